@@ -1,0 +1,43 @@
+#pragma once
+// Every text that the main window shows for one file (detail panel, size, tag editor), computed
+// from the file alone. The main window and the catalogue add both show / store exactly these texts.
+
+#include <QLocale>
+#include <QString>
+#include <QtGlobal>
+
+struct PanelTexts {
+    // lblTailleFichier: size in Mo, "0 Mo" when the length is 0 or unreadable.
+    QString tailleFichier = QStringLiteral("0 Mo");
+    qint64 fileLength = 0; // length read for lblTailleFichier (0 when unreadable)
+
+    // Detail panel; all empty in the reset state (a 0-byte or unreadable file).
+    QString taille2;     // lblTaille2   "4000000"
+    QString duree2;      // lblDuree2    "4:09"
+    QString mpg;         // lblMpg       "MPEG 3.0 layer 1"
+    QString bitFrame;    // lblBitFrame  "128kbit, 9592 frames"
+    QString hzSon;       // lblHzSon     "44100Hz Joint Stereo"
+    QString crc2;        // lblCrc2      "Vrai" / "Faux"
+    QString copyright2;  // lblCopyright2
+    QString original2;   // lblOriginal2
+    QString emphasis2;   // lblEmphasis2 "None"
+
+    // Tag editor; empty texts and genre index 12 ("Other") without a tag.
+    bool hasTag = false;
+    QString titre, artiste, album, annee, commentaire;
+    int genreIndex = 12;   // index selected in the genre list (0..147)
+    QString genreText = QStringLiteral("Other"); // the name the genre list shows
+    QString genreNum;      // lblGenreNum: tag genre byte in decimal ("" without a tag)
+};
+
+// The texts for the file at path, with numbers written in the given locale's decimal separator.
+PanelTexts panelTextsFor(const QString &path, const QLocale &locale = QLocale());
+
+// Whole seconds to "H Heures, M Minutes et S Secondes".
+QString SecondeEnHeure(qint64 seconds);
+
+// The truth words of the displays: always "Vrai" / "Faux".
+QString truthText(bool value);
+
+// Byte count to "3,4 Mo": Mo rounded to 2 decimals (halves to even), no trailing zeros.
+QString megabytesText(qint64 bytes, const QLocale &locale = QLocale());
