@@ -1,0 +1,17 @@
+#pragma once
+// The table of the 148 genre names, numbers 0 to 147 (list index = genre number).
+
+#include <QString>
+#include <QStringList>
+
+namespace Genres {
+
+constexpr int Count = 148;
+constexpr int Other = 12; // "Other": the genre shown when a file has no tag or an unnamed number
+
+// The name of a genre number, empty outside 0..147.
+QString name(int number);
+// The 148 names in number order.
+QStringList names();
+
+} // namespace Genres

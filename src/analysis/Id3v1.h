@@ -1,0 +1,27 @@
+#pragma once
+// The 128-byte ID3v1 tag block at the end of an MP3 file: parsing, building, reading and writing.
+// Text is Windows-1252 in the file.
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+struct Id3v1Tag {
+    QString title, artist, album, year, comment;
+    quint8 genre = 12; // genre byte 0..255
+};
+
+// The block's texts when block starts with "TAG" and is 128 bytes long.
+std::optional<Id3v1Tag> parseId3v1(const QByteArray &block);
+// The 128 bytes for a tag: fields cut or padded with spaces.
+QByteArray buildId3v1Block(const Id3v1Tag &tag);
+
+// The tag of a file, or nothing (no tag, too short, unreadable).
+std::optional<Id3v1Tag> readId3v1(const QString &path);
+
+enum class TagWriteResult { Written, ReadOnly, Failed };
+// Writes the tag over the file's tag block, or appends a new block when the file has none; the audio
+// data is never overwritten, and a failed write leaves the file as it was.
+TagWriteResult writeId3v1(const QString &path, const Id3v1Tag &tag);

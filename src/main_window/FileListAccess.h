@@ -1,0 +1,16 @@
+#pragma once
+// What other windows use of the main window's file list: they walk the list by making an entry
+// current (which shows that file exactly as a click does) and then read the current path (lblNom).
+
+#include <QString>
+
+class FileListAccess {
+public:
+    virtual ~FileListAccess() = default;
+
+    virtual int fileCount() const = 0;              // items of File1
+    virtual QString fileNameAt(int index) const = 0; // bare name, File1 item
+    // Makes entry index current exactly as a click would (the detail display runs).
+    virtual void selectFile(int index) = 0;
+    virtual QString currentPath() const = 0;        // caption of lblNom, empty when none
+};
