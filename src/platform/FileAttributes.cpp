@@ -1,0 +1,228 @@
+#include "FileAttributes.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <linux/msdos_fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace FileAttributes {
+
+namespace {
+
+constexpr const char *DosAttribName = "user.DOSATTRIB";
+constexpr int DosBits = Hidden | System | Archive;
+constexpr mode_t AllWrite = S_IWUSR | S_IWGRP | S_IWOTH;
+
+QByteArray nativePath(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+bool onFatMount(const QByteArray &path)
+{
+    struct statfs fs {};
+    return ::statfs(path.constData(), &fs) == 0 && fs.f_type == MSDOS_SUPER_MAGIC;
+}
+
+// A read-only descriptor is enough for the FAT attribute ioctls.
+class Fd {
+public:
+    explicit Fd(const QByteArray &path) : m_fd(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
+    ~Fd()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+std::optional<quint32> fatAttributes(const QByteArray &path)
+{
+    Fd fd(path);
+    if (fd.get() < 0)
+        return std::nullopt;
+    quint32 attrs = 0;
+    if (::ioctl(fd.get(), FAT_IOCTL_GET_ATTRIBUTES, &attrs) != 0)
+        return std::nullopt;
+    return attrs;
+}
+
+bool setFatAttributes(const QByteArray &path, int value)
+{
+    Fd fd(path);
+    if (fd.get() < 0)
+        return false;
+    quint32 attrs = 0;
+    if (::ioctl(fd.get(), FAT_IOCTL_GET_ATTRIBUTES, &attrs) != 0)
+        return false;
+    // The kernel keeps the volume and directory bits itself and maps the read-only bit to the mode.
+    quint32 wanted = quint32(value & Mask);
+    return ::ioctl(fd.get(), FAT_IOCTL_SET_ATTRIBUTES, &wanted) == 0;
+}
+
+// The raw value of user.DOSATTRIB, or nothing when the file has none (or it cannot be read).
+std::optional<QByteArray> rawDosAttrib(const QByteArray &path)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const ssize_t size = ::getxattr(path.constData(), DosAttribName, nullptr, 0);
+        if (size < 0)
+            return std::nullopt;
+        QByteArray value(int(size), '\0');
+        const ssize_t n = ::getxattr(path.constData(), DosAttribName, value.data(), size_t(value.size()));
+        if (n >= 0) {
+            value.truncate(int(n));
+            return value;
+        }
+        if (errno != ERANGE) // ERANGE: the value grew in between, ask again
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Samba's forms all start with the text "0xNN" (the newer binary form follows it after a NUL).
+std::optional<int> parseDosAttrib(const QByteArray &raw)
+{
+    QByteArray text = raw;
+    const int nul = text.indexOf('\0');
+    if (nul >= 0)
+        text.truncate(nul);
+    text = text.trimmed();
+    if (!text.startsWith("0x") && !text.startsWith("0X"))
+        return std::nullopt;
+    bool ok = false;
+    const uint bits = text.mid(2).toUInt(&ok, 16);
+    if (!ok)
+        return std::nullopt;
+    return int(bits);
+}
+
+QByteArray formatDosAttrib(int bits)
+{
+    return "0x" + QByteArray::number(bits & DosBits, 16).rightJustified(2, '0');
+}
+
+mode_t currentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> lines = status.readAll().split('\n');
+        for (const QByteArray &line : lines) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(mask);
+            }
+        }
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+// Read-only clears every write bit; leaving read-only gives the owner write access back and group and
+// others what the umask allows. A file that is already writable keeps its mode.
+mode_t modeFor(mode_t current, bool readOnly)
+{
+    const mode_t perms = current & 07777;
+    if (readOnly)
+        return perms & ~AllWrite;
+    if (perms & S_IWUSR)
+        return perms;
+    return perms | S_IWUSR | ((S_IWGRP | S_IWOTH) & ~currentUmask());
+}
+
+bool restoreDosAttrib(const QByteArray &path, const std::optional<QByteArray> &old)
+{
+    if (old)
+        return ::setxattr(path.constData(), DosAttribName, old->constData(), size_t(old->size()), 0) == 0;
+    return ::removexattr(path.constData(), DosAttribName) == 0 || errno == ENODATA;
+}
+
+bool writeWithPermissionsAndXattr(const QByteArray &path, const struct stat &st, int value)
+{
+    const mode_t oldMode = st.st_mode & 07777;
+    const mode_t newMode = modeFor(st.st_mode, value & ReadOnly);
+    const int wantedDos = value & DosBits;
+
+    const std::optional<QByteArray> oldRaw = rawDosAttrib(path);
+    const int storedDos = oldRaw ? parseDosAttrib(*oldRaw).value_or(0) & DosBits : 0;
+    // Nothing to store when the bits already read as wanted (a file without the attribute reads as
+    // all cleared), so a file system without extended attributes still takes the read-only change.
+    const bool xattrChange = oldRaw ? (!parseDosAttrib(*oldRaw) || storedDos != wantedDos) : wantedDos != 0;
+
+    bool lent = false;
+    if (xattrChange) {
+        // User extended attributes need write access: lend the owner the write bit for the change.
+        const bool lend = !(oldMode & S_IWUSR);
+        if (lend && ::chmod(path.constData(), oldMode | S_IWUSR) != 0)
+            return false;
+        const QByteArray text = formatDosAttrib(wantedDos);
+        if (::setxattr(path.constData(), DosAttribName, text.constData(), size_t(text.size()), 0) != 0) {
+            if (lend)
+                ::chmod(path.constData(), oldMode);
+            return false;
+        }
+        lent = lend;
+    }
+    if ((newMode != oldMode || lent) && ::chmod(path.constData(), newMode) != 0) {
+        if (xattrChange) {
+            // Back to the old attribute (with write access lent if needed), then the old mode.
+            if (!(oldMode & S_IWUSR))
+                ::chmod(path.constData(), oldMode | S_IWUSR);
+            restoreDosAttrib(path, oldRaw);
+            ::chmod(path.constData(), oldMode);
+        }
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<int> read(const QString &path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    const QByteArray native = nativePath(path);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0)
+        return std::nullopt;
+
+    if (onFatMount(native)) {
+        if (const std::optional<quint32> attrs = fatAttributes(native))
+            return int(*attrs) & Mask;
+    }
+    int value = (st.st_mode & S_IWUSR) ? 0 : ReadOnly;
+    if (const std::optional<QByteArray> raw = rawDosAttrib(native))
+        value |= parseDosAttrib(*raw).value_or(0) & DosBits;
+    return value;
+}
+
+bool write(const QString &path, int value)
+{
+    if (path.isEmpty())
+        return false;
+    const QByteArray native = nativePath(path);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0)
+        return false;
+    if (onFatMount(native))
+        return setFatAttributes(native, value);
+    return writeWithPermissionsAndXattr(native, st, value);
+}
+
+} // namespace FileAttributes
