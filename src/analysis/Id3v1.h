@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 
 struct Id3v1Tag {
@@ -15,6 +16,7 @@ struct Id3v1Tag {
 
 // The block's texts when block starts with "TAG" and is 128 bytes long.
 std::optional<Id3v1Tag> parseId3v1(const QByteArray &block);
+std::optional<Id3v1Tag> parseId3v1(const char *block, qsizetype size);
 // The 128 bytes for a tag: fields cut or padded with spaces.
 QByteArray buildId3v1Block(const Id3v1Tag &tag);
 
@@ -24,4 +26,14 @@ std::optional<Id3v1Tag> readId3v1(const QString &path);
 enum class TagWriteResult { Written, ReadOnly, Failed };
 // Writes the tag over the file's tag block, or appends a new block when the file has none; the audio
 // data is never overwritten, and a failed write leaves the file as it was.
+// ReadOnly: the file's write permission bits are all off (the program's read-only attribute, which
+// holds even for the superuser), or opening it for writing is refused.
 TagWriteResult writeId3v1(const QString &path, const Id3v1Tag &tag);
+
+namespace Id3v1Io {
+// The positioned write the tag writer uses (pwrite semantics: bytes written or -1 with errno).
+// Tests replace it to make a write fail midway; an empty function restores the system call.
+using WriteFunction = std::function<qint64(int fd, const char *data, qint64 size, qint64 offset)>;
+// Installs a write function and returns the one it replaces.
+WriteFunction setWriteFunction(WriteFunction function);
+} // namespace Id3v1Io

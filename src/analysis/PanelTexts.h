@@ -28,10 +28,19 @@ struct PanelTexts {
     int genreIndex = 12;   // index selected in the genre list (0..147)
     QString genreText = QStringLiteral("Other"); // the name the genre list shows
     QString genreNum;      // lblGenreNum: tag genre byte in decimal ("" without a tag)
+
+    // Why the file could not be read ("" when it could): missing, not a regular file, refused.
+    // The panels show nothing of it; the command-line tool reports it.
+    QString problem;
 };
+
+class clsMP3;
 
 // The texts for the file at path, with numbers written in the given locale's decimal separator.
 PanelTexts panelTextsFor(const QString &path, const QLocale &locale = QLocale());
+// The same with the given analyser, which is given the path and keeps the values of this analysis
+// (the main window's analyser, whose values other commands read afterwards).
+PanelTexts panelTextsFor(const QString &path, clsMP3 &analyser, const QLocale &locale = QLocale());
 
 // Whole seconds to "H Heures, M Minutes et S Secondes".
 QString SecondeEnHeure(qint64 seconds);
