@@ -1,0 +1,252 @@
+#include "CatalogueStore.h"
+
+#include "CatalogueFields.h"
+#include "ProgramFolder.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+#include <QVariant>
+
+namespace {
+
+QAtomicInt connectionSerial;
+
+// A NULL for a null QString, the text otherwise (Qt binds a null QString as an empty text).
+QVariant bindable(const QString &value)
+{
+    return value.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(value);
+}
+
+int primaryCode(const QSqlError &error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? (code & 0xff) : -1;
+}
+
+} // namespace
+
+CatalogueStore::CatalogueStore(const QString &connectionPrefix)
+    : m_connection(QStringLiteral("%1-%2").arg(connectionPrefix).arg(connectionSerial.fetchAndAddRelaxed(1)))
+{
+}
+
+CatalogueStore::~CatalogueStore()
+{
+    close();
+}
+
+QString CatalogueStore::defaultPath()
+{
+    return ProgramFolder::file(QStringLiteral("Trakola.mdb"));
+}
+
+QSqlDatabase CatalogueStore::database() const
+{
+    return QSqlDatabase::database(m_connection, false);
+}
+
+bool CatalogueStore::fail(Status status, const QString &text)
+{
+    if (QSqlDatabase::contains(m_connection)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_connection);
+    }
+    m_status = status;
+    m_error = text;
+    return false;
+}
+
+bool CatalogueStore::open(const QString &path)
+{
+    close();
+    m_path = path;
+    m_error.clear();
+    const QFileInfo info(path);
+    if (!info.exists())
+        return fail(Status::Missing,
+                    QStringLiteral("Le catalogue « %1 » est introuvable. Ce fichier est installé avec le "
+                                   "programme et n'est jamais recréé automatiquement : réinstallez le "
+                                   "programme ou remettez une copie du fichier à cet endroit.")
+                        .arg(path));
+    if (!info.isFile())
+        return fail(Status::NotACatalogue,
+                    QStringLiteral("« %1 » n'est pas un catalogue Trakola : ce n'est pas un fichier.").arg(path));
+
+    m_readOnly = !info.isWritable() || !QFileInfo(info.absolutePath()).isWritable();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+        // "mode=rw": SQLite must never create the file, even if it vanishes in between.
+        db.setDatabaseName(QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded)
+                           + QStringLiteral("?mode=rw"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
+        if (!db.open())
+            return fail(Status::CannotOpen, QStringLiteral("Impossible d'ouvrir le catalogue « %1 » : %2")
+                                                .arg(path, db.lastError().driverText()));
+
+        QSqlQuery q(db);
+        // The first read tells a database from any other file.
+        if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'ListeMP3'"))) {
+            const int code = primaryCode(q.lastError());
+            if (code == 26 /* SQLITE_NOTADB */ || code == 11 /* SQLITE_CORRUPT */)
+                return fail(Status::NotACatalogue,
+                            QStringLiteral("Le fichier « %1 » n'est pas un catalogue Trakola (ce n'est pas une "
+                                           "base de données lisible).")
+                                .arg(path));
+            return fail(Status::CannotOpen, QStringLiteral("Impossible de lire le catalogue « %1 » : %2")
+                                                .arg(path, q.lastError().text()));
+        }
+        if (!q.next())
+            return fail(Status::NotACatalogue,
+                        QStringLiteral("Le fichier « %1 » n'est pas un catalogue Trakola : il ne contient pas "
+                                       "la table ListeMP3.")
+                            .arg(path));
+        q.finish();
+
+        if (!q.exec(QStringLiteral("PRAGMA table_info(ListeMP3)")))
+            return fail(Status::CannotOpen, QStringLiteral("Impossible de lire le catalogue « %1 » : %2")
+                                                .arg(path, q.lastError().text()));
+        QStringList found;
+        bool keyOk = false;
+        while (q.next()) {
+            found << q.value(1).toString();
+            if (found.size() == 1)
+                keyOk = q.value(2).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0
+                        && q.value(5).toInt() == 1;
+        }
+        q.finish();
+        QString problem;
+        if (found.size() != CatalogueFields::Count)
+            problem = QStringLiteral("%1 champs au lieu de %2").arg(found.size()).arg(CatalogueFields::Count);
+        else
+            for (int i = 0; i < CatalogueFields::Count && problem.isEmpty(); ++i)
+                if (found.at(i) != CatalogueFields::name(i))
+                    problem = QStringLiteral("champ %1 « %2 » au lieu de « %3 »")
+                                  .arg(i + 1)
+                                  .arg(found.at(i), CatalogueFields::name(i));
+        if (problem.isEmpty() && !keyOk)
+            problem = QStringLiteral("Compteur n'est pas un numéro automatique");
+        if (!problem.isEmpty())
+            return fail(Status::WrongFields,
+                        QStringLiteral("La table ListeMP3 du fichier « %1 » n'a pas les champs d'un catalogue "
+                                       "Trakola (%2).")
+                            .arg(path, problem));
+
+        // The file alone holds every stored change: no write-ahead log beside it. A busy file keeps
+        // its current mode (another connection already uses it the same way).
+        if (!m_readOnly)
+            q.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    }
+    m_status = Status::Open;
+    return true;
+}
+
+void CatalogueStore::close()
+{
+    if (QSqlDatabase::contains(m_connection)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_connection);
+    }
+    if (m_status == Status::Open)
+        m_status = Status::Closed;
+}
+
+bool CatalogueStore::storeFailed(const QString &what, const QString &driverText)
+{
+    m_error = what + QStringLiteral(" : ") + driverText;
+    return false;
+}
+
+namespace {
+
+QString storeErrorText(const QSqlError &error, const QString &path)
+{
+    switch (primaryCode(error)) {
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        return QStringLiteral("le catalogue « %1 » est occupé par un autre programme ; réessayez dans un instant")
+            .arg(path);
+    case 8: // SQLITE_READONLY
+        return QStringLiteral("le catalogue « %1 » est en lecture seule").arg(path);
+    case 13: // SQLITE_FULL
+        return QStringLiteral("le disque qui contient le catalogue « %1 » est plein").arg(path);
+    default:
+        return error.text();
+    }
+}
+
+} // namespace
+
+qint64 CatalogueStore::insertRecord(const Values &values)
+{
+    m_error.clear();
+    if (!isOpen()) {
+        storeFailed(QStringLiteral("Ajout impossible"), QStringLiteral("le catalogue n'est pas ouvert"));
+        return 0;
+    }
+    QSqlQuery q(database());
+    QString marks;
+    for (int i = 1; i < CatalogueFields::Count; ++i)
+        marks += i == 1 ? QStringLiteral("?") : QStringLiteral(",?");
+    q.prepare(QStringLiteral("INSERT INTO ListeMP3 (%1) VALUES (%2)").arg(CatalogueFields::quotedList(1), marks));
+    for (int i = 1; i < CatalogueFields::Count; ++i)
+        q.addBindValue(bindable(values[size_t(i)]));
+    if (!q.exec()) {
+        storeFailed(QStringLiteral("Ajout refusé"), storeErrorText(q.lastError(), m_path));
+        return 0;
+    }
+    const qint64 id = q.lastInsertId().toLongLong();
+    if (id <= 0) {
+        storeFailed(QStringLiteral("Ajout refusé"), QStringLiteral("aucun numéro attribué"));
+        return 0;
+    }
+    return id;
+}
+
+bool CatalogueStore::updateRecord(qint64 compteur, const QVector<std::pair<int, QString>> &fields)
+{
+    m_error.clear();
+    if (!isOpen())
+        return storeFailed(QStringLiteral("Modification impossible"), QStringLiteral("le catalogue n'est pas ouvert"));
+    if (fields.isEmpty())
+        return true;
+    QStringList sets;
+    for (const auto &f : fields) {
+        if (f.first < 1 || f.first >= CatalogueFields::Count)
+            return storeFailed(QStringLiteral("Modification refusée"), QStringLiteral("champ inconnu"));
+        sets << CatalogueFields::quoted(CatalogueFields::name(f.first)) + QStringLiteral(" = ?");
+    }
+    QSqlQuery q(database());
+    q.prepare(QStringLiteral("UPDATE ListeMP3 SET %1 WHERE Compteur = ?").arg(sets.join(QStringLiteral(", "))));
+    for (const auto &f : fields)
+        q.addBindValue(bindable(f.second));
+    q.addBindValue(compteur);
+    if (!q.exec())
+        return storeFailed(QStringLiteral("Modification refusée"), storeErrorText(q.lastError(), m_path));
+    if (q.numRowsAffected() < 1)
+        return storeFailed(QStringLiteral("Modification refusée"),
+                           QStringLiteral("la ligne %1 n'est plus dans le catalogue").arg(compteur));
+    return true;
+}
+
+bool CatalogueStore::deleteRecord(qint64 compteur)
+{
+    m_error.clear();
+    if (!isOpen())
+        return storeFailed(QStringLiteral("Suppression impossible"), QStringLiteral("le catalogue n'est pas ouvert"));
+    QSqlQuery q(database());
+    q.prepare(QStringLiteral("DELETE FROM ListeMP3 WHERE Compteur = ?"));
+    q.addBindValue(compteur);
+    if (!q.exec())
+        return storeFailed(QStringLiteral("Suppression refusée"), storeErrorText(q.lastError(), m_path));
+    return true;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// One connection to the catalogue file Trakola.mdb: opens it read-write in shared mode (other
+// connections may read and write the same file at the same time), checks that it is a catalogue,
+// and runs the three stores (new row, edit, deletion), each one statement committed at once.
+//
+// The file is never created here: a missing file, a file that is not a SQLite database, or a file
+// without table ListeMP3 and its 20 fields is refused with a French message (errorText()).
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVector>
+
+#include <array>
+#include <utility>
+
+class CatalogueStore {
+public:
+    enum class Status { Closed, Open, Missing, NotACatalogue, WrongFields, CannotOpen };
+
+    // Every store gets a connection name of its own (Qt needs one per connection).
+    explicit CatalogueStore(const QString &connectionPrefix = QStringLiteral("catalogue"));
+    ~CatalogueStore();
+    CatalogueStore(const CatalogueStore &) = delete;
+    CatalogueStore &operator=(const CatalogueStore &) = delete;
+
+    // Trakola.mdb in the program folder.
+    static QString defaultPath();
+    // How long a store waits for another process holding the file before giving up.
+    static constexpr int BusyTimeoutMs = 5000;
+
+    bool open(const QString &path = defaultPath());
+    void close();
+    bool isOpen() const { return m_status == Status::Open; }
+    bool isReadOnly() const { return m_readOnly; }
+    Status status() const { return m_status; }
+    QString path() const { return m_path; }
+    // French text for the last failed open or store; empty after a success.
+    QString errorText() const { return m_error; }
+    QSqlDatabase database() const;
+
+    using Values = std::array<QString, 20>; // by position; [0] (Compteur) is ignored when storing
+
+    // Appends one row; returns its Compteur (> 0), or 0 when the store refused it.
+    qint64 insertRecord(const Values &values);
+    // Writes the given fields (position, text) of row compteur. False when the row is no longer in
+    // the file or the store refused it; then nothing of the row changed.
+    bool updateRecord(qint64 compteur, const QVector<std::pair<int, QString>> &fields);
+    // Removes row compteur; a row that is no longer in the file counts as removed.
+    bool deleteRecord(qint64 compteur);
+
+private:
+    bool fail(Status status, const QString &text);
+    bool storeFailed(const QString &what, const QString &driverText);
+
+    QString m_connection;
+    QString m_path;
+    QString m_error;
+    Status m_status = Status::Closed;
+    bool m_readOnly = false;
+};

@@ -1,0 +1,38 @@
+#pragma once
+// The program's one data environment: the catalogue connection Connection1 and the shared record
+// set rsListeMP3 over table ListeMP3. The main window sets the connection's file at start-up; the
+// record set opens on first use and stays open, with its current row and order, until the program
+// ends.
+
+#include "CatalogueStore.h"
+#include "RecordSet.h"
+
+#include <QString>
+
+class DataE1 {
+public:
+    static DataE1 &instance();
+
+    // The catalogue file (Trakola.mdb in the program folder unless set otherwise).
+    void setConnectionString(const QString &path);
+    QString connectionString() const { return m_path; }
+
+    CatalogueStore &Connection1() { return m_store; }
+    RecordSet &rsListeMP3() { return m_records; }
+
+    // Opens the connection and reads the table the first time; afterwards true at once. False, with
+    // errorText(), when the file cannot serve as the catalogue (nothing is created or replaced).
+    bool openRecordSet();
+    bool isOpen() const { return m_records.isOpen(); }
+    QString errorText() const { return m_error; }
+    // Closes the record set and the connection (also done when the application quits).
+    void close();
+
+private:
+    DataE1();
+
+    CatalogueStore m_store{QStringLiteral("Connection1")};
+    RecordSet m_records;
+    QString m_path;
+    QString m_error;
+};

@@ -1,0 +1,58 @@
+#include "RecordFilling.h"
+
+#include "CatalogueFields.h"
+#include "PanelTexts.h"
+#include "RecordSet.h"
+
+namespace {
+
+// Positions in the order the add command writes them.
+constexpr int writeOrder[] = {
+    CatalogueFields::Nom_Fichier, CatalogueFields::Titre,       CatalogueFields::Artiste,
+    CatalogueFields::Album,       CatalogueFields::Annee,       CatalogueFields::Commentaire,
+    CatalogueFields::Genre,       CatalogueFields::Nom_Archive, CatalogueFields::Taille,
+    CatalogueFields::Duree,       CatalogueFields::Type,        CatalogueFields::Debit,
+    CatalogueFields::Mode,        CatalogueFields::CRC,         CatalogueFields::Copyright,
+    CatalogueFields::Original,    CatalogueFields::Emphasis,
+};
+
+// A control's text is never null: an empty caption is the empty text.
+QString text(const QString &s)
+{
+    return s.isNull() ? QStringLiteral("") : s;
+}
+
+} // namespace
+
+PackedRecord::Values recordValues(const PanelTexts &t, const QString &storedName, const QString &archive)
+{
+    using namespace CatalogueFields;
+    PackedRecord::Values v;
+    v[Nom_Fichier] = text(storedName);
+    v[Titre] = text(t.titre);
+    v[Artiste] = text(t.artiste);
+    v[Album] = text(t.album);
+    v[Annee] = text(t.annee);
+    v[Commentaire] = text(t.commentaire);
+    v[Genre] = text(t.genreText);
+    v[Nom_Archive] = text(archive);
+    v[Taille] = text(t.tailleFichier);
+    v[Duree] = text(t.duree2);
+    v[Type] = text(t.mpg);
+    v[Debit] = text(t.bitFrame);
+    v[Mode] = text(t.hzSon);
+    v[CRC] = text(t.crc2);
+    v[Copyright] = text(t.copyright2);
+    v[Original] = text(t.original2);
+    v[Emphasis] = text(t.emphasis2);
+    return v;
+}
+
+void fillRecord(RecordSet &records, const PanelTexts &texts, const QString &storedName, const QString &archive)
+{
+    const PackedRecord::Values values = recordValues(texts, storedName, archive);
+    records.MoveLast();
+    records.AddNew();
+    for (int position : writeOrder)
+        records.SetField(position, values[size_t(position)]); // a refused field keeps its content
+}

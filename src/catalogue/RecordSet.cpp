@@ -1,0 +1,419 @@
+#include "RecordSet.h"
+
+#include "CatalogueFields.h"
+#include "TextOrder.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <algorithm>
+#include <numeric>
+
+RecordSet::RecordSet(QObject *parent) : QObject(parent) {}
+
+RecordSet::~RecordSet() = default;
+
+bool RecordSet::fail(const QString &text)
+{
+    m_lastError = text;
+    return false;
+}
+
+bool RecordSet::open(CatalogueStore *store)
+{
+    close();
+    if (!store || !store->isOpen())
+        return fail(QStringLiteral("Le catalogue n'est pas ouvert."));
+    QSqlQuery q(store->database());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT %1 FROM ListeMP3 ORDER BY Compteur").arg(CatalogueFields::quotedList())))
+        return fail(QStringLiteral("Lecture du catalogue impossible : %1").arg(q.lastError().text()));
+
+    emit aboutToReset();
+    std::vector<PackedRecord> rows;
+    PackedRecord::Values values;
+    while (q.next()) {
+        for (int i = 1; i < CatalogueFields::Count; ++i) {
+            const QVariant v = q.value(i);
+            values[size_t(i)] = v.isNull() ? QString() : v.toString();
+        }
+        rows.emplace_back(q.value(0).toLongLong(), values);
+    }
+    m_rows = std::move(rows);
+    m_rows.shrink_to_fit();
+    m_store = store;
+    m_sortField.clear();
+    m_lastError.clear();
+    m_mode = EditMode::None;
+    m_changed.reset();
+    m_onDeleted = false;
+    m_pos = m_rows.empty() ? -1 : 0;
+    emit resetDone();
+    emit currentRowChanged(currentRow());
+    return true;
+}
+
+void RecordSet::close()
+{
+    if (!m_store && m_rows.empty())
+        return;
+    emit aboutToReset();
+    m_rows.clear();
+    m_rows.shrink_to_fit();
+    m_store = nullptr;
+    m_mode = EditMode::None;
+    m_changed.reset();
+    m_pos = -1;
+    m_onDeleted = false;
+    m_sortField.clear();
+    emit resetDone();
+    emit currentRowChanged(-1);
+}
+
+int RecordSet::RecordCount() const
+{
+    return int(m_rows.size()) + (m_mode == EditMode::Adding ? 1 : 0);
+}
+
+bool RecordSet::isBOF() const
+{
+    return RecordCount() == 0 || m_pos < 0;
+}
+
+bool RecordSet::isEOF() const
+{
+    return RecordCount() == 0 || m_pos >= RecordCount();
+}
+
+bool RecordSet::hasCurrent() const
+{
+    return !m_onDeleted && m_pos >= 0 && m_pos < RecordCount();
+}
+
+int RecordSet::currentRow() const
+{
+    return hasCurrent() ? m_pos : -1;
+}
+
+void RecordSet::setPosition(int pos, bool onDeleted)
+{
+    const int before = currentRow();
+    m_pos = pos;
+    m_onDeleted = onDeleted;
+    if (currentRow() != before)
+        emit currentRowChanged(currentRow());
+}
+
+void RecordSet::dropPendingNewRow()
+{
+    const int row = int(m_rows.size());
+    emit aboutToRemoveRow(row);
+    m_mode = EditMode::None;
+    m_changed.reset();
+    emit rowRemoved(row);
+}
+
+bool RecordSet::storePending()
+{
+    if (m_mode == EditMode::None)
+        return true;
+    return Update();
+}
+
+void RecordSet::MoveFirst()
+{
+    storePending();
+    setPosition(RecordCount() == 0 ? -1 : 0);
+}
+
+void RecordSet::MoveLast()
+{
+    storePending();
+    setPosition(RecordCount() - 1);
+}
+
+void RecordSet::MoveNext()
+{
+    storePending();
+    if (m_onDeleted)
+        setPosition(std::min(m_pos, RecordCount()));
+    else if (m_pos < RecordCount())
+        setPosition(m_pos + 1);
+}
+
+void RecordSet::MovePrevious()
+{
+    storePending();
+    if (m_pos >= 0)
+        setPosition(std::min(m_pos, RecordCount()) - 1);
+}
+
+void RecordSet::setCurrentRow(int row)
+{
+    storePending();
+    setPosition(std::clamp(row, -1, RecordCount()));
+}
+
+bool RecordSet::AddNew()
+{
+    if (!m_store)
+        return fail(QStringLiteral("Le catalogue n'est pas ouvert."));
+    storePending(); // a refused store is reported by lastError(); the new row begins anyway
+    const int row = int(m_rows.size());
+    emit aboutToAppendRow(row);
+    m_pending = PackedRecord::Values();
+    m_changed.reset();
+    m_mode = EditMode::Adding;
+    emit rowAppended(row);
+    setPosition(row);
+    return true;
+}
+
+QString RecordSet::Field(int position) const
+{
+    if (!hasCurrent() || position < 0 || position >= CatalogueFields::Count)
+        return QString();
+    if (m_mode == EditMode::Adding && m_pos == int(m_rows.size()))
+        return position == 0 ? QString() : m_pending[size_t(position)];
+    if (m_mode == EditMode::Editing)
+        return m_pending[size_t(position)];
+    return m_rows[size_t(m_pos)].field(position);
+}
+
+QString RecordSet::Field(const QString &name) const
+{
+    return Field(CatalogueFields::position(name));
+}
+
+bool RecordSet::SetField(int position, const QString &value)
+{
+    if (!hasCurrent())
+        return fail(QStringLiteral("Aucune ligne courante."));
+    if (position <= 0 || position >= CatalogueFields::Count)
+        return fail(position == 0 ? QStringLiteral("Le champ Compteur est attribué par le catalogue.")
+                                  : QStringLiteral("Champ inconnu."));
+    if (m_mode == EditMode::None) {
+        m_pending = m_rows[size_t(m_pos)].unpack();
+        m_changed.reset();
+        m_mode = EditMode::Editing;
+    }
+    m_pending[size_t(position)] = value;
+    m_changed.set(size_t(position));
+    emit rowChanged(m_pos);
+    return true;
+}
+
+bool RecordSet::SetField(const QString &name, const QString &value)
+{
+    const int position = CatalogueFields::position(name);
+    if (position < 0)
+        return fail(QStringLiteral("Champ inconnu : « %1 ».").arg(name));
+    return SetField(position, value);
+}
+
+bool RecordSet::Update()
+{
+    m_lastError.clear();
+    if (m_mode == EditMode::None)
+        return true;
+    if (!m_store)
+        return fail(QStringLiteral("Le catalogue n'est pas ouvert."));
+    if (m_mode == EditMode::Adding) {
+        const qint64 compteur = m_store->insertRecord(m_pending);
+        if (compteur <= 0) {
+            const QString error = m_store->errorText();
+            const bool wasCurrent = m_pos == int(m_rows.size());
+            dropPendingNewRow();
+            if (wasCurrent)
+                setPosition(RecordCount() - 1);
+            return fail(error);
+        }
+        m_rows.emplace_back(compteur, m_pending);
+        m_mode = EditMode::None;
+        m_changed.reset();
+        m_pending = PackedRecord::Values();
+        emit rowChanged(int(m_rows.size()) - 1);
+        return true;
+    }
+    // Editing: the row being edited is the current one (moving stores it first).
+    const int row = m_pos;
+    PackedRecord &stored = m_rows[size_t(row)];
+    QVector<std::pair<int, QString>> changes;
+    const PackedRecord::Values before = stored.unpack();
+    for (int i = 1; i < CatalogueFields::Count; ++i) {
+        const QString &now = m_pending[size_t(i)];
+        const QString &was = before[size_t(i)];
+        if (m_changed.test(size_t(i)) && (now != was || now.isNull() != was.isNull()))
+            changes.append({i, now});
+    }
+    m_mode = EditMode::None;
+    m_changed.reset();
+    const bool ok = m_store->updateRecord(stored.compteur(), changes);
+    if (ok)
+        stored = PackedRecord(stored.compteur(), m_pending);
+    m_pending = PackedRecord::Values();
+    emit rowChanged(row);
+    return ok ? true : fail(m_store->errorText());
+}
+
+void RecordSet::CancelUpdate()
+{
+    if (m_mode == EditMode::Adding) {
+        const bool wasCurrent = m_pos == int(m_rows.size());
+        dropPendingNewRow();
+        if (wasCurrent)
+            setPosition(RecordCount() - 1);
+    } else if (m_mode == EditMode::Editing) {
+        m_mode = EditMode::None;
+        m_changed.reset();
+        emit rowChanged(m_pos);
+    }
+}
+
+bool RecordSet::Delete()
+{
+    m_lastError.clear();
+    if (!hasCurrent())
+        return fail(QStringLiteral("Aucune ligne courante."));
+    if (m_mode == EditMode::Adding && m_pos == int(m_rows.size())) {
+        const int row = m_pos;
+        dropPendingNewRow();
+        setPosition(row, true);
+        return true;
+    }
+    CancelUpdate();
+    const int row = m_pos;
+    if (!m_store->deleteRecord(m_rows[size_t(row)].compteur()))
+        return fail(m_store->errorText());
+    emit aboutToRemoveRow(row);
+    m_rows.erase(m_rows.begin() + row);
+    emit rowRemoved(row);
+    setPosition(row, true);
+    return true;
+}
+
+bool RecordSet::Sort(const QString &fieldName)
+{
+    const int position = fieldName.isEmpty() ? 0 : CatalogueFields::position(fieldName);
+    if (position < 0)
+        return fail(QStringLiteral("Tri impossible : « %1 » n'est pas un champ du catalogue.").arg(fieldName));
+    storePending();
+    const qint64 current = hasCurrent() ? m_rows[size_t(m_pos)].compteur() : 0;
+
+    const size_t n = m_rows.size();
+    std::vector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    if (position == 0) {
+        std::sort(order.begin(), order.end(),
+                  [&](int a, int b) { return m_rows[size_t(a)].compteur() < m_rows[size_t(b)].compteur(); });
+    } else {
+        std::vector<std::string_view> texts(n);
+        std::vector<bool> nulls(n);
+        for (size_t i = 0; i < n; ++i) {
+            bool null = true;
+            texts[i] = m_rows[i].utf8(position, &null);
+            nulls[i] = null;
+        }
+        const std::vector<int> ranks = TextOrder().ranks(texts, nulls);
+        // Equal texts keep the store's order (Compteur ascending).
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
+            if (ranks[size_t(a)] != ranks[size_t(b)])
+                return ranks[size_t(a)] < ranks[size_t(b)];
+            return m_rows[size_t(a)].compteur() < m_rows[size_t(b)].compteur();
+        });
+    }
+
+    emit aboutToReset();
+    std::vector<PackedRecord> sorted;
+    sorted.reserve(n);
+    int newPos = -1;
+    for (int index : order) {
+        if (current && m_rows[size_t(index)].compteur() == current)
+            newPos = int(sorted.size());
+        sorted.push_back(std::move(m_rows[size_t(index)]));
+    }
+    m_rows = std::move(sorted);
+    m_sortField = position == 0 && fieldName.isEmpty() ? QString() : CatalogueFields::name(position);
+    const bool hadCurrent = current != 0;
+    if (hadCurrent)
+        m_pos = newPos;
+    m_onDeleted = false;
+    emit resetDone();
+    emit currentRowChanged(currentRow());
+    return true;
+}
+
+bool RecordSet::Find(const QString &criterion)
+{
+    static const QRegularExpression form(QStringLiteral("^\\s*\\[?([^\\s=\\]]+)\\]?\\s*=\\s*(?:'(.*)'|(\\S*))\\s*$"));
+    const QRegularExpressionMatch m = form.match(criterion);
+    if (!m.hasMatch())
+        return fail(QStringLiteral("Critère de recherche incompris : « %1 ».").arg(criterion));
+    const int position = CatalogueFields::position(m.captured(1));
+    if (position < 0)
+        return fail(QStringLiteral("Champ inconnu : « %1 ».").arg(m.captured(1)));
+    const QString wanted = m.capturedStart(2) >= 0 ? m.captured(2).replace(QStringLiteral("''"), QStringLiteral("'"))
+                                                    : m.captured(3);
+    if (position == 0) {
+        bool ok = false;
+        const qint64 number = wanted.trimmed().toLongLong(&ok);
+        if (!ok)
+            return fail(QStringLiteral("Numéro de ligne incorrect : « %1 ».").arg(wanted));
+        return findCompteur(number);
+    }
+    storePending();
+    const int count = RecordCount();
+    for (int i = std::max(m_pos, 0); i < count; ++i)
+        if (value(i, position) == wanted) {
+            setPosition(i);
+            return true;
+        }
+    setPosition(count);
+    return false;
+}
+
+bool RecordSet::findCompteur(qint64 compteur)
+{
+    storePending();
+    const int count = int(m_rows.size());
+    for (int i = std::max(m_pos, 0); i < count; ++i)
+        if (m_rows[size_t(i)].compteur() == compteur) {
+            setPosition(i);
+            return true;
+        }
+    setPosition(RecordCount());
+    return false;
+}
+
+QString RecordSet::value(int row, int position) const
+{
+    if (row < 0 || row >= RecordCount() || position < 0 || position >= CatalogueFields::Count)
+        return QString();
+    const bool pendingRow = (m_mode == EditMode::Adding && row == int(m_rows.size()))
+                            || (m_mode == EditMode::Editing && row == m_pos);
+    if (pendingRow)
+        return position == 0 && m_mode == EditMode::Adding ? QString() : m_pending[size_t(position)];
+    return m_rows[size_t(row)].field(position);
+}
+
+bool RecordSet::isNullAt(int row, int position) const
+{
+    return value(row, position).isNull();
+}
+
+qint64 RecordSet::compteurAt(int row) const
+{
+    if (row < 0 || row >= int(m_rows.size()))
+        return 0;
+    return m_rows[size_t(row)].compteur();
+}
+
+qsizetype RecordSet::memoryBytes() const
+{
+    qsizetype bytes = qsizetype(m_rows.capacity() * sizeof(PackedRecord));
+    for (const PackedRecord &r : m_rows)
+        bytes += r.heapBytes();
+    return bytes;
+}

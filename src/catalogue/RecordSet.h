@@ -1,0 +1,108 @@
+#pragma once
+// rsListeMP3: the whole catalogue table in memory with a current row, writing every stored change
+// through to the file at once.
+//
+// Position: before the first row (BOF), on a row, or after the last row (EOF); both flags are true
+// on an empty table. AddNew begins a pending row after the last one and makes it current; writing a
+// field of a stored row begins an edit of it. Update stores the pending row; moving, beginning
+// another row, sorting or finding stores it first. A store that the file refuses is dropped (the
+// row keeps what the file holds) and reported by the call's result and lastError(), so the rows in
+// memory always match the file.
+//
+// After Delete the deleted row's place has no current row: MoveNext goes to the row that followed
+// it, MovePrevious to the one before.
+
+#include "CatalogueStore.h"
+#include "PackedRecord.h"
+
+#include <QObject>
+#include <QString>
+
+#include <bitset>
+#include <vector>
+
+class RecordSet : public QObject {
+    Q_OBJECT
+public:
+    enum class EditMode { None, Editing, Adding };
+
+    explicit RecordSet(QObject *parent = nullptr);
+    ~RecordSet() override;
+
+    // Reads the whole table of an open store, in the store's own order; the current row is the
+    // first one (none on an empty table). The store must outlive the record set's use of it.
+    bool open(CatalogueStore *store);
+    void close();
+    bool isOpen() const { return m_store != nullptr; }
+    CatalogueStore *store() const { return m_store; }
+
+    // ADO-style operations.
+    int RecordCount() const;
+    bool isBOF() const; // EOF and BOF are C macros: hence the is- prefix
+    bool isEOF() const;
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    bool AddNew();
+    // Field of the current row (pending values included); null without a current row.
+    QString Field(int position) const;
+    QString Field(const QString &name) const;
+    // Writes one field of the current row into the pending row. False (nothing changes) without a
+    // current row, for Compteur, or for an unknown field.
+    bool SetField(int position, const QString &value);
+    bool SetField(const QString &name, const QString &value);
+    bool Update();
+    void CancelUpdate();
+    // Removes the current row from the file and from memory (the removal is stored at once; a
+    // following Update has nothing left to do). A pending new row is simply dropped.
+    bool Delete();
+    // Orders the rows ascending by the text of the named field (Compteur: by number; empty name:
+    // the store's own order). The current row stays current. Memory only; the file is untouched.
+    bool Sort(const QString &fieldName);
+    QString sortField() const { return m_sortField; }
+    // Criterion "Field = 'value'" (or without quotes), searched forward from the current row
+    // (inclusive; from the first row when before it). Found: that row is current; not found: EOF.
+    bool Find(const QString &criterion);
+    bool findCompteur(qint64 compteur);
+
+    EditMode editMode() const { return m_mode; }
+    QString lastError() const { return m_lastError; }
+
+    // Row access by place in the present order, for the grid and the reports.
+    int currentRow() const; // -1 without a current row
+    void setCurrentRow(int row);
+    QString value(int row, int position) const;
+    bool isNullAt(int row, int position) const;
+    qint64 compteurAt(int row) const; // 0 for the pending new row
+
+    // Heap and object bytes held by the rows (for the memory budget).
+    qsizetype memoryBytes() const;
+
+signals:
+    void aboutToReset();
+    void resetDone();
+    void aboutToAppendRow(int row);
+    void rowAppended(int row);
+    void aboutToRemoveRow(int row);
+    void rowRemoved(int row);
+    void rowChanged(int row);
+    void currentRowChanged(int row);
+
+private:
+    bool hasCurrent() const;
+    bool storePending();        // stores any pending row; false when the file refused it
+    void dropPendingNewRow();
+    void setPosition(int pos, bool onDeleted = false);
+    bool fail(const QString &text);
+
+    CatalogueStore *m_store = nullptr;
+    std::vector<PackedRecord> m_rows; // present order
+    int m_pos = -1;                   // -1: BOF; RecordCount(): EOF
+    bool m_onDeleted = false;
+    EditMode m_mode = EditMode::None;
+    PackedRecord::Values m_pending;
+    std::bitset<20> m_changed;
+    QString m_sortField;
+    QString m_lastError;
+};

@@ -1,0 +1,66 @@
+#include "RecordSetModel.h"
+
+#include "CatalogueFields.h"
+#include "RecordSet.h"
+
+RecordSetModel::RecordSetModel(RecordSet *records, QObject *parent)
+    : QAbstractTableModel(parent), m_records(records)
+{
+    connect(records, &RecordSet::aboutToReset, this, [this] { beginResetModel(); });
+    connect(records, &RecordSet::resetDone, this, [this] { endResetModel(); });
+    connect(records, &RecordSet::aboutToAppendRow, this, [this](int row) { beginInsertRows({}, row, row); });
+    connect(records, &RecordSet::rowAppended, this, [this](int) { endInsertRows(); });
+    connect(records, &RecordSet::aboutToRemoveRow, this, [this](int row) { beginRemoveRows({}, row, row); });
+    connect(records, &RecordSet::rowRemoved, this, [this](int) { endRemoveRows(); });
+    connect(records, &RecordSet::rowChanged, this, [this](int row) {
+        emit dataChanged(index(row, 0), index(row, CatalogueFields::Count - 1));
+        emit headerDataChanged(Qt::Vertical, row, row);
+    });
+    connect(records, &RecordSet::currentRowChanged, this, &RecordSetModel::currentRowChanged);
+}
+
+int RecordSetModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_records->RecordCount();
+}
+
+int RecordSetModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : CatalogueFields::Count;
+}
+
+QVariant RecordSetModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_records->RecordCount())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return m_records->value(index.row(), index.column());
+    case IsNullRole:
+        return m_records->isNullAt(index.row(), index.column());
+    case CompteurRole:
+        return m_records->compteurAt(index.row());
+    default:
+        return {};
+    }
+}
+
+QVariant RecordSetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return CatalogueFields::name(section);
+    return QVariant();
+}
+
+int RecordSetModel::currentRow() const
+{
+    return m_records->currentRow();
+}
+
+void RecordSetModel::setCurrentRow(int row)
+{
+    m_records->setCurrentRow(row);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The grid's model over the record set: one row per record in the record set's present order, the
+// 20 fields as columns headed by their names. It follows appends, removals, edits and sorts, and
+// its current row is always the record set's current row.
+
+#include <QAbstractTableModel>
+
+class RecordSet;
+
+class RecordSetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Role { IsNullRole = Qt::UserRole + 1, CompteurRole };
+
+    explicit RecordSetModel(RecordSet *records, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    RecordSet *records() const { return m_records; }
+    int currentRow() const;
+    // Makes row current in the record set (a pending row is stored first).
+    void setCurrentRow(int row);
+
+signals:
+    void currentRowChanged(int row); // -1: no current row
+
+private:
+    RecordSet *m_records;
+};
