@@ -1,0 +1,13 @@
+#pragma once
+// A LIKE that ignores letter case for every alphabet (SQLite's own folds ASCII letters only), with
+// "%" for any run of characters and "_" for exactly one character, plus the optional ESCAPE
+// character. Registered on one connection, it replaces like() there for every LIKE expression.
+
+#include <QSqlDatabase>
+#include <QString>
+
+// value LIKE pattern, under the rules above; escape 0 means none.
+bool likeMatches(QStringView value, QStringView pattern, char32_t escape = 0);
+
+// Installs the function on the connection (an open QSQLITE connection); false when it cannot.
+bool registerUnicodeLike(const QSqlDatabase &db);
