@@ -1,0 +1,37 @@
+#pragma once
+// The About box: version, date, author, and the links to the author's web page and mail address.
+
+#include <QDialog>
+#include <QUrl>
+
+#include <memory>
+
+class QLabel;
+
+namespace Ui {
+class frmAbout;
+}
+
+class frmAbout : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit frmAbout(QWidget *parent = nullptr);
+    ~frmAbout() override;
+
+    // What the two links open: the web page, and a new mail whose subject is "Trakola " followed by
+    // the version caption.
+    QUrl webUrl() const;
+    QUrl mailUrl() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void highlight(QLabel *hovered);
+
+    std::unique_ptr<Ui::frmAbout> ui;
+    QPixmap m_background;
+};
