@@ -1,0 +1,42 @@
+#include "ColumnTable.h"
+
+namespace ColumnTable {
+
+const Column &column(int entry)
+{
+    Q_ASSERT(entry >= 1 && entry <= Count);
+    return columns[size_t(entry - 1)];
+}
+
+QString widthBox(int entry)
+{
+    return QString::fromLatin1(column(entry).widthBox);
+}
+
+QString label(int entry)
+{
+    return QString::fromUtf8(column(entry).label);
+}
+
+QString field(int entry)
+{
+    return QString::fromUtf8(column(entry).field);
+}
+
+int entryForGridColumn(int gridColumn)
+{
+    for (const Column &c : columns)
+        if (c.gridColumn == gridColumn)
+            return c.entry;
+    return 0;
+}
+
+QStringList defaultTexts()
+{
+    QStringList texts;
+    for (const Column &c : columns)
+        texts << QString::number(c.defaultWidth);
+    return texts;
+}
+
+} // namespace ColumnTable

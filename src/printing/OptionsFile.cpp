@@ -1,0 +1,131 @@
+#include "OptionsFile.h"
+
+#include "ColumnTable.h"
+#include "ProgramFolder.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QSaveFile>
+
+#include <cmath>
+
+QString OptionsFile::defaultPath()
+{
+    return ProgramFolder::file(QStringLiteral("Trakola.opt"));
+}
+
+QByteArray OptionsFile::format(const QStringList &texts)
+{
+    QByteArray line;
+    for (int i = 0; i < texts.size(); ++i) {
+        if (i)
+            line += ',';
+        line += '"' + texts.at(i).toLatin1() + '"';
+    }
+    line += "\r\n";
+    return line;
+}
+
+bool OptionsFile::parse(const QByteArray &content, QStringList &fields)
+{
+    fields.clear();
+    const qsizetype n = content.size();
+    qsizetype p = 0;
+    auto isLineEnd = [](char c) { return c == '\r' || c == '\n'; };
+    auto skipSeparator = [&] {
+        if (p < n && content[p] == ',') {
+            ++p;
+        } else if (p < n && isLineEnd(content[p])) {
+            if (content[p] == '\r' && p + 1 < n && content[p + 1] == '\n')
+                ++p;
+            ++p;
+        }
+    };
+    while (fields.size() < ColumnTable::Count) {
+        while (p < n && (content[p] == ' ' || content[p] == '\t'))
+            ++p;
+        if (p >= n)
+            break;
+        QByteArray field;
+        if (content[p] == '"') {
+            const qsizetype close = content.indexOf('"', p + 1);
+            const qsizetype end = close < 0 ? n : close;
+            field = content.mid(p + 1, end - p - 1);
+            p = close < 0 ? n : close + 1;
+            while (p < n && content[p] != ',' && !isLineEnd(content[p]))
+                ++p;
+        } else {
+            const qsizetype start = p;
+            while (p < n && content[p] != ',' && !isLineEnd(content[p]))
+                ++p;
+            field = content.mid(start, p - start);
+            while (!field.isEmpty() && (field.endsWith(' ') || field.endsWith('\t')))
+                field.chop(1);
+        }
+        skipSeparator();
+        fields << QString::fromLatin1(field);
+    }
+    return fields.size() == ColumnTable::Count;
+}
+
+QStringList OptionsFile::readTexts(const QString &path, bool *fromFile)
+{
+    if (fromFile)
+        *fromFile = false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return ColumnTable::defaultTexts();
+    // The file is one short line; anything far beyond it is not an options file.
+    const QByteArray content = file.read(64 * 1024);
+    if (file.error() != QFileDevice::NoError)
+        return ColumnTable::defaultTexts();
+    QStringList fields;
+    if (!parse(content, fields))
+        return ColumnTable::defaultTexts();
+    if (fromFile)
+        *fromFile = true;
+    return fields;
+}
+
+double OptionsFile::widthOf(const QString &text, int entry)
+{
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(value) || value < 0)
+        return ColumnTable::column(entry).defaultWidth;
+    return value;
+}
+
+std::array<double, 17> OptionsFile::readWidths(const QString &path)
+{
+    const QStringList texts = readTexts(path);
+    std::array<double, 17> widths{};
+    for (int entry = 1; entry <= ColumnTable::Count; ++entry)
+        widths[size_t(entry - 1)] = widthOf(texts.at(entry - 1), entry);
+    return widths;
+}
+
+bool OptionsFile::write(const QStringList &texts, const QString &path, QString *error)
+{
+    auto fail = [&](const QString &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    if (texts.size() != ColumnTable::Count)
+        return fail(QStringLiteral("Il faut exactement %1 largeurs de colonnes.").arg(ColumnTable::Count));
+    for (int i = 0; i < texts.size(); ++i) {
+        const QString &t = texts.at(i);
+        for (const QChar c : t)
+            if (c == QLatin1Char('"') || c == QLatin1Char('\r') || c == QLatin1Char('\n') || c.unicode() > 0xff)
+                return fail(QStringLiteral("La largeur « %1 » (%2) ne peut pas être enregistrée.")
+                                .arg(t, ColumnTable::label(i + 1)));
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(QStringLiteral("Impossible d'écrire le fichier des options « %1 » : %2").arg(path, file.errorString()));
+    const QByteArray content = format(texts);
+    if (file.write(content) != content.size() || !file.commit())
+        return fail(QStringLiteral("Impossible d'écrire le fichier des options « %1 » : %2").arg(path, file.errorString()));
+    return true;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Trakola.opt in the program folder: the 17 column widths (twips) as one line of quoted values
+// separated by commas, ending with CR LF ("1500","1500",...,"800" is 112 bytes with the defaults).
+//
+// A missing, unreadable or short file (fewer than 17 fields) gives the default widths of the column
+// table to every reader. Readers that need a number use the entry's default for a field that is not
+// one (an empty field included).
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+class OptionsFile {
+public:
+    static QString defaultPath();
+
+    // The 17 fields as texts, as they stand in the file, or the default texts; fromFile (optional)
+    // tells which.
+    static QStringList readTexts(const QString &path = defaultPath(), bool *fromFile = nullptr);
+    // The 17 widths as numbers (twips), each field that is not a number replaced by its default.
+    static std::array<double, 17> readWidths(const QString &path = defaultPath());
+    // One field as a width: a non-negative decimal number, otherwise the entry's default.
+    static double widthOf(const QString &text, int entry);
+
+    // Replaces the whole file with the 17 texts (written all at once or not at all). False, with a
+    // French message, when a text cannot stand in the file (a double quote, a line end, a character
+    // outside 8-bit text) or the file cannot be written.
+    static bool write(const QStringList &texts, const QString &path = defaultPath(), QString *error = nullptr);
+
+    // The file's content for 17 texts (no check).
+    static QByteArray format(const QStringList &texts);
+    // The reading rule: fields separated by commas or line ends, blanks before a field skipped, a
+    // quoted field runs to the next quote; whatever follows the 17th field is ignored. False when
+    // fewer than 17 fields are found.
+    static bool parse(const QByteArray &content, QStringList &fields);
+};
