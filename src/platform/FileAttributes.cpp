@@ -133,14 +133,20 @@ mode_t currentUmask()
     return mask;
 }
 
+// A file is read-only when no write bit is set at all (the tag writer's rule too).
+bool isReadOnly(mode_t mode)
+{
+    return (mode & AllWrite) == 0;
+}
+
 // Read-only clears every write bit; leaving read-only gives the owner write access back and group and
-// others what the umask allows. A file that is already writable keeps its mode.
+// others what the umask allows. A file that is not read-only keeps its mode.
 mode_t modeFor(mode_t current, bool readOnly)
 {
     const mode_t perms = current & 07777;
     if (readOnly)
         return perms & ~AllWrite;
-    if (perms & S_IWUSR)
+    if (!isReadOnly(perms))
         return perms;
     return perms | S_IWUSR | ((S_IWGRP | S_IWOTH) & ~currentUmask());
 }
@@ -206,7 +212,7 @@ std::optional<int> read(const QString &path)
         if (const std::optional<quint32> attrs = fatAttributes(native))
             return int(*attrs) & Mask;
     }
-    int value = (st.st_mode & S_IWUSR) ? 0 : ReadOnly;
+    int value = isReadOnly(st.st_mode) ? ReadOnly : 0;
     if (const std::optional<QByteArray> raw = rawDosAttrib(native))
         value |= parseDosAttrib(*raw).value_or(0) & DosBits;
     return value;

@@ -157,6 +157,8 @@ TEST_F(FileAttributesOnXattr, ReadOnlyIsTheWritePermission)
         {0755, 022, ReadOnly, 0555},
         {0555, 022, Archive, 0755},
         {0640, 022, Archive, 0640}, // already writable: the mode is kept as it is
+        {0464, 022, Hidden, 0464},  // a write bit for the group is enough not to be read-only
+        {0464, 022, ReadOnly, 0444},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 -> %2").arg(c.start, 0, 8).arg(c.write).toStdString());
