@@ -1,0 +1,59 @@
+// The trakola program: refuses to start a second time, then shows the main window until it closes.
+//
+// With the environment variable TRAKOLA_AUTO_ANSWER set, message boxes are not shown: each box is
+// written to the standard error (title, then text) and answered with its first button. This lets
+// scripts and tests drive the program without a person at the screen.
+
+#include "ApplicationLook.h"
+#include "Messages.h"
+#include "SingleInstance.h"
+#include "frmMain.h"
+
+#include <QApplication>
+#include <QIcon>
+
+#include <cstdio>
+
+namespace {
+void answerBoxesOnStandardError()
+{
+    Messages::setHandler([](const Messages::Box &box) {
+        const char *icon = box.icon == Messages::Icon::Critical      ? "critical"
+                           : box.icon == Messages::Icon::Information ? "information"
+                           : box.icon == Messages::Icon::Question    ? "question"
+                           : box.icon == Messages::Icon::Warning     ? "warning"
+                                                                     : "none";
+        std::fprintf(stderr, "[%s] %s\n%s\n", icon, box.title.toUtf8().constData(),
+                     box.text.toUtf8().constData());
+        std::fflush(stderr);
+        return box.buttons == Messages::Buttons::YesNo ? Messages::Answer::Yes : Messages::Answer::Ok;
+    });
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Trakola"));
+    QApplication::setApplicationVersion(QStringLiteral(TRAKOLA_VERSION));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/trakola.svg")));
+    ApplicationLook::apply(app);
+    if (qEnvironmentVariableIsSet("TRAKOLA_AUTO_ANSWER"))
+        answerBoxesOnStandardError();
+
+    // A second instance only says so and ends; the running one is left alone.
+    SingleInstance instance;
+    if (!instance.tryAcquire()) {
+        Messages::show(nullptr,
+                       QStringLiteral("Impossible de lancer Trakola car il est déjà ouvert\r\n"
+                                      "vérifiez qu'il n'est pas réduit dans la barre des tâches\r\n"
+                                      "près de l'horloge."),
+                       Messages::Icon::Critical, Messages::Buttons::Ok,
+                       QStringLiteral("Trakola - Erreur de chargement..."));
+        return 1;
+    }
+
+    frmMain window;
+    window.show();
+    return app.exec();
+}

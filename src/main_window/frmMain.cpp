@@ -1,0 +1,503 @@
+#include "frmMain.h"
+#include "ui_frmMain.h"
+
+#include "Genres.h"
+#include "HoverHelp.h"
+#include "PanelTexts.h"
+#include "ProgramFolder.h"
+#include "RecentFolders.h"
+#include "ResultListModel.h"
+#include "SidePanels.h"
+#include "FileAttributes.h"
+#include "frmAbout.h"
+#include "frmAssist.h"
+#include "frmChemin.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QSaveFile>
+#include <QScreen>
+#include <QSignalBlocker>
+
+static void initPictures()
+{
+    Q_INIT_RESOURCE(pictures);
+}
+
+namespace {
+const QString DefaultHover = QStringLiteral("Trakola - Pointer sur une commande pour obtenir une description");
+const QString IdleFolderCaption = QStringLiteral("Liste des dossiers");
+const QString IdleFileCaption = QStringLiteral("Liste des fichiers");
+
+// Texts of menu items show "&" literally (a folder name may hold one).
+QString menuText(const QString &text)
+{
+    QString t = text;
+    return t.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+} // namespace
+
+frmMain::frmMain(QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      ui(new Ui::frmMain), m_folders(new ResultListModel(this)), m_files(new ResultListModel(this))
+{
+    initPictures();
+    ui->setupUi(this);
+    ui->List1->setModel(m_folders);
+    ui->File1->setModel(m_files);
+    setUpLook();
+
+    m_panels = new SidePanels({{ui->Bouton_Menu_Info, ui->Bouton_Menu_Detail, ui->Bouton_Menu_Attributs},
+                               {ui->PicMenuInfo, ui->Pic_Menu_Detail, ui->Pic_Menu_Att},
+                               {ui->Fond_Info2, ui->Fond_Detail2, ui->Fond_Attributs2}},
+                              this);
+    setUpHoverHelp();
+    connectCommands();
+
+    // Start-up, in order; each step stands alone.
+    // The catalogue file: only its place is kept here, the catalogue opens it when first needed.
+    m_catalogueFile = ProgramFolder::file(QStringLiteral("Trakola.mdb"));
+    // The genre list, with "Other" selected.
+    loadGenres();
+    // The recent folders into the "Fichier" menu.
+    RecentFolders::shared().load();
+    refreshRecentMenu(true);
+}
+
+frmMain::~frmMain()
+{
+    delete ui;
+}
+
+void frmMain::setUpLook()
+{
+    // Fixed size: the client area holds the controls at their design places (9885 x 7455 twips
+    // under the menu bar); no maximise button (window flags above).
+    ui->centralwidget->setFixedSize(ui->centralwidget->minimumSize());
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Panel headers: the caption is part of the picture, clicks go to the picture.
+    QFont headerFont = font();
+    headerFont.setBold(true);
+    headerFont.setPixelSize(13); // 9.75 points at 96 dpi
+    for (QLabel *caption : {ui->lblBouton_Menu_Info, ui->lblPicMenuInfo, ui->lblBouton_Menu_Detail,
+                            ui->lblPic_Menu_Detail, ui->lblBouton_Menu_Attributs, ui->lblPic_Menu_Att}) {
+        caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+        caption->setFont(headerFont);
+        QPalette p = caption->palette();
+        p.setColor(QPalette::WindowText, Qt::white);
+        caption->setPalette(p);
+    }
+
+    // White panels; the check boxes of the attribute panel sit on white.
+    for (QWidget *w : {static_cast<QWidget *>(ui->Fond_Info2), static_cast<QWidget *>(ui->Fond_Detail2),
+                       static_cast<QWidget *>(ui->Fond_Attributs2), static_cast<QWidget *>(ui->chckReadonly),
+                       static_cast<QWidget *>(ui->chckHide), static_cast<QWidget *>(ui->chckArch),
+                       static_cast<QWidget *>(ui->chckSys)}) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Window, Qt::white);
+        w->setPalette(p);
+        w->setBackgroundRole(QPalette::Window);
+        w->setAutoFillBackground(true);
+    }
+
+    // Detail panel: grey captions, bold centred MPEG line, grey rule.
+    for (QLabel *caption : {ui->lblTaille, ui->lblDuree, ui->lblCrc, ui->lblCopyright, ui->lblOriginal,
+                            ui->lblEmphasis}) {
+        QPalette p = caption->palette();
+        p.setColor(QPalette::WindowText, QColor(128, 128, 128));
+        caption->setPalette(p);
+    }
+    QFont bold = ui->lblMpg->font();
+    bold.setBold(true);
+    ui->lblMpg->setFont(bold);
+    QPalette linePalette = ui->Line1->palette();
+    linePalette.setColor(QPalette::WindowText, QColor(160, 160, 160));
+    ui->Line1->setPalette(linePalette);
+
+    // List1 on the button-face grey.
+    QPalette listPalette = ui->List1->palette();
+    listPalette.setColor(QPalette::Base, listPalette.color(QPalette::Button));
+    ui->List1->setPalette(listPalette);
+
+    // The context menu of the file list never shows in the menu bar.
+    ui->mnucMenu->menuAction()->setVisible(false);
+}
+
+void frmMain::setUpHoverHelp()
+{
+    m_hover = new HoverHelp(ui->centralwidget, ui->lblInfo, this);
+    for (QWidget *w : {ui->centralwidget, static_cast<QWidget *>(ui->Frame1), static_cast<QWidget *>(ui->Img_Fond_Menu)})
+        m_hover->setText(w, DefaultHover);
+    m_hover->setText(ui->btnAssist, QStringLiteral(" Assistant : Suivez les instructions pour créer une nouvelle base de données de MP3"));
+    m_hover->setText(ui->btnShearch, QStringLiteral("Lance une recherche dans un dossier, un disque dur, un CD..."));
+    m_hover->setText(ui->btnSaveAs, QStringLiteral("Enregistre la liste des fichiers en format texte (.TXT) - Uniquement les noms de fichiers"));
+    m_hover->setText(ui->btnLecture, QStringLiteral("Permet de lire le fichier sélectionné (ou double-cliquez sur un fichier de la liste)"));
+    m_hover->setText(ui->btnEfface, QStringLiteral("Efface le ou les fichiers séléctionnés de la liste"));
+    m_hover->setText(ui->btnBase, QStringLiteral("Affiche la base de données des MP3"));
+    m_hover->setText(ui->btnQuitter, QStringLiteral("Quitte le programme"));
+    m_hover->setText(ui->File1, QStringLiteral("Affiche la liste des MP3 trouvés après une recherche"));
+    m_hover->setText(ui->List1, QStringLiteral("Affiche la liste des dossiers trouvés après une recherche"));
+    m_hover->setText(ui->lblNom, QStringLiteral("Affiche le chemin complet du fichier sélectionné"));
+    m_hover->setText(ui->Fond_Attributs, QStringLiteral("Cocher ou décocher pour modifier les attributs du fichier sélectionné"));
+    m_hover->setText(ui->cmdAppliq, std::function<QString()>([this] {
+        return QStringLiteral("Modifie ou crée des infos sur le fichier [") + fileNameAt(currentIndex())
+            + QStringLiteral("]");
+    }));
+}
+
+void frmMain::connectCommands()
+{
+    // The file list: a click (or any change of the current entry, from the keyboard or from code)
+    // shows the current entry.
+    connect(ui->File1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (m_pressing)
+            m_shownByPress = true;
+        showCurrentEntry();
+    });
+    connect(ui->File1, &QAbstractItemView::pressed, this, [this] {
+        // A click on the entry that is already current shows it again.
+        const bool shown = m_shownByPress;
+        m_pressing = false;
+        m_shownByPress = false;
+        if (!shown)
+            showCurrentEntry();
+    });
+    ui->File1->viewport()->installEventFilter(this);
+    connect(ui->File1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        if (m_files->count() > 0)
+            ui->mnucMenu->popup(ui->File1->viewport()->mapToGlobal(pos));
+    });
+
+    // Attribute boxes: only a user click writes (done by the attribute editing, through this signal).
+    for (QCheckBox *box : {ui->chckReadonly, ui->chckHide, ui->chckArch})
+        connect(box, &QCheckBox::clicked, this, &frmMain::attributeBoxClicked);
+
+    // Windows.
+    connect(ui->btnShearch, &QAbstractButton::clicked, this, &frmMain::openSearch);
+    connect(ui->mnucherchmp3, &QAction::triggered, this, &frmMain::openSearch);
+    connect(ui->btnAssist, &QAbstractButton::clicked, this, &frmMain::showAssistant);
+    connect(ui->mnuAssist, &QAction::triggered, this, &frmMain::showAssistant);
+    connect(ui->mnuabout, &QAction::triggered, this, &frmMain::showAbout);
+
+    // Recent folders.
+    QAction *recent[] = {ui->mnuRecent1, ui->mnuRecent2, ui->mnuRecent3, ui->mnuRecent4, ui->mnuRecent5};
+    for (int k = 0; k < RecentFolders::Count; ++k)
+        connect(recent[k], &QAction::triggered, this, [this, k] { searchRecent(k); });
+    connect(ui->mnuEffaceRecents, &QAction::triggered, this, &frmMain::clearRecentFolders);
+
+    // End of the program.
+    connect(ui->btnQuitter, &QAbstractButton::clicked, this, &frmMain::quitProgram);
+    connect(ui->mnuexit, &QAction::triggered, this, &frmMain::quitProgram);
+}
+
+void frmMain::loadGenres()
+{
+    m_matrix = Genres::names();
+    QSignalBlocker block(ui->genre);
+    ui->genre->clear();
+    ui->genre->addItems(m_matrix);
+    ui->genre->setCurrentIndex(Genres::Other);
+}
+
+void frmMain::refreshRecentMenu(bool hideEmpty)
+{
+    QAction *items[] = {ui->mnuRecent1, ui->mnuRecent2, ui->mnuRecent3, ui->mnuRecent4, ui->mnuRecent5};
+    const auto &entries = RecentFolders::shared().entries();
+    for (int k = 0; k < RecentFolders::Count; ++k) {
+        const QString &path = entries[k].path;
+        items[k]->setText(menuText(path));
+        if (!path.isEmpty())
+            items[k]->setVisible(true);
+        else if (hideEmpty)
+            items[k]->setVisible(false);
+    }
+    if (!entries[0].path.isEmpty())
+        ui->mnuEffaceRecents->setVisible(true);
+    else if (hideEmpty)
+        ui->mnuEffaceRecents->setVisible(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The lists
+
+void frmMain::clearResults()
+{
+    m_folders->clear();
+    m_files->clear();
+    setCurrentPath(QString());
+}
+
+void frmMain::addFolder(const QString &path)
+{
+    m_folders->append(path);
+}
+
+int frmMain::folderCount() const
+{
+    return m_folders->count();
+}
+
+QString frmMain::folderAt(int index) const
+{
+    return m_folders->textAt(index);
+}
+
+void frmMain::addFiles(const QStringList &names, const QString &folderWithSlash)
+{
+    m_files->appendBatch(names, folderWithSlash);
+}
+
+int frmMain::fileCount() const
+{
+    return m_files->count();
+}
+
+void frmMain::setFolderCaption(const QString &caption)
+{
+    ui->Compteur->setTitle(caption);
+}
+
+void frmMain::setFileCaption(const QString &caption)
+{
+    ui->Compteur2->setTitle(caption);
+}
+
+QString frmMain::fileNameAt(int index) const
+{
+    return m_files->textAt(index);
+}
+
+QString frmMain::folderOfFile(int index) const
+{
+    return m_files->folderAt(index);
+}
+
+QString frmMain::fullPathAt(int index) const
+{
+    if (index < 0 || index >= m_files->count())
+        return QString();
+    return m_files->folderAt(index) + m_files->textAt(index);
+}
+
+int frmMain::currentIndex() const
+{
+    const QModelIndex current = ui->File1->selectionModel()->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+QList<int> frmMain::selectedIndexes() const
+{
+    QList<int> rows;
+    const auto selected = ui->File1->selectionModel()->selectedRows();
+    rows.reserve(selected.size());
+    for (const QModelIndex &index : selected)
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void frmMain::removeFileAt(int index)
+{
+    m_files->removeAt(index);
+}
+
+void frmMain::selectFile(int index)
+{
+    if (index < 0 || index >= m_files->count())
+        return;
+    if (currentIndex() == index) {
+        showCurrentEntry();
+        return;
+    }
+    ui->File1->selectionModel()->setCurrentIndex(m_files->index(index),
+                                                  QItemSelectionModel::ClearAndSelect);
+}
+
+QString frmMain::currentPath() const
+{
+    return ui->lblNom->text();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Detail display
+
+void frmMain::showCurrentEntry()
+{
+    const int i = currentIndex();
+    const QString path = fullPathAt(i);
+    if (path.isEmpty()) {
+        setCurrentPath(QString());
+        emit currentEntryShown(-1);
+        return;
+    }
+    const PanelTexts texts = panelTextsFor(path, QLocale());
+    // A new path resets every field; the texts of this file then fill them (applyTexts writes every
+    // field the reset touches, so the two happen as one).
+    if (ui->lblNom->text() != path)
+        ui->lblNom->setText(path);
+    chckget(path);
+    applyTexts(texts);
+    emit currentEntryShown(i);
+}
+
+void frmMain::setCurrentPath(const QString &path)
+{
+    if (ui->lblNom->text() == path)
+        return;
+    ui->lblNom->setText(path);
+    resetDetails();
+}
+
+void frmMain::resetDetails()
+{
+    applyTexts(PanelTexts());
+}
+
+void frmMain::applyTexts(const PanelTexts &t)
+{
+    ui->lblTailleFichier->setText(t.tailleFichier);
+    ui->lblTaille2->setText(t.taille2);
+    ui->lblDuree2->setText(t.duree2);
+    ui->lblMpg->setText(t.mpg);
+    ui->lblBitFrame->setText(t.bitFrame);
+    ui->lblHzSon->setText(t.hzSon);
+    ui->lblCopyright2->setText(t.copyright2);
+    ui->lblOriginal2->setText(t.original2);
+    ui->lblCrc2->setText(t.crc2);
+    ui->lblEmphasis2->setText(t.emphasis2);
+    ui->txtTitre->setText(t.titre);
+    ui->txtArtiste->setText(t.artiste);
+    ui->txtAlbum->setText(t.album);
+    ui->txtAnnee->setText(t.annee);
+    ui->txtCommentaire->setText(t.commentaire);
+    ui->lblGenreNum->setText(t.genreNum);
+    ui->genre->setCurrentIndex(t.genreIndex >= 0 && t.genreIndex < ui->genre->count() ? t.genreIndex
+                                                                                      : Genres::Other);
+}
+
+void frmMain::chckget(const QString &fichier)
+{
+    const auto attributes = FileAttributes::read(fichier);
+    if (!attributes)
+        return; // unreadable: the boxes keep their state
+    const int a = *attributes;
+    const std::pair<QCheckBox *, int> boxes[] = {{ui->chckReadonly, FileAttributes::ReadOnly},
+                                                 {ui->chckHide, FileAttributes::Hidden},
+                                                 {ui->chckSys, FileAttributes::System},
+                                                 {ui->chckArch, FileAttributes::Archive}};
+    for (const auto &[box, bit] : boxes) {
+        QSignalBlocker block(box);
+        box->setChecked((a & bit) != 0);
+    }
+}
+
+QString frmMain::SecondeEnHeure(qint64 seconds)
+{
+    return ::SecondeEnHeure(seconds);
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    // A press on the file list: the view then may change the current entry (shown through
+    // currentChanged) and reports the press (shown there only if not shown yet).
+    if (watched == ui->File1->viewport() && event->type() == QEvent::MouseButtonPress) {
+        m_pressing = true;
+        m_shownByPress = false;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+void frmMain::openSearch()
+{
+    frmChemin w(*this, this);
+    connect(&w, &frmChemin::searchFinished, this, [this] { setAssistantStep(2); });
+    connect(&w, &frmChemin::searchCancelled, this, [this] { setAssistantStep(1); });
+    connect(&w, &frmChemin::recentFoldersChanged, this, [this] { refreshRecentMenu(false); });
+    w.exec();
+}
+
+void frmMain::searchRecent(int k)
+{
+    const RecentEntry entry = RecentFolders::shared().entries()[k];
+    auto *w = new frmChemin(*this, this);
+    connect(w, &frmChemin::searchFinished, this, [this] { setAssistantStep(2); });
+    connect(w, &frmChemin::searchCancelled, this, [this] { setAssistantStep(1); });
+    connect(w, &frmChemin::recentFoldersChanged, this, [this] { refreshRecentMenu(false); });
+    w->startDeferred(entry.path, entry.flag == 1);
+}
+
+void frmMain::clearRecentFolders()
+{
+    // RecPath.opt becomes an empty file (an empty recent list).
+    QSaveFile file(RecentFolders::defaultFile());
+    if (file.open(QIODevice::WriteOnly))
+        file.commit();
+    RecentFolders::shared().clear();
+    refreshRecentMenu(true);
+}
+
+void frmMain::showAssistant()
+{
+    // Shown without blocking, then made topmost.
+    frmAssist::showAssistant();
+}
+
+void frmMain::setAssistantStep(int step)
+{
+    // Creates the assistant hidden when it does not exist; never shows it.
+    frmAssist::instance()->setStep(step);
+}
+
+void frmMain::showAbout()
+{
+    frmAbout box(this);
+    box.exec();
+}
+
+void frmMain::quitProgram()
+{
+    close();
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    // The program ends with its main window, whatever other window is loaded (hidden or not).
+    frmChemin::abandonRunningSearch();
+    frmAssist::closeAssistant();
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void frmMain::keyPressEvent(QKeyEvent *event)
+{
+    // "Lecture" is the default button: Enter presses it when no other control takes the key.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        ui->btnLecture->animateClick();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void frmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_centred)
+        return;
+    m_centred = true;
+    if (QScreen *screen = this->screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}

@@ -1,0 +1,116 @@
+#pragma once
+// The main window: the search result lists (List1, File1 and its hidden companions File2 and
+// listAleatoire), the three side panels, the tag editor, the command buttons and the menus. It is
+// the start-up window and the door to every other window; closing it ends the program.
+//
+// Other windows use it through SearchTarget (the folder search fills the lists) and FileListAccess
+// (they walk the file list: selectFile(i) shows entry i exactly as a click does, then they read
+// currentPath() and the displayed texts).
+
+#include "FileListAccess.h"
+#include "SearchTarget.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QStringList>
+
+class HoverHelp;
+class QCheckBox;
+class ResultListModel;
+class SidePanels;
+struct PanelTexts;
+namespace Ui {
+class frmMain;
+}
+
+class frmMain : public QMainWindow, public SearchTarget, public FileListAccess {
+    Q_OBJECT
+public:
+    // Runs the start-up of the window: the catalogue file path, the genre list, the recent folders.
+    // (The refusal of a second instance happens before, in main().)
+    explicit frmMain(QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // Every control of the window, under its own name (ui->File1, ui->lblNom, ui->chckReadonly...).
+    Ui::frmMain *form() const { return ui; }
+
+    // --- SearchTarget: what the folder search fills
+    void clearResults() override;
+    void addFolder(const QString &path) override;
+    int folderCount() const override;
+    QString folderAt(int index) const override;
+    void addFiles(const QStringList &names, const QString &folderWithSlash) override;
+    int fileCount() const override;
+    void setFolderCaption(const QString &caption) override;
+    void setFileCaption(const QString &caption) override;
+
+    // --- FileListAccess: walking the file list
+    QString fileNameAt(int index) const override; // File1 item
+    void selectFile(int index) override;          // makes entry index current and shows it
+    QString currentPath() const override;         // caption of lblNom
+
+    // --- The lists
+    QString folderOfFile(int index) const; // File2 item: the folder followed by "/"
+    QString fullPathAt(int index) const;   // File2 item followed by File1 item
+    int currentIndex() const;              // current (focused) entry of File1, -1 when none
+    QList<int> selectedIndexes() const;    // selected entries of File1, ascending
+    void removeFileAt(int index);          // removes entry index from File1 and File2 together
+    QStringList &listAleatoire() { return m_listAleatoire; } // the player's random order
+
+    // --- Detail display
+    // The click handler of File1: shows the current entry (path, attributes, size, header, tag).
+    void showCurrentEntry();
+    // Sets the caption of lblNom; any change of it resets the detail and tag fields.
+    void setCurrentPath(const QString &path);
+    // Shows the attributes of the file in the four boxes without writing anything.
+    void chckget(const QString &fichier);
+    static QString SecondeEnHeure(qint64 seconds);
+
+    // --- Start-up state
+    QString catalogueFile() const { return m_catalogueFile; } // Trakola.mdb in the program folder
+    const QStringList &Matrix() const { return m_matrix; }    // the 148 genre names
+    // Shows the recent folders of RecentFolders::shared() in mnuRecent1..5 and mnuEffaceRecents.
+    // hideEmpty: the start-up rule (items of empty folders hidden); otherwise items are only shown.
+    void refreshRecentMenu(bool hideEmpty = true);
+    SidePanels *sidePanels() const { return m_panels; }
+    HoverHelp *hoverHelp() const { return m_hover; }
+
+signals:
+    // A user click on chckReadonly, chckHide or chckArch (the box has its new state already).
+    void attributeBoxClicked();
+    // The detail display of entry index (-1: none) has just run.
+    void currentEntryShown(int index);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setUpLook();
+    void setUpHoverHelp();
+    void connectCommands();
+    void loadGenres();
+    void applyTexts(const PanelTexts &texts);
+    void resetDetails();
+    void openSearch();
+    void searchRecent(int k);
+    void clearRecentFolders();
+    void showAssistant();
+    void setAssistantStep(int step);
+    void showAbout();
+    void quitProgram();
+
+    Ui::frmMain *ui;
+    ResultListModel *m_folders;
+    ResultListModel *m_files;
+    SidePanels *m_panels = nullptr;
+    HoverHelp *m_hover = nullptr;
+    QStringList m_listAleatoire;
+    QStringList m_matrix;
+    QString m_catalogueFile;
+    bool m_pressing = false;       // a mouse press on File1 is being handled
+    bool m_shownByPress = false;   // that press already showed the entry (current entry changed)
+    bool m_centred = false;
+};
