@@ -52,21 +52,14 @@ FileSample FileSample::read(const QByteArray &encodedPath, bool wantHead, bool w
         return s;
 
     // O_NONBLOCK: should the path have been replaced by a FIFO since the stat, the open still
-    // returns at once; the fstat below then refuses it.
+    // returns at once and the positioned reads below fail instead of waiting.
     const int fd = ::open(encodedPath.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         s.m_errno = errno;
         s.m_status = Status::Unreadable;
         return s;
     }
-    struct stat now;
-    if (::fstat(fd, &now) != 0 || !S_ISREG(now.st_mode)) {
-        s.m_status = Status::NotRegular;
-        ::close(fd);
-        return s;
-    }
     s.m_opened = true;
-    s.m_size = qint64(now.st_size);
     if (wantTail && s.m_size >= TailSize)
         s.m_hasTail = readAt(fd, s.m_tail, TailSize, s.m_size - TailSize) == TailSize;
     if (wantHead) {

@@ -127,6 +127,11 @@ bool Mp3Header::decode(const char *block, qint64 blockSize, qint64 fileSize)
     constexpr qint64 last = BlockSize - 1;
     qint64 k = 0;
     while (k <= BlockSize - 2) {
+        // Both sync tests need byte k+1 >= 0xE0: offsets before such a byte are passed at once.
+        if (b[k + 1] < 0xE0) {
+            ++k;
+            continue;
+        }
         qint64 h; // offset of the three header bytes after the sync
         if (b[k] == 0xFF && (b[k + 1] & 0xE0) == 0xE0) {
             h = k + 1;

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Times, in one run and with a warm page cache, over every file of the benchmark corpus:
+#   - a bare read of the bytes the analysis needs (first 4096 and last 128 bytes of each file),
+#   - trakola-cli info --json (paths given with --files-from, one process),
+#   - trakola-cli info --json given the paths on the command line by xargs (its default batches),
+#   - mp3info (header and tag fields) over the same files, by xargs,
+# and prints µs per file (best of the runs) with the ratios to the bare read.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+BUILD="${TRAKOLA_BUILD:-$here/../../build}"
+CORPUS="${TRAKOLA_CORPUS:-$here/../corpus}"
+RUNS="${RUNS:-5}"
+bin="$BUILD/bin"
+for t in trakola-make-corpus trakola-bare-read trakola-cli; do
+  [ -x "$bin/$t" ] || { echo "manque $bin/$t : construire d'abord (cmake --build)" >&2; exit 1; }
+done
+"$bin/trakola-make-corpus" "$CORPUS" >/dev/null
+cd "$CORPUS"
+list=corpus-files.txt
+n=$(wc -l < "$list")
+have_mp3info=1
+command -v mp3info >/dev/null || have_mp3info=0
+
+# Each command reads the list itself; stdout and stderr go to /dev/null.
+run_bare()    { "$bin/trakola-bare-read" "$list"; }
+run_info()    { "$bin/trakola-cli" info --json --files-from "$list"; }
+run_xargs()   { tr '\n' '\0' < "$list" | xargs -0 "$bin/trakola-cli" info --json; }
+run_mp3info() { tr '\n' '\0' < "$list" | xargs -0 mp3info -p '%f|%t|%a|%l|%y|%c|%g|%v|%L|%r|%Q|%o|%m:%02s|%k\n'; }
+
+now_ns() { date +%s%N; }
+declare -A best
+time_one() { # name
+  local t0 t1
+  t0=$(now_ns)
+  "run_$1" >/dev/null 2>&1 || true
+  t1=$(now_ns)
+  local d=$(( (t1 - t0) / 1000 ))
+  if [ -z "${best[$1]:-}" ] || [ "$d" -lt "${best[$1]}" ]; then best[$1]=$d; fi
+}
+
+names=(bare info xargs)
+[ $have_mp3info = 1 ] && names+=(mp3info)
+# Warm the page cache and every binary once, then interleave the runs so that all share the
+# same machine load.
+for k in "${names[@]}"; do "run_$k" >/dev/null 2>&1 || true; done
+for ((r = 0; r < RUNS; r++)); do
+  for k in "${names[@]}"; do
+    if [ "$k" = mp3info ] && [ $r -ge 3 ]; then continue; fi
+    time_one "$k"
+  done
+done
+
+per_file() { awk -v us="$1" -v n="$n" 'BEGIN { printf "%.1f", us / n }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+echo "Fichiers : $n (corpus $CORPUS), meilleur de $RUNS passages, cache chaud"
+printf "  %-44s %8s µs/fichier\n" "lecture brute (4096 premiers + 128 derniers)" "$(per_file "${best[bare]}")"
+printf "  %-44s %8s µs/fichier   x%s de la lecture brute\n" "trakola-cli info --json --files-from" \
+  "$(per_file "${best[info]}")" "$(ratio "${best[info]}" "${best[bare]}")"
+printf "  %-44s %8s µs/fichier   x%s de la lecture brute\n" "trakola-cli info --json (xargs)" \
+  "$(per_file "${best[xargs]}")" "$(ratio "${best[xargs]}" "${best[bare]}")"
+if [ $have_mp3info = 1 ]; then
+  printf "  %-44s %8s µs/fichier   x%s de la lecture brute, x%s de trakola-cli info\n" "mp3info (xargs)" \
+    "$(per_file "${best[mp3info]}")" "$(ratio "${best[mp3info]}" "${best[bare]}")" \
+    "$(ratio "${best[mp3info]}" "${best[info]}")"
+else
+  echo "  mp3info absent (scripts/setup.sh l'installe)"
+fi
