@@ -63,6 +63,69 @@ bool CatalogueStore::fail(Status status, const QString &text)
     return false;
 }
 
+namespace {
+
+// Tells a catalogue from any other file; on a problem sets status and returns the message.
+QString checkFile(const QSqlDatabase &db, const QString &path, CatalogueStore::Status &status)
+{
+    using Status = CatalogueStore::Status;
+    auto failed = [&status](Status s, const QString &text) {
+        status = s;
+        return text;
+    };
+    QSqlQuery q(db);
+    // The first read tells a database from any other file.
+    if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'ListeMP3'"))) {
+        const int code = primaryCode(q.lastError());
+        if (code == 26 /* SQLITE_NOTADB */ || code == 11 /* SQLITE_CORRUPT */)
+            return failed(Status::NotACatalogue,
+                        QStringLiteral("Le fichier « %1 » n'est pas un catalogue Trakola (ce n'est pas une "
+                                       "base de données lisible).")
+                            .arg(path));
+        return failed(Status::CannotOpen, QStringLiteral("Impossible de lire le catalogue « %1 » : %2")
+                                            .arg(path, q.lastError().text()));
+    }
+    if (!q.next())
+        return failed(Status::NotACatalogue,
+                    QStringLiteral("Le fichier « %1 » n'est pas un catalogue Trakola : il ne contient pas "
+                                   "la table ListeMP3.")
+                        .arg(path));
+    q.finish();
+
+    if (!q.exec(QStringLiteral("PRAGMA table_info(ListeMP3)")))
+        return failed(Status::CannotOpen, QStringLiteral("Impossible de lire le catalogue « %1 » : %2")
+                                            .arg(path, q.lastError().text()));
+    QStringList found;
+    bool keyOk = false;
+    while (q.next()) {
+        found << q.value(1).toString();
+        if (found.size() == 1)
+            keyOk = q.value(2).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0
+                    && q.value(5).toInt() == 1;
+    }
+    q.finish();
+    QString problem;
+    if (found.size() != CatalogueFields::Count)
+        problem = QStringLiteral("%1 champs au lieu de %2").arg(found.size()).arg(CatalogueFields::Count);
+    else
+        for (int i = 0; i < CatalogueFields::Count && problem.isEmpty(); ++i)
+            if (found.at(i) != CatalogueFields::name(i))
+                problem = QStringLiteral("champ %1 « %2 » au lieu de « %3 »")
+                              .arg(i + 1)
+                              .arg(found.at(i), CatalogueFields::name(i));
+    if (problem.isEmpty() && !keyOk)
+        problem = QStringLiteral("Compteur n'est pas un numéro automatique");
+    if (!problem.isEmpty())
+        return failed(Status::WrongFields,
+                    QStringLiteral("La table ListeMP3 du fichier « %1 » n'a pas les champs d'un catalogue "
+                                   "Trakola (%2).")
+                        .arg(path, problem));
+
+    return QString();
+}
+
+} // namespace
+
 bool CatalogueStore::open(const QString &path)
 {
     close();
@@ -80,69 +143,27 @@ bool CatalogueStore::open(const QString &path)
                     QStringLiteral("« %1 » n'est pas un catalogue Trakola : ce n'est pas un fichier.").arg(path));
 
     m_readOnly = !info.isWritable() || !QFileInfo(info.absolutePath()).isWritable();
+    Status status = Status::Open;
+    QString problem;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
         // "mode=rw": SQLite must never create the file, even if it vanishes in between.
         db.setDatabaseName(QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded)
                            + QStringLiteral("?mode=rw"));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
-        if (!db.open())
-            return fail(Status::CannotOpen, QStringLiteral("Impossible d'ouvrir le catalogue « %1 » : %2")
-                                                .arg(path, db.lastError().driverText()));
-
-        QSqlQuery q(db);
-        // The first read tells a database from any other file.
-        if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'ListeMP3'"))) {
-            const int code = primaryCode(q.lastError());
-            if (code == 26 /* SQLITE_NOTADB */ || code == 11 /* SQLITE_CORRUPT */)
-                return fail(Status::NotACatalogue,
-                            QStringLiteral("Le fichier « %1 » n'est pas un catalogue Trakola (ce n'est pas une "
-                                           "base de données lisible).")
-                                .arg(path));
-            return fail(Status::CannotOpen, QStringLiteral("Impossible de lire le catalogue « %1 » : %2")
-                                                .arg(path, q.lastError().text()));
+        if (!db.open()) {
+            status = Status::CannotOpen;
+            problem = QStringLiteral("Impossible d'ouvrir le catalogue « %1 » : %2").arg(path, db.lastError().driverText());
+        } else {
+            problem = checkFile(db, path, status);
         }
-        if (!q.next())
-            return fail(Status::NotACatalogue,
-                        QStringLiteral("Le fichier « %1 » n'est pas un catalogue Trakola : il ne contient pas "
-                                       "la table ListeMP3.")
-                            .arg(path));
-        q.finish();
-
-        if (!q.exec(QStringLiteral("PRAGMA table_info(ListeMP3)")))
-            return fail(Status::CannotOpen, QStringLiteral("Impossible de lire le catalogue « %1 » : %2")
-                                                .arg(path, q.lastError().text()));
-        QStringList found;
-        bool keyOk = false;
-        while (q.next()) {
-            found << q.value(1).toString();
-            if (found.size() == 1)
-                keyOk = q.value(2).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0
-                        && q.value(5).toInt() == 1;
-        }
-        q.finish();
-        QString problem;
-        if (found.size() != CatalogueFields::Count)
-            problem = QStringLiteral("%1 champs au lieu de %2").arg(found.size()).arg(CatalogueFields::Count);
-        else
-            for (int i = 0; i < CatalogueFields::Count && problem.isEmpty(); ++i)
-                if (found.at(i) != CatalogueFields::name(i))
-                    problem = QStringLiteral("champ %1 « %2 » au lieu de « %3 »")
-                                  .arg(i + 1)
-                                  .arg(found.at(i), CatalogueFields::name(i));
-        if (problem.isEmpty() && !keyOk)
-            problem = QStringLiteral("Compteur n'est pas un numéro automatique");
-        if (!problem.isEmpty())
-            return fail(Status::WrongFields,
-                        QStringLiteral("La table ListeMP3 du fichier « %1 » n'a pas les champs d'un catalogue "
-                                       "Trakola (%2).")
-                            .arg(path, problem));
-
         // The file alone holds every stored change: no write-ahead log beside it. A busy file keeps
         // its current mode (another connection already uses it the same way).
-        if (!m_readOnly)
-            q.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+        if (status == Status::Open && !m_readOnly)
+            QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
     }
+    if (status != Status::Open)
+        return fail(status, problem);
     m_status = Status::Open;
     return true;
 }

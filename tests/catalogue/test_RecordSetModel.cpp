@@ -1,0 +1,55 @@
+// The grid model follows the record set: appends, removals, edits, sorts and the current row.
+#include "CatalogueFields.h"
+#include "CatalogueStore.h"
+#include "RecordSet.h"
+#include "RecordSetModel.h"
+#include "TempCatalogue.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+TEST(RecordSetModel, FollowsEveryChangeOfTheRecordSet)
+{
+    QTemporaryDir dir;
+    CatalogueStore store;
+    ASSERT_TRUE(store.open(copyEmptyCatalogue(dir)));
+    RecordSet rs;
+    ASSERT_TRUE(rs.open(&store));
+    RecordSetModel model(&rs);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    QSignalSpy current(&model, &RecordSetModel::currentRowChanged);
+
+    EXPECT_EQ(model.columnCount(), 20);
+    EXPECT_EQ(model.headerData(10, Qt::Horizontal).toString(), QStringLiteral("Durée"));
+    EXPECT_EQ(model.rowCount(), 0);
+
+    for (const QString &t : {QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("a")}) {
+        rs.AddNew();
+        EXPECT_EQ(model.rowCount(), rs.RecordCount());
+        rs.SetField(CatalogueFields::Titre, t);
+        EXPECT_EQ(model.index(model.rowCount() - 1, CatalogueFields::Titre).data().toString(), t);
+    }
+    rs.Update();
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.currentRow(), 2);
+    EXPECT_GT(model.index(2, 0).data(RecordSetModel::CompteurRole).toLongLong(), 0);
+    EXPECT_TRUE(model.index(2, CatalogueFields::Frames).data(RecordSetModel::IsNullRole).toBool());
+
+    rs.Sort(QStringLiteral("Titre"));
+    EXPECT_EQ(model.index(0, CatalogueFields::Titre).data().toString(), QStringLiteral("a"));
+    EXPECT_EQ(model.currentRow(), 0); // "a" stays current after the sort
+
+    model.setCurrentRow(1);
+    EXPECT_EQ(rs.Field(CatalogueFields::Titre), QStringLiteral("b"));
+    rs.Delete();
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.currentRow(), -1);
+    ASSERT_FALSE(current.isEmpty());
+    EXPECT_EQ(current.last().at(0).toInt(), -1);
+    rs.MoveNext();
+    EXPECT_EQ(model.currentRow(), 1);
+    EXPECT_EQ(current.last().at(0).toInt(), 1);
+}
