@@ -1,0 +1,203 @@
+#include "FolderLister.h"
+
+#include "Volumes.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QStorageInfo>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+constexpr int PollEvery = 256; // entries between two calls of keepGoing in a large folder
+
+bool isDotOrDotDot(const char *n)
+{
+    return n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0));
+}
+
+// Case-insensitive test of an ASCII suffix on the raw name bytes (no decoding for the names that
+// do not match).
+bool endsWithAscii(const char *name, size_t len, const QByteArray &lowerSuffix)
+{
+    const size_t n = size_t(lowerSuffix.size());
+    if (len < n)
+        return false;
+    const char *p = name + len - n;
+    for (size_t i = 0; i < n; ++i) {
+        char c = p[i];
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+        if (c != lowerSuffix[int(i)])
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+namespace {
+// The collation of the user's locale; the "C" locale has none, the language-neutral one stands in.
+QLocale collationLocale()
+{
+    const QLocale l;
+    return l.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : l;
+}
+} // namespace
+
+FolderLister::FolderLister(const QString &pattern) : m_collator(collationLocale())
+{
+    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+    m_collator.setNumericMode(true);
+    // "*.ext" with a plain ASCII extension is tested on the raw bytes; anything else goes through
+    // a wildcard expression.
+    static const QRegularExpression simpleSuffix(QStringLiteral("^\\*(\\.[A-Za-z0-9_-]+)$"));
+    const QRegularExpressionMatch m = simpleSuffix.match(pattern);
+    if (m.hasMatch())
+        m_suffix = m.captured(1).toLower();
+    else
+        m_pattern = pattern;
+}
+
+bool FolderLister::matches(const QString &name) const
+{
+    if (!m_suffix.isEmpty())
+        return name.endsWith(m_suffix, Qt::CaseInsensitive);
+    const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(m_pattern),
+                                QRegularExpression::CaseInsensitiveOption);
+    return re.match(name).hasMatch();
+}
+
+void FolderLister::sortNames(QStringList &names) const
+{
+    if (names.size() < 2)
+        return;
+    // Names equal for the collator (only the case differs) keep a fixed order.
+    if (names.size() > 24) {
+        // Precomputed keys pay off on larger folders.
+        std::vector<std::pair<QCollatorSortKey, int>> keys;
+        keys.reserve(size_t(names.size()));
+        for (int i = 0; i < names.size(); ++i)
+            keys.emplace_back(m_collator.sortKey(names[i]), i);
+        std::sort(keys.begin(), keys.end(), [&names](const auto &a, const auto &b) {
+            const int c = a.first.compare(b.first);
+            return c != 0 ? c < 0 : names[a.second] < names[b.second];
+        });
+        QStringList sorted;
+        sorted.reserve(names.size());
+        for (const auto &k : keys)
+            sorted.append(names[k.second]);
+        names.swap(sorted);
+        return;
+    }
+    std::sort(names.begin(), names.end(), [this](const QString &a, const QString &b) {
+        const int c = m_collator.compare(a, b);
+        return c != 0 ? c < 0 : a < b;
+    });
+}
+
+QString FolderLister::withSlash(const QString &folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+QString FolderLister::join(const QString &folder, const QString &name)
+{
+    return withSlash(folder) + name;
+}
+
+bool FolderLister::isVirtualDevice(dev_t dev, const QString &path)
+{
+    const auto it = m_virtualDevices.constFind(dev);
+    if (it != m_virtualDevices.constEnd())
+        return *it;
+    const bool isVirtual = Volumes::isVirtualFileSystem(QStorageInfo(path).fileSystemType());
+    m_virtualDevices.insert(dev, isVirtual);
+    return isVirtual;
+}
+
+FolderLister::Content FolderLister::list(const QString &folder, bool wantFolders, bool wantFiles,
+                                         const std::function<bool()> &keepGoing)
+{
+    Content out;
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return out;
+    struct stat self;
+    if (::fstat(fd, &self) != 0) {
+        ::close(fd);
+        return out;
+    }
+    out.readable = true;
+    if (isVirtualDevice(self.st_dev, folder)) {
+        ::close(fd);
+        return out;
+    }
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        out.readable = false;
+        return out;
+    }
+    const QByteArray suffix = m_suffix.toLatin1();
+    int seen = 0;
+    while (const dirent *e = ::readdir(dir)) {
+        if (keepGoing && ++seen % PollEvery == 0 && !keepGoing())
+            break;
+        const char *name = e->d_name;
+        if (isDotOrDotDot(name))
+            continue;
+        unsigned char type = e->d_type;
+        struct stat st;
+        bool haveStat = false;
+        if (type == DT_UNKNOWN) {
+            if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            haveStat = true;
+            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : S_ISLNK(st.st_mode) ? DT_LNK : DT_UNKNOWN;
+        }
+        if (type == DT_DIR) {
+            if (!wantFolders)
+                continue;
+            if (!haveStat && ::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            const QString path = join(folder, QFile::decodeName(name));
+            if (st.st_dev != self.st_dev && isVirtualDevice(st.st_dev, path))
+                continue;
+            out.folders.append(path);
+        } else if (type == DT_REG || type == DT_LNK) {
+            if (!wantFiles)
+                continue;
+            if (!suffix.isEmpty()) {
+                if (!endsWithAscii(name, std::strlen(name), suffix))
+                    continue;
+            }
+            if (type == DT_LNK && (::fstatat(fd, name, &st, 0) != 0 || !S_ISREG(st.st_mode)))
+                continue; // dangling link, or a link to a folder or a device
+            const QString decoded = QFile::decodeName(name);
+            if (suffix.isEmpty() && !matches(decoded))
+                continue;
+            out.files.append(decoded);
+        }
+    }
+    ::closedir(dir);
+    sortNames(out.files);
+    if (out.folders.size() > 1) {
+        // Sort the sub-folders by their names (the paths share the parent part).
+        const int prefix = withSlash(folder).size();
+        QStringList names;
+        names.reserve(out.folders.size());
+        for (const QString &p : std::as_const(out.folders))
+            names.append(p.mid(prefix));
+        sortNames(names);
+        for (int i = 0; i < names.size(); ++i)
+            out.folders[i] = join(folder, names[i]);
+    }
+    return out;
+}

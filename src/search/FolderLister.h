@@ -1,0 +1,52 @@
+#pragma once
+// Reads one folder in a single directory pass: its sub-folders and the files whose names match a
+// pattern, each list in name order (case-insensitive, locale-aware, numbers in numeric order, as a
+// file manager shows them).
+//
+// Symbolic links to folders are not listed as folders (no loops); folders of virtual kernel file
+// systems (proc, sysfs, devtmpfs, cgroup...) are neither listed as sub-folders nor read. Hidden
+// (dot) entries are listed like any other. Only regular files (or links to regular files) count as
+// files: a pipe or a device named *.mp3 is left out.
+
+#include <QCollator>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
+
+#include <functional>
+
+class FolderLister {
+public:
+    struct Content {
+        bool readable = false; // false: the folder could not be opened (lists empty)
+        QStringList folders;   // full paths of the sub-folders
+        QStringList files;     // bare names of the matching files
+    };
+
+    // pattern: "*.mp3" (the default) or any wildcard pattern, matched case-insensitively.
+    explicit FolderLister(const QString &pattern = QStringLiteral("*.mp3"));
+
+    // keepGoing (optional) is called every few hundred entries of a large folder; returning false
+    // stops the reading (the lists then hold what was read, unsorted order not guaranteed).
+    Content list(const QString &folder, bool wantFolders, bool wantFiles,
+                 const std::function<bool()> &keepGoing = {});
+
+    bool matches(const QString &name) const;
+    // The name order used inside one folder.
+    void sortNames(QStringList &names) const;
+
+    // folder + "/" + name without doubling the separator ("/" + "x" = "/x").
+    static QString join(const QString &folder, const QString &name);
+    // The folder followed by exactly one "/" (the File2 item).
+    static QString withSlash(const QString &folder);
+
+private:
+    bool isVirtualDevice(dev_t dev, const QString &path);
+
+    QString m_suffix;  // fast path for "*.ext" patterns: ".ext"
+    QString m_pattern; // any other pattern
+    QCollator m_collator;
+    QHash<dev_t, bool> m_virtualDevices;
+};
