@@ -1,0 +1,142 @@
+// trakola-cli scan: the same lists as the search window, printed one full path per line.
+#include "Mp3Search.h"
+#include "SearchTarget.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+struct ScanRun {
+    int exitCode = -1;
+    QByteArray out, err;
+};
+
+ScanRun runScan(const QStringList &args)
+{
+    QProcess p;
+    p.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/trakola-cli"));
+    p.setArguments(QStringList{QStringLiteral("scan")} + args);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("fr_FR.UTF-8"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
+    p.setProcessEnvironment(env);
+    p.start();
+    if (!p.waitForFinished(60000))
+        return {};
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+void touch(const QString &path)
+{
+    QDir().mkpath(path.left(path.lastIndexOf(QLatin1Char('/'))));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+}
+
+// The lists the search window fills, kept in memory.
+struct Lists : SearchTarget {
+    QStringList folders, files;
+    void clearResults() override { folders.clear(), files.clear(); }
+    void addFolder(const QString &p) override { folders.append(p); }
+    int folderCount() const override { return int(folders.size()); }
+    QString folderAt(int i) const override { return folders.at(i); }
+    void addFiles(const QStringList &names, const QString &folder) override
+    {
+        for (const QString &n : names)
+            files.append(folder + n);
+    }
+    int fileCount() const override { return int(files.size()); }
+    void setFolderCaption(const QString &) override {}
+    void setFileCaption(const QString &) override {}
+};
+
+QByteArray lines(const QStringList &l)
+{
+    QByteArray out;
+    for (const QString &s : l)
+        out += QFile::encodeName(s) + '\n';
+    return out;
+}
+
+class ScanCli : public ::testing::Test {
+protected:
+    QTemporaryDir tmp;
+    QString root;
+    void SetUp() override
+    {
+        root = tmp.path() + QStringLiteral("/Musique");
+        for (const char *f : {"/z.mp3", "/A.MP3", "/note.txt", "/Rock/piste 10.mp3", "/Rock/piste 2.mp3",
+                              "/Rock/Live/été.mp3", "/jazz/.cache.mp3", "/vide/lisez-moi"})
+            touch(root + QString::fromUtf8(f));
+    }
+};
+} // namespace
+
+TEST_F(ScanCli, PrintsTheFileListInTheSearchWindowOrder)
+{
+    const ScanRun r = runScan({root});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    Lists window;
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    Mp3Search(window).run(root, true);
+    EXPECT_EQ(r.out, lines(window.files));
+    EXPECT_EQ(r.out, lines({root + "/A.MP3", root + "/z.mp3", root + "/jazz/.cache.mp3", root + "/Rock/piste 2.mp3",
+                            root + "/Rock/piste 10.mp3", root + QString::fromUtf8("/Rock/Live/été.mp3")}));
+}
+
+TEST_F(ScanCli, FoldersAndNonRecursiveOptions)
+{
+    struct Case {
+        QStringList args;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {{"--folders", root}, {root, root + "/jazz", root + "/Rock", root + "/vide", root + "/Rock/Live"}},
+        {{"--no-recursive", root}, {root + "/A.MP3", root + "/z.mp3"}},
+        {{"--folders", "--no-recursive", root}, {root}},
+        {{"--no-recursive", root + "/Rock/"}, {root + "/Rock/piste 2.mp3", root + "/Rock/piste 10.mp3"}},
+    };
+    for (const Case &c : cases) {
+        const ScanRun r = runScan(c.args);
+        EXPECT_EQ(r.exitCode, 0) << c.args.join(' ').toStdString();
+        EXPECT_EQ(r.out, lines(c.expected)) << c.args.join(' ').toStdString();
+    }
+}
+
+TEST_F(ScanCli, RelativeFolderGivesFullPaths)
+{
+    QProcess p;
+    p.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/trakola-cli"));
+    p.setArguments({"scan", "--no-recursive", "Musique"});
+    p.setWorkingDirectory(tmp.path());
+    p.start();
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.readAllStandardOutput(), lines({root + "/A.MP3", root + "/z.mp3"}));
+}
+
+TEST_F(ScanCli, BadArgumentsAreRefusedWithAMessage)
+{
+    struct Case {
+        QStringList args;
+        int code;
+        const char *message;
+    };
+    const Case cases[] = {
+        {{}, 2, "Utilisation : trakola-cli scan"},
+        {{"--recursif", root}, 2, "Option inconnue : --recursif"},
+        {{root, root}, 2, "Utilisation : trakola-cli scan"},
+        {{tmp.path() + "/absent"}, 1, "Dossier introuvable : "},
+        {{root + "/note.txt"}, 1, "Dossier introuvable : "},
+    };
+    for (const Case &c : cases) {
+        const ScanRun r = runScan(c.args);
+        EXPECT_EQ(r.exitCode, c.code) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_TRUE(QString::fromUtf8(r.err).contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+    }
+}
