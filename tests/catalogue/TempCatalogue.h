@@ -8,6 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// Readable texts in assertion messages.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
 inline QString installedEmptyCatalogue()
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/Trakola.mdb");

@@ -1,0 +1,179 @@
+// The search engine's pattern rules and its query over a connection of its own.
+#include "CatalogueFields.h"
+#include "CatalogueStore.h"
+#include "KeywordPattern.h"
+#include "KeywordSearch.h"
+#include "RecordSet.h"
+#include "SearchFields.h"
+#include "TempCatalogue.h"
+#include "UnicodeLike.h"
+
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+TEST(KeywordPattern, FollowsTheTypingRules)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"abba", "ABBA%"},     {"*abba", "%ABBA"}, {"*abba*", "%ABBA%"}, {"a*z", "A%Z"},
+        {"   ", "%"},          {"  abba  ", "ABBA%"}, {"été", "ÉTÉ%"},   {"l'a", "L'A%"},
+        {"a_b", "A_B%"},       {"50%", "50%"},     {"straße", "STRAßE%"}, {"\tx", "\tX%"},
+    };
+    for (const auto &[typed, pattern] : cases)
+        EXPECT_EQ(keywordPattern(QString::fromUtf8(typed)), QString::fromUtf8(pattern)) << typed;
+}
+
+TEST(UnicodeLike, MatchesWithoutRegardToCaseInAnyAlphabet)
+{
+    struct Case {
+        const char *value, *pattern;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"abba", "ABBA%", true},       {"Abbaye", "ABBA%", true},     {"xabba", "ABBA%", false},
+        {"xabba", "%ABBA", true},      {"abbax", "%ABBA", false},     {"la Abba fin", "%ABBA%", true},
+        {"azz", "A%Z", true},          {"az", "A%Z", true},           {"aza", "A%Z", false},
+        {"été", "ÉTÉ%", true},         {"Été 85", "ÉTÉ%", true},      {"ÉTÉ", "été", true},
+        {"Ωmega", "ωMEGA", true},      {"привет", "ПРИВ%", true},     {"abc", "A_C", true},
+        {"abbc", "A_C", false},        {"aéc", "A_C", true},          {"", "%", true},
+        {"x", "", false},              {"a%b", "A%%B", true},         {"aaab", "%A%AB", true},
+        {"mississippi", "%SIS%IP%", true}, {"mississippi", "%SIS%IPX%", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(likeMatches(QString::fromUtf8(c.value), QString::fromUtf8(c.pattern)), c.matches)
+            << c.value << " LIKE " << c.pattern;
+    EXPECT_TRUE(likeMatches(u"50%", u"50\\%", U'\\'));
+    EXPECT_FALSE(likeMatches(u"500", u"50\\%", U'\\'));
+}
+
+class KeywordSearchTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        path = copyEmptyCatalogue(dir);
+        ASSERT_TRUE(store.open(path));
+        ASSERT_TRUE(rs.open(&store));
+        const QStringList titres = {
+            "abba gold",  "ABBA Live", "Zabba",   "Mamma abba", "Été indien", "été 85", "L'été",
+            "L'amour",    "a_b",       "axb",     "10% de plus", "",         "Straße",  "Ω",
+        };
+        for (const QString &t : titres) {
+            rs.AddNew();
+            rs.SetField(CatalogueFields::Titre, t);
+            rs.SetField(CatalogueFields::Artiste, QStringLiteral("art ") + t);
+            ASSERT_TRUE(rs.Update());
+        }
+        rs.AddNew(); // a row whose title is NULL
+        rs.SetField(CatalogueFields::Artiste, QStringLiteral("sans titre"));
+        ASSERT_TRUE(rs.Update());
+        ASSERT_TRUE(search.open(path)) << qPrintable(search.errorText());
+    }
+
+    QStringList titles(const QString &field, const QString &typed)
+    {
+        std::vector<PackedRecord> rows;
+        EXPECT_TRUE(search.run(field, typed, rows)) << qPrintable(search.errorText());
+        QStringList out;
+        for (const PackedRecord &r : rows)
+            out << r.field(CatalogueFields::Titre);
+        return out;
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    CatalogueStore store;
+    RecordSet rs;
+    KeywordSearch search;
+};
+
+TEST_F(KeywordSearchTest, TheExamplesOfTheTypingRules)
+{
+    const QString titre = QStringLiteral("Titre");
+    EXPECT_EQ(titles(titre, QStringLiteral("abba")), (QStringList{"abba gold", "ABBA Live"}));
+    EXPECT_EQ(titles(titre, QStringLiteral("*abba")), (QStringList{"Mamma abba", "Zabba"}));
+    EXPECT_EQ(titles(titre, QStringLiteral("*abba*")), (QStringList{"abba gold", "ABBA Live", "Mamma abba", "Zabba"}));
+    EXPECT_EQ(titles(titre, QStringLiteral("a*b")), (QStringList{"a_b", "axb"}));
+    // Spaces only: every row with a value in the field (the empty text included, NULL not).
+    EXPECT_EQ(titles(titre, QStringLiteral("   ")).size(), 14);
+    EXPECT_TRUE(titles(titre, QString()).isEmpty());
+    EXPECT_TRUE(titles(titre, QStringLiteral("zzz")).isEmpty());
+}
+
+TEST_F(KeywordSearchTest, AccentedLettersMatchInEitherCase)
+{
+    const QString titre = QStringLiteral("Titre");
+    EXPECT_EQ(titles(titre, QStringLiteral("été")), (QStringList{"été 85", "Été indien"}));
+    EXPECT_EQ(titles(titre, QStringLiteral("ÉTÉ")), (QStringList{"été 85", "Été indien"}));
+    EXPECT_EQ(titles(titre, QStringLiteral("*ÉTÉ")), (QStringList{"L'été"}));
+    EXPECT_EQ(titles(titre, QStringLiteral("ω")), (QStringList{"Ω"}));
+    EXPECT_EQ(titles(titre, QStringLiteral("straße")), (QStringList{"Straße"}));
+}
+
+TEST_F(KeywordSearchTest, QuotesAndWildcardsInTheText)
+{
+    const QString titre = QStringLiteral("Titre");
+    EXPECT_EQ(titles(titre, QStringLiteral("l'")), (QStringList{"L'amour", "L'été"}));
+    EXPECT_EQ(titles(titre, QStringLiteral("l'été")), (QStringList{"L'été"}));
+    EXPECT_EQ(titles(titre, QStringLiteral("'; DROP TABLE ListeMP3; --")), QStringList());
+    EXPECT_EQ(titles(titre, QStringLiteral("a_b")), (QStringList{"a_b", "abba gold", "ABBA Live", "axb"})); // "_": one character
+    EXPECT_EQ(titles(titre, QStringLiteral("10%")), (QStringList{"10% de plus"}));
+    RecordSet again;
+    ASSERT_TRUE(again.open(&store));
+    EXPECT_EQ(again.RecordCount(), 15);
+}
+
+TEST_F(KeywordSearchTest, ResultsAscendByTheChosenFieldWithAllFields)
+{
+    std::vector<PackedRecord> rows;
+    ASSERT_TRUE(search.run(QStringLiteral("Artiste"), QStringLiteral("art"), rows));
+    ASSERT_EQ(rows.size(), 14u);
+    EXPECT_EQ(rows.front().field(CatalogueFields::Artiste), QStringLiteral("art "));
+    EXPECT_EQ(rows.at(1).field(CatalogueFields::Artiste), QStringLiteral("art 10% de plus"));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_GT(rows[i].compteur(), 0);
+        EXPECT_EQ(rows[i].field(CatalogueFields::Artiste), QStringLiteral("art ") + rows[i].field(CatalogueFields::Titre));
+        EXPECT_TRUE(rows[i].isNull(CatalogueFields::Frames));
+    }
+    EXPECT_EQ(titles(QStringLiteral("Artiste"), QStringLiteral("sans")), QStringList{QString()});
+}
+
+TEST_F(KeywordSearchTest, FieldsOutsideTheListAreRefused)
+{
+    EXPECT_EQ(SearchFields::names().size(), 17);
+    const char *refused[] = {"Compteur", "Frames", "Taux", "titre", "Annee", "Titre; DROP TABLE ListeMP3",
+                             "Titre\" OR 1=1 --", ""};
+    for (const char *field : refused) {
+        std::vector<PackedRecord> rows;
+        EXPECT_FALSE(search.run(QString::fromUtf8(field), QStringLiteral("a"), rows)) << field;
+        EXPECT_TRUE(rows.empty());
+        EXPECT_TRUE(search.errorText().contains(QStringLiteral("n'est pas un champ de recherche"))) << field;
+    }
+    for (const QString &field : SearchFields::names()) {
+        std::vector<PackedRecord> rows;
+        EXPECT_TRUE(search.run(field, QStringLiteral("x"), rows)) << qPrintable(field) << qPrintable(search.errorText());
+    }
+    RecordSet again;
+    ASSERT_TRUE(again.open(&store));
+    EXPECT_EQ(again.RecordCount(), 15);
+}
+
+TEST_F(KeywordSearchTest, TheSearchConnectionSeesRowsStoredWhileItIsOpen)
+{
+    EXPECT_TRUE(titles(QStringLiteral("Titre"), QStringLiteral("nouveau")).isEmpty());
+    rs.AddNew();
+    rs.SetField(CatalogueFields::Titre, QStringLiteral("Nouveau"));
+    ASSERT_TRUE(rs.Update());
+    EXPECT_EQ(titles(QStringLiteral("Titre"), QStringLiteral("nouveau")), QStringList{"Nouveau"});
+}
+
+TEST(KeywordSearchOpen, AMissingCatalogueIsReported)
+{
+    QTemporaryDir dir;
+    KeywordSearch search;
+    EXPECT_FALSE(search.open(dir.filePath(QStringLiteral("Trakola.mdb"))));
+    EXPECT_TRUE(search.errorText().contains(QStringLiteral("introuvable")));
+    std::vector<PackedRecord> rows;
+    EXPECT_FALSE(search.run(QStringLiteral("Titre"), QStringLiteral("a"), rows));
+}
