@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -79,8 +80,11 @@ void YearFilter::showContextMenu(const QPoint &globalPos)
     // The box's own menu, whose "Paste" goes through the filter.
     QMenu *menu = m_edit->createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    // Newer Qt names the action; older Qt is known by its caption, translated as the box translates it.
+    const QString pasteCaption = QCoreApplication::translate("QLineEdit", "&Paste");
     for (QAction *action : menu->actions()) {
-        if (action->objectName() == QLatin1String("edit-paste")) {
+        if (action->objectName() == QLatin1String("edit-paste")
+            || action->text().section(QLatin1Char('\t'), 0, 0) == pasteCaption) {
             disconnect(action, &QAction::triggered, nullptr, nullptr);
             connect(action, &QAction::triggered, this, &YearFilter::pasteDigits);
         }

@@ -1,0 +1,37 @@
+#pragma once
+// Small helpers shared by the attribute tests: real files in a temporary folder, their mode and
+// whether the folder keeps user extended attributes (where hidden/archive/system live off FAT).
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+inline bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+inline QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline bool setMode(const QString &path, mode_t mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+inline bool keepsUserXattrs(const QString &dir)
+{
+    const QString probe = dir + QStringLiteral("/.xattr-probe");
+    if (!writeBytes(probe, "x"))
+        return false;
+    const bool ok = ::setxattr(QFile::encodeName(probe).constData(), "user.trakola-probe", "1", 1, 0) == 0;
+    QFile::remove(probe);
+    return ok;
+}
