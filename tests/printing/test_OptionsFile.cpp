@@ -1,0 +1,160 @@
+// The column width table and the options file Trakola.opt.
+#include "ColumnTable.h"
+#include "OptionsFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+const QByteArray defaultLine = "\"1500\",\"1500\",\"1000\",\"700\",\"800\",\"1500\",\"3000\",\"1350\",\"800\",\"680\","
+                               "\"1500\",\"1650\",\"1600\",\"550\",\"800\",\"700\",\"800\"\r\n";
+
+} // namespace
+
+TEST(ColumnTable, MapsEntriesBoxesFieldsAndGridColumns)
+{
+    EXPECT_EQ(ColumnTable::Count, 17);
+    EXPECT_EQ(ColumnTable::widthBox(8), QStringLiteral("TextArchive"));
+    EXPECT_EQ(ColumnTable::widthBox(9), QStringLiteral("Text8"));
+    EXPECT_EQ(ColumnTable::label(4), QStringLiteral("Année :"));
+    EXPECT_EQ(ColumnTable::label(12), QStringLiteral("Débit :"));
+    EXPECT_EQ(ColumnTable::field(10), QStringLiteral("Durée"));
+    EXPECT_EQ(ColumnTable::field(12), QStringLiteral("Debit"));
+    EXPECT_EQ(ColumnTable::column(13).gridColumn, 15);
+    EXPECT_EQ(ColumnTable::column(13).printedColumn, 13);
+    EXPECT_EQ(ColumnTable::column(14).printedColumn, 0);
+    // Grid columns Compteur, Frames and Taux are never sized from the file.
+    for (int grid : {0, 13, 14})
+        EXPECT_EQ(ColumnTable::entryForGridColumn(grid), 0) << grid;
+    for (int entry = 1; entry <= 17; ++entry)
+        EXPECT_EQ(ColumnTable::entryForGridColumn(ColumnTable::column(entry).gridColumn), entry);
+}
+
+TEST(OptionsFile, DefaultsAreWrittenAs112BytesAndReadBack)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Trakola.opt"));
+    ASSERT_TRUE(OptionsFile::write(ColumnTable::defaultTexts(), path));
+    EXPECT_EQ(bytesOf(path), defaultLine);
+    EXPECT_EQ(bytesOf(path).size(), 112);
+    bool fromFile = false;
+    EXPECT_EQ(OptionsFile::readTexts(path, &fromFile), ColumnTable::defaultTexts());
+    EXPECT_TRUE(fromFile);
+}
+
+TEST(OptionsFile, TextsRoundTripAsTheyStandEmptyOnesIncluded)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Trakola.opt"));
+    QStringList texts = ColumnTable::defaultTexts();
+    texts[0] = QString();
+    texts[6] = QStringLiteral("9999");
+    texts[16] = QStringLiteral("0");
+    ASSERT_TRUE(OptionsFile::write(texts, path));
+    EXPECT_TRUE(bytesOf(path).startsWith("\"\",\"1500\""));
+    EXPECT_EQ(OptionsFile::readTexts(path), texts);
+    const auto widths = OptionsFile::readWidths(path);
+    EXPECT_EQ(widths[0], 1500); // empty: the entry's default
+    EXPECT_EQ(widths[6], 9999);
+    EXPECT_EQ(widths[16], 0);
+}
+
+TEST(OptionsFile, MissingShortOrUnreadableFilesGiveTheDefaults)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Trakola.opt"));
+    const QStringList defaults = ColumnTable::defaultTexts();
+    bool fromFile = true;
+    EXPECT_EQ(OptionsFile::readTexts(path, &fromFile), defaults); // missing
+    EXPECT_FALSE(fromFile);
+
+    for (const QByteArray &content : {QByteArray(), QByteArray("\"1\",\"2\",\"3\"\r\n"), QByteArray("\r\n\r\n")}) {
+        writeBytes(path, content);
+        EXPECT_EQ(OptionsFile::readTexts(path, &fromFile), defaults) << content.constData();
+        EXPECT_FALSE(fromFile);
+        EXPECT_EQ(OptionsFile::readWidths(path)[0], 1500);
+    }
+
+    const QString folder = dir.filePath(QStringLiteral("dossier.opt"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("dossier.opt")));
+    EXPECT_EQ(OptionsFile::readTexts(folder), defaults); // unreadable
+}
+
+TEST(OptionsFile, TheReadingRule)
+{
+    struct Case {
+        QByteArray content;
+        int index;
+        const char *expected;
+    };
+    QByteArray many;
+    for (int i = 1; i <= 17; ++i)
+        many += QByteArray::number(i * 10) + (i % 5 == 0 ? "\r\n" : ",");
+    const Case cases[] = {
+        {"  \"100\"," + defaultLine.mid(7), 0, "100"},                    // blanks before a field
+        {"100 ,200,300,400,500,600,700,800,900,1,2,3,4,5,6,7,8", 0, "100"}, // unquoted, blank after
+        {"100 ,200,300,400,500,600,700,800,900,1,2,3,4,5,6,7,8", 16, "8"},  // no line end at all
+        {"\"1,5\",2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17\r\n", 0, "1,5"},  // comma inside quotes
+        {many, 5, "60"},                                                    // line ends separate too
+        {many, 16, "170"},
+        {defaultLine + "\"9\",\"9\"\r\nanything", 16, "800"},               // beyond the 17th: ignored
+        {"a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q\n", 16, "q"},                   // LF alone
+    };
+    for (const Case &c : cases) {
+        QStringList fields;
+        ASSERT_TRUE(OptionsFile::parse(c.content, fields)) << c.content.constData();
+        EXPECT_EQ(fields.at(c.index), QString::fromLatin1(c.expected)) << c.content.constData();
+    }
+}
+
+TEST(OptionsFile, NumbersForReadersThatNeedThem)
+{
+    struct Case {
+        const char *text;
+        int entry;
+        double expected;
+    };
+    const Case cases[] = {
+        {"2000", 1, 2000}, {"1234", 2, 1234}, {"", 3, 1000}, {"abc", 4, 700}, {"12abc", 5, 800},
+        {"-5", 6, 1500}, {"0", 7, 0}, {" 900 ", 8, 900}, {"inf", 9, 800}, {"nan", 10, 680},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(OptionsFile::widthOf(QString::fromUtf8(c.text), c.entry), c.expected) << c.text;
+}
+
+TEST(OptionsFile, TextsThatCannotStandInTheFileAreRefusedAndTheFileKept)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Trakola.opt"));
+    ASSERT_TRUE(OptionsFile::write(ColumnTable::defaultTexts(), path));
+    for (const QString &bad : {QStringLiteral("12\"3"), QStringLiteral("1\r\n2"), QStringLiteral("€")}) {
+        QStringList texts = ColumnTable::defaultTexts();
+        texts[3] = bad;
+        QString error;
+        EXPECT_FALSE(OptionsFile::write(texts, path, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("Année"))) << qPrintable(error);
+        EXPECT_EQ(bytesOf(path), defaultLine);
+    }
+    QString error;
+    EXPECT_FALSE(OptionsFile::write(QStringList{QStringLiteral("1")}, path, &error));
+    EXPECT_EQ(bytesOf(path), defaultLine);
+    EXPECT_FALSE(OptionsFile::write(ColumnTable::defaultTexts(), dir.filePath(QStringLiteral("absent/Trakola.opt")), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
