@@ -8,6 +8,7 @@
 #include "RecentFolders.h"
 #include "ResultListModel.h"
 #include "SidePanels.h"
+#include "clsMP3.h"
 #include "FileAttributes.h"
 #include "frmAbout.h"
 #include "frmAssist.h"
@@ -338,7 +339,7 @@ void frmMain::showCurrentEntry()
         emit currentEntryShown(-1);
         return;
     }
-    const PanelTexts texts = panelTextsFor(path, QLocale());
+    const PanelTexts texts = panelTextsFor(path, mp3(), QLocale());
     // A new path resets every field; the texts of this file then fill them (applyTexts writes every
     // field the reset touches, so the two happen as one).
     if (ui->lblNom->text() != path)
@@ -397,6 +398,13 @@ void frmMain::chckget(const QString &fichier)
         QSignalBlocker block(box);
         box->setChecked((a & bit) != 0);
     }
+}
+
+clsMP3 &frmMain::mp3()
+{
+    if (!m_mp3)
+        m_mp3 = new clsMP3(this);
+    return *m_mp3;
 }
 
 QString frmMain::SecondeEnHeure(qint64 seconds)

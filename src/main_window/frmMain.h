@@ -15,6 +15,7 @@
 #include <QStringList>
 
 class HoverHelp;
+class clsMP3;
 class QCheckBox;
 class ResultListModel;
 class SidePanels;
@@ -65,6 +66,8 @@ public:
     // Shows the attributes of the file in the four boxes without writing anything.
     void chckget(const QString &fichier);
     static QString SecondeEnHeure(qint64 seconds);
+    // The window's header analyser (created on first use): its values describe the file shown last.
+    clsMP3 &mp3();
 
     // --- Start-up state
     QString catalogueFile() const { return m_catalogueFile; } // Trakola.mdb in the program folder
@@ -107,6 +110,7 @@ private:
     ResultListModel *m_files;
     SidePanels *m_panels = nullptr;
     HoverHelp *m_hover = nullptr;
+    clsMP3 *m_mp3 = nullptr;
     QStringList m_listAleatoire;
     QStringList m_matrix;
     QString m_catalogueFile;

@@ -1,0 +1,285 @@
+// The detail display: what a click on a File1 entry (or setting the current entry from code) shows,
+// on real files built for the test.
+
+#include "MainWindowFixture.h"
+
+#include "FileAttributes.h"
+#include "PanelTexts.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <sys/stat.h>
+
+namespace {
+const QByteArray Mpeg1Layer3 = QByteArray::fromHex("FFFB9064"); // 128 kbit/s, 44100 Hz, joint stereo
+
+Id3v1Fields tag(quint8 genre)
+{
+    Id3v1Fields t;
+    t.title = "Titre";
+    t.artist = "Artiste";
+    t.album = "Album";
+    t.year = "1999";
+    t.comment = "Commentaire";
+    t.genre = genre;
+    return t;
+}
+
+struct Shown {
+    QString nom, taille, taille2, duree2, mpg, bitFrame, hzSon, crc2, copyright2, original2, emphasis2;
+    QString titre, artiste, album, annee, commentaire, genreNum, genre;
+};
+} // namespace
+
+class DetailDisplay : public MainWindowFixture {
+protected:
+    Shown shown() const
+    {
+        return {ui->lblNom->text(), ui->lblTailleFichier->text(), ui->lblTaille2->text(),
+                ui->lblDuree2->text(), ui->lblMpg->text(), ui->lblBitFrame->text(), ui->lblHzSon->text(),
+                ui->lblCrc2->text(), ui->lblCopyright2->text(), ui->lblOriginal2->text(),
+                ui->lblEmphasis2->text(), ui->txtTitre->text(), ui->txtArtiste->text(), ui->txtAlbum->text(),
+                ui->txtAnnee->text(), ui->txtCommentaire->text(), ui->lblGenreNum->text(),
+                ui->genre->currentText()};
+    }
+    void expectResetDetails() const
+    {
+        const Shown s = shown();
+        for (const QString &v : {s.taille2, s.duree2, s.mpg, s.bitFrame, s.hzSon, s.crc2, s.copyright2,
+                                 s.original2, s.emphasis2, s.titre, s.artiste, s.album, s.annee, s.commentaire})
+            EXPECT_EQ(v, QString());
+        EXPECT_EQ(s.taille, QStringLiteral("0 Mo"));
+        EXPECT_EQ(s.genre, QStringLiteral("Other"));
+        EXPECT_EQ(ui->genre->currentIndex(), 12);
+    }
+    // Puts the files of the music folder into the list, in the given order.
+    void list(const QStringList &names) { w->addFiles(names, music()); }
+    void clickRow(int row, Qt::KeyboardModifiers mods = {})
+    {
+        const QRect r = ui->File1->visualRect(ui->File1->model()->index(row, 0));
+        QTest::mouseClick(ui->File1->viewport(), Qt::LeftButton, mods, r.center());
+    }
+};
+
+TEST_F(DetailDisplay, EmptyFileShowsItsPathAndTheResetState)
+{
+    makeFile("vide.mp3", Mp3Builder(0));
+    list({"vide.mp3"});
+    w->selectFile(0);
+    EXPECT_EQ(ui->lblNom->text(), music() + "vide.mp3");
+    expectResetDetails();
+}
+
+TEST_F(DetailDisplay, FileWithoutTagShowsTheHeaderAndEmptyTag)
+{
+    makeFile("sans_tag.mp3", Mp3Builder(200000).header(0, Mpeg1Layer3));
+    list({"sans_tag.mp3"});
+    w->selectFile(0);
+    const Shown s = shown();
+    EXPECT_EQ(s.mpg, QStringLiteral("MPEG 3.0 layer 1"));
+    EXPECT_TRUE(s.bitFrame.startsWith(QStringLiteral("128kbit, "))) << s.bitFrame.toStdString();
+    EXPECT_EQ(s.hzSon, QStringLiteral("44100Hz Joint Stereo"));
+    EXPECT_EQ(s.taille2, QStringLiteral("200000"));
+    EXPECT_EQ(s.taille, QStringLiteral("0,19 Mo"));
+    EXPECT_EQ(s.titre, QString());
+    EXPECT_EQ(s.genre, QStringLiteral("Other"));
+    EXPECT_EQ(s.genreNum, QString());
+}
+
+TEST_F(DetailDisplay, TagGenres)
+{
+    struct Case { const char *file; quint8 genre; const char *shownGenre; };
+    const Case cases[] = {{"g255.mp3", 255, "Other"}, {"g0.mp3", 0, "Blues"}, {"g147.mp3", 147, nullptr},
+                          {"g148.mp3", 148, "Other"}};
+    QStringList names;
+    for (const Case &c : cases) {
+        makeFile(c.file, Mp3Builder(20000).header(0, Mpeg1Layer3).id3v1(tag(c.genre)));
+        names << c.file;
+    }
+    list(names);
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        w->selectFile(i);
+        const Shown s = shown();
+        EXPECT_EQ(s.titre, QStringLiteral("Titre")) << cases[i].file;
+        EXPECT_EQ(s.annee, QStringLiteral("1999"));
+        EXPECT_EQ(s.genreNum, QString::number(cases[i].genre));
+        EXPECT_EQ(ui->genre->currentIndex(), cases[i].genre < 148 ? cases[i].genre : 12) << cases[i].file;
+        if (cases[i].shownGenre) {
+            EXPECT_EQ(s.genre, QString::fromUtf8(cases[i].shownGenre));
+        }
+    }
+}
+
+TEST_F(DetailDisplay, ShortTaggedFileShowsTheTagAndTheAnalyserResetValues)
+{
+    makeFile("court.mp3", Mp3Builder(3000).id3v1(tag(17)));
+    list({"court.mp3"});
+    w->selectFile(0);
+    const Shown s = shown();
+    EXPECT_EQ(s.titre, QStringLiteral("Titre"));
+    EXPECT_EQ(s.artiste, QStringLiteral("Artiste"));
+    EXPECT_EQ(s.genreNum, QStringLiteral("17"));
+    EXPECT_EQ(s.taille2, QStringLiteral("0"));
+    EXPECT_EQ(s.duree2, QStringLiteral("0:00"));
+    EXPECT_EQ(s.mpg, QStringLiteral("MPEG 0.0 layer 0"));
+    EXPECT_EQ(s.bitFrame, QStringLiteral("0kbit, 0 frames"));
+    EXPECT_EQ(s.hzSon, QStringLiteral("0Hz "));
+    EXPECT_EQ(s.crc2, QStringLiteral("Faux"));
+    EXPECT_EQ(s.emphasis2, QString());
+}
+
+TEST_F(DetailDisplay, ShowsExactlyTheCoreTextsAndNothingOfThePreviousFile)
+{
+    makeFile("a.mp3", Mp3Builder(3565158).header(0, Mpeg1Layer3).id3v1(tag(0)));
+    makeFile("b.mp3", Mp3Builder(9000).header(100, QByteArray::fromHex("FFF3A8C4")));
+    makeFile("c.mp3", Mp3Builder(0));
+    list({"a.mp3", "b.mp3", "c.mp3"});
+    const QLocale fr(QLocale::French, QLocale::France);
+    for (int i : {0, 1, 0, 2, 1}) {
+        w->selectFile(i);
+        const PanelTexts t = panelTextsFor(w->fullPathAt(i), fr);
+        const Shown s = shown();
+        EXPECT_EQ(s.nom, music() + w->fileNameAt(i));
+        EXPECT_EQ(s.taille, t.tailleFichier);
+        EXPECT_EQ(s.taille2, t.taille2);
+        EXPECT_EQ(s.duree2, t.duree2);
+        EXPECT_EQ(s.mpg, t.mpg);
+        EXPECT_EQ(s.bitFrame, t.bitFrame);
+        EXPECT_EQ(s.hzSon, t.hzSon);
+        EXPECT_EQ(s.crc2, t.crc2);
+        EXPECT_EQ(s.copyright2, t.copyright2);
+        EXPECT_EQ(s.original2, t.original2);
+        EXPECT_EQ(s.emphasis2, t.emphasis2);
+        EXPECT_EQ(s.titre, t.titre);
+        EXPECT_EQ(s.commentaire, t.commentaire);
+        EXPECT_EQ(s.genreNum, t.genreNum);
+        EXPECT_EQ(ui->genre->currentIndex(), t.genreIndex);
+    }
+    w->selectFile(0);
+    EXPECT_EQ(ui->lblTailleFichier->text(), QStringLiteral("3,4 Mo"));
+}
+
+TEST_F(DetailDisplay, ClicksKeyboardAndCodeAllShowTheCurrentEntry)
+{
+    for (const char *n : {"1.mp3", "2.mp3", "3.mp3"})
+        makeFile(n, Mp3Builder(100));
+    list({"1.mp3", "2.mp3", "3.mp3"});
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QSignalSpy spy(w.get(), &frmMain::currentEntryShown);
+
+    clickRow(1);
+    EXPECT_EQ(w->currentPath(), music() + "2.mp3");
+    EXPECT_EQ(spy.size(), 1) << "one click, one display";
+
+    clickRow(1); // the same entry again: shown again
+    EXPECT_EQ(spy.size(), 2);
+
+    QTest::keyClick(ui->File1, Qt::Key_Down);
+    EXPECT_EQ(w->currentPath(), music() + "3.mp3");
+
+    // Setting the current entry from code, on the view's own selection model, runs the same display.
+    ui->File1->selectionModel()->setCurrentIndex(ui->File1->model()->index(0, 0),
+                                                 QItemSelectionModel::NoUpdate);
+    EXPECT_EQ(w->currentPath(), music() + "1.mp3");
+
+    // Through the file list contract.
+    FileListAccess &access = *w;
+    access.selectFile(2);
+    EXPECT_EQ(access.currentPath(), music() + "3.mp3");
+    const int before = int(spy.size());
+    access.selectFile(2);
+    EXPECT_EQ(int(spy.size()), before + 1) << "selecting the current entry again repeats the display";
+}
+
+TEST_F(DetailDisplay, ControlClickThatDeselectsStillShowsTheEntry)
+{
+    for (const char *n : {"1.mp3", "2.mp3", "3.mp3"})
+        makeFile(n, Mp3Builder(100));
+    list({"1.mp3", "2.mp3", "3.mp3"});
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    clickRow(0);
+    clickRow(2, Qt::ShiftModifier);
+    EXPECT_EQ(w->selectedIndexes(), (QList<int>{0, 1, 2}));
+    EXPECT_EQ(w->currentPath(), music() + "3.mp3");
+
+    clickRow(1, Qt::ControlModifier); // deselects entry 1
+    EXPECT_EQ(w->selectedIndexes(), (QList<int>{0, 2}));
+    EXPECT_EQ(w->currentIndex(), 1);
+    EXPECT_EQ(w->currentPath(), music() + "2.mp3");
+}
+
+TEST_F(DetailDisplay, ChangingTheCurrentPathResetsAllButTheAttributeBoxes)
+{
+    const QString path = makeFile("t.mp3", Mp3Builder(20000).header(0, Mpeg1Layer3).id3v1(tag(5)));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    list({"t.mp3"});
+    w->selectFile(0);
+    ASSERT_EQ(ui->txtTitre->text(), QStringLiteral("Titre"));
+    ASSERT_TRUE(ui->chckReadonly->isChecked());
+
+    w->setCurrentPath(QString());
+    EXPECT_EQ(ui->lblNom->text(), QString());
+    expectResetDetails();
+    EXPECT_TRUE(ui->chckReadonly->isChecked()) << "the attribute boxes are not reset";
+
+    // An empty list: nothing is current, nothing is shown.
+    w->clearResults();
+    w->showCurrentEntry();
+    EXPECT_EQ(w->currentPath(), QString());
+    ::chmod(QFile::encodeName(path).constData(), 0644);
+}
+
+TEST_F(DetailDisplay, AttributeBoxesAreSetWithoutWriting)
+{
+    const QString path = makeFile("ro.mp3", Mp3Builder(100));
+    const bool extended = FileAttributes::write(path, FileAttributes::Archive | FileAttributes::Hidden);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    const auto before = FileAttributes::read(path);
+    ASSERT_TRUE(before.has_value());
+    list({"ro.mp3"});
+    QSignalSpy clicked(w.get(), &frmMain::attributeBoxClicked);
+    QSignalSpy toggled(ui->chckReadonly, &QCheckBox::toggled);
+
+    w->selectFile(0);
+    EXPECT_TRUE(ui->chckReadonly->isChecked());
+    EXPECT_FALSE(ui->chckSys->isChecked());
+    if (extended) {
+        EXPECT_TRUE(ui->chckArch->isChecked());
+        EXPECT_TRUE(ui->chckHide->isChecked());
+    }
+    EXPECT_EQ(clicked.size(), 0);
+    EXPECT_EQ(toggled.size(), 0) << "no box reports a change while a file is shown";
+    EXPECT_EQ(FileAttributes::read(path), before) << "showing a file writes nothing";
+
+    // A file whose attributes cannot be read leaves the boxes as they are.
+    w->chckget(music() + "absent.mp3");
+    EXPECT_TRUE(ui->chckReadonly->isChecked());
+
+    // A user click reaches the attribute editing through attributeBoxClicked.
+    ui->chckHide->click();
+    EXPECT_EQ(clicked.size(), 1);
+    ::chmod(QFile::encodeName(path).constData(), 0644);
+}
+
+TEST_F(DetailDisplay, ReselectingShowsTheFileAsItIsNow)
+{
+    const QString path = makeFile("x.mp3", Mp3Builder(20000).header(0, Mpeg1Layer3).id3v1(tag(1)));
+    list({"x.mp3"});
+    w->selectFile(0);
+    ASSERT_EQ(ui->txtTitre->text(), QStringLiteral("Titre"));
+    ui->txtTitre->setText(QStringLiteral("typed, not written"));
+    Mp3Builder(20000).header(0, Mpeg1Layer3).writeTo(path); // the tag is gone
+    w->selectFile(0);
+    EXPECT_EQ(ui->txtTitre->text(), QString());
+    EXPECT_EQ(ui->lblGenreNum->text(), QString());
+    EXPECT_EQ(ui->genre->currentIndex(), 12);
+}
+
+TEST(SecondeEnHeure, WindowOperation)
+{
+    EXPECT_EQ(frmMain::SecondeEnHeure(3725), QStringLiteral("1 Heures, 2 Minutes et 5 Secondes"));
+    EXPECT_EQ(frmMain::SecondeEnHeure(59), QStringLiteral("0 Heures, 0 Minutes et 59 Secondes"));
+}

@@ -1,0 +1,130 @@
+// Single instance: the lock itself, and two real trakola processes.
+
+#include "SingleInstance.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <memory>
+
+#include <unistd.h>
+
+TEST(SingleInstanceLock, SecondHolderIsRefusedUntilTheFirstEnds)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("trakola.lock");
+    auto first = std::make_unique<SingleInstance>(path);
+    ASSERT_TRUE(first->tryAcquire());
+    EXPECT_TRUE(first->tryAcquire()) << "asking again keeps the lock";
+    SingleInstance second(path);
+    EXPECT_FALSE(second.tryAcquire());
+    EXPECT_FALSE(second.isHeld());
+    first.reset();
+    EXPECT_TRUE(second.tryAcquire());
+}
+
+TEST(SingleInstanceLock, LockPathIsPerUserInTheTemporaryFolder)
+{
+    const QString path = SingleInstance::lockFilePath();
+    EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+    EXPECT_TRUE(path.endsWith(QStringLiteral("trakola-%1.lock").arg(::getuid())));
+}
+
+#ifdef TRAKOLA_EXE
+namespace {
+class Programs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        QDir(tmp.path()).mkpath("program");
+        env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("TMPDIR", tmp.path());
+        env.insert("TRAKOLA_DIR", tmp.filePath("program"));
+        env.insert("TRAKOLA_AUTO_ANSWER", "1");
+    }
+    void TearDown() override
+    {
+        for (auto &p : processes) {
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+        }
+    }
+    QProcess *start()
+    {
+        processes.push_back(std::make_unique<QProcess>());
+        QProcess *p = processes.back().get();
+        p->setProcessEnvironment(env);
+        p->start(QStringLiteral(TRAKOLA_EXE), {});
+        EXPECT_TRUE(p->waitForStarted(10000));
+        return p;
+    }
+    QString lockFile() const { return tmp.filePath(QStringLiteral("trakola-%1.lock").arg(::getuid())); }
+    // Waits until the lock file names this process as its holder.
+    bool waitForHolder(QProcess *p)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 20000) {
+            QFile f(lockFile());
+            if (f.open(QIODevice::ReadOnly) && f.readLine().trimmed().toLongLong() == p->processId())
+                return true;
+            if (p->state() == QProcess::NotRunning)
+                return false;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
+    QTemporaryDir tmp;
+    QProcessEnvironment env;
+    std::vector<std::unique_ptr<QProcess>> processes;
+};
+} // namespace
+
+TEST_F(Programs, SecondInstanceShowsTheRefusalAndEndsTheFirstRunsOn)
+{
+    QProcess *first = start();
+    ASSERT_TRUE(waitForHolder(first)) << first->readAllStandardError().toStdString();
+
+    QProcess *second = start();
+    ASSERT_TRUE(second->waitForFinished(20000));
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(second->exitCode(), 0);
+    const QString err = QString::fromUtf8(second->readAllStandardError());
+    EXPECT_TRUE(err.contains(QStringLiteral("[critical] Trakola - Erreur de chargement...\n"
+                                            "Impossible de lancer Trakola car il est déjà ouvert\r\n"
+                                            "vérifiez qu'il n'est pas réduit dans la barre des tâches\r\n"
+                                            "près de l'horloge.\n")))
+        << err.toStdString();
+
+    QThread::msleep(300);
+    EXPECT_EQ(first->state(), QProcess::Running) << "the running instance is untouched";
+    EXPECT_TRUE(waitForHolder(first));
+    EXPECT_FALSE(QString::fromUtf8(first->readAllStandardError()).contains(QStringLiteral("Erreur de chargement")))
+        << "the first instance showed no box";
+}
+
+TEST_F(Programs, LockOfAKilledInstanceIsTakenOver)
+{
+    QProcess *first = start();
+    ASSERT_TRUE(waitForHolder(first));
+    first->kill(); // no chance to remove its lock file
+    ASSERT_TRUE(first->waitForFinished(10000));
+    ASSERT_TRUE(QFile::exists(lockFile()));
+
+    QProcess *next = start();
+    EXPECT_TRUE(waitForHolder(next)) << next->readAllStandardError().toStdString();
+    EXPECT_EQ(next->state(), QProcess::Running);
+}
+#endif
