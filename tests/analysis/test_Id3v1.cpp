@@ -1,0 +1,354 @@
+// The ID3v1 block: reading rules, building, Windows-1252 text, and writing to files (in place,
+// appended, read-only, and writes that fail midway).
+#include "Id3v1.h"
+#include "Mp3Builder.h"
+#include "TestFiles.h"
+#include "Windows1252.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <csignal>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray field30(const QByteArray &bytes) { return bytes + QByteArray(30 - bytes.size(), ' '); }
+
+// ---- Reading -----------------------------------------------------------------------------------
+
+struct FieldCase {
+    const char *name;
+    QByteArray raw; // 30 bytes of the title field
+    QString text;
+};
+
+void PrintTo(const FieldCase &c, std::ostream *os) { *os << c.name; }
+
+class TitleField : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(TitleField, Reads)
+{
+    Id3v1Fields f;
+    f.title = GetParam().raw;
+    const auto tag = parseId3v1(f.toBlock());
+    ASSERT_TRUE(tag.has_value());
+    EXPECT_EQ(tag->title, GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, TitleField,
+    ::testing::Values(
+        FieldCase{"SpacePadded", field30("Title"), QStringLiteral("Title")},
+        FieldCase{"NulPadded", QByteArray("Title") + QByteArray(25, '\0'), QStringLiteral("Title")},
+        // Trailing spaces go first, then the cut at the NUL: the spaces before the NULs stay.
+        FieldCase{"SpacesThenNuls", QByteArray("Title     ") + QByteArray(20, '\0'), QStringLiteral("Title     ")},
+        FieldCase{"NulInside", QByteArray("Ab\0cd", 5) + QByteArray(25, ' '), QStringLiteral("Ab")},
+        FieldCase{"AllSpaces", QByteArray(30, ' '), QString()},
+        FieldCase{"LeadingSpacesKept", field30("  x"), QStringLiteral("  x")},
+        FieldCase{"FullWidth", QByteArray("abcdefghijklmnopqrstuvwxyz0123"), QStringLiteral("abcdefghijklmnopqrstuvwxyz0123")},
+        FieldCase{"Windows1252", field30("Caf\xE9 \x80 \x9C\x8A \xFF"), QString::fromUtf8("Café € œŠ ÿ")},
+        FieldCase{"UndefinedBytes", field30("a\x81z\x9D"), QString::fromUtf8("a\u0081z\u009D")},
+        FieldCase{"ControlBytesKept", field30("a\tb"), QStringLiteral("a\tb")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Id3v1Read, AllFieldsAndGenre)
+{
+    Id3v1Fields f{"Titre", "Artiste", "Album", "1999", QByteArray("abc\0", 4) + QByteArray(25, '\0') + "\x07", 32};
+    const auto tag = parseId3v1(f.toBlock());
+    ASSERT_TRUE(tag.has_value());
+    EXPECT_EQ(tag->title, "Titre");
+    EXPECT_EQ(tag->artist, "Artiste");
+    EXPECT_EQ(tag->album, "Album");
+    EXPECT_EQ(tag->year, "1999");
+    EXPECT_EQ(tag->comment, "abc"); // ID3v1.1 track byte after the NUL is not part of the text
+    EXPECT_EQ(tag->genre, 32);
+}
+
+TEST(Id3v1Read, NotATag)
+{
+    Id3v1Fields f{"Titre", "", "", "", "", 0};
+    QByteArray lower = f.toBlock();
+    lower[0] = 't';
+    EXPECT_FALSE(parseId3v1(lower).has_value());               // "TAG" is case-sensitive
+    EXPECT_FALSE(parseId3v1(f.toBlock().left(127)).has_value()); // too short
+    EXPECT_FALSE(parseId3v1(f.toBlock() + 'x').has_value());     // not a 128-byte block
+    EXPECT_FALSE(parseId3v1(QByteArray()).has_value());
+}
+
+TEST(Id3v1Read, FromFiles)
+{
+    QTemporaryDir dir;
+    const QString tagged = dir.filePath("t.mp3"), small = dir.filePath("s.mp3"), exact = dir.filePath("e.mp3");
+    Id3v1Fields f{"Titre", "Artiste", "", "", "", 255};
+    ASSERT_TRUE(Mp3Builder(10000).id3v1(f).writeTo(tagged));
+    ASSERT_TRUE(writeBytes(small, f.toBlock().left(127)));
+    ASSERT_TRUE(writeBytes(exact, f.toBlock()));
+    ASSERT_TRUE(readId3v1(tagged).has_value());
+    EXPECT_EQ(readId3v1(tagged)->genre, 255);
+    EXPECT_FALSE(readId3v1(small).has_value()); // a 127-byte file has no tag
+    EXPECT_TRUE(readId3v1(exact).has_value());  // a file that is only the block has one
+    EXPECT_FALSE(readId3v1(dir.filePath("missing.mp3")).has_value());
+    EXPECT_FALSE(readId3v1(dir.path()).has_value());
+}
+
+// ---- Building ----------------------------------------------------------------------------------
+
+TEST(Id3v1Build, PadsCutsAndEncodes)
+{
+    Id3v1Tag t;
+    t.title = QStringLiteral("123456789012345678901234567890"); // exactly 30
+    t.artist = QStringLiteral("1234567890123456789012345678901234"); // cut to 30
+    t.album = QString::fromUtf8("Été € œ");
+    t.year = QStringLiteral("99");
+    t.comment = QString::fromUtf8("ł 日本 \U0001F3B5!");
+    t.genre = 147;
+    const QByteArray b = buildId3v1Block(t);
+    ASSERT_EQ(b.size(), 128);
+    EXPECT_EQ(b.left(3), "TAG");
+    EXPECT_EQ(b.mid(3, 30), "123456789012345678901234567890");
+    EXPECT_EQ(b.mid(33, 30), "123456789012345678901234567890");
+    EXPECT_EQ(b.mid(63, 30), field30("\xC9t\xE9 \x80 \x9C"));
+    EXPECT_EQ(b.mid(93, 4), "99  ");
+    // Characters outside the code page become '?', one per character.
+    EXPECT_EQ(b.mid(97, 30), field30("? ?? ?!"));
+    EXPECT_EQ(uchar(b[127]), 147);
+}
+
+TEST(Id3v1Build, ReadBackGivesTheTextsWithoutPadding)
+{
+    Id3v1Tag t{QString::fromUtf8("Chanson d'été"), QStringLiteral("Zoé"), QString(), QStringLiteral("2003"),
+               QString::fromUtf8("Señor \u0081"), 17};
+    const auto back = parseId3v1(buildId3v1Block(t));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->title, t.title);
+    EXPECT_EQ(back->artist, t.artist);
+    EXPECT_EQ(back->album, t.album);
+    EXPECT_EQ(back->year, t.year);
+    EXPECT_EQ(back->comment, t.comment);
+    EXPECT_EQ(back->genre, 17);
+}
+
+TEST(Windows1252Codec, EveryByteRoundTrips)
+{
+    QByteArray all(256, '\0');
+    for (int i = 0; i < 256; ++i)
+        all[i] = char(i);
+    const QString text = Windows1252::decode(all);
+    ASSERT_EQ(text.size(), 256);
+    EXPECT_EQ(text.at(0x80), QChar(0x20AC));
+    EXPECT_EQ(text.at(0x9F), QChar(0x0178)); // Ÿ
+    EXPECT_EQ(Windows1252::encode(text), all);
+}
+
+// ---- Writing -----------------------------------------------------------------------------------
+
+Id3v1Tag sampleTag()
+{
+    return Id3v1Tag{QStringLiteral("Nouveau"), QStringLiteral("Quelqu'un"), QStringLiteral("Disque"),
+                    QStringLiteral("2024"), QStringLiteral("Remarque"), 8};
+}
+
+class Id3v1Write : public ::testing::Test {
+protected:
+    void TearDown() override { Id3v1Io::setWriteFunction({}); }
+    QTemporaryDir dir;
+    QString path(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
+    // Audio bytes that end with something other than a tag.
+    QByteArray audio(int size) const
+    {
+        QByteArray b(size, '\0');
+        for (int i = 0; i < size; ++i)
+            b[i] = char((i * 7 + 3) & 0xFF);
+        return b;
+    }
+};
+
+TEST_F(Id3v1Write, OverwritesAnExistingBlockInPlace)
+{
+    Id3v1Fields old{"Ancien", "X", "Y", "1990", QByteArray("abc\0", 4) + QByteArray(25, '\0') + "\x05", 3};
+    const QByteArray before = audio(5000) + old.toBlock();
+    ASSERT_TRUE(writeBytes(path("a.mp3"), before));
+    EXPECT_EQ(writeId3v1(path("a.mp3"), sampleTag()), TagWriteResult::Written);
+    const QByteArray after = readBytes(path("a.mp3"));
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.left(5000), before.left(5000));
+    EXPECT_EQ(after.mid(5000), buildId3v1Block(sampleTag()));
+    const auto back = readId3v1(path("a.mp3"));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->title, "Nouveau");
+    EXPECT_EQ(back->genre, 8);
+}
+
+TEST_F(Id3v1Write, CommentRewrittenLosesTheTrackNumber)
+{
+    Id3v1Fields old{"T", "", "", "", QByteArray("abc\0", 4) + QByteArray(25, '\0') + "\x05", 3};
+    ASSERT_TRUE(writeBytes(path("a.mp3"), audio(300) + old.toBlock()));
+    auto tag = readId3v1(path("a.mp3"));
+    ASSERT_TRUE(tag.has_value());
+    ASSERT_EQ(writeId3v1(path("a.mp3"), *tag), TagWriteResult::Written);
+    EXPECT_EQ(readBytes(path("a.mp3")).mid(300 + 97, 30), field30("abc"));
+}
+
+TEST_F(Id3v1Write, AppendsABlockWhenTheFileHasNone)
+{
+    // The file's last 128 bytes are audio, not a tag: they must stay, and the block comes after.
+    struct Case {
+        const char *name;
+        QByteArray content;
+    };
+    const Case cases[] = {{"audio", audio(10000)}, {"tiny", audio(100)}, {"empty", QByteArray()},
+                          {"lowercase tag", audio(1000) + QByteArray("tag") + QByteArray(125, 'x')}};
+    for (const Case &c : cases) {
+        ASSERT_TRUE(writeBytes(path("b.mp3"), c.content));
+        EXPECT_EQ(writeId3v1(path("b.mp3"), sampleTag()), TagWriteResult::Written) << c.name;
+        const QByteArray after = readBytes(path("b.mp3"));
+        EXPECT_EQ(after, c.content + buildId3v1Block(sampleTag())) << c.name;
+        // Writing again now overwrites the block it added.
+        EXPECT_EQ(writeId3v1(path("b.mp3"), Id3v1Tag{}), TagWriteResult::Written);
+        EXPECT_EQ(readBytes(path("b.mp3")).size(), c.content.size() + 128) << c.name;
+    }
+}
+
+TEST_F(Id3v1Write, ReadOnlyFileIsReportedAndUnchanged)
+{
+    const QByteArray before = audio(2000) + Id3v1Fields{"A", "B", "C", "1", "D", 1}.toBlock();
+    ASSERT_TRUE(writeBytes(path("ro.mp3"), before));
+    ASSERT_EQ(::chmod(QFile::encodeName(path("ro.mp3")).constData(), 0444), 0);
+    // All write bits off: read-only for this program even when the superuser runs it.
+    EXPECT_EQ(writeId3v1(path("ro.mp3"), sampleTag()), TagWriteResult::ReadOnly);
+    EXPECT_EQ(readBytes(path("ro.mp3")), before);
+    ASSERT_EQ(::chmod(QFile::encodeName(path("ro.mp3")).constData(), 0644), 0);
+    EXPECT_EQ(writeId3v1(path("ro.mp3"), sampleTag()), TagWriteResult::Written);
+}
+
+TEST_F(Id3v1Write, ThingsThatAreNotFilesFail)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("d.mp3"));
+    EXPECT_EQ(writeId3v1(path("missing.mp3"), sampleTag()), TagWriteResult::Failed);
+    EXPECT_EQ(writeId3v1(path("d.mp3"), sampleTag()), TagWriteResult::Failed);
+    EXPECT_EQ(writeId3v1(QString(), sampleTag()), TagWriteResult::Failed);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo.mp3")).constData(), 0644), 0);
+    EXPECT_EQ(writeId3v1(path("fifo.mp3"), sampleTag()), TagWriteResult::Failed);
+}
+
+// A write function that lets `budget` bytes through, then fails once with ENOSPC (a disk that
+// fills up midway); the writes after that failure (the restoring ones) go through.
+struct FailingMidway {
+    struct State {
+        qint64 budget;
+        bool failed = false;
+    };
+    std::shared_ptr<State> state;
+    qint64 operator()(int fd, const char *data, qint64 size, qint64 offset) const
+    {
+        if (!state->failed) {
+            if (state->budget == 0) {
+                state->failed = true;
+                errno = ENOSPC;
+                return -1;
+            }
+            size = std::min(size, state->budget);
+            state->budget -= size;
+        }
+        return qint64(::pwrite(fd, data, size_t(size), off_t(offset)));
+    }
+};
+
+TEST_F(Id3v1Write, FailureMidwayLeavesTheFileAsItWas)
+{
+    const QByteArray tagged = audio(3000) + Id3v1Fields{"Ancien", "X", "", "", "", 4}.toBlock();
+    const QByteArray untagged = audio(3000);
+    struct Case {
+        const char *name;
+        QByteArray content;
+        qint64 firstWrite; // bytes the first write gets through before the failure
+    };
+    const Case cases[] = {{"in place, nothing written", tagged, 0},
+                          {"in place, half written", tagged, 60},
+                          {"append, nothing written", untagged, 0},
+                          {"append, half written", untagged, 60}};
+    for (const Case &c : cases) {
+        ASSERT_TRUE(writeBytes(path("f.mp3"), c.content));
+        auto state = std::make_shared<FailingMidway::State>(FailingMidway::State{c.firstWrite});
+        Id3v1Io::setWriteFunction(FailingMidway{state});
+        EXPECT_EQ(writeId3v1(path("f.mp3"), sampleTag()), TagWriteResult::Failed) << c.name;
+        Id3v1Io::setWriteFunction({});
+        EXPECT_TRUE(state->failed) << c.name;
+        EXPECT_EQ(readBytes(path("f.mp3")), c.content) << c.name;
+    }
+}
+
+TEST_F(Id3v1Write, FileSizeLimitStopsAnAppendMidway)
+{
+    // A real partial write: the process may not grow files past 3064 bytes, so the appended block
+    // gets 64 bytes through and then fails.
+    const QByteArray content = audio(3000);
+    ASSERT_TRUE(writeBytes(path("l.mp3"), content));
+    struct rlimit old;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = old;
+    limit.rlim_cur = 3064;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const TagWriteResult r = writeId3v1(path("l.mp3"), sampleTag());
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(r, TagWriteResult::Failed);
+    EXPECT_EQ(readBytes(path("l.mp3")), content);
+}
+
+TEST_F(Id3v1Write, FullFileSystemLeavesTheFileAsItWas)
+{
+    // A tiny tmpfs, filled up, in a child process with its own mount namespace.
+    const QString mountPoint = path("tiny");
+    ASSERT_TRUE(QDir().mkpath(mountPoint));
+    const QByteArray mp = QFile::encodeName(mountPoint);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            ::_exit(77);
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
+        if (::mount("tmpfs", mp.constData(), "tmpfs", 0, "size=64k") != 0)
+            ::_exit(77);
+        const QByteArray file = mp + "/song.mp3";
+        const QByteArray content = audio(8192); // two whole pages: the block needs a new one
+        int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || ::write(fd, content.constData(), size_t(content.size())) != content.size())
+            ::_exit(10);
+        ::close(fd);
+        fd = ::open((mp + "/filler").constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const QByteArray page(4096, 'f');
+        while (::write(fd, page.constData(), size_t(page.size())) > 0) {
+        }
+        ::close(fd);
+        const TagWriteResult r = writeId3v1(QFile::decodeName(file), sampleTag());
+        QFile f(QFile::decodeName(file));
+        const bool same = f.open(QIODevice::ReadOnly) && f.readAll() == content;
+        ::umount(mp.constData());
+        ::_exit(r == TagWriteResult::Failed ? (same ? 0 : 12) : 11);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no tmpfs can be mounted here (no mount namespace)";
+    EXPECT_NE(WEXITSTATUS(status), 11) << "the write to a full file system was reported as done";
+    EXPECT_NE(WEXITSTATUS(status), 12) << "the file changed after the failed write";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+} // namespace
