@@ -38,8 +38,13 @@ FileSample FileSample::read(const QByteArray &encodedPath, bool wantHead, bool w
 {
     FileSample s;
     struct stat st;
-    if (encodedPath.isEmpty() || ::stat(encodedPath.constData(), &st) != 0) {
-        s.m_errno = encodedPath.isEmpty() ? ENOENT : errno;
+    // A NUL inside the name would make the system see a shorter, other path.
+    if (encodedPath.isEmpty() || encodedPath.contains('\0')) {
+        s.m_errno = ENOENT;
+        return s;
+    }
+    if (::stat(encodedPath.constData(), &st) != 0) {
+        s.m_errno = errno;
         return s;
     }
     if (!S_ISREG(st.st_mode)) {

@@ -121,7 +121,7 @@ TagWriteResult writeId3v1(const QString &path, const Id3v1Tag &tag)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat st;
-    if (name.isEmpty() || ::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (name.isEmpty() || name.contains('\0') || ::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return TagWriteResult::Failed;
     // The read-only attribute is the write permission bits: with all of them off the file is
     // read-only for this program, whoever runs it.
