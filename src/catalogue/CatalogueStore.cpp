@@ -271,3 +271,13 @@ bool CatalogueStore::deleteRecord(qint64 compteur)
         return storeFailed(QStringLiteral("Suppression refusée"), storeErrorText(q.lastError(), m_path));
     return true;
 }
+
+qint64 CatalogueStore::rowCount() const
+{
+    if (!isOpen())
+        return -1;
+    QSqlQuery q(database());
+    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM ListeMP3")) || !q.next())
+        return -1;
+    return q.value(0).toLongLong();
+}

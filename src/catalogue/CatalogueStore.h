@@ -45,6 +45,8 @@ public:
     // Writes the given fields (position, text) of row compteur. False when the row is no longer in
     // the file or the store refused it; then nothing of the row changed.
     bool updateRecord(qint64 compteur, const QVector<std::pair<int, QString>> &fields);
+    // Rows in the file now (other connections' rows included); -1 when it cannot be read.
+    qint64 rowCount() const;
     // Removes row compteur; a row that is no longer in the file counts as removed.
     bool deleteRecord(qint64 compteur);
 

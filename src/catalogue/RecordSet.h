@@ -75,6 +75,9 @@ public:
     QString value(int row, int position) const;
     bool isNullAt(int row, int position) const;
     qint64 compteurAt(int row) const; // 0 for the pending new row
+    // A stored row as it stands in the file (rows 0 .. stored count - 1; not the pending new row).
+    const PackedRecord &recordAt(int row) const { return m_rows[size_t(row)]; }
+    int storedCount() const { return int(m_rows.size()); }
 
     // Heap and object bytes held by the rows (for the memory budget).
     qsizetype memoryBytes() const;
