@@ -1,0 +1,202 @@
+// trakola-cli info: the panel texts of each file, as JSON or readable blocks.
+#include "Mp3Builder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    QByteArray out, err;
+};
+
+CliRun cli(const QStringList &args, const QString &locale = QStringLiteral("fr_FR.UTF-8"),
+        const QByteArray &input = QByteArray())
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), locale);
+    env.insert(QStringLiteral("LANG"), locale);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(TRAKOLA_CLI_PATH), args);
+    CliRun r;
+    if (!p.waitForStarted(10000))
+        return r;
+    if (!input.isEmpty())
+        p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+const QStringList kKeys = {"Chemin", "Taille", "Octets", "Durée", "Type", "Debit", "Mode", "CRC", "Copyright",
+                           "Original", "Emphasis", "Titre", "Artiste", "Album", "Année", "Commentaire",
+                           "Genre", "GenreNum"};
+
+class CliInfo : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Mp3Builder(4000000)
+                        .header(0, QByteArray("\xFF\xFB\x90\x64", 4))
+                        .id3v1({"Caf\xE9 \"noir\"", "Art\\iste", "Al\tbum", "1999", "", 255})
+                        .writeTo(path("a.mp3")));
+        ASSERT_TRUE(Mp3Builder(3565158).writeTo(path("b.mp3")));
+    }
+    QTemporaryDir dir;
+    QString path(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
+};
+
+TEST_F(CliInfo, JsonHasOneObjectPerFileInArgumentOrder)
+{
+    const CliRun r = cli({"info", "--json", path("b.mp3"), path("a.mp3"), path("missing.mp3")});
+    EXPECT_EQ(r.exitCode, 1); // one path could not be read
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(r.out, &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << r.out.constData();
+    ASSERT_TRUE(doc.isArray());
+    const QJsonArray a = doc.array();
+    ASSERT_EQ(a.size(), 3);
+    for (const QJsonValue &v : a)
+        EXPECT_EQ(v.toObject().keys().size(), kKeys.size());
+
+    const QJsonObject first = a.at(0).toObject();
+    EXPECT_EQ(first.value("Chemin").toString(), path("b.mp3"));
+    EXPECT_EQ(first.value("Taille").toString(), "3,4 Mo");
+    EXPECT_EQ(first.value("Genre").toString(), "Other");
+    EXPECT_EQ(first.value("GenreNum").toString(), "");
+
+    const QJsonObject tagged = a.at(1).toObject();
+    const QStringList expected = {path("a.mp3"), "3,81 Mo", "4000000", "4:09", "MPEG 3.0 layer 1",
+                                  "128kbit, 9592 frames", "44100Hz Joint Stereo", "Faux", "Faux", "Vrai",
+                                  "None", QString::fromUtf8("Café \"noir\""), "Art\\iste", "Al\tbum", "1999",
+                                  "", "Other", "255"};
+    for (int i = 0; i < kKeys.size(); ++i)
+        EXPECT_EQ(tagged.value(kKeys.at(i)).toString(), expected.at(i)) << qPrintable(kKeys.at(i));
+
+    const QJsonObject missing = a.at(2).toObject();
+    EXPECT_EQ(missing.value("Chemin").toString(), path("missing.mp3"));
+    EXPECT_EQ(missing.value("Taille").toString(), "0 Mo");
+    EXPECT_EQ(missing.value("Octets").toString(), "");
+    EXPECT_TRUE(r.err.contains(QFile::encodeName(path("missing.mp3"))));
+    EXPECT_EQ(r.err.count('\n'), 1);
+}
+
+TEST_F(CliInfo, KeysInTheDocumentedOrder)
+{
+    const CliRun r = cli({"info", "--json", path("a.mp3")});
+    ASSERT_EQ(r.exitCode, 0);
+    // The object's keys appear in this order in the text.
+    qsizetype at = 0;
+    for (const QString &k : kKeys) {
+        const qsizetype found = r.out.indexOf(QByteArray("\"") + k.toUtf8() + "\":", at);
+        ASSERT_GE(found, at) << qPrintable(k);
+        at = found;
+    }
+}
+
+TEST_F(CliInfo, NumbersFollowTheUserLocale)
+{
+    const CliRun r = cli({"info", "--json", path("b.mp3")}, QStringLiteral("C"));
+    ASSERT_EQ(r.exitCode, 0);
+    const QJsonArray a = QJsonDocument::fromJson(r.out).array();
+    EXPECT_EQ(a.at(0).toObject().value("Taille").toString(), "3.4 Mo");
+    EXPECT_EQ(a.at(0).toObject().value("CRC").toString(), "Faux");
+}
+
+TEST_F(CliInfo, ReadableBlocks)
+{
+    const CliRun r = cli({"info", path("a.mp3"), path("b.mp3")});
+    ASSERT_EQ(r.exitCode, 0);
+    const QString text = QString::fromUtf8(r.out);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Chemin : ") + path("a.mp3") + "\n")) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Durée : 4:09\n")));
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Titre : Café \"noir\"\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\n\nChemin : ") + path("b.mp3") + "\n"));
+    EXPECT_EQ(text.count(QStringLiteral("Chemin : ")), 2);
+}
+
+TEST_F(CliInfo, FilesFromAListOrStandardInput)
+{
+    QFile list(path("list.txt"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write(QFile::encodeName(path("a.mp3")) + "\n" + QFile::encodeName(path("b.mp3")) + "\n");
+    list.close();
+    CliRun r = cli({"info", "--json", "--files-from", path("list.txt")});
+    ASSERT_EQ(r.exitCode, 0);
+    QJsonArray a = QJsonDocument::fromJson(r.out).array();
+    ASSERT_EQ(a.size(), 2);
+    EXPECT_EQ(a.at(1).toObject().value("Chemin").toString(), path("b.mp3"));
+
+    r = cli({"info", "--json", "--null", "--files-from", "-"}, QStringLiteral("fr_FR.UTF-8"),
+            QFile::encodeName(path("b.mp3")) + '\0' + QFile::encodeName(path("a.mp3")) + '\0');
+    ASSERT_EQ(r.exitCode, 0);
+    a = QJsonDocument::fromJson(r.out).array();
+    ASSERT_EQ(a.size(), 2);
+    EXPECT_EQ(a.at(0).toObject().value("Chemin").toString(), path("b.mp3"));
+
+    r = cli({"info", "--files-from", path("no-list.txt")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_FALSE(r.err.isEmpty());
+}
+
+TEST_F(CliInfo, PathsThatAreNotFilesStillGetTheirObject)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo")).constData(), 0644), 0);
+    const CliRun r = cli({"info", "--json", dir.path(), path("fifo"), "--", "--json"});
+    EXPECT_EQ(r.exitCode, 1);
+    const QJsonArray a = QJsonDocument::fromJson(r.out).array();
+    ASSERT_EQ(a.size(), 3);
+    EXPECT_EQ(a.at(0).toObject().value("Taille").toString(), "0 Mo");
+    EXPECT_EQ(a.at(2).toObject().value("Chemin").toString(), "--json"); // after "--", a path
+    EXPECT_EQ(r.err.count('\n'), 3);
+}
+
+TEST_F(CliInfo, ManyFilesMakeOneValidArray)
+{
+    // More output than one write chunk.
+    QStringList args = {"info", "--json"};
+    for (int i = 0; i < 4000; ++i)
+        args << path(i % 2 ? "a.mp3" : "b.mp3");
+    const CliRun r = cli(args);
+    ASSERT_EQ(r.exitCode, 0);
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(r.out, &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError);
+    EXPECT_EQ(doc.array().size(), 4000);
+}
+
+TEST(CliInfoUsage, HelpVersionAndErrors)
+{
+    CliRun r = cli({"info", "--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.out.contains("--json"));
+    r = cli({"--version"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.out.startsWith("trakola-cli "));
+    r = cli({"info"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains("Utilisation"));
+    r = cli({"info", "--jsn", "x"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains("--jsn"));
+}
+
+} // namespace
