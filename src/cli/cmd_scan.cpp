@@ -3,7 +3,6 @@
 // --folders: the searched folders in the order of its folder list), one per line.
 #include "Commands.h"
 
-#include "FolderLister.h"
 #include "Mp3Search.h"
 #include "SearchTarget.h"
 
@@ -15,31 +14,43 @@
 #include <cstdio>
 
 namespace {
-// The search result lists kept in memory, as the main window keeps them in its list boxes.
-class MemoryTarget : public SearchTarget {
+// The search result lists as the command needs them: the folder list is kept (the search walks
+// it); the files are written out as soon as the search adds them, since the file list only ever
+// grows at its end, folder after folder.
+class PrintingTarget : public SearchTarget {
 public:
+    explicit PrintingTarget(bool printFiles) : m_printFiles(printFiles) {}
+
     QStringList folders;
-    QStringList files;       // File1
-    QStringList fileFolders; // File2
 
     void clearResults() override
     {
         folders.clear();
-        files.clear();
-        fileFolders.clear();
+        m_fileCount = 0;
     }
     void addFolder(const QString &path) override { folders.append(path); }
     int folderCount() const override { return int(folders.size()); }
     QString folderAt(int index) const override { return folders.at(index); }
     void addFiles(const QStringList &names, const QString &folderWithSlash) override
     {
-        files.append(names);
-        for (qsizetype i = 0; i < names.size(); ++i)
-            fileFolders.append(folderWithSlash);
+        m_fileCount += int(names.size());
+        if (!m_printFiles)
+            return;
+        const QByteArray folder = QFile::encodeName(folderWithSlash);
+        for (const QString &name : names) {
+            const QByteArray n = QFile::encodeName(name);
+            std::fwrite(folder.constData(), 1, size_t(folder.size()), stdout);
+            std::fwrite(n.constData(), 1, size_t(n.size()), stdout);
+            std::fputc('\n', stdout);
+        }
     }
-    int fileCount() const override { return int(files.size()); }
+    int fileCount() const override { return m_fileCount; }
     void setFolderCaption(const QString &) override {}
     void setFileCaption(const QString &) override {}
+
+private:
+    bool m_printFiles;
+    int m_fileCount = 0;
 };
 
 int usage()
@@ -78,24 +89,21 @@ int cmdScan(const QStringList &args)
         return 1;
     }
 
-    MemoryTarget target;
+    static char buffer[1 << 16];
+    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+    PrintingTarget target(!folders);
     Mp3Search search(target);
     search.run(QDir::cleanPath(info.absoluteFilePath()), recursive);
-
-    QByteArray out;
     if (folders) {
         for (const QString &f : std::as_const(target.folders)) {
-            out += QFile::encodeName(f);
-            out += '\n';
-        }
-    } else {
-        out.reserve(target.files.size() * 64);
-        for (qsizetype i = 0; i < target.files.size(); ++i) {
-            out += QFile::encodeName(target.fileFolders[i]);
-            out += QFile::encodeName(target.files[i]);
-            out += '\n';
+            const QByteArray b = QFile::encodeName(f);
+            std::fwrite(b.constData(), 1, size_t(b.size()), stdout);
+            std::fputc('\n', stdout);
         }
     }
-    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        QTextStream(stderr) << "Erreur d'écriture de la liste\n";
+        return 1;
+    }
+    return 0;
 }

@@ -5,11 +5,11 @@
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QStorageInfo>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -79,7 +79,7 @@ void FolderLister::sortNames(QStringList &names) const
     if (names.size() < 2)
         return;
     // Names equal for the collator (only the case differs) keep a fixed order.
-    if (names.size() > 24) {
+    if (names.size() > 4) {
         // Precomputed keys pay off on larger folders.
         std::vector<std::pair<QCollatorSortKey, int>> keys;
         keys.reserve(size_t(names.size()));
@@ -112,92 +112,109 @@ QString FolderLister::join(const QString &folder, const QString &name)
     return withSlash(folder) + name;
 }
 
-bool FolderLister::isVirtualDevice(dev_t dev, const QString &path)
+void FolderLister::readMountTable()
 {
-    const auto it = m_virtualDevices.constFind(dev);
-    if (it != m_virtualDevices.constEnd())
-        return *it;
-    const bool isVirtual = Volumes::isVirtualFileSystem(QStorageInfo(path).fileSystemType());
-    m_virtualDevices.insert(dev, isVirtual);
-    return isVirtual;
+    m_mountsRead = true;
+    for (const Volumes::Mount &m : Volumes::mounts()) {
+        if (!Volumes::isVirtualFileSystem(m.type))
+            continue;
+        m_virtualMountPoints.insert(m.point);
+        m_virtualDevices.insert(m.device);
+    }
 }
+
+namespace {
+struct LinuxDirent64 {
+    ino64_t d_ino;
+    off64_t d_off;
+    unsigned short d_reclen;
+    unsigned char d_type;
+    char d_name[1];
+};
+
+struct FdCloser {
+    int fd;
+    ~FdCloser() { ::close(fd); }
+};
+} // namespace
 
 FolderLister::Content FolderLister::list(const QString &folder, bool wantFolders, bool wantFiles,
                                          const std::function<bool()> &keepGoing)
 {
     Content out;
+    if (!m_mountsRead)
+        readMountTable();
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return out;
+    const FdCloser closer{fd};
     struct stat self;
-    if (::fstat(fd, &self) != 0) {
-        ::close(fd);
+    if (::fstat(fd, &self) != 0)
         return out;
-    }
     out.readable = true;
-    if (isVirtualDevice(self.st_dev, folder)) {
-        ::close(fd);
+    if (m_virtualDevices.contains(self.st_dev) || m_virtualMountPoints.contains(folder))
         return out;
-    }
-    DIR *dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        out.readable = false;
-        return out;
-    }
+
+    // One pass over the raw directory entries; the entry type saves a stat for nearly every entry.
+    if (m_buffer.empty())
+        m_buffer.resize(64 * 1024);
     const QByteArray suffix = m_suffix.toLatin1();
+    const QString prefix = withSlash(folder);
     int seen = 0;
-    while (const dirent *e = ::readdir(dir)) {
-        if (keepGoing && ++seen % PollEvery == 0 && !keepGoing())
+    for (;;) {
+        const long n = ::syscall(SYS_getdents64, fd, m_buffer.data(), m_buffer.size());
+        if (n <= 0) {
+            if (n < 0 && out.folders.isEmpty() && out.files.isEmpty())
+                out.readable = false;
             break;
-        const char *name = e->d_name;
-        if (isDotOrDotDot(name))
-            continue;
-        unsigned char type = e->d_type;
-        struct stat st;
-        bool haveStat = false;
-        if (type == DT_UNKNOWN) {
-            if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-                continue;
-            haveStat = true;
-            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : S_ISLNK(st.st_mode) ? DT_LNK : DT_UNKNOWN;
         }
-        if (type == DT_DIR) {
-            if (!wantFolders)
+        for (long pos = 0; pos < n;) {
+            const auto *e = reinterpret_cast<const LinuxDirent64 *>(m_buffer.data() + pos);
+            pos += e->d_reclen;
+            if (keepGoing && ++seen % PollEvery == 0 && !keepGoing())
+                return out;
+            const char *name = e->d_name;
+            if (isDotOrDotDot(name))
                 continue;
-            if (!haveStat && ::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-                continue;
-            const QString path = join(folder, QFile::decodeName(name));
-            if (st.st_dev != self.st_dev && isVirtualDevice(st.st_dev, path))
-                continue;
-            out.folders.append(path);
-        } else if (type == DT_REG || type == DT_LNK) {
-            if (!wantFiles)
-                continue;
-            if (!suffix.isEmpty()) {
-                if (!endsWithAscii(name, std::strlen(name), suffix))
+            unsigned char type = e->d_type;
+            struct stat st;
+            if (type == DT_UNKNOWN) {
+                if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
                     continue;
+                type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : S_ISLNK(st.st_mode) ? DT_LNK : DT_UNKNOWN;
             }
-            if (type == DT_LNK && (::fstatat(fd, name, &st, 0) != 0 || !S_ISREG(st.st_mode)))
-                continue; // dangling link, or a link to a folder or a device
-            const QString decoded = QFile::decodeName(name);
-            if (suffix.isEmpty() && !matches(decoded))
-                continue;
-            out.files.append(decoded);
+            if (type == DT_DIR) {
+                if (!wantFolders)
+                    continue;
+                QString path = prefix + QString::fromUtf8(name);
+                if (!m_virtualMountPoints.isEmpty() && m_virtualMountPoints.contains(path))
+                    continue;
+                out.folders.append(std::move(path));
+            } else if (type == DT_REG || type == DT_LNK) {
+                if (!wantFiles)
+                    continue;
+                const size_t len = std::strlen(name);
+                if (!suffix.isEmpty() && !endsWithAscii(name, len, suffix))
+                    continue;
+                if (type == DT_LNK && (::fstatat(fd, name, &st, 0) != 0 || !S_ISREG(st.st_mode)))
+                    continue; // dangling link, or a link to a folder or a device
+                QString decoded = QString::fromUtf8(name, qsizetype(len));
+                if (suffix.isEmpty() && !matches(decoded))
+                    continue;
+                out.files.append(std::move(decoded));
+            }
         }
     }
-    ::closedir(dir);
     sortNames(out.files);
     if (out.folders.size() > 1) {
         // Sort the sub-folders by their names (the paths share the parent part).
-        const int prefix = withSlash(folder).size();
         QStringList names;
         names.reserve(out.folders.size());
         for (const QString &p : std::as_const(out.folders))
-            names.append(p.mid(prefix));
+            names.append(p.mid(prefix.size()));
         sortNames(names);
         for (int i = 0; i < names.size(); ++i)
-            out.folders[i] = join(folder, names[i]);
+            out.folders[i] = prefix + names[i];
     }
     return out;
 }

@@ -10,12 +10,14 @@
 
 #include <QCollator>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <sys/types.h>
 
 #include <functional>
+#include <vector>
 
 class FolderLister {
 public:
@@ -43,10 +45,16 @@ public:
     static QString withSlash(const QString &folder);
 
 private:
-    bool isVirtualDevice(dev_t dev, const QString &path);
+    void readMountTable();
 
     QString m_suffix;  // fast path for "*.ext" patterns: ".ext"
     QString m_pattern; // any other pattern
     QCollator m_collator;
-    QHash<dev_t, bool> m_virtualDevices;
+    // Virtual kernel file systems, from the mount table read once per lister: their mount points
+    // (so that they are not even listed as sub-folders) and their devices (so that a folder reached
+    // another way, through a linked start folder for instance, is not read either).
+    bool m_mountsRead = false;
+    QSet<QString> m_virtualMountPoints;
+    QSet<dev_t> m_virtualDevices;
+    std::vector<char> m_buffer;
 };

@@ -3,8 +3,11 @@
 // storage, the user's home folder first.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <sys/types.h>
 
 namespace Volumes {
 
@@ -19,5 +22,16 @@ QString volumeOf(const QString &path, const QStringList &list);
 // True for the virtual kernel file systems (proc, sysfs, devtmpfs, cgroup, ...) that the search does
 // not descend into.
 bool isVirtualFileSystem(const QByteArray &type);
+
+struct Mount {
+    QString point;   // mount point
+    QByteArray type; // file system type ("ext4", "proc", ...)
+    dev_t device = 0;
+};
+// The mount table of this process (/proc/self/mountinfo), read without touching any of the mounted
+// file systems (a dead network mount cannot block it). Empty when the table cannot be read.
+QList<Mount> mounts();
+// The lines of a mountinfo table.
+QList<Mount> parseMountInfo(const QByteArray &table);
 
 } // namespace Volumes
