@@ -1,0 +1,195 @@
+// trakola-bench-search-gui DIR [--runs N] [--cancels M]
+//
+// Drives the search window frmChemin (offscreen) over a target that fills real list widgets the way
+// the main window does (List1, File1 with extended selection and uniform item sizes, hidden File2,
+// the two frame captions and lblNom), and prints:
+//   search  : milliseconds from the click on "Rechercher" to the result message, lists filled;
+//   cancel  : milliseconds from a click on "Annuler" arriving during the search to its handling
+//             (lists cleared) and to the end of the search loop.
+#include "FileDialogs.h"
+#include "Messages.h"
+#include "SearchTarget.h"
+#include "frmChemin.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+class ListWidgetTarget : public SearchTarget {
+public:
+    QWidget window;
+    QGroupBox *Compteur = new QGroupBox(QStringLiteral("Liste des dossiers"), &window);
+    QGroupBox *Compteur2 = new QGroupBox(QStringLiteral("Liste des fichiers"), &window);
+    QListWidget *List1 = new QListWidget(Compteur);
+    QListWidget *File1 = new QListWidget(Compteur2);
+    QListWidget *File2 = new QListWidget(Compteur2);
+    QLabel *lblNom = new QLabel(&window);
+
+    ListWidgetTarget()
+    {
+        window.resize(665, 496);
+        Compteur->setGeometry(168, 8, 337, 92);
+        List1->setGeometry(8, 16, 321, 69);
+        Compteur2->setGeometry(168, 104, 337, 177);
+        File1->setGeometry(8, 16, 321, 153);
+        File1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        // As in the main window: one line per entry, so the views need not measure every text.
+        List1->setUniformItemSizes(true);
+        File1->setUniformItemSizes(true);
+        File2->hide();
+        lblNom->setGeometry(168, 288, 337, 30);
+        window.show();
+    }
+    void clearResults() override
+    {
+        List1->clear();
+        File1->clear();
+        File2->clear();
+        lblNom->clear();
+    }
+    void addFolder(const QString &path) override { List1->addItem(path); }
+    int folderCount() const override { return List1->count(); }
+    QString folderAt(int index) const override { return List1->item(index)->text(); }
+    void addFiles(const QStringList &names, const QString &folderWithSlash) override
+    {
+        File1->addItems(names);
+        QStringList folders;
+        folders.reserve(names.size());
+        for (qsizetype i = 0; i < names.size(); ++i)
+            folders.append(folderWithSlash);
+        File2->addItems(folders);
+    }
+    int fileCount() const override { return File1->count(); }
+    void setFolderCaption(const QString &c) override { Compteur->setTitle(c); }
+    void setFileCaption(const QString &c) override { Compteur2->setTitle(c); }
+};
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// A left click in the middle of w: posted (it waits in the queue like a real one) or delivered at once.
+void click(QWidget *w, bool post)
+{
+    const QPointF p(w->width() / 2.0, w->height() / 2.0);
+    const QPointF g = w->mapToGlobal(p);
+    auto *press = new QMouseEvent(QEvent::MouseButtonPress, p, g, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    auto *release = new QMouseEvent(QEvent::MouseButtonRelease, p, g, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    if (post) {
+        QCoreApplication::postEvent(w, press);
+        QCoreApplication::postEvent(w, release);
+        return;
+    }
+    QCoreApplication::sendEvent(w, press);
+    QCoreApplication::sendEvent(w, release);
+    delete press;
+    delete release;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    int runs = 5, cancels = 6;
+    QString dir;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
+            runs = args[++i].toInt();
+        else if (args[i] == QLatin1String("--cancels") && i + 1 < args.size())
+            cancels = args[++i].toInt();
+        else
+            dir = args[i];
+    }
+    if (dir.isEmpty()) {
+        std::fprintf(stderr, "usage: trakola-bench-search-gui DIR [--runs N] [--cancels M]\n");
+        return 2;
+    }
+    qputenv("TRAKOLA_DIR", QByteArray("/nonexistent-trakola-bench")); // RecPath.opt is not written
+    ListWidgetTarget target;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 messageAt = 0;
+    QString lastMessage;
+    Messages::setHandler([&](const Messages::Box &box) {
+        messageAt = clock.nsecsElapsed();
+        lastMessage = box.text;
+        return Messages::Answer::Ok;
+    });
+
+    // Full searches.
+    std::vector<double> searchMs;
+    int files = 0, folders = 0;
+    for (int r = 0; r < runs + 1; ++r) { // the first run warms the caches and is not counted
+        frmChemin w(target, &target.window);
+        w.findChild<QLineEdit *>(QStringLiteral("TxtShearch"))->setText(dir);
+        w.show();
+        QToolButton *rech = w.findChild<QToolButton *>(QStringLiteral("btnRech"));
+        messageAt = 0;
+        const qint64 start = clock.nsecsElapsed();
+        click(rech, false);
+        if (messageAt == 0) {
+            std::fprintf(stderr, "no result message\n");
+            return 1;
+        }
+        if (r > 0)
+            searchMs.push_back((messageAt - start) / 1e6);
+        files = target.fileCount();
+        folders = target.folderCount();
+    }
+    std::printf("search_ms %.1f\nfiles %d\nfolders %d\nmessage %s\n", median(searchMs), files, folders,
+                qPrintable(lastMessage));
+
+    // Clicks on "Annuler" at spread-out moments of the search.
+    const double total = median(searchMs);
+    std::vector<double> handled, stopped;
+    for (int c = 0; c < cancels; ++c) {
+        frmChemin w(target, &target.window);
+        w.findChild<QLineEdit *>(QStringLiteral("TxtShearch"))->setText(dir);
+        w.show();
+        QToolButton *rech = w.findChild<QToolButton *>(QStringLiteral("btnRech"));
+        QToolButton *annul = w.findChild<QToolButton *>(QStringLiteral("btnAnnul"));
+        qint64 postedAt = 0, handledAt = 0;
+        bool filePhase = false;
+        QObject::connect(&w, &frmChemin::searchCancelled, [&] { handledAt = clock.nsecsElapsed(); });
+        const int delay = int(total * 0.8 * (c + 0.5) / cancels);
+        QTimer::singleShot(delay, &w, [&] {
+            filePhase = target.fileCount() > 0;
+            postedAt = clock.nsecsElapsed();
+            click(annul, true);
+        });
+        const qint64 clickAt = clock.nsecsElapsed();
+        click(rech, false);
+        const qint64 endAt = clock.nsecsElapsed();
+        if (postedAt == 0 || handledAt == 0) {
+            std::printf("cancel_skipped %d (search ended before the click: %.1f ms)\n", delay, (endAt - clickAt) / 1e6);
+            continue;
+        }
+        handled.push_back((handledAt - postedAt) / 1e6);
+        stopped.push_back((endAt - postedAt) / 1e6);
+        std::printf("cancel at %d ms (%s phase): handled %.1f ms, search stopped %.1f ms, lists %d/%d\n", delay,
+                    filePhase ? "file" : "folder", handled.back(), stopped.back(), target.folderCount(),
+                    target.fileCount());
+    }
+    if (!handled.empty()) {
+        std::printf("cancel_handled_max_ms %.1f\ncancel_handled_median_ms %.1f\ncancel_stopped_max_ms %.1f\n",
+                    *std::max_element(handled.begin(), handled.end()), median(handled),
+                    *std::max_element(stopped.begin(), stopped.end()));
+    }
+    Messages::setHandler({});
+    return 0;
+}

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Folder search speed on the benchmark corpus (20,000 MP3 files in ~1,000 folders), warm cache:
+#   - trakola-cli scan DIR against find DIR -iname '*.mp3' (whole processes, hyperfine);
+#   - the search window (offscreen) from the click on "Rechercher" to the result message with the
+#     lists filled, against trakola-cli scan;
+#   - the time a click on "Annuler" takes to be handled during that search (goal: under 100 ms).
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+BUILD="${TRAKOLA_BUILD:-$here/../../build}"
+CORPUS="${TRAKOLA_CORPUS:-$here/../corpus}"
+RUNS="${RUNS:-20}"
+bin="$BUILD/bin"
+for t in trakola-make-corpus trakola-cli trakola-bench-search-gui; do
+  [ -x "$bin/$t" ] || { echo "manque $bin/$t : construire d'abord (cmake --build)" >&2; exit 1; }
+done
+command -v hyperfine >/dev/null || { echo "hyperfine absent (scripts/setup.sh l'installe)" >&2; exit 1; }
+"$bin/trakola-make-corpus" "$CORPUS" >/dev/null
+CORPUS="$(cd "$CORPUS" && pwd)"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+
+# Same output, so that the comparison is fair.
+n_find=$(find "$CORPUS" -iname '*.mp3' | wc -l)
+n_scan=$("$bin/trakola-cli" scan "$CORPUS" | wc -l)
+echo "Corpus $CORPUS : $n_find fichiers MP3 (find), $n_scan (trakola-cli scan)"
+
+hyperfine -N --style none --warmup 3 --runs "$RUNS" --export-json "$tmp/cli.json" \
+  "find $CORPUS -iname *.mp3" "$bin/trakola-cli scan $CORPUS" >/dev/null 2>&1 ||
+  hyperfine --style none --warmup 3 --runs "$RUNS" --export-json "$tmp/cli.json" \
+    "find '$CORPUS' -iname '*.mp3'" "'$bin/trakola-cli' scan '$CORPUS'" >/dev/null
+# Start-up alone (an empty folder), to tell the walk from the process start.
+mkdir -p "$tmp/vide"
+hyperfine -N --style none --warmup 3 --runs "$RUNS" --export-json "$tmp/start.json" \
+  "find $tmp/vide -iname *.mp3" "$bin/trakola-cli scan $tmp/vide" >/dev/null 2>&1 || true
+
+QT_QPA_PLATFORM=offscreen "$bin/trakola-bench-search-gui" "$CORPUS" --runs 5 --cancels 8 > "$tmp/gui.txt" 2>/dev/null
+
+python3 - "$tmp" <<'PY'
+import json, re, sys, os
+tmp = sys.argv[1]
+def means(name):
+    p = os.path.join(tmp, name)
+    if not os.path.exists(p):
+        return None
+    r = json.load(open(p))["results"]
+    return [x["mean"] * 1000 for x in r], [x["median"] * 1000 for x in r]
+def cpu(name):
+    r = json.load(open(os.path.join(tmp, name)))["results"]
+    return [(x["user"] + x["system"]) * 1000 for x in r]
+(m_find, m_scan), (md_find, md_scan) = means("cli.json")
+c_find, c_scan = cpu("cli.json")
+print(f"  find -iname '*.mp3'          {m_find:8.1f} ms (médiane {md_find:.1f})")
+print(f"  trakola-cli scan             {m_scan:8.1f} ms (médiane {md_scan:.1f})   x{m_scan / m_find:.2f} de find (objectif <= 1,5)")
+print(f"    temps processeur (user + system) : find {c_find:.1f} ms, trakola-cli {c_scan:.1f} ms, x{c_scan / c_find:.2f}")
+start = means("start.json")
+if start:
+    (s_find, s_scan), _ = start
+    print(f"    dont démarrage du processus : find {s_find:.1f} ms, trakola-cli {s_scan:.1f} ms ; "
+          f"parcours seul x{(m_scan - s_scan) / max(m_find - s_find, 0.001):.2f} de find")
+gui = dict()
+lines = open(os.path.join(tmp, "gui.txt")).read().splitlines()
+for l in lines:
+    k, _, v = l.partition(" ")
+    gui.setdefault(k, v)
+search = float(gui["search_ms"])
+print(f"  fenêtre de recherche (clic -> message, listes remplies) {search:8.1f} ms   "
+      f"x{search / m_scan:.2f} de trakola-cli scan (objectif <= 3)   [{gui['files']} fichiers, {gui['folders']} dossiers]")
+for l in lines:
+    if l.startswith("cancel at") or l.startswith("cancel_skipped"):
+        print("    " + l)
+if "cancel_handled_max_ms" in gui:
+    print(f"  clic sur Annuler pendant la recherche : traité en {float(gui['cancel_handled_median_ms']):.1f} ms (médiane), "
+          f"{float(gui['cancel_handled_max_ms']):.1f} ms au pire (objectif < 100 ms) ; "
+          f"recherche arrêtée en {float(gui['cancel_stopped_max_ms']):.1f} ms au pire")
+PY
