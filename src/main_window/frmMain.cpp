@@ -374,11 +374,16 @@ void frmMain::applyTexts(const PanelTexts &t)
     ui->lblOriginal2->setText(t.original2);
     ui->lblCrc2->setText(t.crc2);
     ui->lblEmphasis2->setText(t.emphasis2);
-    ui->txtTitre->setText(t.titre);
-    ui->txtArtiste->setText(t.artiste);
-    ui->txtAlbum->setText(t.album);
-    ui->txtAnnee->setText(t.annee);
-    ui->txtCommentaire->setText(t.commentaire);
+    // A text box lays its text out again on every setText: only changed texts are set.
+    const std::pair<QLineEdit *, const QString *> boxes[] = {{ui->txtTitre, &t.titre},
+                                                             {ui->txtArtiste, &t.artiste},
+                                                             {ui->txtAlbum, &t.album},
+                                                             {ui->txtAnnee, &t.annee},
+                                                             {ui->txtCommentaire, &t.commentaire}};
+    for (const auto &[box, text] : boxes) {
+        if (box->text() != *text)
+            box->setText(*text);
+    }
     ui->lblGenreNum->setText(t.genreNum);
     ui->genre->setCurrentIndex(t.genreIndex >= 0 && t.genreIndex < ui->genre->count() ? t.genreIndex
                                                                                       : Genres::Other);

@@ -1,0 +1,136 @@
+// trakola-bench-select CORPUS_DIR [--files N] [--runs R]
+//
+// Over the first N files of the benchmark corpus (corpus-files.txt), on the offscreen platform:
+//   reference: panelTextsFor(path, analyser) - the core function that computes every text the
+//              window shows for a file;
+//   selection: a mouse click on the File1 entry, until the panels are filled and repainted.
+// Both run R times over the same files with a warm page cache, interleaved; the best run of each is
+// reported in µs per file, with the ratio selection / reference.
+
+#include "ApplicationLook.h"
+#include "PanelTexts.h"
+#include "SidePanels.h"
+#include "clsMP3.h"
+#include "frmMain.h"
+#include "frmMainForm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir programDir;
+    qputenv("TRAKOLA_DIR", programDir.path().toUtf8());
+    QApplication app(argc, argv);
+    ApplicationLook::apply(app);
+
+    const QStringList args = app.arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: trakola-bench-select CORPUS_DIR [--files N] [--runs R]\n");
+        return 2;
+    }
+    const QDir corpus(args.at(1));
+    int maxFiles = 2000, runs = 5;
+    for (int i = 2; i + 1 < args.size(); i += 2) {
+        if (args.at(i) == QLatin1String("--files"))
+            maxFiles = args.at(i + 1).toInt();
+        else if (args.at(i) == QLatin1String("--runs"))
+            runs = args.at(i + 1).toInt();
+    }
+
+    QFile listFile(corpus.filePath(QStringLiteral("corpus-files.txt")));
+    if (!listFile.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "corpus-files.txt introuvable dans %s\n", qPrintable(corpus.path()));
+        return 1;
+    }
+    QStringList paths;
+    while (!listFile.atEnd() && paths.size() < maxFiles) {
+        const QString rel = QString::fromUtf8(listFile.readLine()).trimmed();
+        if (!rel.isEmpty())
+            paths << QDir::cleanPath(corpus.absoluteFilePath(rel));
+    }
+    if (paths.isEmpty())
+        return 1;
+
+    frmMain w;
+    w.sidePanels()->setStepPause(0);
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w))
+        return 1;
+    // The list as a search fills it: one batch per folder.
+    for (const QString &p : paths) {
+        const QFileInfo fi(p);
+        w.addFiles({fi.fileName()}, fi.absolutePath() + QLatin1Char('/'));
+    }
+    QCoreApplication::processEvents();
+
+    QListView *list = w.form()->File1;
+    const QLocale locale;
+    clsMP3 analyser;
+    auto reference = [&] {
+        QElapsedTimer t;
+        qint64 total = 0;
+        for (const QString &p : paths) {
+            t.start();
+            const PanelTexts texts = panelTextsFor(p, analyser, locale);
+            total += t.nsecsElapsed();
+            if (texts.tailleFichier.isEmpty())
+                std::abort();
+        }
+        return total;
+    };
+    auto selection = [&](bool repaint) {
+        QElapsedTimer t;
+        qint64 total = 0;
+        for (int i = 0; i < paths.size(); ++i) {
+            const QModelIndex index = list->model()->index(i, 0);
+            list->scrollTo(index);
+            QCoreApplication::processEvents();
+            const QPoint at = list->visualRect(index).center();
+            t.start();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            if (repaint)
+                QCoreApplication::processEvents(); // repaint of the panels
+            total += t.nsecsElapsed();
+            if (!repaint)
+                QCoreApplication::processEvents();
+            if (w.currentPath() != paths.at(i))
+                std::abort();
+        }
+        return total;
+    };
+
+    reference();
+    selection(true); // warm-up: page cache, fonts, first paints
+    qint64 bestRef = -1, bestSel = -1, bestNoPaint = -1;
+    for (int r = 0; r < runs; ++r) {
+        const qint64 a = reference();
+        const qint64 b = selection(true);
+        const qint64 c = selection(false);
+        bestRef = bestRef < 0 ? a : std::min(bestRef, a);
+        bestSel = bestSel < 0 ? b : std::min(bestSel, b);
+        bestNoPaint = bestNoPaint < 0 ? c : std::min(bestNoPaint, c);
+    }
+    const double n = paths.size();
+    const double refUs = bestRef / 1000.0 / n, selUs = bestSel / 1000.0 / n;
+    const double noPaintUs = bestNoPaint / 1000.0 / n;
+    std::printf("Fichiers : %d (corpus %s), meilleur de %d passages, cache chaud\n", int(n),
+                qPrintable(corpus.path()), runs);
+    std::printf("  %-52s %8.1f µs/fichier\n", "référence : panelTextsFor (textes du fichier)", refUs);
+    std::printf("  %-52s %8.1f µs/fichier   x%.2f de la référence\n",
+                "sélection : clic sur File1 -> panneaux remplis", selUs, selUs / refUs);
+    std::printf("  %-52s %8.1f µs/fichier   x%.2f de la référence\n",
+                "  dont le gestionnaire du clic (sans repeindre)", noPaintUs, noPaintUs / refUs);
+    return 0;
+}
