@@ -1,6 +1,7 @@
 #include "Messages.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace Messages {
 namespace {
@@ -29,17 +30,17 @@ Answer show(QWidget *parent, const QString &text, Icon icon, Buttons buttons, co
     if (installedHandler())
         return installedHandler()(box);
 
-    QMessageBox mb(toQt(icon), title, text,
-                   buttons == Buttons::YesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok,
-                   parent);
-    if (buttons == Buttons::YesNo) {
-        mb.setButtonText(QMessageBox::Yes, QStringLiteral("&Oui"));
-        mb.setButtonText(QMessageBox::No, QStringLiteral("&Non"));
-    }
-    const int r = mb.exec();
-    if (buttons == Buttons::Ok)
+    QMessageBox mb(toQt(icon), title, text, QMessageBox::NoButton, parent);
+    if (buttons == Buttons::Ok) {
+        mb.addButton(QMessageBox::Ok);
+        mb.exec();
         return Answer::Ok;
-    return r == QMessageBox::Yes ? Answer::Yes : Answer::No;
+    }
+    QPushButton *yes = mb.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
+    mb.addButton(QStringLiteral("&Non"), QMessageBox::NoRole);
+    mb.setDefaultButton(yes);
+    mb.exec();
+    return mb.clickedButton() == yes ? Answer::Yes : Answer::No;
 }
 
 void setHandler(Handler handler)
