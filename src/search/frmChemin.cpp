@@ -27,6 +27,25 @@ QIcon themedIcon(const char *name, QStyle::StandardPixmap fallback, const QStyle
 {
     return QIcon::fromTheme(QLatin1String(name), style->standardIcon(fallback));
 }
+
+// The window keeps its drawn geometry: a caption wider than its control with the application's
+// font is written in the condensed form of that font, a pixel smaller if need be.
+void fitCaption(QAbstractButton *b)
+{
+    if (b->sizeHint().width() <= b->width())
+        return;
+    QFont f = b->font();
+    f.setStretch(QFont::SemiCondensed);
+    b->setFont(f);
+    const int minimum = (f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize()) - 2;
+    while (b->sizeHint().width() > b->width()) {
+        const int px = QFontInfo(f).pixelSize() - 1;
+        if (px < minimum)
+            break;
+        f.setPixelSize(px);
+        b->setFont(f);
+    }
+}
 } // namespace
 
 frmChemin::frmChemin(SearchTarget &target, QWidget *parent)
@@ -59,6 +78,8 @@ frmChemin::frmChemin(SearchTarget &target, QWidget *parent)
             abandonRunningSearch();
     });
 
+    for (QAbstractButton *b : findChildren<QAbstractButton *>())
+        fitCaption(b);
     loadPlaces();
 }
 

@@ -133,6 +133,9 @@ TEST_F(FrmCheminTest, ControlsAndLayout)
             text = g->title();
         EXPECT_EQ(text, QString::fromUtf8(c.text)) << c.name;
     }
+    // Every caption fits its control at the drawn geometry.
+    for (QAbstractButton *b : w.findChildren<QAbstractButton *>())
+        EXPECT_LE(b->sizeHint().width(), b->width()) << b->objectName().toStdString();
     EXPECT_TRUE(child<QCheckBox>(w, "CheckSD")->isChecked());
     EXPECT_TRUE(child<QLineEdit>(w, "TxtShearch")->isReadOnly());
     EXPECT_EQ(child<QLabel>(w, "lblInfo")->palette().color(QPalette::WindowText), QColor(Qt::red));
