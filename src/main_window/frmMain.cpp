@@ -97,11 +97,9 @@ void frmMain::setUpLook()
         caption->setPalette(p);
     }
 
-    // White panels; the check boxes of the attribute panel sit on white.
+    // White panels (the check boxes of the attribute panel sit on its white background).
     for (QWidget *w : {static_cast<QWidget *>(ui->Fond_Info2), static_cast<QWidget *>(ui->Fond_Detail2),
-                       static_cast<QWidget *>(ui->Fond_Attributs2), static_cast<QWidget *>(ui->chckReadonly),
-                       static_cast<QWidget *>(ui->chckHide), static_cast<QWidget *>(ui->chckArch),
-                       static_cast<QWidget *>(ui->chckSys)}) {
+                       static_cast<QWidget *>(ui->Fond_Attributs2)}) {
         QPalette p = w->palette();
         p.setColor(QPalette::Window, Qt::white);
         w->setPalette(p);
