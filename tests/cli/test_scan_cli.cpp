@@ -11,6 +11,15 @@
 #include <QTemporaryDir>
 
 namespace {
+QString cliPath()
+{
+#ifdef TRAKOLA_CLI_PATH
+    return QStringLiteral(TRAKOLA_CLI_PATH);
+#else
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/trakola-cli");
+#endif
+}
+
 struct ScanRun {
     int exitCode = -1;
     QByteArray out, err;
@@ -19,7 +28,7 @@ struct ScanRun {
 ScanRun runScan(const QStringList &args)
 {
     QProcess p;
-    p.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/trakola-cli"));
+    p.setProgram(cliPath());
     p.setArguments(QStringList{QStringLiteral("scan")} + args);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("fr_FR.UTF-8"));
@@ -111,7 +120,7 @@ TEST_F(ScanCli, FoldersAndNonRecursiveOptions)
 TEST_F(ScanCli, RelativeFolderGivesFullPaths)
 {
     QProcess p;
-    p.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/trakola-cli"));
+    p.setProgram(cliPath());
     p.setArguments({"scan", "--no-recursive", "Musique"});
     p.setWorkingDirectory(tmp.path());
     p.start();
