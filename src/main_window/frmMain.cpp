@@ -10,7 +10,11 @@
 #include "SidePanels.h"
 #include "clsMP3.h"
 #include "FileAttributes.h"
+#include "AttributeRule.h"
+#include "TagEditing.h"
+#include "YearFilter.h"
 #include "frmAbout.h"
+#include "frmAttrib.h"
 #include "frmAssist.h"
 #include "frmChemin.h"
 
@@ -179,7 +183,13 @@ void frmMain::connectCommands()
     for (QCheckBox *box : {ui->chckReadonly, ui->chckHide, ui->chckArch})
         connect(box, &QCheckBox::clicked, this, &frmMain::attributeBoxClicked);
 
+    // The tag editor: the year box takes digits only; "Mettre à jour" writes the tag.
+    YearFilter::install(ui->txtAnnee);
+    connect(ui->cmdAppliq, &QAbstractButton::clicked, this, &frmMain::updateTag);
+    connect(this, &frmMain::attributeBoxClicked, this, &frmMain::chckset);
+
     // Windows.
+    connect(ui->mnuTouteListe, &QAction::triggered, this, &frmMain::showWholeListAttributes);
     connect(ui->btnShearch, &QAbstractButton::clicked, this, &frmMain::openSearch);
     connect(ui->mnucherchmp3, &QAction::triggered, this, &frmMain::openSearch);
     connect(ui->btnAssist, &QAbstractButton::clicked, this, &frmMain::showAssistant);
@@ -474,6 +484,28 @@ void frmMain::showAbout()
 {
     frmAbout box(this);
     box.exec();
+}
+
+void frmMain::showWholeListAttributes()
+{
+    frmAttrib dialog(*this, this);
+    dialog.exec();
+}
+
+void frmMain::chckset()
+{
+    AttributeRule::chckset(currentPath(), ui->chckReadonly->isChecked(), ui->chckHide->isChecked(),
+                           ui->chckSys->isChecked(), ui->chckArch->isChecked());
+}
+
+void frmMain::updateTag()
+{
+    if (currentPath().isEmpty())
+        return;
+    // The current entry only, even with several entries selected; the screen keeps the typed texts.
+    TagEditing::update(this, fullPathAt(currentIndex()),
+                       TagEditing::tagFromEditor({ui->txtTitre, ui->txtArtiste, ui->txtAlbum, ui->txtAnnee,
+                                                  ui->txtCommentaire, ui->genre}));
 }
 
 void frmMain::quitProgram()

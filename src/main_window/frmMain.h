@@ -66,6 +66,11 @@ public:
     // Shows the attributes of the file in the four boxes without writing anything.
     void chckget(const QString &fichier);
     static QString SecondeEnHeure(qint64 seconds);
+    // Sets the attributes of the current file (lblNom) to the sum of the four boxes; failures leave
+    // the file unchanged, silently.
+    void chckset();
+    // "Mettre à jour": writes the editor's tag to the current entry's file.
+    void updateTag();
     // The window's header analyser (created on first use): its values describe the file shown last.
     clsMP3 &mp3();
 
@@ -103,6 +108,7 @@ private:
     void showAssistant();
     void setAssistantStep(int step);
     void showAbout();
+    void showWholeListAttributes();
     void quitProgram();
 
     Ui::frmMain *ui;

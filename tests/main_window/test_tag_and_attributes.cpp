@@ -1,0 +1,153 @@
+// Tag and attribute changes through the main window: "Mettre à jour", the attribute boxes and the
+// whole-list dialog's menu item, on real files.
+
+#include "MainWindowFixture.h"
+
+#include "FileAttributes.h"
+#include "Id3v1.h"
+#include "TagEditing.h"
+
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <sys/stat.h>
+
+namespace {
+const QByteArray Mpeg1Layer3 = QByteArray::fromHex("FFFB9064");
+
+Mp3Builder tagged(const QByteArray &title)
+{
+    Id3v1Fields t;
+    t.title = title;
+    t.genre = 17;
+    return Mp3Builder(8000).header(0, Mpeg1Layer3).id3v1(t);
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+class TagAndAttributes : public MainWindowFixture {
+protected:
+    void list(const QStringList &names) { w->addFiles(names, music()); }
+    void click(QWidget *button) { QTest::mouseClick(button, Qt::LeftButton); }
+};
+
+TEST_F(TagAndAttributes, UpdateWritesTheCurrentEntryAndSurvivesReselection)
+{
+    const QString a = makeFile("a.mp3", tagged("Ancien"));
+    const QString b = makeFile("b.mp3", tagged("Autre"));
+    const qint64 length = QFileInfo(a).size();
+    list({"a.mp3", "b.mp3"});
+    w->selectFile(0);
+    // Both entries selected, "a" current: only "a" is written.
+    ui->File1->selectAll();
+    ui->txtTitre->setText("Nouveau titre");
+    ui->genre->setCurrentIndex(32);
+    click(ui->cmdAppliq);
+    EXPECT_TRUE(recorder.boxes.isEmpty());
+    EXPECT_EQ(ui->txtTitre->text(), "Nouveau titre"); // the screen keeps the typed text
+
+    w->selectFile(1);
+    EXPECT_EQ(ui->txtTitre->text(), "Autre");
+    w->selectFile(0);
+    EXPECT_EQ(ui->txtTitre->text(), "Nouveau titre");
+    EXPECT_EQ(ui->genre->currentText(), "Classical");
+    EXPECT_EQ(QFileInfo(a).size(), length);
+    EXPECT_EQ(readId3v1(b)->title, "Autre");
+}
+
+TEST_F(TagAndAttributes, ReadOnlyFileGetsOneMessageAndStaysUnchangedUntilUnticked)
+{
+    const QString a = makeFile("a.mp3", tagged("Ancien"));
+    ASSERT_TRUE(FileAttributes::write(a, FileAttributes::ReadOnly));
+    list({"a.mp3"});
+    w->selectFile(0);
+    ASSERT_TRUE(ui->chckReadonly->isChecked());
+    const QByteArray before = contents(a);
+
+    ui->txtTitre->setText("Nouveau");
+    click(ui->cmdAppliq);
+    ASSERT_EQ(recorder.boxes.size(), 1);
+    EXPECT_EQ(recorder.boxes[0].text, QString::fromUtf8("Impossible de modifier un fichier en lecture seule,\r\n"
+                                                        "Décochez l'attribut correspondant puis recommencez."));
+    EXPECT_EQ(recorder.boxes[0].title, "Fichier en lecture seule");
+    EXPECT_EQ(recorder.boxes[0].icon, Messages::Icon::Information);
+    EXPECT_EQ(contents(a), before);
+
+    // Unticking "Lecture seule" writes the attributes; the same update then succeeds.
+    click(ui->chckReadonly);
+    EXPECT_FALSE(*FileAttributes::read(a) & FileAttributes::ReadOnly);
+    click(ui->cmdAppliq);
+    EXPECT_EQ(recorder.boxes.size(), 1);
+    EXPECT_EQ(readId3v1(a)->title, "Nouveau");
+}
+
+TEST_F(TagAndAttributes, TaglessFileGainsABlockAndKeepsItsAudio)
+{
+    const QString a = makeFile("nu.mp3", Mp3Builder(6000).header(0, Mpeg1Layer3).filler('\x55'));
+    const QByteArray audio = contents(a);
+    list({"nu.mp3"});
+    w->selectFile(0);
+    ui->txtArtiste->setText("Quelqu'un");
+    click(ui->cmdAppliq);
+    const QByteArray after = contents(a);
+    ASSERT_EQ(after.size(), audio.size() + 128);
+    EXPECT_EQ(after.left(audio.size()), audio);
+    EXPECT_EQ(readId3v1(a)->artist, "Quelqu'un");
+}
+
+TEST_F(TagAndAttributes, UpdateWithoutCurrentFileDoesNothing)
+{
+    click(ui->cmdAppliq);
+    EXPECT_TRUE(recorder.boxes.isEmpty());
+}
+
+TEST_F(TagAndAttributes, YearBoxTakesDigitsOnly)
+{
+    ui->txtAnnee->setFocus();
+    QTest::keyClicks(ui->txtAnnee, "2a0b1");
+    EXPECT_EQ(ui->txtAnnee->text(), "201");
+}
+
+TEST_F(TagAndAttributes, BoxClicksWriteTheSumOfTheFourBoxes)
+{
+    const QString a = makeFile("a.mp3", tagged("T"));
+    ASSERT_TRUE(FileAttributes::write(a, FileAttributes::ReadOnly | FileAttributes::Archive));
+    list({"a.mp3"});
+    w->selectFile(0);
+    click(ui->chckHide);
+    EXPECT_EQ(FileAttributes::read(a), 35);
+    click(ui->chckArch);
+    EXPECT_EQ(FileAttributes::read(a), 3);
+}
+
+TEST_F(TagAndAttributes, BoxClickWithoutCurrentFileOnlyChangesTheBox)
+{
+    click(ui->chckHide);
+    EXPECT_TRUE(ui->chckHide->isChecked());
+    EXPECT_TRUE(recorder.boxes.isEmpty());
+}
+
+TEST_F(TagAndAttributes, WholeListMenuItemOpensTheDialogOverTheList)
+{
+    const QString a = makeFile("a.mp3", tagged("A"));
+    const QString b = makeFile("b.mp3", tagged("B"));
+    list({"a.mp3", "b.mp3"});
+    // Answer the modal dialog: tick "Caché" and press OK.
+    QTimer::singleShot(0, [] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        QTest::mouseClick(dialog->findChild<QWidget *>("chckHide"), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QWidget *>("btnOK"), Qt::LeftButton);
+    });
+    ui->mnuTouteListe->trigger();
+    EXPECT_EQ(FileAttributes::read(a), FileAttributes::Hidden);
+    EXPECT_EQ(FileAttributes::read(b), FileAttributes::Hidden);
+    EXPECT_EQ(w->currentIndex(), 0);
+    EXPECT_EQ(w->currentPath(), a);
+}
