@@ -5,10 +5,13 @@
 
 #include <QAtomicInt>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
 #include <QVariant>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -280,4 +283,58 @@ qint64 CatalogueStore::rowCount() const
     if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM ListeMP3")) || !q.next())
         return -1;
     return q.value(0).toLongLong();
+}
+
+bool CatalogueStore::selectRecords(const QString &condition, const QStringList &parameters,
+                                   std::vector<PackedRecord> &rows)
+{
+    rows.clear();
+    m_error.clear();
+    if (!isOpen())
+        return storeFailed(QStringLiteral("Lecture impossible"), QStringLiteral("le catalogue n'est pas ouvert"));
+    const QVariant handle = database().driver()->handle();
+    sqlite3 *db = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+                      ? *static_cast<sqlite3 *const *>(handle.constData())
+                      : nullptr;
+    if (!db)
+        return storeFailed(QStringLiteral("Lecture impossible"), QStringLiteral("connexion SQLite introuvable"));
+
+    // The rows are read with SQLite's own calls: the texts go from the file's UTF-8 into the packed
+    // rows without a detour through other encodings.
+    const QByteArray statement = QStringLiteral("SELECT %1 FROM ListeMP3 %2 ORDER BY Compteur")
+                                     .arg(CatalogueFields::quotedList(), condition)
+                                     .toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, statement.constData(), int(statement.size()), &stmt, nullptr) != SQLITE_OK) {
+        const QString text = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(stmt);
+        return storeFailed(QStringLiteral("Lecture impossible"), text);
+    }
+    std::vector<QByteArray> bound;
+    bound.reserve(size_t(parameters.size()));
+    for (int i = 0; i < parameters.size(); ++i) {
+        bound.push_back(parameters.at(i).toUtf8());
+        sqlite3_bind_text(stmt, i + 1, bound.back().constData(), int(bound.back().size()), SQLITE_STATIC);
+    }
+    std::array<std::string_view, 20> values;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        for (int i = 1; i < CatalogueFields::Count; ++i) {
+            if (sqlite3_column_type(stmt, i) == SQLITE_NULL) {
+                values[size_t(i)] = std::string_view();
+                continue;
+            }
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
+            const int bytes = sqlite3_column_bytes(stmt, i);
+            values[size_t(i)] = text ? std::string_view(text, size_t(bytes)) : std::string_view("", 0);
+        }
+        rows.emplace_back(sqlite3_column_int64(stmt, 0), values);
+    }
+    const QString text = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) {
+        rows.clear();
+        return storeFailed(QStringLiteral("Lecture impossible"), text);
+    }
+    return true;
 }

@@ -10,8 +10,11 @@
 #include <QString>
 #include <QVector>
 
+#include "PackedRecord.h"
+
 #include <array>
 #include <utility>
+#include <vector>
 
 class CatalogueStore {
 public:
@@ -45,6 +48,11 @@ public:
     // Writes the given fields (position, text) of row compteur. False when the row is no longer in
     // the file or the store refused it; then nothing of the row changed.
     bool updateRecord(qint64 compteur, const QVector<std::pair<int, QString>> &fields);
+    // Reads the rows of ListeMP3 that the condition selects (SQL after the table name, e.g.
+    // "WHERE \"Titre\" LIKE ?", built only from fixed field names), with the texts bound to its
+    // "?" in order, in Compteur order, straight from the file's UTF-8. False with errorText() when
+    // the read fails (rows then empty).
+    bool selectRecords(const QString &condition, const QStringList &parameters, std::vector<PackedRecord> &rows);
     // Rows in the file now (other connections' rows included); -1 when it cannot be read.
     qint64 rowCount() const;
     // Removes row compteur; a row that is no longer in the file counts as removed.

@@ -45,6 +45,22 @@ PackedRecord::PackedRecord(qint64 compteur, const Values &values) : m_compteur(c
     m_data = QByteArray(buffer.data(), qsizetype(buffer.size())); // exact-size allocation
 }
 
+PackedRecord::PackedRecord(qint64 compteur, const std::array<std::string_view, 20> &utf8Values) : m_compteur(compteur)
+{
+    thread_local std::string buffer;
+    buffer.clear();
+    for (int i = 1; i < 20; ++i) {
+        const std::string_view v = utf8Values[size_t(i)];
+        if (!v.data()) {
+            putLength(buffer, 0);
+            continue;
+        }
+        putLength(buffer, quint64(v.size()) + 1);
+        buffer.append(v.data(), v.size());
+    }
+    m_data = QByteArray(buffer.data(), qsizetype(buffer.size()));
+}
+
 std::string_view PackedRecord::utf8(int position, bool *isNull) const
 {
     if (position < 1 || position >= 20 || m_data.isEmpty()) {

@@ -15,6 +15,8 @@ public:
 
     PackedRecord() = default;
     PackedRecord(qint64 compteur, const Values &values);
+    // From UTF-8 texts by position (1..19); a null data pointer stands for NULL.
+    PackedRecord(qint64 compteur, const std::array<std::string_view, 20> &utf8Values);
 
     qint64 compteur() const { return m_compteur; }
     // Field text by position; position 0 gives the Compteur in decimal. Null for a NULL field.

@@ -4,9 +4,6 @@
 #include "TextOrder.h"
 
 #include <QRegularExpression>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QVariant>
 
 #include <algorithm>
 #include <numeric>
@@ -26,21 +23,11 @@ bool RecordSet::open(CatalogueStore *store)
     close();
     if (!store || !store->isOpen())
         return fail(QStringLiteral("Le catalogue n'est pas ouvert."));
-    QSqlQuery q(store->database());
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT %1 FROM ListeMP3 ORDER BY Compteur").arg(CatalogueFields::quotedList())))
-        return fail(QStringLiteral("Lecture du catalogue impossible : %1").arg(q.lastError().text()));
+    std::vector<PackedRecord> rows;
+    if (!store->selectRecords(QString(), {}, rows))
+        return fail(QStringLiteral("Lecture du catalogue impossible : %1").arg(store->errorText()));
 
     emit aboutToReset();
-    std::vector<PackedRecord> rows;
-    PackedRecord::Values values;
-    while (q.next()) {
-        for (int i = 1; i < CatalogueFields::Count; ++i) {
-            const QVariant v = q.value(i);
-            values[size_t(i)] = v.isNull() ? QString() : v.toString();
-        }
-        rows.emplace_back(q.value(0).toLongLong(), values);
-    }
     m_rows = std::move(rows);
     m_rows.shrink_to_fit();
     m_store = store;
@@ -318,11 +305,19 @@ bool RecordSet::Sort(const QString &fieldName)
         }
         const std::vector<int> ranks = TextOrder().ranks(texts, nulls);
         // Equal texts keep the store's order (Compteur ascending).
-        std::sort(order.begin(), order.end(), [&](int a, int b) {
-            if (ranks[size_t(a)] != ranks[size_t(b)])
-                return ranks[size_t(a)] < ranks[size_t(b)];
-            return m_rows[size_t(a)].compteur() < m_rows[size_t(b)].compteur();
+        struct Keyed {
+            int rank;
+            int index;
+            qint64 compteur;
+        };
+        std::vector<Keyed> keyed(n);
+        for (size_t i = 0; i < n; ++i)
+            keyed[i] = {ranks[i], int(i), m_rows[i].compteur()};
+        std::sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+            return a.rank != b.rank ? a.rank < b.rank : a.compteur < b.compteur;
         });
+        for (size_t i = 0; i < n; ++i)
+            order[i] = keyed[i].index;
     }
 
     emit aboutToReset();

@@ -1,13 +1,18 @@
 #pragma once
 // The order of catalogue texts as its users read them: locale-aware and without regard to letter
 // case; digits are characters like any other (so "10,2 Mo" comes before "9,8 Mo"); NULL comes first.
+//
 // Sorting 100,000 rows by one column computes one collation key per distinct text, sorts those once
-// and then orders the rows by small integers.
+// and then orders the rows by small integers. Texts written with the characters of Western European
+// titles and paths (printable ASCII, the Latin-1 and Latin Extended-A letters, common typographic
+// punctuation) get their keys from tables taken from the collator itself at start; a column holding
+// any other character uses the collator's own keys throughout. Both give the collator's order.
 
 #include <QCollator>
 #include <QLocale>
 #include <QString>
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +27,27 @@ public:
     // following the order; texts equal under the order share a rank.
     std::vector<int> ranks(const std::vector<std::string_view> &texts, const std::vector<bool> &isNull) const;
 
+    // The table key of a text, or false when the text holds a character outside the tables.
+    bool tableKey(std::string_view utf8, std::string &key) const;
+    // The same, appended to key (which keeps what it held before).
+    bool appendTableKey(std::string_view utf8, std::string &key) const;
+
 private:
+    struct Unit {
+        quint16 primary;  // 1.. in the collator's order of letters
+        quint8 secondary; // 1.. within letters of one primary weight
+    };
+    struct Entry {
+        quint8 count = 0; // 0: not in the tables; 2 or 3: a character that sorts as several
+        Unit units[3];
+    };
+    struct Tables {
+        std::vector<Entry> entries; // by code point, up to U+20AC
+        bool usable = false;
+        bool widePrimary = false;   // more than 253 primary weights: two bytes each in keys
+    };
+    static Tables buildTables(const QCollator &collator);
+
     QCollator m_collator;
+    Tables m_tables;
 };

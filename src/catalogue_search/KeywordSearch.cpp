@@ -6,9 +6,6 @@
 #include "TextOrder.h"
 #include "UnicodeLike.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QVariant>
 
 #include <algorithm>
 #include <numeric>
@@ -59,26 +56,10 @@ bool KeywordSearch::run(const QString &field, const QString &typed, std::vector<
         return true;
 
     const int position = CatalogueFields::position(field);
-    QSqlQuery q(m_store.database());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT %1 FROM ListeMP3 WHERE %2 LIKE ? ORDER BY Compteur")
-                  .arg(CatalogueFields::quotedList(), CatalogueFields::quoted(field)));
-    q.addBindValue(keywordPattern(typed));
-    if (!q.exec()) {
-        m_error = QStringLiteral("La recherche dans le catalogue a échoué : %1").arg(q.lastError().text());
-        return false;
-    }
     std::vector<PackedRecord> found;
-    PackedRecord::Values values;
-    while (q.next()) {
-        for (int i = 1; i < CatalogueFields::Count; ++i) {
-            const QVariant v = q.value(i);
-            values[size_t(i)] = v.isNull() ? QString() : v.toString();
-        }
-        found.emplace_back(q.value(0).toLongLong(), values);
-    }
-    if (q.lastError().isValid()) {
-        m_error = QStringLiteral("La recherche dans le catalogue a échoué : %1").arg(q.lastError().text());
+    if (!m_store.selectRecords(QStringLiteral("WHERE %1 LIKE ?").arg(CatalogueFields::quoted(field)),
+                               {keywordPattern(typed)}, found)) {
+        m_error = QStringLiteral("La recherche dans le catalogue a échoué : %1").arg(m_store.errorText());
         return false;
     }
 
