@@ -187,9 +187,26 @@ TEST_F(FrmCheminTest, FolderTreeAndDriveListSetThePathBox)
     auto *dir = child<FolderTree>(w, "Dir1");
     ASSERT_TRUE(dir->setPath(root() + "/B"));
     EXPECT_EQ(txt->text(), root() + "/B");
-    // A click on a folder of the tree makes it the search folder.
-    const QModelIndex a = dir->indexAt(dir->visualRect(dir->currentIndex()).center());
-    EXPECT_TRUE(a.isValid());
+    EXPECT_FALSE(dir->setPath(root() + "/absent"));
+    EXPECT_EQ(txt->text(), root() + "/B");
+
+    // A click on another folder of the tree makes it the search folder (the tree fills as it reads).
+    w.show();
+    // The model changes while it reads: only persistent indexes outlive a turn of the event loop.
+    const QPersistentModelIndex parent = dir->currentIndex().parent();
+    QPersistentModelIndex a;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (int r = 0; r < dir->model()->rowCount(parent); ++r)
+                if (dir->model()->index(r, 0, parent).data().toString() == QLatin1String("A"))
+                    a = dir->model()->index(r, 0, parent);
+            return a.isValid();
+        }(),
+        5000);
+    dir->scrollTo(a);
+    QTest::mouseClick(dir->viewport(), Qt::LeftButton, {}, dir->visualRect(a).center());
+    EXPECT_EQ(txt->text(), root() + "/A");
+    EXPECT_EQ(dir->path(), root() + "/A");
 
     auto *drives = child<QComboBox>(w, "Drive1");
     const int rootDrive = drives->findData(QStringLiteral("/"));
@@ -389,4 +406,51 @@ TEST_F(FrmCheminTest, RecentFolderSearchRunsHiddenAfterTheTimerAndEndsTheWindow)
     ASSERT_EQ(recorder.boxes.size(), 1);
     EXPECT_TRUE(resultText.match(recorder.boxes[0].text).hasMatch()) << recorder.boxes[0].text.toStdString();
     EXPECT_EQ(recPathBytes(), "\"" + root().toUtf8() + "\",0,\"/ailleurs\",1,,,,,,\r\n");
+}
+
+TEST_F(FrmCheminTest, ElapsedTimeCountsEvenWhenTheEventLoopIsBusy)
+{
+    // A timer-tick count would miss the time spent between two turns of the event loop.
+    RecordingTarget t;
+    frmChemin w(t);
+    chooseThroughExplorer(w, root());
+    qint64 during = -1;
+    t.onFiles = [&](const QStringList &) {
+        if (during < 0) {
+            QThread::msleep(150);
+            during = w.TempsRecherche();
+        }
+    };
+    w.show();
+    QTest::mouseClick(child<QToolButton>(w, "btnRech"), Qt::LeftButton);
+    EXPECT_GE(during, 15);
+    ASSERT_EQ(recorder.boxes.size(), 1);
+    const QString text = recorder.boxes[0].text;
+    const QString seconds = text.section(QStringLiteral(" en "), 1).section(QLatin1Char(' '), 0, 0);
+    bool ok = false;
+    EXPECT_GE(QLocale(QLocale::French).toDouble(seconds, &ok), 0.15) << text.toStdString();
+    EXPECT_TRUE(ok) << text.toStdString();
+}
+
+TEST_F(FrmCheminTest, AnAbandonedSearchEndsQuietly)
+{
+    // What happens to a search from a recent folder when the program ends or a new search starts.
+    writeRecPath("\"/ailleurs\",1,,,,,,,,\r\n");
+    RecordingTarget t;
+    QPointer<frmChemin> w = new frmChemin(t);
+    QSignalSpy finished(w.data(), &frmChemin::searchFinished);
+    QSignalSpy cancelled(w.data(), &frmChemin::searchCancelled);
+    t.onFiles = [&](const QStringList &) {
+        EXPECT_TRUE(frmChemin::isSearching());
+        frmChemin::abandonRunningSearch();
+    };
+    w->startDeferred(root(), true);
+    QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), 5000);
+    EXPECT_FALSE(frmChemin::isSearching());
+    EXPECT_EQ(finished.count(), 0);
+    EXPECT_EQ(cancelled.count(), 0);
+    EXPECT_TRUE(recorder.boxes.isEmpty());
+    EXPECT_EQ(t.folders.size(), 5); // what was found stays
+    EXPECT_EQ(t.files, QStringList({"un.mp3"}));
+    EXPECT_EQ(recPathBytes(), QByteArray("\"/ailleurs\",1,,,,,,,,\r\n"));
 }
