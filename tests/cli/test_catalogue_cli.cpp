@@ -1,0 +1,302 @@
+// trakola-cli add / list / search over a real catalogue file, and what the file survives: Ctrl-C,
+// kill -9 in the middle of an add, two adders at once.
+#include "Mp3Builder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    QByteArray out, err;
+};
+
+QProcessEnvironment frenchEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("fr_FR.UTF-8"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
+    return env;
+}
+
+CliRun run(const QStringList &args)
+{
+    QProcess p;
+    p.setProcessEnvironment(frenchEnvironment());
+    p.start(QStringLiteral(TRAKOLA_CLI_PATH), args);
+    CliRun r;
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+// A query through the sqlite3 command (a reader independent of the program).
+QByteArray sql(const QString &file, const QString &statement)
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file, statement});
+    if (!p.waitForFinished(60000))
+        return "<timeout>";
+    return p.readAllStandardOutput().trimmed();
+}
+
+class CatalogueCli : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        catalogue = dir.filePath(QStringLiteral("Trakola.mdb"));
+        ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/Trakola.mdb"), catalogue));
+        QFile::setPermissions(catalogue, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    // count MP3 files (4 KiB, a valid first frame) in dir/sub, named 0000.mp3 ...
+    QString makeFiles(const QString &sub, int count)
+    {
+        const QString folder = dir.filePath(sub);
+        QDir().mkpath(folder);
+        for (int i = 0; i < count; ++i)
+            EXPECT_TRUE(Mp3Builder(4096)
+                            .header(0, QByteArray("\xFF\xFB\x90\x64", 4))
+                            .writeTo(folder + QStringLiteral("/%1.mp3").arg(i, 4, 10, QLatin1Char('0'))));
+        return folder;
+    }
+
+    QStringList addArgs(const QStringList &more)
+    {
+        return QStringList{QStringLiteral("add"), QStringLiteral("--catalogue"), catalogue} + more;
+    }
+
+    QTemporaryDir dir;
+    QString catalogue;
+};
+
+QList<QByteArray> lines(const QByteArray &out)
+{
+    QList<QByteArray> l = out.split('\n');
+    if (!l.isEmpty() && l.last().isEmpty())
+        l.removeLast();
+    return l;
+}
+
+} // namespace
+
+TEST_F(CatalogueCli, AddListAndSearchRoundTrip)
+{
+    const QString music = dir.filePath(QStringLiteral("Musique"));
+    QDir().mkpath(music + QStringLiteral("/CD2"));
+    Id3v1Fields tag;
+    tag.title = "\xC9t\xE9 indien"; // Windows-1252 "Été indien"
+    tag.artist = "Joe";
+    tag.genre = 17;
+    ASSERT_TRUE(Mp3Builder(1572864).header(0, QByteArray("\xFF\xFB\x90\x64", 4)).id3v1(tag).writeTo(music + "/b.mp3"));
+    ASSERT_TRUE(Mp3Builder(0).writeTo(music + "/a.mp3"));
+    ASSERT_TRUE(Mp3Builder(4096).writeTo(music + "/CD2/c.mp3"));
+
+    CliRun r = run(addArgs({QStringLiteral("--archive"), QStringLiteral("CD 1"), music}));
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(r.out, "3 MP3 ajoutés au catalogue ; 3 MP3 dans la base de données\n");
+
+    r = run({QStringLiteral("list"), QStringLiteral("--catalogue"), catalogue});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    const QList<QByteArray> rows = lines(r.out);
+    ASSERT_EQ(rows.size(), 3);
+    // The search window's order: the start folder's files, then the sub-folder's.
+    const QList<QByteArray> empty = rows.at(0).split('\t');
+    ASSERT_EQ(empty.size(), 20);
+    EXPECT_EQ(empty.at(0), "1");
+    EXPECT_EQ(empty.at(7), (music + "/a.mp3").toUtf8());
+    EXPECT_EQ(empty.at(8), "CD 1");
+    EXPECT_EQ(empty.at(9), "0 Mo");
+    EXPECT_EQ(empty.at(5), "Other");
+    const QList<QByteArray> tagged = rows.at(1).split('\t');
+    EXPECT_EQ(tagged.at(1), "Été indien");
+    EXPECT_EQ(tagged.at(5), "Rock");
+    EXPECT_EQ(tagged.at(9), "1,5 Mo");
+    EXPECT_EQ(tagged.at(15), "44100Hz Joint Stereo");
+    EXPECT_EQ(tagged.at(18), "Vrai");
+    EXPECT_TRUE(rows.at(2).contains("/CD2/c.mp3"));
+
+    // The file holds NULL in Frames and Taux, "" in the empty tag texts.
+    EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM ListeMP3 WHERE Frames IS NULL AND Taux IS NULL")), "3");
+    EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM ListeMP3 WHERE Titre = ''")), "2");
+
+    r = run({QStringLiteral("list"), QStringLiteral("--catalogue"), catalogue, QStringLiteral("--sort"), QStringLiteral("Taille")});
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(lines(r.out).at(0).split('\t').at(9) == "0 Mo");
+
+    r = run({QStringLiteral("search"), QStringLiteral("--catalogue"), catalogue, QStringLiteral("Titre"), QStringLiteral("ÉTÉ")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    ASSERT_EQ(lines(r.out).size(), 1);
+    EXPECT_TRUE(r.out.startsWith("2\tÉté indien\t"));
+
+    r = run({QStringLiteral("search"), QStringLiteral("--catalogue"), catalogue, QStringLiteral("--json"),
+             QStringLiteral("Nom_Fichier"), QStringLiteral("*.mp3")});
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out.count("\"Compteur\""), 3);
+    EXPECT_TRUE(r.out.contains("\"Frames\":null"));
+}
+
+TEST_F(CatalogueCli, AddOptionsShapeTheStoredName)
+{
+    const QString folder = makeFiles(QStringLiteral("m"), 1);
+    QDir().mkpath(folder + QStringLiteral("/sous"));
+    ASSERT_TRUE(Mp3Builder(4096).writeTo(folder + QStringLiteral("/sous/x.mp3")));
+    const CliRun r = run(addArgs({QStringLiteral("--name-only"), QStringLiteral("--no-extension"),
+                                  QStringLiteral("--no-recursive"), QStringLiteral("--archive"), QString(), folder}));
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT Nom_Fichier || '|' || Nom_Archive || '|' || (Nom_Archive IS NULL) FROM ListeMP3")),
+              "0000||0");
+}
+
+TEST_F(CatalogueCli, BadInputIsRefusedWithAClearMessageAndNothingChanges)
+{
+    const QString folder = makeFiles(QStringLiteral("m"), 1);
+    const QString missing = dir.filePath(QStringLiteral("absent.mdb"));
+    struct Case {
+        QStringList args;
+        int exitCode;
+        const char *inMessage;
+    };
+    const std::vector<Case> cases = {
+        {{"add", "--catalogue", missing, folder}, 1, "introuvable"},
+        {{"list", "--catalogue", missing}, 1, "introuvable"},
+        {{"search", "--catalogue", missing, "Titre", "a"}, 1, "introuvable"},
+        {{"add", "--catalogue", catalogue, dir.filePath("pas-de-dossier")}, 1, "Dossier introuvable"},
+        {{"search", "--catalogue", catalogue, "Compteur", "1"}, 2, "n'est pas un champ de recherche"},
+        {{"search", "--catalogue", catalogue, "Titre\" OR 1=1 --", "a"}, 2, "n'est pas un champ de recherche"},
+        {{"list", "--catalogue", catalogue, "--sort", "Titre; DROP TABLE ListeMP3"}, 2, "n'est pas un champ"},
+        {{"add", "--catalogue", catalogue, "--bizarre", folder}, 2, "Option inconnue"},
+        {{"list", "--catalogue", folder + "/0000.mp3"}, 1, "n'est pas un catalogue"},
+    };
+    const QByteArray before = sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM ListeMP3"));
+    for (const Case &c : cases) {
+        const CliRun r = run(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << qPrintable(c.args.join(' '));
+        EXPECT_TRUE(QString::fromUtf8(r.err).contains(QString::fromUtf8(c.inMessage)))
+            << qPrintable(c.args.join(' ')) << ": " << r.err.constData();
+    }
+    EXPECT_FALSE(QFile::exists(missing));
+    EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM ListeMP3")), before);
+    EXPECT_EQ(sql(catalogue, QStringLiteral("PRAGMA integrity_check")), "ok");
+}
+
+TEST_F(CatalogueCli, CtrlCStopsAfterTheCurrentFileAndKeepsEveryStoredRow)
+{
+    const QString folder = makeFiles(QStringLiteral("m"), 400);
+    QProcess p;
+    p.setProcessEnvironment(frenchEnvironment());
+    p.start(QStringLiteral(TRAKOLA_CLI_PATH), addArgs({QStringLiteral("--verbose"), folder}));
+    ASSERT_TRUE(p.waitForStarted());
+    QByteArray out;
+    QElapsedTimer clock;
+    clock.start();
+    while (out.count('\n') < 5 && clock.elapsed() < 60000 && p.state() == QProcess::Running) {
+        p.waitForReadyRead(100);
+        out += p.readAllStandardOutput();
+    }
+    ASSERT_EQ(p.state(), QProcess::Running) << "the add ended before it could be interrupted";
+    ::kill(pid_t(p.processId()), SIGINT);
+    ASSERT_TRUE(p.waitForFinished(60000));
+    out += p.readAllStandardOutput();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 130);
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("interrompu")));
+
+    QList<QByteArray> stored = lines(out);
+    ASSERT_FALSE(stored.isEmpty());
+    const QByteArray summary = stored.takeLast();
+    EXPECT_TRUE(summary.startsWith(QByteArray::number(stored.size()) + " MP3 ajoutés")) << summary.constData();
+    EXPECT_LT(stored.size(), 400);
+    EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM ListeMP3")), QByteArray::number(stored.size()));
+}
+
+TEST_F(CatalogueCli, KillDuringAnAddLeavesAValidCatalogueWithEveryStoredRow)
+{
+    const QString folder = makeFiles(QStringLiteral("m"), 5000);
+    QProcess p;
+    p.setProcessEnvironment(frenchEnvironment());
+    p.start(QStringLiteral(TRAKOLA_CLI_PATH), addArgs({QStringLiteral("--verbose"), folder}));
+    ASSERT_TRUE(p.waitForStarted());
+    QByteArray out;
+    QElapsedTimer clock;
+    clock.start();
+    while (out.count('\n') < 40 && clock.elapsed() < 60000 && p.state() == QProcess::Running) {
+        p.waitForReadyRead(50);
+        out += p.readAllStandardOutput();
+    }
+    ASSERT_EQ(p.state(), QProcess::Running);
+    ::kill(pid_t(p.processId()), SIGKILL);
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+    out += p.readAllStandardOutput();
+    QList<QByteArray> reported = lines(out);
+    if (!out.endsWith('\n') && !reported.isEmpty())
+        reported.removeLast(); // a line cut by the kill
+    ASSERT_GE(reported.size(), 40);
+
+    // The program opens the file again (a store cut in the middle is rolled back).
+    const CliRun list = run({QStringLiteral("list"), QStringLiteral("--catalogue"), catalogue});
+    ASSERT_EQ(list.exitCode, 0) << list.err.constData();
+    EXPECT_EQ(sql(catalogue, QStringLiteral("PRAGMA integrity_check")), "ok");
+
+    QSet<QByteArray> inFile;
+    for (const QByteArray &row : lines(list.out))
+        inFile.insert(row.split('\t').at(7));
+    EXPECT_GE(inFile.size(), reported.size());
+    EXPECT_LT(inFile.size(), 5000);
+    for (const QByteArray &path : reported)
+        EXPECT_TRUE(inFile.contains(path)) << path.constData();
+    // The rows are whole: every one has its size text, none is half written.
+    EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM ListeMP3 WHERE Emphasis IS NULL OR Taille IS NULL")), "0");
+}
+
+TEST_F(CatalogueCli, TwoAddersAtOnceLoseNothing)
+{
+    const QString first = makeFiles(QStringLiteral("un"), 120);
+    const QString second = makeFiles(QStringLiteral("deux"), 120);
+    QProcess a, b;
+    a.setProcessEnvironment(frenchEnvironment());
+    b.setProcessEnvironment(frenchEnvironment());
+    a.start(QStringLiteral(TRAKOLA_CLI_PATH), addArgs({QStringLiteral("--verbose"), first}));
+    b.start(QStringLiteral(TRAKOLA_CLI_PATH), addArgs({QStringLiteral("--verbose"), second}));
+    ASSERT_TRUE(a.waitForFinished(120000));
+    ASSERT_TRUE(b.waitForFinished(120000));
+
+    int storedTotal = 0;
+    for (QProcess *p : {&a, &b}) {
+        const QByteArray err = p->readAllStandardError();
+        QList<QByteArray> out = lines(p->readAllStandardOutput());
+        ASSERT_FALSE(out.isEmpty());
+        out.removeLast(); // the summary
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+        // Both succeed, or one reports that the catalogue was busy.
+        if (p->exitCode() != 0) {
+            EXPECT_EQ(p->exitCode(), 1);
+            EXPECT_TRUE(QString::fromUtf8(err).contains(QStringLiteral("occupé"))) << err.constData();
+        } else {
+            EXPECT_EQ(out.size(), 120);
+        }
+        storedTotal += int(out.size());
+    }
+    EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM ListeMP3")), QByteArray::number(storedTotal));
+    EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT COUNT(DISTINCT Compteur) FROM ListeMP3")), QByteArray::number(storedTotal));
+    EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT COUNT(DISTINCT Nom_Fichier) FROM ListeMP3")), QByteArray::number(storedTotal));
+    EXPECT_EQ(sql(catalogue, QStringLiteral("PRAGMA integrity_check")), "ok");
+}
