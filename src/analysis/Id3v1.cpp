@@ -129,8 +129,18 @@ TagWriteResult writeId3v1(const QString &path, const Id3v1Tag &tag)
         return TagWriteResult::ReadOnly;
 
     const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-        return (errno == EACCES || errno == EPERM) ? TagWriteResult::ReadOnly : TagWriteResult::Failed;
+    if (fd < 0) {
+        if (errno != EACCES && errno != EPERM)
+            return TagWriteResult::Failed;
+        // Refused. A file that can be written but not read is not read-only: its end cannot be
+        // checked for a tag block, so nothing is written.
+        const int writeOnly = ::open(name.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (writeOnly >= 0) {
+            ::close(writeOnly);
+            return TagWriteResult::Failed;
+        }
+        return TagWriteResult::ReadOnly;
+    }
 
     const QByteArray block = buildId3v1Block(tag);
     TagWriteResult result = TagWriteResult::Failed;

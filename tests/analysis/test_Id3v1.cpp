@@ -234,6 +234,42 @@ TEST_F(Id3v1Write, ReadOnlyFileIsReportedAndUnchanged)
     EXPECT_EQ(writeId3v1(path("ro.mp3"), sampleTag()), TagWriteResult::Written);
 }
 
+TEST_F(Id3v1Write, RefusedByPermissionsForThisUser)
+{
+    // Write bits are on, but not for the user running the program: read-only for that user. A
+    // file this user may write but not read gets nothing written (its end cannot be checked).
+    const QByteArray before = audio(2000) + Id3v1Fields{"A", "B", "C", "1", "D", 1}.toBlock();
+    ASSERT_TRUE(writeBytes(path("other.mp3"), before));
+    ASSERT_TRUE(writeBytes(path("wo.mp3"), before));
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    auto check = [&]() -> int {
+        if (writeId3v1(path("other.mp3"), sampleTag()) != TagWriteResult::ReadOnly)
+            return 1;
+        if (writeId3v1(path("wo.mp3"), sampleTag()) != TagWriteResult::Failed)
+            return 2;
+        return 0;
+    };
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs a second user: run as the superuser to switch to one";
+    ASSERT_EQ(::chmod(QFile::encodeName(path("other.mp3")).constData(), 0644), 0); // others: read only
+    ASSERT_EQ(::chmod(QFile::encodeName(path("wo.mp3")).constData(), 0602), 0);    // others: write only
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(77);
+        ::_exit(check());
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "cannot switch to an ordinary user";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not reported read-only; 2: write-only file not refused";
+    EXPECT_EQ(readBytes(path("other.mp3")), before);
+    EXPECT_EQ(readBytes(path("wo.mp3")), before);
+}
+
 TEST_F(Id3v1Write, ThingsThatAreNotFilesFail)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir("d.mp3"));
