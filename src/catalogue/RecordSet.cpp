@@ -298,10 +298,12 @@ bool RecordSet::Sort(const QString &fieldName)
     } else {
         std::vector<std::string_view> texts(n);
         std::vector<bool> nulls(n);
+        std::vector<qint64> compteurs(n);
         for (size_t i = 0; i < n; ++i) {
             bool null = true;
             texts[i] = m_rows[i].utf8(position, &null);
             nulls[i] = null;
+            compteurs[i] = m_rows[i].compteur();
         }
         const std::vector<int> ranks = TextOrder().ranks(texts, nulls);
         // Equal texts keep the store's order (Compteur ascending).
@@ -312,7 +314,7 @@ bool RecordSet::Sort(const QString &fieldName)
         };
         std::vector<Keyed> keyed(n);
         for (size_t i = 0; i < n; ++i)
-            keyed[i] = {ranks[i], int(i), m_rows[i].compteur()};
+            keyed[i] = {ranks[i], int(i), compteurs[i]};
         std::sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
             return a.rank != b.rank ? a.rank < b.rank : a.compteur < b.compteur;
         });

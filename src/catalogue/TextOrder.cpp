@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <numeric>
 #include <unordered_map>
+#include <unordered_set>
 
 TextOrder::TextOrder(const QLocale &locale) : m_collator(locale)
 {
@@ -196,69 +197,64 @@ int TextOrder::compare(const QString &a, const QString &b) const
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-std::vector<int> TextOrder::ranks(const std::vector<std::string_view> &texts, const std::vector<bool> &isNull) const
+bool TextOrder::tableKeys(const std::vector<std::string_view> &texts, const std::vector<bool> &isNull,
+                          std::string &keyText, std::vector<size_t> &keyStart) const
 {
     const size_t n = texts.size();
-    std::vector<int> result(n, 0);
-    std::vector<int> sorted;
-    sorted.reserve(n);
-    for (size_t i = 0; i < n; ++i)
-        if (!isNull[i])
-            sorted.push_back(int(i));
-
-    // Table keys for every text when they all fit the tables. A beginning that every text shares
-    // (the music folder of every path) decides nothing and is left out of the keys.
-    // All keys in one buffer: key i is keyText[keyStart[i] .. keyStart[i + 1]).
-    std::string keyText;
-    std::vector<size_t> keyStart(n + 1, 0);
-    bool tables = m_tables.usable;
-    if (tables && !sorted.empty()) {
-        std::string_view common = texts[size_t(sorted.front())];
-        size_t total = 0;
-        for (int i : sorted) {
-            const std::string_view t = texts[size_t(i)];
-            total += t.size();
-            size_t k = 0;
-            const size_t limit = std::min(common.size(), t.size());
-            while (k < limit && common[k] == t[k])
-                ++k;
-            common = common.substr(0, k);
+    keyText.clear();
+    keyStart.assign(n + 1, 0);
+    if (!m_tables.usable)
+        return false;
+    // A beginning that every text shares (the music folder of every path) decides nothing.
+    bool any = false;
+    std::string_view common;
+    size_t total = 0, count = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (isNull[i])
+            continue;
+        const std::string_view t = texts[i];
+        total += t.size();
+        ++count;
+        if (!any) {
+            common = t;
+            any = true;
+            continue;
         }
-        size_t cut = common.size();
-        while (cut > 0 && (static_cast<unsigned char>(common[cut - 1]) & 0x80))
-            --cut; // whole characters only: cut after an ASCII one
-        keyText.reserve(2 * (total - cut * sorted.size()) + sorted.size());
-        for (size_t i = 0; tables && i < n; ++i) {
-            keyStart[i] = keyText.size();
-            if (!isNull[i])
-                tables = appendTableKey(texts[i].substr(cut), keyText);
-        }
-        keyStart[n] = keyText.size();
+        size_t k = 0;
+        const size_t limit = std::min(common.size(), t.size());
+        while (k < limit && common[k] == t[k])
+            ++k;
+        common = common.substr(0, k);
     }
-    if (tables) {
-        auto key = [&](int i) {
-            return std::string_view(keyText.data() + keyStart[size_t(i)], keyStart[size_t(i) + 1] - keyStart[size_t(i)]);
-        };
-        std::sort(sorted.begin(), sorted.end(), [&](int a, int b) { return key(a) < key(b); });
-        int rank = 0;
-        for (size_t i = 0; i < sorted.size(); ++i) {
-            if (i == 0 || key(sorted[i - 1]) != key(sorted[i]))
-                ++rank;
-            result[size_t(sorted[i])] = rank;
-        }
-        return result;
+    size_t cut = common.size();
+    while (cut > 0 && (static_cast<unsigned char>(common[cut - 1]) & 0x80))
+        --cut; // whole characters only: cut after an ASCII one
+    keyText.reserve(2 * (total - cut * count) + count);
+    for (size_t i = 0; i < n; ++i) {
+        keyStart[i] = keyText.size();
+        if (!isNull[i] && !appendTableKey(texts[i].substr(cut), keyText))
+            return false;
     }
+    keyStart[n] = keyText.size();
+    return true;
+}
 
+std::vector<int> TextOrder::collatorRanks(const std::vector<std::string_view> &texts, const std::vector<bool> &isNull) const
+{
     // The collator's own keys, one per distinct text.
+    const size_t n = texts.size();
+    std::vector<int> result(n, 0);
     std::unordered_map<std::string_view, int> distinctIndex;
-    distinctIndex.reserve(sorted.size());
+    distinctIndex.reserve(n);
     std::vector<int> textToDistinct(n, -1);
     std::vector<QCollatorSortKey> collatorKeys;
-    for (int i : sorted) {
-        auto [it, inserted] = distinctIndex.try_emplace(texts[size_t(i)], int(collatorKeys.size()));
+    for (size_t i = 0; i < n; ++i) {
+        if (isNull[i])
+            continue;
+        auto [it, inserted] = distinctIndex.try_emplace(texts[i], int(collatorKeys.size()));
         if (inserted)
-            collatorKeys.push_back(m_collator.sortKey(QString::fromUtf8(texts[size_t(i)].data(), qsizetype(texts[size_t(i)].size()))));
-        textToDistinct[size_t(i)] = it->second;
+            collatorKeys.push_back(m_collator.sortKey(QString::fromUtf8(texts[i].data(), qsizetype(texts[i].size()))));
+        textToDistinct[i] = it->second;
     }
     std::vector<int> order(collatorKeys.size());
     std::iota(order.begin(), order.end(), 0);
@@ -270,6 +266,83 @@ std::vector<int> TextOrder::ranks(const std::vector<std::string_view> &texts, co
         if (i == 0 || collatorKeys[size_t(order[i - 1])].compare(collatorKeys[size_t(order[i])]) != 0)
             ++rank;
         distinctRank[size_t(order[i])] = rank;
+    }
+    for (size_t i = 0; i < n; ++i)
+        if (textToDistinct[i] >= 0)
+            result[i] = distinctRank[size_t(textToDistinct[i])];
+    return result;
+}
+
+std::vector<int> TextOrder::ranks(const std::vector<std::string_view> &texts, const std::vector<bool> &isNull) const
+{
+    const size_t n = texts.size();
+    std::vector<int> result(n, 0);
+
+    // A column of nearly all different texts (titles, paths) is keyed text by text; one that
+    // repeats its values (genre, archive, flags, modes) is keyed once per distinct text. A sample
+    // of the column tells which.
+    std::unordered_set<std::string_view> sample;
+    size_t sampled = 0;
+    for (size_t i = 0; i < n && sampled < 2048; ++i)
+        if (!isNull[i]) {
+            sample.insert(texts[i]);
+            ++sampled;
+        }
+    if (sampled > 0 && sample.size() * 10 >= sampled * 9) {
+        std::string keyText;
+        std::vector<size_t> keyStart;
+        if (tableKeys(texts, isNull, keyText, keyStart)) {
+            auto key = [&](int i) {
+                return std::string_view(keyText.data() + keyStart[size_t(i)], keyStart[size_t(i) + 1] - keyStart[size_t(i)]);
+            };
+            std::vector<int> sorted;
+            sorted.reserve(n);
+            for (size_t i = 0; i < n; ++i)
+                if (!isNull[i])
+                    sorted.push_back(int(i));
+            std::sort(sorted.begin(), sorted.end(), [&](int a, int b) { return key(a) < key(b); });
+            int rank = 0;
+            for (size_t i = 0; i < sorted.size(); ++i) {
+                if (i == 0 || key(sorted[i - 1]) != key(sorted[i]))
+                    ++rank;
+                result[size_t(sorted[i])] = rank;
+            }
+            return result;
+        }
+    }
+
+    // Distinct texts first.
+    std::unordered_map<std::string_view, int> distinctIndex;
+    distinctIndex.reserve(n);
+    std::vector<int> textToDistinct(n, -1);
+    std::vector<std::string_view> distinct;
+    for (size_t i = 0; i < n; ++i) {
+        if (isNull[i])
+            continue;
+        auto [it, inserted] = distinctIndex.try_emplace(texts[i], int(distinct.size()));
+        if (inserted)
+            distinct.push_back(texts[i]);
+        textToDistinct[i] = it->second;
+    }
+    std::string keyText;
+    std::vector<size_t> keyStart;
+    std::vector<int> distinctRank;
+    if (tableKeys(distinct, std::vector<bool>(distinct.size(), false), keyText, keyStart)) {
+        auto key = [&](int i) {
+            return std::string_view(keyText.data() + keyStart[size_t(i)], keyStart[size_t(i) + 1] - keyStart[size_t(i)]);
+        };
+        std::vector<int> sorted(distinct.size());
+        std::iota(sorted.begin(), sorted.end(), 0);
+        std::sort(sorted.begin(), sorted.end(), [&](int a, int b) { return key(a) < key(b); });
+        distinctRank.assign(distinct.size(), 0);
+        int rank = 0;
+        for (size_t i = 0; i < sorted.size(); ++i) {
+            if (i == 0 || key(sorted[i - 1]) != key(sorted[i]))
+                ++rank;
+            distinctRank[size_t(sorted[i])] = rank;
+        }
+    } else {
+        distinctRank = collatorRanks(distinct, std::vector<bool>(distinct.size(), false));
     }
     for (size_t i = 0; i < n; ++i)
         if (textToDistinct[i] >= 0)

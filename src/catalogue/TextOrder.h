@@ -47,6 +47,11 @@ private:
         bool widePrimary = false;   // more than 253 primary weights: two bytes each in keys
     };
     static Tables buildTables(const QCollator &collator);
+    // Table keys of every non-null text into one buffer (key i: keyText[keyStart[i], keyStart[i+1])),
+    // without the beginning that all texts share; false when a text does not fit the tables.
+    bool tableKeys(const std::vector<std::string_view> &texts, const std::vector<bool> &isNull,
+                   std::string &keyText, std::vector<size_t> &keyStart) const;
+    std::vector<int> collatorRanks(const std::vector<std::string_view> &texts, const std::vector<bool> &isNull) const;
 
     QCollator m_collator;
     Tables m_tables;

@@ -84,6 +84,14 @@ TEST(TextOrder, OtherCharactersLeaveTheWholeColumnToTheCollator)
     for (size_t i = 0; i < views.size(); ++i)
         for (size_t j = 0; j < views.size(); ++j)
             EXPECT_EQ(plain[i] < plain[j], withCollator[i] < withCollator[j]) << texts[i] << " / " << texts[j];
+    // A column that repeats its values is keyed per distinct text: the same order.
+    std::vector<std::string_view> repeated;
+    for (int k = 0; k < 5; ++k)
+        repeated.insert(repeated.end(), views.begin(), views.end());
+    const std::vector<int> perDistinct = order.ranks(repeated, std::vector<bool>(repeated.size(), false));
+    for (size_t i = 0; i < views.size(); ++i)
+        for (size_t j = 0; j < views.size(); ++j)
+            EXPECT_EQ(plain[i] < plain[j], perDistinct[i + 3 * views.size()] < perDistinct[j]) << texts[i] << " / " << texts[j];
     EXPECT_EQ(plain[7], plain[8]); // ABBA and abba are equal under the order
     EXPECT_LT(plain[4], plain[5]); // "10,2 Mo" before "9,8 Mo"
     EXPECT_LT(plain[6], plain[2]); // the empty text before every other
