@@ -69,7 +69,8 @@ TEST(TextOrder, OtherCharactersLeaveTheWholeColumnToTheCollator)
     for (const char *text : {"tab\there", "日本", "\xff", "e\xcc\x81" /* e + combining acute */, "\xc2\xad"})
         EXPECT_FALSE(order.tableKey(text, key)) << text;
 
-    const std::vector<std::string> texts = {"zèbre", "Élan", "eau", "Ecole", "10,2 Mo", "9,8 Mo", "", "ABBA", "abba"};
+    // Nine different texts out of ten: keyed text by text.
+    const std::vector<std::string> texts = {"zèbre", "Élan", "eau", "Ecole", "10,2 Mo", "9,8 Mo", "", "ABBA", "abba", "Zorro"};
     std::vector<std::string_view> views(texts.begin(), texts.end());
     std::vector<bool> nulls(views.size(), false);
     const std::vector<int> plain = order.ranks(views, nulls);
