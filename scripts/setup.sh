@@ -9,7 +9,7 @@ packages=(
   qt6-multimedia-dev libqt6multimedia6 qt6-qpa-plugins libqt6sql6-sqlite libqt6svg6 libgl-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   libgtest-dev libgmock-dev libbenchmark-dev
-  libxlsxwriter-dev sqlite3
+  libxlsxwriter-dev sqlite3 libsqlite3-dev
   xvfb xauth imagemagick fonts-dejavu-core
   attr dosfstools mtools
   mp3info hyperfine

@@ -28,6 +28,15 @@ run_add() {
   cp "$bin/Trakola.mdb" "$work/add.mdb"
   "$bin/trakola-cli" add --catalogue "$work/add.mdb" --archive bench "$CORPUS"
 }
+# The store's own floor: the same number of rows of a similar size, each committed on its own, by
+# the sqlite3 command.
+awk '{ gsub(/\x27/, "\x27\x27"); q = "\x27" $0 "\x27";
+       printf "INSERT INTO ListeMP3 (Titre, Artiste, Album, Nom_Fichier, Nom_Archive, Taille, \"Durée\", Type, Debit, Mode, CRC, Copyright, Original, Emphasis) VALUES (%s, %s, %s, %s, \x27bench\x27, \x270,03 Mo\x27, \x273:07\x27, \x27MPEG 3.0 layer 1\x27, \x27128kbit, 9543 frames\x27, \x2744100Hz Joint Stereo\x27, \x27Faux\x27, \x27Faux\x27, \x27Vrai\x27, \x27None\x27);\n", q, q, q, q }' \
+  "$CORPUS/corpus-files.txt" > "$work/inserts.sql"
+run_commits() {
+  cp "$bin/Trakola.mdb" "$work/commits.mdb"
+  sqlite3 "$work/commits.mdb" < "$work/inserts.sql"
+}
 time_one() { # name
   local t0 t1 d
   t0=$(now_ns)
@@ -40,14 +49,17 @@ run_info >/dev/null 2>&1 || true # warm the page cache
 for ((r = 0; r < RUNS; r++)); do
   time_one info
   time_one add
+  time_one commits
 done
 stored=$(sqlite3 "$work/add.mdb" "SELECT COUNT(*) FROM ListeMP3")
 per_file() { awk -v us="$1" -v n="$n" 'BEGIN { printf "%.1f", us / n }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 echo "Ajout au catalogue : $n fichiers ($stored lignes enregistrées), meilleur de $RUNS passages, cache chaud"
 printf "  %-44s %8s µs/fichier\n" "trakola-cli info --json (référence)" "$(per_file "${best[info]}")"
-printf "  %-44s %8s µs/fichier   x%s de trakola-cli info\n" "trakola-cli add (une validation par ligne)" \
-  "$(per_file "${best[add]}")" "$(ratio "${best[add]}" "${best[info]}")"
+printf "  %-44s %8s µs/fichier\n" "sqlite3 : une ligne validée à la fois" "$(per_file "${best[commits]}")"
+printf "  %-44s %8s µs/fichier   x%s de trakola-cli info, x%s de info + validations sqlite3\n" \
+  "trakola-cli add (une validation par ligne)" "$(per_file "${best[add]}")" "$(ratio "${best[add]}" "${best[info]}")" \
+  "$(ratio "${best[add]}" "$(( ${best[info]} + ${best[commits]} ))")"
 
 echo "Catalogue de $ROWS lignes"
 cp "$bin/Trakola.mdb" "$work/big.mdb"
