@@ -4,6 +4,8 @@
 //   reference: panelTextsFor(path, analyser) - the core function that computes every text the
 //              window shows for a file;
 //   selection: a mouse click on the File1 entry, until the panels are filled and repainted.
+// and, to show where the time of the click goes: the same selection made by code (selectFile, as
+// the other windows walk the list), the attribute boxes alone (chckget) and the attribute read alone.
 // Both run R times over the same files with a warm page cache, interleaved; the best run of each is
 // reported in µs per file, with the ratio selection / reference.
 
@@ -13,6 +15,7 @@
 #include "clsMP3.h"
 #include "frmMain.h"
 #include "frmMainForm.h"
+#include "FileAttributes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -111,16 +114,48 @@ int main(int argc, char **argv)
         return total;
     };
 
+    auto byCode = [&] {
+        QElapsedTimer t;
+        qint64 total = 0;
+        for (int i = 0; i < paths.size(); ++i) {
+            t.start();
+            w.selectFile(i);
+            total += t.nsecsElapsed();
+            QCoreApplication::processEvents();
+            if (w.currentPath() != paths.at(i))
+                std::abort();
+        }
+        return total;
+    };
+    auto boxes = [&] {
+        QElapsedTimer t;
+        t.start();
+        for (const QString &p : paths)
+            w.chckget(p);
+        return t.nsecsElapsed();
+    };
+    auto attributes = [&] {
+        QElapsedTimer t;
+        t.start();
+        int sum = 0;
+        for (const QString &p : paths)
+            sum += FileAttributes::read(p).value_or(1000);
+        if (sum >= 1000)
+            std::abort();
+        return t.nsecsElapsed();
+    };
+
     reference();
     selection(true); // warm-up: page cache, fonts, first paints
-    qint64 bestRef = -1, bestSel = -1, bestNoPaint = -1;
+    qint64 bestRef = -1, bestSel = -1, bestNoPaint = -1, bestCode = -1, bestBoxes = -1, bestAttr = -1;
+    auto keep = [](qint64 &best, qint64 v) { best = best < 0 ? v : std::min(best, v); };
     for (int r = 0; r < runs; ++r) {
-        const qint64 a = reference();
-        const qint64 b = selection(true);
-        const qint64 c = selection(false);
-        bestRef = bestRef < 0 ? a : std::min(bestRef, a);
-        bestSel = bestSel < 0 ? b : std::min(bestSel, b);
-        bestNoPaint = bestNoPaint < 0 ? c : std::min(bestNoPaint, c);
+        keep(bestRef, reference());
+        keep(bestSel, selection(true));
+        keep(bestNoPaint, selection(false));
+        keep(bestCode, byCode());
+        keep(bestBoxes, boxes());
+        keep(bestAttr, attributes());
     }
     const double n = paths.size();
     const double refUs = bestRef / 1000.0 / n, selUs = bestSel / 1000.0 / n;
@@ -132,5 +167,14 @@ int main(int argc, char **argv)
                 "sélection : clic sur File1 -> panneaux remplis", selUs, selUs / refUs);
     std::printf("  %-52s %8.1f µs/fichier   x%.2f de la référence\n",
                 "  dont le gestionnaire du clic (sans repeindre)", noPaintUs, noPaintUs / refUs);
+    std::printf("Détail :\n");
+    const std::pair<const char *, qint64> details[] = {
+        {"sélection par le code (selectFile, sans repeindre)", bestCode},
+        {"cases d'attributs seules (chckget)", bestBoxes},
+        {"lecture des attributs seule (FileAttributes::read)", bestAttr}};
+    for (const auto &[label, ns] : details) {
+        const double us = ns / 1000.0 / n;
+        std::printf("  %-52s %8.1f µs/fichier   x%.2f de la référence\n", label, us, us / refUs);
+    }
     return 0;
 }

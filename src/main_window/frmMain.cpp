@@ -23,7 +23,9 @@
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QSaveFile>
@@ -124,6 +126,20 @@ void frmMain::setUpLook()
     QPalette linePalette = ui->Line1->palette();
     linePalette.setColor(QPalette::WindowText, QColor(160, 160, 160));
     ui->Line1->setPalette(linePalette);
+
+    // The detail display: the values are shown as they are (a path may hold "<b>" or "&lt;"), and
+    // the value labels keep their place, so a new text repaints them without asking their parent
+    // for a new layout. The tag boxes skip the optional typographic shaping (kerning, ligatures) of
+    // Latin text, about half the cost of putting a new text in a box; scripts that need shaping
+    // still get it.
+    for (QLabel *value : valueLabels()) {
+        value->setTextFormat(Qt::PlainText);
+        value->setFixedSize(value->size());
+    }
+    QFont unshaped;
+    unshaped.setStyleStrategy(QFont::PreferNoShaping);
+    for (QLineEdit *box : tagBoxes())
+        box->setFont(unshaped);
 
     // List1 on the button-face grey.
     QPalette listPalette = ui->List1->palette();
@@ -338,6 +354,18 @@ QString frmMain::currentPath() const
 // ---------------------------------------------------------------------------------------------
 // Detail display
 
+QList<QLabel *> frmMain::valueLabels() const
+{
+    return {ui->lblNom,        ui->lblTailleFichier, ui->lblTaille2,     ui->lblDuree2,
+            ui->lblMpg,        ui->lblBitFrame,      ui->lblHzSon,       ui->lblCopyright2,
+            ui->lblOriginal2,  ui->lblCrc2,          ui->lblEmphasis2,   ui->lblGenreNum};
+}
+
+QList<QLineEdit *> frmMain::tagBoxes() const
+{
+    return {ui->txtTitre, ui->txtArtiste, ui->txtAlbum, ui->txtAnnee, ui->txtCommentaire};
+}
+
 void frmMain::showCurrentEntry()
 {
     const int i = currentIndex();
@@ -393,8 +421,9 @@ void frmMain::applyTexts(const PanelTexts &t)
             box->setText(*text);
     }
     ui->lblGenreNum->setText(t.genreNum);
-    ui->genre->setCurrentIndex(t.genreIndex >= 0 && t.genreIndex < ui->genre->count() ? t.genreIndex
-                                                                                      : Genres::Other);
+    const int genre = t.genreIndex >= 0 && t.genreIndex < ui->genre->count() ? t.genreIndex : Genres::Other;
+    if (ui->genre->currentIndex() != genre)
+        ui->genre->setCurrentIndex(genre);
 }
 
 void frmMain::chckget(const QString &fichier)

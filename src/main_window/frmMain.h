@@ -17,6 +17,8 @@
 class HoverHelp;
 class clsMP3;
 class QCheckBox;
+class QLabel;
+class QLineEdit;
 class ResultListModel;
 class SidePanels;
 struct PanelTexts;
@@ -101,6 +103,8 @@ private:
     void connectCommands();
     void loadGenres();
     void applyTexts(const PanelTexts &texts);
+    QList<QLabel *> valueLabels() const; // lblNom and every label a shown file fills
+    QList<QLineEdit *> tagBoxes() const; // the five text boxes of the tag editor
     void resetDetails();
     void openSearch();
     void searchRecent(int k);

@@ -73,9 +73,17 @@ bool setFatAttributes(const QByteArray &path, int value)
     return ::ioctl(fd.get(), FAT_IOCTL_SET_ATTRIBUTES, &wanted) == 0;
 }
 
-// The raw value of user.DOSATTRIB, or nothing when the file has none (or it cannot be read).
+// The raw value of user.DOSATTRIB, or nothing when the file has none (or it cannot be read; errno
+// then tells why: ENODATA when the file system keeps extended attributes but the file has none).
 std::optional<QByteArray> rawDosAttrib(const QByteArray &path)
 {
+    // Samba's values are short: one call into a small buffer nearly always does.
+    char small[256];
+    const ssize_t got = ::getxattr(path.constData(), DosAttribName, small, sizeof small);
+    if (got >= 0)
+        return QByteArray(small, int(got));
+    if (errno != ERANGE)
+        return std::nullopt;
     for (int attempt = 0; attempt < 3; ++attempt) {
         const ssize_t size = ::getxattr(path.constData(), DosAttribName, nullptr, 0);
         if (size < 0)
@@ -197,6 +205,22 @@ bool writeWithPermissionsAndXattr(const QByteArray &path, const struct stat &st,
     return true;
 }
 
+// The attributes of a file that exists, with the mode of its stat. The file system is asked for
+// the extended attribute first: a FAT file system keeps none, so an answer (a value, or "none for
+// this file") rules FAT out without a statfs; that spares a system call on every other file system.
+int readWithMode(const QByteArray &native, mode_t mode)
+{
+    const std::optional<QByteArray> raw = rawDosAttrib(native);
+    if (!raw && errno != ENODATA && onFatMount(native)) {
+        if (const std::optional<quint32> attrs = fatAttributes(native))
+            return int(*attrs) & Mask;
+    }
+    int value = isReadOnly(mode) ? ReadOnly : 0;
+    if (raw)
+        value |= parseDosAttrib(*raw).value_or(0) & DosBits;
+    return value;
+}
+
 } // namespace
 
 std::optional<int> read(const QString &path)
@@ -208,14 +232,7 @@ std::optional<int> read(const QString &path)
     if (::stat(native.constData(), &st) != 0)
         return std::nullopt;
 
-    if (onFatMount(native)) {
-        if (const std::optional<quint32> attrs = fatAttributes(native))
-            return int(*attrs) & Mask;
-    }
-    int value = isReadOnly(st.st_mode) ? ReadOnly : 0;
-    if (const std::optional<QByteArray> raw = rawDosAttrib(native))
-        value |= parseDosAttrib(*raw).value_or(0) & DosBits;
-    return value;
+    return readWithMode(native, st.st_mode);
 }
 
 bool write(const QString &path, int value)

@@ -6,6 +6,7 @@
 #include "FileAttributes.h"
 #include "PanelTexts.h"
 
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -69,6 +70,32 @@ TEST_F(DetailDisplay, EmptyFileShowsItsPathAndTheResetState)
     w->selectFile(0);
     EXPECT_EQ(ui->lblNom->text(), music() + "vide.mp3");
     expectResetDetails();
+}
+
+// A file name is shown letter for letter, even when it looks like markup.
+TEST_F(DetailDisplay, PathThatLooksLikeMarkupIsShownAsWritten)
+{
+    auto drawn = [&](const QString &text, Qt::TextFormat format) {
+        QLabel label(ui->lblNom->parentWidget());
+        label.setTextFormat(format);
+        label.setWordWrap(true);
+        label.setFrameShape(ui->lblNom->frameShape());
+        label.setFrameShadow(ui->lblNom->frameShadow());
+        label.setGeometry(ui->lblNom->geometry());
+        label.setText(text);
+        return label.grab().toImage();
+    };
+    for (const QString &name : {QStringLiteral("<b>gras.mp3"), QStringLiteral("a &lt;b&gt; <i>c.mp3")}) {
+        SCOPED_TRACE(name.toStdString());
+        makeFile(name, Mp3Builder(100));
+        w->clearResults();
+        list({name});
+        w->selectFile(0);
+        const QString path = music() + name;
+        ASSERT_EQ(w->currentPath(), path);
+        ASSERT_NE(drawn(path, Qt::PlainText), drawn(path, Qt::RichText)) << "the name must read differently as markup";
+        EXPECT_EQ(ui->lblNom->grab().toImage(), drawn(path, Qt::PlainText));
+    }
 }
 
 TEST_F(DetailDisplay, FileWithoutTagShowsTheHeaderAndEmptyTag)

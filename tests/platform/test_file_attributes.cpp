@@ -194,6 +194,21 @@ TEST_F(FileAttributesOnXattr, ReadsWithoutOrWithForeignAttribute)
     }
 }
 
+TEST_F(FileAttributesOnXattr, ReadsValuesOfAnyLength)
+{
+    // Samba's binary form can be long (hashes, timestamps): the text at its start still counts,
+    // whether the value fits the reader's first buffer or not.
+    for (const int total : {5, 255, 256, 257, 1000, 3000}) {
+        SCOPED_TRACE(total);
+        QByteArray raw("0x26");
+        raw.append('\0');
+        while (raw.size() < total)
+            raw.append(char(raw.size() % 251));
+        ASSERT_EQ(::setxattr(native(path).constData(), "user.DOSATTRIB", raw.constData(), size_t(raw.size()), 0), 0);
+        EXPECT_EQ(read(path), std::optional<int>(Hidden | System | Archive));
+    }
+}
+
 TEST_F(FileAttributesOnXattr, KeepsAForeignAttributeThatAlreadySaysTheSame)
 {
     const QByteArray samba("0x22\0\x03\x00\x01\x02", 9);
