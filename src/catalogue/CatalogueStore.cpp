@@ -52,8 +52,19 @@ QSqlDatabase CatalogueStore::database() const
     return QSqlDatabase::database(m_connection, false);
 }
 
-bool CatalogueStore::fail(Status status, const QString &text)
+sqlite3 *CatalogueStore::handle() const
 {
+    if (!isOpen())
+        return nullptr;
+    const QVariant h = database().driver()->handle();
+    return h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3 *const *>(h.constData())
+                                                                  : nullptr;
+}
+
+void CatalogueStore::dropConnection()
+{
+    sqlite3_finalize(m_insert); // a statement must not outlive its connection
+    m_insert = nullptr;
     if (QSqlDatabase::contains(m_connection)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_connection, false);
@@ -61,6 +72,11 @@ bool CatalogueStore::fail(Status status, const QString &text)
         }
         QSqlDatabase::removeDatabase(m_connection);
     }
+}
+
+bool CatalogueStore::fail(Status status, const QString &text)
+{
+    dropConnection();
     m_status = status;
     m_error = text;
     return false;
@@ -173,13 +189,7 @@ bool CatalogueStore::open(const QString &path)
 
 void CatalogueStore::close()
 {
-    if (QSqlDatabase::contains(m_connection)) {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_connection);
-    }
+    dropConnection();
     if (m_status == Status::Open)
         m_status = Status::Closed;
 }
@@ -192,20 +202,26 @@ bool CatalogueStore::storeFailed(const QString &what, const QString &driverText)
 
 namespace {
 
-QString storeErrorText(const QSqlError &error, const QString &path)
+// French text for a refused store: SQLite's primary result code, the driver's text otherwise.
+QString storeErrorText(int code, const QString &driverText, const QString &path)
 {
-    switch (primaryCode(error)) {
-    case 5: // SQLITE_BUSY
-    case 6: // SQLITE_LOCKED
+    switch (code) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
         return QStringLiteral("le catalogue « %1 » est occupé par un autre programme ; réessayez dans un instant")
             .arg(path);
-    case 8: // SQLITE_READONLY
+    case SQLITE_READONLY:
         return QStringLiteral("le catalogue « %1 » est en lecture seule").arg(path);
-    case 13: // SQLITE_FULL
+    case SQLITE_FULL:
         return QStringLiteral("le disque qui contient le catalogue « %1 » est plein").arg(path);
     default:
-        return error.text();
+        return driverText;
     }
+}
+
+QString storeErrorText(const QSqlError &error, const QString &path)
+{
+    return storeErrorText(primaryCode(error), error.text(), path);
 }
 
 } // namespace
@@ -217,18 +233,50 @@ qint64 CatalogueStore::insertRecord(const Values &values)
         storeFailed(QStringLiteral("Ajout impossible"), QStringLiteral("le catalogue n'est pas ouvert"));
         return 0;
     }
-    QSqlQuery q(database());
-    QString marks;
-    for (int i = 1; i < CatalogueFields::Count; ++i)
-        marks += i == 1 ? QStringLiteral("?") : QStringLiteral(",?");
-    q.prepare(QStringLiteral("INSERT INTO ListeMP3 (%1) VALUES (%2)").arg(CatalogueFields::quotedList(1), marks));
-    for (int i = 1; i < CatalogueFields::Count; ++i)
-        q.addBindValue(bindable(values[size_t(i)]));
-    if (!q.exec()) {
-        storeFailed(QStringLiteral("Ajout refusé"), storeErrorText(q.lastError(), m_path));
+    sqlite3 *db = handle();
+    if (!db) {
+        storeFailed(QStringLiteral("Ajout impossible"), QStringLiteral("connexion SQLite introuvable"));
         return 0;
     }
-    const qint64 id = q.lastInsertId().toLongLong();
+    // SQLite's own calls, with the statement prepared once: the texts go to the file as UTF-8
+    // without a detour through QVariant and UTF-16, which a long add feels row after row.
+    if (!m_insert) {
+        QString marks;
+        for (int i = 1; i < CatalogueFields::Count; ++i)
+            marks += i == 1 ? QStringLiteral("?") : QStringLiteral(",?");
+        const QByteArray statement = QStringLiteral("INSERT INTO ListeMP3 (%1) VALUES (%2)")
+                                         .arg(CatalogueFields::quotedList(1), marks)
+                                         .toUtf8();
+        if (sqlite3_prepare_v2(db, statement.constData(), int(statement.size()), &m_insert, nullptr) != SQLITE_OK) {
+            const QString text = QString::fromUtf8(sqlite3_errmsg(db));
+            sqlite3_finalize(m_insert);
+            m_insert = nullptr;
+            storeFailed(QStringLiteral("Ajout refusé"), storeErrorText(sqlite3_errcode(db) & 0xff, text, m_path));
+            return 0;
+        }
+    }
+    std::array<QByteArray, 20> utf8;
+    for (int i = 1; i < CatalogueFields::Count; ++i) {
+        const QString &value = values[size_t(i)];
+        if (value.isNull()) {
+            sqlite3_bind_null(m_insert, i);
+        } else {
+            utf8[size_t(i)] = value.toUtf8();
+            // constData() of an empty array is "", never null: an empty text stays an empty text.
+            sqlite3_bind_text(m_insert, i, utf8[size_t(i)].constData(), int(utf8[size_t(i)].size()), SQLITE_STATIC);
+        }
+    }
+    const int rc = sqlite3_step(m_insert);
+    const int code = sqlite3_errcode(db) & 0xff;
+    const QString text = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(db));
+    const qint64 id = rc == SQLITE_DONE ? qint64(sqlite3_last_insert_rowid(db)) : 0;
+    // Done with the statement: a COMMIT must not find it still running, nor keep the texts bound.
+    sqlite3_reset(m_insert);
+    sqlite3_clear_bindings(m_insert);
+    if (rc != SQLITE_DONE) {
+        storeFailed(QStringLiteral("Ajout refusé"), storeErrorText(code, text, m_path));
+        return 0;
+    }
     if (id <= 0) {
         storeFailed(QStringLiteral("Ajout refusé"), QStringLiteral("aucun numéro attribué"));
         return 0;
@@ -275,6 +323,36 @@ bool CatalogueStore::deleteRecord(qint64 compteur)
     return true;
 }
 
+bool CatalogueStore::beginTransaction()
+{
+    m_error.clear();
+    if (!isOpen())
+        return storeFailed(QStringLiteral("Enregistrement impossible"), QStringLiteral("le catalogue n'est pas ouvert"));
+    QSqlQuery q(database());
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return storeFailed(QStringLiteral("Enregistrement impossible"), storeErrorText(q.lastError(), m_path));
+    return true;
+}
+
+bool CatalogueStore::commitTransaction()
+{
+    m_error.clear();
+    if (!isOpen())
+        return storeFailed(QStringLiteral("Enregistrement impossible"), QStringLiteral("le catalogue n'est pas ouvert"));
+    QSqlQuery q(database());
+    if (!q.exec(QStringLiteral("COMMIT")))
+        return storeFailed(QStringLiteral("Enregistrement refusé"), storeErrorText(q.lastError(), m_path));
+    return true;
+}
+
+void CatalogueStore::rollbackTransaction()
+{
+    if (!isOpen())
+        return;
+    // Fails harmlessly when SQLite has already rolled the transaction back on its own (a full disk).
+    QSqlQuery(database()).exec(QStringLiteral("ROLLBACK"));
+}
+
 qint64 CatalogueStore::rowCount() const
 {
     if (!isOpen())
@@ -292,10 +370,7 @@ bool CatalogueStore::selectRecords(const QString &condition, const QStringList &
     m_error.clear();
     if (!isOpen())
         return storeFailed(QStringLiteral("Lecture impossible"), QStringLiteral("le catalogue n'est pas ouvert"));
-    const QVariant handle = database().driver()->handle();
-    sqlite3 *db = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
-                      ? *static_cast<sqlite3 *const *>(handle.constData())
-                      : nullptr;
+    sqlite3 *db = handle();
     if (!db)
         return storeFailed(QStringLiteral("Lecture impossible"), QStringLiteral("connexion SQLite introuvable"));
 

@@ -1,7 +1,8 @@
 #pragma once
 // One connection to the catalogue file Trakola.mdb: opens it read-write in shared mode (other
 // connections may read and write the same file at the same time), checks that it is a catalogue,
-// and runs the three stores (new row, edit, deletion), each one statement committed at once.
+// and runs the three stores (new row, edit, deletion), each one statement committed at once, or
+// several new rows committed together inside a CatalogueTransaction.
 //
 // The file is never created here: a missing file, a file that is not a SQLite database, or a file
 // without table ListeMP3 and its 20 fields is refused with a French message (errorText()).
@@ -15,6 +16,9 @@
 #include <array>
 #include <utility>
 #include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 class CatalogueStore {
 public:
@@ -43,7 +47,8 @@ public:
 
     using Values = std::array<QString, 20>; // by position; [0] (Compteur) is ignored when storing
 
-    // Appends one row; returns its Compteur (> 0), or 0 when the store refused it.
+    // Appends one row; returns its Compteur (> 0), or 0 when the store refused it. Inside a
+    // CatalogueTransaction the row is stored only when the transaction commits.
     qint64 insertRecord(const Values &values);
     // Writes the given fields (position, text) of row compteur. False when the row is no longer in
     // the file or the store refused it; then nothing of the row changed.
@@ -59,12 +64,24 @@ public:
     bool deleteRecord(qint64 compteur);
 
 private:
+    friend class CatalogueTransaction;
+    // The transaction statements, for CatalogueTransaction only. BEGIN IMMEDIATE takes the writer
+    // lock at once (waiting up to BusyTimeoutMs for another writer); a failed COMMIT leaves the
+    // transaction open, to be rolled back.
+    bool beginTransaction();
+    bool commitTransaction();
+    void rollbackTransaction();
+
     bool fail(Status status, const QString &text);
     bool storeFailed(const QString &what, const QString &driverText);
+    void dropConnection();
+    sqlite3 *handle() const; // the connection under Qt's driver; null when closed
 
     QString m_connection;
     QString m_path;
     QString m_error;
     Status m_status = Status::Closed;
     bool m_readOnly = false;
+    // The INSERT statement, prepared once per connection: a long add stores many rows in a row.
+    sqlite3_stmt *m_insert = nullptr;
 };

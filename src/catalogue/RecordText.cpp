@@ -1,6 +1,7 @@
 #include "RecordText.h"
 
 #include "CatalogueFields.h"
+#include "JsonText.h"
 
 namespace RecordText {
 
@@ -26,27 +27,7 @@ void appendTsv(QByteArray &out, const PackedRecord &record)
 
 void appendJsonString(QByteArray &out, const QByteArray &utf8)
 {
-    static const char hex[] = "0123456789abcdef";
-    out += '"';
-    for (const char ch : utf8) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                out += "\\u00";
-                out += hex[c >> 4];
-                out += hex[c & 15];
-            } else {
-                out += char(c);
-            }
-        }
-    }
-    out += '"';
+    JsonText::appendString(out, std::string_view(utf8.constData(), size_t(utf8.size())));
 }
 
 void appendJson(QByteArray &out, const PackedRecord &record)
@@ -62,7 +43,7 @@ void appendJson(QByteArray &out, const PackedRecord &record)
         if (null)
             out += "null";
         else
-            appendJsonString(out, QByteArray::fromRawData(text.data(), qsizetype(text.size())));
+            JsonText::appendString(out, text);
     }
     out += '}';
 }

@@ -1,21 +1,22 @@
 // trakola-cli add: lists DIR as the search window does and appends one catalogue record per file,
-// exactly the record that "Ajouter tout" stores (the same panel texts, the same filling), each one
-// stored at once. Ctrl-C stops after the current file; every row stored so far stays.
+// exactly the record that "Ajouter tout" stores (the same panel texts, the same filling). The rows
+// are committed in batches (AddBatch); a row counts as added once its batch is committed, and only
+// then is it counted or named (--verbose). Ctrl-C stops after the current file and commits the
+// rows already filled; a batch the file refuses is rolled back alone, every earlier one stays.
 #include "Commands.h"
 
+#include "AddBatch.h"
 #include "AddOptions.h"
 #include "CatalogueStore.h"
+#include "CliSupport.h"
 #include "Mp3Search.h"
 #include "PanelTexts.h"
 #include "RecordFilling.h"
-#include "RecordSet.h"
 #include "SearchTarget.h"
 
 #include <QDate>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 #include <QTextStream>
 
@@ -73,6 +74,16 @@ int usage()
     return 2;
 }
 
+// Names the files of a committed batch on standard output, one path a line.
+void printStored(const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        const QByteArray line = QFile::encodeName(path) + '\n';
+        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    }
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int cmdAdd(const QStringList &args)
@@ -93,11 +104,8 @@ int cmdAdd(const QStringList &args)
         } else if (a == QLatin1String("--")) {
             optionsEnded = true;
         } else if (a == QLatin1String("--catalogue") || a == QLatin1String("--archive")) {
-            if (i + 1 >= args.size()) {
-                QTextStream(stderr) << "Valeur manquante après " << a << "\n";
+            if (!CliSupport::takeValue(args, i, a == QLatin1String("--catalogue") ? catalogue : options.ArchiveAjout))
                 return usage();
-            }
-            (a == QLatin1String("--catalogue") ? catalogue : options.ArchiveAjout) = args.at(++i);
         } else if (a == QLatin1String("--name-only")) {
             options.CheminComplet = false;
         } else if (a == QLatin1String("--no-extension")) {
@@ -113,29 +121,22 @@ int cmdAdd(const QStringList &args)
     }
     if (dir.isEmpty())
         return usage();
-    const QFileInfo info(dir);
-    if (!info.isDir()) {
-        QTextStream(stderr) << "Dossier introuvable : " << dir << "\n";
+    const QString start = CliSupport::existingFolder(dir);
+    if (start.isNull())
         return 1;
-    }
 
     CatalogueStore store;
-    if (!store.open(catalogue)) {
-        QTextStream(stderr) << store.errorText() << "\n";
+    if (!CliSupport::openCatalogue(store, catalogue))
         return 1;
-    }
-    RecordSet records;
-    if (!records.open(&store)) {
-        QTextStream(stderr) << records.lastError() << "\n";
-        return 1;
-    }
 
     FileLists lists;
     Mp3Search search(lists);
-    search.run(QDir::cleanPath(info.absoluteFilePath()), recursive);
+    search.run(start, recursive);
 
+    // SA_RESTART: a Ctrl-C must not cut a write in the middle (the names of stored files).
     struct sigaction action = {};
     action.sa_handler = onInterrupt;
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     struct sigaction previous = {};
     sigaction(SIGINT, &action, &previous);
@@ -145,38 +146,53 @@ int cmdAdd(const QStringList &args)
     QElapsedTimer sinceProgress;
     sinceProgress.start();
     const QLocale locale;
+    AddBatch batch(store);
     int added = 0;
     QString failure;
+    int lost = 0; // rows of the refused batch
+    auto storeBatch = [&]() {
+        const int rows = batch.size();
+        if (!batch.store()) {
+            failure = batch.errorText();
+            lost = rows;
+            return false;
+        }
+        added += int(batch.storedPaths().size());
+        if (verbose)
+            printStored(batch.storedPaths());
+        return true;
+    };
     for (int i = 0; i < n && !interrupted; ++i) {
         if (progress && sinceProgress.elapsed() >= 200) {
-            std::fprintf(stderr, "\rAjout en cours... ( %d / %d )", i, n);
+            std::fprintf(stderr, "\rAjout en cours... ( %d / %d )", added, n);
             std::fflush(stderr);
             sinceProgress.restart();
         }
+        batch.beginRow();
         const QString path = lists.fileFolders.at(i) + lists.files.at(i);
         const PanelTexts texts = panelTextsFor(path, locale);
-        fillRecord(records, texts, storedName(path, lists.files.at(i), options), options.ArchiveAjout);
-        if (!records.Update()) {
-            failure = QStringLiteral("Le fichier %1 n'a pas été ajouté : %2").arg(path, records.lastError());
+        batch.append(path, recordValues(texts, storedName(path, lists.files.at(i), options), options.ArchiveAjout));
+        if (batch.isDue() && !storeBatch())
             break;
-        }
-        ++added;
-        if (verbose) {
-            const QByteArray line = QFile::encodeName(path) + '\n';
-            std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-            std::fflush(stdout);
-        }
     }
+    if (failure.isEmpty())
+        storeBatch(); // what is left, also after a Ctrl-C
     sigaction(SIGINT, &previous, nullptr);
     if (progress)
         std::fprintf(stderr, "\r%*s\r", 40, "");
 
     QTextStream out(stdout);
-    out << added << " MP3 ajoutés au catalogue ; " << store.rowCount() << " MP3 dans la base de données\n";
+    const qint64 inFile = store.rowCount();
+    out << added << " MP3 ajoutés au catalogue";
+    if (inFile >= 0)
+        out << " ; " << inFile << " MP3 dans la base de données";
+    out << "\n";
     out.flush();
     if (!failure.isEmpty()) {
         QTextStream(stderr) << failure << "\n"
-                            << (n - added) << " fichiers n'ont pas été ajoutés ; les " << added
+                            << "L'enregistrement des " << lost
+                            << " derniers fichiers lus a été annulé. " << (n - added)
+                            << " fichiers n'ont pas été ajoutés ; les " << added
                             << " lignes enregistrées restent dans le catalogue.\n";
         return 1;
     }

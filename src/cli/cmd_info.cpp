@@ -2,6 +2,7 @@
 // shows them (the same panelTextsFor()), as readable blocks or as one JSON array.
 #include "Commands.h"
 
+#include "JsonText.h"
 #include "PanelTexts.h"
 
 #include <QFile>
@@ -89,38 +90,10 @@ void appendUtf8(std::string &out, const QString &s)
 
 void appendJsonString(std::string &out, const QString &s)
 {
-    out += '"';
-    const QChar *d = s.constData();
-    const qsizetype n = s.size();
-    qsizetype plainFrom = 0;
-    auto flushPlain = [&](qsizetype to) {
-        if (to > plainFrom)
-            appendUtf8(out, QString::fromRawData(d + plainFrom, to - plainFrom));
-    };
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = d[i].unicode();
-        if (c >= 0x20 && c != '"' && c != '\\')
-            continue;
-        flushPlain(i);
-        plainFrom = i + 1;
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        default: {
-            static const char hex[] = "0123456789abcdef";
-            out += "\\u00";
-            out += hex[(c >> 4) & 0xF];
-            out += hex[c & 0xF];
-        }
-        }
-    }
-    flushPlain(n);
-    out += '"';
+    thread_local std::string utf8; // reused: no allocation per text
+    utf8.clear();
+    appendUtf8(utf8, s);
+    JsonText::appendString(out, utf8);
 }
 
 struct Field {

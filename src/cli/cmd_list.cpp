@@ -5,8 +5,9 @@
 
 #include "CatalogueFields.h"
 #include "CatalogueStore.h"
+#include "CliSupport.h"
+#include "RecordOutput.h"
 #include "RecordSet.h"
-#include "RecordText.h"
 
 #include <QTextStream>
 
@@ -22,13 +23,6 @@ int usage()
     return 2;
 }
 
-bool flushOut(QByteArray &out)
-{
-    const bool ok = std::fwrite(out.constData(), 1, size_t(out.size()), stdout) == size_t(out.size());
-    out.clear();
-    return ok;
-}
-
 } // namespace
 
 int cmdList(const QStringList &args)
@@ -39,11 +33,8 @@ int cmdList(const QStringList &args)
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
         if (a == QLatin1String("--catalogue") || a == QLatin1String("--sort")) {
-            if (i + 1 >= args.size()) {
-                QTextStream(stderr) << "Valeur manquante après " << a << "\n";
+            if (!CliSupport::takeValue(args, i, a == QLatin1String("--catalogue") ? catalogue : sortField))
                 return usage();
-            }
-            (a == QLatin1String("--catalogue") ? catalogue : sortField) = args.at(++i);
         } else if (a == QLatin1String("--json")) {
             json = true;
         } else {
@@ -52,39 +43,21 @@ int cmdList(const QStringList &args)
         }
     }
     if (!sortField.isNull() && CatalogueFields::position(sortField) < 0) {
-        QTextStream(stderr) << "« " << sortField << " » n'est pas un champ du catalogue. Champs possibles : "
-                            << CatalogueFields::names().join(QStringLiteral(", ")) << ".\n";
+        CliSupport::refuseField(sortField, QStringLiteral("champ du catalogue"), CatalogueFields::names());
         return 2;
     }
 
     CatalogueStore store;
-    if (!store.open(catalogue)) {
-        QTextStream(stderr) << store.errorText() << "\n";
+    if (!CliSupport::openCatalogue(store, catalogue))
         return 1;
-    }
     RecordSet records;
     if (!records.open(&store) || (!sortField.isNull() && !records.Sort(sortField))) {
         QTextStream(stderr) << records.lastError() << "\n";
         return 1;
     }
 
-    QByteArray out;
-    out.reserve(1 << 20);
-    bool ok = true;
-    if (json)
-        out += '[';
-    for (int row = 0; row < records.storedCount(); ++row) {
-        if (json) {
-            out += row ? ",\n" : "\n";
-            RecordText::appendJson(out, records.recordAt(row));
-        } else {
-            RecordText::appendTsv(out, records.recordAt(row));
-        }
-        if (out.size() >= (1 << 20))
-            ok = flushOut(out) && ok;
-    }
-    if (json)
-        out += records.storedCount() ? "\n]\n" : "]\n";
-    ok = flushOut(out) && ok;
-    return std::fflush(stdout) == 0 && ok ? 0 : 1;
+    RecordOutput out(json);
+    for (int row = 0; row < records.storedCount(); ++row)
+        out.append(records.recordAt(row));
+    return out.finish() ? 0 : 1;
 }

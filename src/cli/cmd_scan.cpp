@@ -3,12 +3,11 @@
 // --folders: the searched folders in the order of its folder list), one per line.
 #include "Commands.h"
 
+#include "CliSupport.h"
 #include "Mp3Search.h"
 #include "SearchTarget.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTextStream>
 
 #include <cstdio>
@@ -83,17 +82,15 @@ int cmdScan(const QStringList &args)
     }
     if (dir.isEmpty())
         return usage();
-    const QFileInfo info(dir);
-    if (!info.isDir()) {
-        QTextStream(stderr) << "Dossier introuvable : " << dir << "\n";
+    const QString start = CliSupport::existingFolder(dir);
+    if (start.isNull())
         return 1;
-    }
 
     static char buffer[1 << 16];
     std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
     PrintingTarget target(!folders);
     Mp3Search search(target);
-    search.run(QDir::cleanPath(info.absoluteFilePath()), recursive);
+    search.run(start, recursive);
     if (folders) {
         for (const QString &f : std::as_const(target.folders)) {
             const QByteArray b = QFile::encodeName(f);

@@ -4,8 +4,9 @@
 #include "Commands.h"
 
 #include "CatalogueStore.h"
+#include "CliSupport.h"
 #include "KeywordSearch.h"
-#include "RecordText.h"
+#include "RecordOutput.h"
 #include "SearchFields.h"
 
 #include <QTextStream>
@@ -35,9 +36,8 @@ int cmdSearch(const QStringList &args)
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
         if (!optionsEnded && a == QLatin1String("--catalogue")) {
-            if (i + 1 >= args.size())
+            if (!CliSupport::takeValue(args, i, catalogue))
                 return usage();
-            catalogue = args.at(++i);
         } else if (!optionsEnded && a == QLatin1String("--json")) {
             json = true;
         } else if (!optionsEnded && a == QLatin1String("--")) {
@@ -50,8 +50,7 @@ int cmdSearch(const QStringList &args)
         return usage();
     const QString field = positional.at(0);
     if (!SearchFields::isSearchField(field)) {
-        QTextStream(stderr) << "« " << field << " » n'est pas un champ de recherche. Champs possibles : "
-                            << SearchFields::names().join(QStringLiteral(", ")) << ".\n";
+        CliSupport::refuseField(field, QStringLiteral("champ de recherche"), SearchFields::names());
         return 2;
     }
 
@@ -65,19 +64,8 @@ int cmdSearch(const QStringList &args)
         QTextStream(stderr) << search.errorText() << "\n";
         return 1;
     }
-    QByteArray out;
-    if (json)
-        out += '[';
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (json) {
-            out += i ? ",\n" : "\n";
-            RecordText::appendJson(out, rows[i]);
-        } else {
-            RecordText::appendTsv(out, rows[i]);
-        }
-    }
-    if (json)
-        out += rows.empty() ? "]\n" : "\n]\n";
-    const bool ok = std::fwrite(out.constData(), 1, size_t(out.size()), stdout) == size_t(out.size());
-    return std::fflush(stdout) == 0 && ok ? 0 : 1;
+    RecordOutput out(json);
+    for (const PackedRecord &row : rows)
+        out.append(row);
+    return out.finish() ? 0 : 1;
 }

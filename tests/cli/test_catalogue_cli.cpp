@@ -1,5 +1,5 @@
 // trakola-cli add / list / search over a real catalogue file, and what the file survives: Ctrl-C,
-// kill -9 in the middle of an add, two adders at once.
+// kill -9 in the middle of an add, two adders at once, a commit refused in the middle of an add.
 #include "Mp3Builder.h"
 
 #include <QCoreApplication>
@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -83,9 +85,32 @@ protected:
         return QStringList{QStringLiteral("add"), QStringLiteral("--catalogue"), catalogue} + more;
     }
 
+    // Starts "add --verbose folder" and reads its standard output until it has named at least
+    // `lines` stored files (the first batches committed). Then stops reading: the add is still
+    // running as long as it has more names to write than the pipe and one read can hold, which a
+    // folder of thousands of long paths guarantees (see longFolderName).
+    QByteArray startAddAndReadStored(QProcess &p, const QString &folder, int lines)
+    {
+        p.setProcessEnvironment(frenchEnvironment());
+        p.start(QStringLiteral(TRAKOLA_CLI_PATH), addArgs({QStringLiteral("--verbose"), folder}));
+        EXPECT_TRUE(p.waitForStarted());
+        QByteArray out;
+        QElapsedTimer clock;
+        clock.start();
+        while (out.count('\n') < lines && clock.elapsed() < 60000 && p.state() == QProcess::Running) {
+            p.waitForReadyRead(50);
+            out += p.readAllStandardOutput();
+        }
+        return out;
+    }
+
     QTemporaryDir dir;
     QString catalogue;
 };
+
+// A folder name long enough that the names of 5,000 stored files (--verbose) are several times
+// what a pipe holds (64 KiB): an add that names them cannot end while its reader does not read.
+const QString longFolderName = QStringLiteral("un-dossier-au-nom-assez-long-pour-remplir-le-tube-de-sortie");
 
 QList<QByteArray> lines(const QByteArray &out)
 {
@@ -199,18 +224,10 @@ TEST_F(CatalogueCli, BadInputIsRefusedWithAClearMessageAndNothingChanges)
 
 TEST_F(CatalogueCli, CtrlCStopsAfterTheCurrentFileAndKeepsEveryStoredRow)
 {
-    const QString folder = makeFiles(QStringLiteral("m"), 400);
+    // More files than one batch holds, so that the interruption comes between committed batches.
+    const QString folder = makeFiles(longFolderName, 5000);
     QProcess p;
-    p.setProcessEnvironment(frenchEnvironment());
-    p.start(QStringLiteral(TRAKOLA_CLI_PATH), addArgs({QStringLiteral("--verbose"), folder}));
-    ASSERT_TRUE(p.waitForStarted());
-    QByteArray out;
-    QElapsedTimer clock;
-    clock.start();
-    while (out.count('\n') < 5 && clock.elapsed() < 60000 && p.state() == QProcess::Running) {
-        p.waitForReadyRead(100);
-        out += p.readAllStandardOutput();
-    }
+    QByteArray out = startAddAndReadStored(p, folder, 5);
     ASSERT_EQ(p.state(), QProcess::Running) << "the add ended before it could be interrupted";
     ::kill(pid_t(p.processId()), SIGINT);
     ASSERT_TRUE(p.waitForFinished(60000));
@@ -223,24 +240,15 @@ TEST_F(CatalogueCli, CtrlCStopsAfterTheCurrentFileAndKeepsEveryStoredRow)
     ASSERT_FALSE(stored.isEmpty());
     const QByteArray summary = stored.takeLast();
     EXPECT_TRUE(summary.startsWith(QByteArray::number(stored.size()) + " MP3 ajoutés")) << summary.constData();
-    EXPECT_LT(stored.size(), 400);
+    EXPECT_LT(stored.size(), 5000);
     EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM ListeMP3")), QByteArray::number(stored.size()));
 }
 
 TEST_F(CatalogueCli, KillDuringAnAddLeavesAValidCatalogueWithEveryStoredRow)
 {
-    const QString folder = makeFiles(QStringLiteral("m"), 5000);
+    const QString folder = makeFiles(longFolderName, 5000);
     QProcess p;
-    p.setProcessEnvironment(frenchEnvironment());
-    p.start(QStringLiteral(TRAKOLA_CLI_PATH), addArgs({QStringLiteral("--verbose"), folder}));
-    ASSERT_TRUE(p.waitForStarted());
-    QByteArray out;
-    QElapsedTimer clock;
-    clock.start();
-    while (out.count('\n') < 40 && clock.elapsed() < 60000 && p.state() == QProcess::Running) {
-        p.waitForReadyRead(50);
-        out += p.readAllStandardOutput();
-    }
+    QByteArray out = startAddAndReadStored(p, folder, 40);
     ASSERT_EQ(p.state(), QProcess::Running);
     ::kill(pid_t(p.processId()), SIGKILL);
     ASSERT_TRUE(p.waitForFinished(60000));
@@ -299,4 +307,65 @@ TEST_F(CatalogueCli, TwoAddersAtOnceLoseNothing)
     EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT COUNT(DISTINCT Compteur) FROM ListeMP3")), QByteArray::number(storedTotal));
     EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT COUNT(DISTINCT Nom_Fichier) FROM ListeMP3")), QByteArray::number(storedTotal));
     EXPECT_EQ(sql(catalogue, QStringLiteral("PRAGMA integrity_check")), "ok");
+}
+
+TEST_F(CatalogueCli, ACommitRefusedPastTheBusyTimeoutRollsBackThatBatchOnly)
+{
+    const QString folder = makeFiles(longFolderName, 5000);
+    QProcess p;
+    QByteArray out = startAddAndReadStored(p, folder, 5);
+    ASSERT_EQ(p.state(), QProcess::Running);
+
+    // Another program reads the file and keeps its read transaction open longer than the add's busy
+    // timeout: the add's next commit cannot take the file and is refused.
+    qint64 committedBefore = -1;
+    const QString reader = QStringLiteral("reader");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), reader);
+        db.setDatabaseName(catalogue);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("BEGIN")));
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM ListeMP3")) && q.next());
+        committedBefore = q.value(0).toLongLong();
+        q.finish();
+
+        const bool finished = p.waitForFinished(60000);
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        db.close();
+        ASSERT_TRUE(finished);
+    }
+    QSqlDatabase::removeDatabase(reader);
+    out += p.readAllStandardOutput();
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_TRUE(err.contains(QStringLiteral("occupé"))) << qPrintable(err);
+    EXPECT_TRUE(err.contains(QStringLiteral("n'ont pas été ajoutés"))) << qPrintable(err);
+
+    // Every batch committed before the refusal stays, the refused one is gone, and what the add
+    // reported is exactly what the file holds.
+    QList<QByteArray> stored = lines(out);
+    ASSERT_FALSE(stored.isEmpty());
+    const QByteArray summary = stored.takeLast();
+    ASSERT_GT(committedBefore, 0);
+    EXPECT_LT(committedBefore, 5000);
+    EXPECT_EQ(stored.size(), committedBefore);
+    EXPECT_TRUE(summary.startsWith(QByteArray::number(committedBefore) + " MP3 ajoutés au catalogue ; "
+                                   + QByteArray::number(committedBefore) + " MP3 dans la base de données"))
+        << summary.constData();
+    EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM ListeMP3")), QByteArray::number(committedBefore));
+    const QSet<QByteArray> named(stored.begin(), stored.end());
+    QSet<QByteArray> inFile;
+    for (const QByteArray &name : sql(catalogue, QStringLiteral("SELECT Nom_Fichier FROM ListeMP3")).split('\n'))
+        inFile.insert(name);
+    EXPECT_EQ(inFile, named);
+    EXPECT_EQ(sql(catalogue, QStringLiteral("PRAGMA integrity_check")), "ok");
+
+    // The catalogue takes new rows again once the reader is gone.
+    const QString more = makeFiles(QStringLiteral("encore"), 3);
+    const CliRun again = run(addArgs({more}));
+    EXPECT_EQ(again.exitCode, 0) << again.err.constData();
+    EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM ListeMP3")), QByteArray::number(committedBefore + 3));
 }

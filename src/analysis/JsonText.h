@@ -1,0 +1,46 @@
+#pragma once
+// JSON string literals for the program's text outputs (trakola-cli info, catalogue rows).
+
+#include <cstddef>
+#include <string_view>
+
+namespace JsonText {
+
+// Appends utf8 to out as a JSON string literal, quotes included: the quote, the backslash and the
+// control characters are escaped, every other byte is copied as it stands (valid UTF-8 stays valid
+// UTF-8). Out is any byte container with append(const char *, size) and += char (std::string,
+// QByteArray).
+template <typename Out>
+void appendString(Out &out, std::string_view utf8)
+{
+    static const char hex[] = "0123456789abcdef";
+    out += '"';
+    const char *plain = utf8.data();
+    const char *const end = utf8.data() + utf8.size();
+    for (const char *p = plain; p != end; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        if (p > plain)
+            out.append(plain, decltype(out.size())(p - plain));
+        plain = p + 1;
+        switch (c) {
+        case '"': out.append("\\\"", 2); break;
+        case '\\': out.append("\\\\", 2); break;
+        case '\n': out.append("\\n", 2); break;
+        case '\r': out.append("\\r", 2); break;
+        case '\t': out.append("\\t", 2); break;
+        case '\b': out.append("\\b", 2); break;
+        case '\f': out.append("\\f", 2); break;
+        default: {
+            const char escaped[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};
+            out.append(escaped, 6);
+        }
+        }
+    }
+    if (end > plain)
+        out.append(plain, decltype(out.size())(end - plain));
+    out += '"';
+}
+
+} // namespace JsonText
