@@ -7,14 +7,8 @@
 # and prints µs per file (best of the runs) with the ratios to the bare read.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-BUILD="${TRAKOLA_BUILD:-$here/../../build}"
-CORPUS="${TRAKOLA_CORPUS:-$here/../corpus}"
+. "$here/../common/prologue.sh" trakola-bare-read trakola-cli
 RUNS="${RUNS:-5}"
-bin="$BUILD/bin"
-for t in trakola-make-corpus trakola-bare-read trakola-cli; do
-  [ -x "$bin/$t" ] || { echo "manque $bin/$t : construire d'abord (cmake --build)" >&2; exit 1; }
-done
-"$bin/trakola-make-corpus" "$CORPUS" >/dev/null
 cd "$CORPUS"
 list=corpus-files.txt
 n=$(wc -l < "$list")
@@ -26,17 +20,6 @@ run_bare()    { "$bin/trakola-bare-read" "$list"; }
 run_info()    { "$bin/trakola-cli" info --json --files-from "$list"; }
 run_xargs()   { tr '\n' '\0' < "$list" | xargs -0 "$bin/trakola-cli" info --json; }
 run_mp3info() { tr '\n' '\0' < "$list" | xargs -0 mp3info -p '%f|%t|%a|%l|%y|%c|%g|%v|%L|%r|%Q|%o|%m:%02s|%k\n'; }
-
-now_ns() { date +%s%N; }
-declare -A best
-time_one() { # name
-  local t0 t1
-  t0=$(now_ns)
-  "run_$1" >/dev/null 2>&1 || true
-  t1=$(now_ns)
-  local d=$(( (t1 - t0) / 1000 ))
-  if [ -z "${best[$1]:-}" ] || [ "$d" -lt "${best[$1]}" ]; then best[$1]=$d; fi
-}
 
 names=(bare info xargs)
 [ $have_mp3info = 1 ] && names+=(mp3info)
@@ -50,17 +33,15 @@ for ((r = 0; r < RUNS; r++)); do
   done
 done
 
-per_file() { awk -v us="$1" -v n="$n" 'BEGIN { printf "%.1f", us / n }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 echo "Fichiers : $n (corpus $CORPUS), meilleur de $RUNS passages, cache chaud"
-printf "  %-44s %8s µs/fichier\n" "lecture brute (4096 premiers + 128 derniers)" "$(per_file "${best[bare]}")"
+printf "  %-44s %8s µs/fichier\n" "lecture brute (4096 premiers + 128 derniers)" "$(per_file "${best[bare]}" "$n")"
 printf "  %-44s %8s µs/fichier   x%s de la lecture brute\n" "trakola-cli info --json --files-from" \
-  "$(per_file "${best[info]}")" "$(ratio "${best[info]}" "${best[bare]}")"
+  "$(per_file "${best[info]}" "$n")" "$(ratio "${best[info]}" "${best[bare]}")"
 printf "  %-44s %8s µs/fichier   x%s de la lecture brute\n" "trakola-cli info --json (xargs)" \
-  "$(per_file "${best[xargs]}")" "$(ratio "${best[xargs]}" "${best[bare]}")"
+  "$(per_file "${best[xargs]}" "$n")" "$(ratio "${best[xargs]}" "${best[bare]}")"
 if [ $have_mp3info = 1 ]; then
   printf "  %-44s %8s µs/fichier   x%s de la lecture brute, x%s de trakola-cli info\n" "mp3info (xargs)" \
-    "$(per_file "${best[mp3info]}")" "$(ratio "${best[mp3info]}" "${best[bare]}")" \
+    "$(per_file "${best[mp3info]}" "$n")" "$(ratio "${best[mp3info]}" "${best[bare]}")" \
     "$(ratio "${best[mp3info]}" "${best[info]}")"
 else
   echo "  mp3info absent (scripts/setup.sh l'installe)"

@@ -6,15 +6,9 @@
 #   - the time a click on "Annuler" takes to be handled during that search (goal: under 100 ms).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-BUILD="${TRAKOLA_BUILD:-$here/../../build}"
-CORPUS="${TRAKOLA_CORPUS:-$here/../corpus}"
+. "$here/../common/prologue.sh" trakola-cli trakola-bench-search-gui
 RUNS="${RUNS:-20}"
-bin="$BUILD/bin"
-for t in trakola-make-corpus trakola-cli trakola-bench-search-gui; do
-  [ -x "$bin/$t" ] || { echo "manque $bin/$t : construire d'abord (cmake --build)" >&2; exit 1; }
-done
 command -v hyperfine >/dev/null || { echo "hyperfine absent (scripts/setup.sh l'installe)" >&2; exit 1; }
-"$bin/trakola-make-corpus" "$CORPUS" >/dev/null
 CORPUS="$(cd "$CORPUS" && pwd)"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT

@@ -323,26 +323,25 @@ bool CatalogueStore::deleteRecord(qint64 compteur)
     return true;
 }
 
-bool CatalogueStore::beginTransaction()
+bool CatalogueStore::transactionStatement(const QString &statement, const QString &what)
 {
     m_error.clear();
     if (!isOpen())
-        return storeFailed(QStringLiteral("Enregistrement impossible"), QStringLiteral("le catalogue n'est pas ouvert"));
+        return storeFailed(what, QStringLiteral("le catalogue n'est pas ouvert"));
     QSqlQuery q(database());
-    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return storeFailed(QStringLiteral("Enregistrement impossible"), storeErrorText(q.lastError(), m_path));
+    if (!q.exec(statement))
+        return storeFailed(what, storeErrorText(q.lastError(), m_path));
     return true;
+}
+
+bool CatalogueStore::beginTransaction()
+{
+    return transactionStatement(QStringLiteral("BEGIN IMMEDIATE"), QStringLiteral("Enregistrement impossible"));
 }
 
 bool CatalogueStore::commitTransaction()
 {
-    m_error.clear();
-    if (!isOpen())
-        return storeFailed(QStringLiteral("Enregistrement impossible"), QStringLiteral("le catalogue n'est pas ouvert"));
-    QSqlQuery q(database());
-    if (!q.exec(QStringLiteral("COMMIT")))
-        return storeFailed(QStringLiteral("Enregistrement refusé"), storeErrorText(q.lastError(), m_path));
-    return true;
+    return transactionStatement(QStringLiteral("COMMIT"), QStringLiteral("Enregistrement refusé"));
 }
 
 void CatalogueStore::rollbackTransaction()

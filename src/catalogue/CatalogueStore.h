@@ -71,6 +71,7 @@ private:
     bool beginTransaction();
     bool commitTransaction();
     void rollbackTransaction();
+    bool transactionStatement(const QString &statement, const QString &what);
 
     bool fail(Status status, const QString &text);
     bool storeFailed(const QString &what, const QString &driverText);
