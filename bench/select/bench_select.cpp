@@ -4,8 +4,10 @@
 //   reference: panelTextsFor(path, analyser) - the core function that computes every text the
 //              window shows for a file;
 //   selection: a mouse click on the File1 entry, until the panels are filled and repainted.
-// and, to show where the time of the click goes: the same selection made by code (selectFile, as
-// the other windows walk the list), the attribute boxes alone (chckget) and the attribute read alone.
+// and, to show where the time of the click goes: the reference run right after a repaint of the
+// window (the conditions of a click: the painting has just filled the processor caches with other
+// things), the same selection made by code (selectFile, as the other windows walk the list), the
+// attribute boxes alone (chckget) and the attribute read alone.
 // Both run R times over the same files with a warm page cache, interleaved; the best run of each is
 // reported in µs per file, with the ratio selection / reference.
 
@@ -114,6 +116,20 @@ int main(int argc, char **argv)
         return total;
     };
 
+    auto coldReference = [&] {
+        QElapsedTimer t;
+        qint64 total = 0;
+        for (const QString &p : paths) {
+            w.update();
+            QCoreApplication::processEvents();
+            t.start();
+            const PanelTexts texts = panelTextsFor(p, analyser, locale);
+            total += t.nsecsElapsed();
+            if (texts.tailleFichier.isEmpty())
+                std::abort();
+        }
+        return total;
+    };
     auto byCode = [&] {
         QElapsedTimer t;
         qint64 total = 0;
@@ -147,12 +163,14 @@ int main(int argc, char **argv)
 
     reference();
     selection(true); // warm-up: page cache, fonts, first paints
-    qint64 bestRef = -1, bestSel = -1, bestNoPaint = -1, bestCode = -1, bestBoxes = -1, bestAttr = -1;
+    qint64 bestRef = -1, bestSel = -1, bestNoPaint = -1, bestCold = -1, bestCode = -1, bestBoxes = -1,
+           bestAttr = -1;
     auto keep = [](qint64 &best, qint64 v) { best = best < 0 ? v : std::min(best, v); };
     for (int r = 0; r < runs; ++r) {
         keep(bestRef, reference());
         keep(bestSel, selection(true));
         keep(bestNoPaint, selection(false));
+        keep(bestCold, coldReference());
         keep(bestCode, byCode());
         keep(bestBoxes, boxes());
         keep(bestAttr, attributes());
@@ -160,21 +178,22 @@ int main(int argc, char **argv)
     const double n = paths.size();
     const double refUs = bestRef / 1000.0 / n, selUs = bestSel / 1000.0 / n;
     const double noPaintUs = bestNoPaint / 1000.0 / n;
+    auto row = [&](const char *label, double us, bool ratio) {
+        const QByteArray padded = QString::fromUtf8(label).leftJustified(52).toUtf8();
+        if (ratio)
+            std::printf("  %s %8.1f µs/fichier   x%.2f de la référence\n", padded.constData(), us, us / refUs);
+        else
+            std::printf("  %s %8.1f µs/fichier\n", padded.constData(), us);
+    };
     std::printf("Fichiers : %d (corpus %s), meilleur de %d passages, cache chaud\n", int(n),
                 qPrintable(corpus.path()), runs);
-    std::printf("  %-52s %8.1f µs/fichier\n", "référence : panelTextsFor (textes du fichier)", refUs);
-    std::printf("  %-52s %8.1f µs/fichier   x%.2f de la référence\n",
-                "sélection : clic sur File1 -> panneaux remplis", selUs, selUs / refUs);
-    std::printf("  %-52s %8.1f µs/fichier   x%.2f de la référence\n",
-                "  dont le gestionnaire du clic (sans repeindre)", noPaintUs, noPaintUs / refUs);
+    row("référence : panelTextsFor (textes du fichier)", refUs, false);
+    row("sélection : clic sur File1 -> panneaux remplis", selUs, true);
+    row("  dont le gestionnaire du clic (sans repeindre)", noPaintUs, true);
     std::printf("Détail :\n");
-    const std::pair<const char *, qint64> details[] = {
-        {"sélection par le code (selectFile, sans repeindre)", bestCode},
-        {"cases d'attributs seules (chckget)", bestBoxes},
-        {"lecture des attributs seule (FileAttributes::read)", bestAttr}};
-    for (const auto &[label, ns] : details) {
-        const double us = ns / 1000.0 / n;
-        std::printf("  %-52s %8.1f µs/fichier   x%.2f de la référence\n", label, us, us / refUs);
-    }
+    row("référence juste après un repaint de la fenêtre", bestCold / 1000.0 / n, true);
+    row("sélection par le code (selectFile, sans repeindre)", bestCode / 1000.0 / n, true);
+    row("cases d'attributs seules (chckget)", bestBoxes / 1000.0 / n, true);
+    row("lecture des attributs seule (FileAttributes::read)", bestAttr / 1000.0 / n, true);
     return 0;
 }
