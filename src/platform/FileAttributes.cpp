@@ -73,21 +73,27 @@ bool setFatAttributes(const QByteArray &path, int value)
     return ::ioctl(fd.get(), FAT_IOCTL_SET_ATTRIBUTES, &wanted) == 0;
 }
 
-// The raw value of user.DOSATTRIB, or nothing when the file has none (or it cannot be read; errno
-// then tells why: ENODATA when the file system keeps extended attributes but the file has none).
-std::optional<QByteArray> rawDosAttrib(const QByteArray &path)
+// The raw value of user.DOSATTRIB, or nothing when the file has none or it cannot be read; error
+// (if given) then receives the reason: ENODATA when the file system keeps extended attributes but
+// the file has none.
+std::optional<QByteArray> rawDosAttrib(const QByteArray &path, int *error = nullptr)
 {
+    auto fail = [error](int reason) -> std::optional<QByteArray> {
+        if (error)
+            *error = reason;
+        return std::nullopt;
+    };
     // Samba's values are short: one call into a small buffer nearly always does.
     char small[256];
     const ssize_t got = ::getxattr(path.constData(), DosAttribName, small, sizeof small);
     if (got >= 0)
         return QByteArray(small, int(got));
     if (errno != ERANGE)
-        return std::nullopt;
+        return fail(errno);
     for (int attempt = 0; attempt < 3; ++attempt) {
         const ssize_t size = ::getxattr(path.constData(), DosAttribName, nullptr, 0);
         if (size < 0)
-            return std::nullopt;
+            return fail(errno);
         QByteArray value(int(size), '\0');
         const ssize_t n = ::getxattr(path.constData(), DosAttribName, value.data(), size_t(value.size()));
         if (n >= 0) {
@@ -95,9 +101,9 @@ std::optional<QByteArray> rawDosAttrib(const QByteArray &path)
             return value;
         }
         if (errno != ERANGE) // ERANGE: the value grew in between, ask again
-            return std::nullopt;
+            return fail(errno);
     }
-    return std::nullopt;
+    return fail(ERANGE);
 }
 
 // Samba's forms all start with the text "0xNN" (the newer binary form follows it after a NUL).
@@ -210,8 +216,9 @@ bool writeWithPermissionsAndXattr(const QByteArray &path, const struct stat &st,
 // this file") rules FAT out without a statfs; that spares a system call on every other file system.
 int readWithMode(const QByteArray &native, mode_t mode)
 {
-    const std::optional<QByteArray> raw = rawDosAttrib(native);
-    if (!raw && errno != ENODATA && onFatMount(native)) {
+    int error = 0;
+    const std::optional<QByteArray> raw = rawDosAttrib(native, &error);
+    if (!raw && error != ENODATA && onFatMount(native)) {
         if (const std::optional<quint32> attrs = fatAttributes(native))
             return int(*attrs) & Mask;
     }
