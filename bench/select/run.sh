@@ -3,12 +3,6 @@
 # core function that computes the texts of the panels, over the benchmark corpus, warm page cache.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-BUILD="${TRAKOLA_BUILD:-$here/../../build}"
-CORPUS="${TRAKOLA_CORPUS:-$here/../corpus}"
-bin="$BUILD/bin"
-for t in trakola-make-corpus trakola-bench-select; do
-  [ -x "$bin/$t" ] || { echo "manque $bin/$t : construire d'abord (cmake --build)" >&2; exit 1; }
-done
-"$bin/trakola-make-corpus" "$CORPUS" >/dev/null
+. "$here/../common/prologue.sh" trakola-bench-select
 QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 "$bin/trakola-bench-select" "$CORPUS" \
   --files "${FILES:-2000}" --runs "${RUNS:-5}" 2>/dev/null
