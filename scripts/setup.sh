@@ -12,7 +12,7 @@ packages=(
   libxlsxwriter-dev sqlite3 libsqlite3-dev
   xvfb xauth imagemagick fonts-dejavu-core
   attr dosfstools mtools
-  mp3info hyperfine
+  mp3info hyperfine python3 util-linux procps
 )
 
 missing=()

@@ -1,8 +1,7 @@
 // trakola-bench-search-gui DIR [--runs N] [--cancels M]
 //
-// Drives the search window frmChemin (offscreen) over a target that fills real list widgets the way
-// the main window does (List1, File1 with extended selection and uniform item sizes, hidden File2,
-// the two frame captions and lblNom), and prints:
+// Drives the search window frmChemin (offscreen) over the real main window, whose lists it fills,
+// and prints:
 //   search  : milliseconds from the click on "Rechercher" to the result message, lists filled;
 //   cancel  : milliseconds from a click on "Annuler" arriving during the search to its handling
 //             (lists cleared) and to the end of the search loop.
@@ -10,72 +9,20 @@
 #include "Messages.h"
 #include "SearchTarget.h"
 #include "frmChemin.h"
+#include "frmMain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace {
-class ListWidgetTarget : public SearchTarget {
-public:
-    QWidget window;
-    QGroupBox *Compteur = new QGroupBox(QStringLiteral("Liste des dossiers"), &window);
-    QGroupBox *Compteur2 = new QGroupBox(QStringLiteral("Liste des fichiers"), &window);
-    QListWidget *List1 = new QListWidget(Compteur);
-    QListWidget *File1 = new QListWidget(Compteur2);
-    QListWidget *File2 = new QListWidget(Compteur2);
-    QLabel *lblNom = new QLabel(&window);
-
-    ListWidgetTarget()
-    {
-        window.resize(665, 496);
-        Compteur->setGeometry(168, 8, 337, 92);
-        List1->setGeometry(8, 16, 321, 69);
-        Compteur2->setGeometry(168, 104, 337, 177);
-        File1->setGeometry(8, 16, 321, 153);
-        File1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        // As in the main window: one line per entry, so the views need not measure every text.
-        List1->setUniformItemSizes(true);
-        File1->setUniformItemSizes(true);
-        File2->hide();
-        lblNom->setGeometry(168, 288, 337, 30);
-        window.show();
-    }
-    void clearResults() override
-    {
-        List1->clear();
-        File1->clear();
-        File2->clear();
-        lblNom->clear();
-    }
-    void addFolder(const QString &path) override { List1->addItem(path); }
-    int folderCount() const override { return List1->count(); }
-    QString folderAt(int index) const override { return List1->item(index)->text(); }
-    void addFiles(const QStringList &names, const QString &folderWithSlash) override
-    {
-        File1->addItems(names);
-        QStringList folders;
-        folders.reserve(names.size());
-        for (qsizetype i = 0; i < names.size(); ++i)
-            folders.append(folderWithSlash);
-        File2->addItems(folders);
-    }
-    int fileCount() const override { return File1->count(); }
-    void setFolderCaption(const QString &c) override { Compteur->setTitle(c); }
-    void setFileCaption(const QString &c) override { Compteur2->setTitle(c); }
-};
-
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -120,7 +67,8 @@ int main(int argc, char **argv)
         return 2;
     }
     qputenv("TRAKOLA_DIR", QByteArray("/nonexistent-trakola-bench")); // RecPath.opt is not written
-    ListWidgetTarget target;
+    frmMain target;
+    target.show();
     QElapsedTimer clock;
     clock.start();
     qint64 messageAt = 0;
@@ -135,7 +83,7 @@ int main(int argc, char **argv)
     std::vector<double> searchMs;
     int files = 0, folders = 0;
     for (int r = 0; r < runs + 1; ++r) { // the first run warms the caches and is not counted
-        frmChemin w(target, &target.window);
+        frmChemin w(target, &target);
         w.findChild<QLineEdit *>(QStringLiteral("TxtShearch"))->setText(dir);
         w.show();
         QToolButton *rech = w.findChild<QToolButton *>(QStringLiteral("btnRech"));
@@ -158,7 +106,7 @@ int main(int argc, char **argv)
     const double total = median(searchMs);
     std::vector<double> handled, stopped;
     for (int c = 0; c < cancels; ++c) {
-        frmChemin w(target, &target.window);
+        frmChemin w(target, &target);
         w.findChild<QLineEdit *>(QStringLiteral("TxtShearch"))->setText(dir);
         w.show();
         QToolButton *rech = w.findChild<QToolButton *>(QStringLiteral("btnRech"));
