@@ -1,17 +1,18 @@
 #include "SearchFields.h"
 
+#include "CatalogueFields.h"
+
 namespace SearchFields {
 
 const QStringList &names()
 {
-    static const QStringList list = {
-        QStringLiteral("Titre"),       QStringLiteral("Artiste"),     QStringLiteral("Album"),
-        QStringLiteral("Année"),       QStringLiteral("Genre"),       QStringLiteral("Commentaire"),
-        QStringLiteral("Nom_Fichier"), QStringLiteral("Nom_Archive"), QStringLiteral("Taille"),
-        QStringLiteral("Durée"),       QStringLiteral("Type"),        QStringLiteral("Debit"),
-        QStringLiteral("Mode"),        QStringLiteral("CRC"),         QStringLiteral("Copyright"),
-        QStringLiteral("Original"),    QStringLiteral("Emphasis"),
-    };
+    // The catalogue's fields in their order, less the key and the two fields the program never fills.
+    static const QStringList list = [] {
+        QStringList fields = CatalogueFields::names();
+        for (int position : {CatalogueFields::Taux, CatalogueFields::Frames, CatalogueFields::Compteur})
+            fields.removeAt(position);
+        return fields;
+    }();
     return list;
 }
 
