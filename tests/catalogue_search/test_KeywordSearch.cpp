@@ -141,7 +141,10 @@ TEST_F(KeywordSearchTest, ResultsAscendByTheChosenFieldWithAllFields)
 
 TEST_F(KeywordSearchTest, FieldsOutsideTheListAreRefused)
 {
-    EXPECT_EQ(SearchFields::names().size(), 17);
+    const QStringList offered = {"Titre", "Artiste", "Album", "Année", "Genre", "Commentaire",
+                                 "Nom_Fichier", "Nom_Archive", "Taille", "Durée", "Type", "Debit",
+                                 "Mode", "CRC", "Copyright", "Original", "Emphasis"};
+    EXPECT_EQ(SearchFields::names(), offered);
     const char *refused[] = {"Compteur", "Frames", "Taux", "titre", "Annee", "Titre; DROP TABLE ListeMP3",
                              "Titre\" OR 1=1 --", ""};
     for (const char *field : refused) {
