@@ -20,6 +20,8 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include "OrdinaryUser.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -253,19 +255,10 @@ TEST_F(Id3v1Write, RefusedByPermissionsForThisUser)
         GTEST_SKIP() << "needs a second user: run as the superuser to switch to one";
     ASSERT_EQ(::chmod(QFile::encodeName(path("other.mp3")).constData(), 0644), 0); // others: read only
     ASSERT_EQ(::chmod(QFile::encodeName(path("wo.mp3")).constData(), 0602), 0);    // others: write only
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(77);
-        ::_exit(check());
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 77)
+    const int result = runAsOrdinaryUser(check);
+    if (result < 0)
         GTEST_SKIP() << "cannot switch to an ordinary user";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not reported read-only; 2: write-only file not refused";
+    EXPECT_EQ(result, 0) << "1: not reported read-only; 2: write-only file not refused";
     EXPECT_EQ(readBytes(path("other.mp3")), before);
     EXPECT_EQ(readBytes(path("wo.mp3")), before);
 }

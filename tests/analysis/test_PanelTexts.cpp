@@ -2,6 +2,7 @@
 // genre table.
 #include "Genres.h"
 #include "Mp3Builder.h"
+#include "OrdinaryUser.h"
 #include "PanelTexts.h"
 #include "TestFiles.h"
 #include "clsMP3.h"
@@ -14,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -180,19 +180,10 @@ TEST_F(Panel, FileWithoutReadPermission)
         return;
     }
     // The superuser reads anything: check as an ordinary user in a child process.
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(77);
-        ::_exit(check());
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 77)
+    const int result = runAsOrdinaryUser(check);
+    if (result < 0)
         GTEST_SKIP() << "cannot switch to an ordinary user";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(result, 0);
 }
 
 TEST_F(Panel, AnalyserKeepsTheValuesOfTheFileShown)
