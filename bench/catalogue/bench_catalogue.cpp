@@ -6,6 +6,7 @@
 //   trakola-bench-catalogue measure FILE       open / sort / keyword query timings and memory
 #include "CatalogueFields.h"
 #include "CatalogueStore.h"
+#include "CatalogueTransaction.h"
 #include "KeywordSearch.h"
 #include "RecordSet.h"
 
@@ -14,10 +15,10 @@
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStringList>
-#include <QVariant>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
 
 #include <algorithm>
 #include <functional>
@@ -64,13 +65,7 @@ int make(const QString &file, int rows)
         std::fprintf(stderr, "%s\n", qPrintable(store.errorText()));
         return 1;
     }
-    QSqlDatabase db = store.database();
-    db.transaction();
-    QSqlQuery q(db);
-    QString marks;
-    for (int i = 1; i < CatalogueFields::Count; ++i)
-        marks += i == 1 ? QStringLiteral("?") : QStringLiteral(",?");
-    q.prepare(QStringLiteral("INSERT INTO ListeMP3 (%1) VALUES (%2)").arg(CatalogueFields::quotedList(1), marks));
+    CatalogueTransaction transaction(store);
     Rng r{20240601};
     const QLocale fr(QLocale::French, QLocale::France);
     for (int i = 0; i < rows; ++i) {
@@ -78,9 +73,9 @@ int make(const QString &file, int rows)
         const int seconds = 30 + r.below(900);
         const int kbps = (4 + r.below(10)) * 16;
         const qint64 bytes = qint64(seconds) * kbps * 125;
-        const QVariant null(QMetaType::fromType<QString>());
-        const QVariant values[] = {
-            titre, artiste, album, QString::number(1960 + r.below(65)), QString::fromUtf8(genres[r.below(10)]),
+        const QString null;
+        const CatalogueStore::Values values = {
+            QString(), titre, artiste, album, QString::number(1960 + r.below(65)), QString::fromUtf8(genres[r.below(10)]),
             r.below(4) ? QString() : phrase(r, 1, 3),
             QStringLiteral("/home/moi/Musique/%1/%2 - %3.mp3").arg(artiste, album, titre),
             QStringLiteral("CD %1").arg(1 + i / 250),
@@ -92,14 +87,15 @@ int make(const QString &file, int rows)
             r.below(5) ? QStringLiteral("Faux") : QStringLiteral("Vrai"), QStringLiteral("Faux"),
             r.below(2) ? QStringLiteral("Vrai") : QStringLiteral("Faux"), QStringLiteral("None"),
         };
-        for (int k = 0; k < 19; ++k)
-            q.bindValue(k, values[k]);
-        if (!q.exec()) {
-            std::fprintf(stderr, "insert: %s\n", qPrintable(q.lastError().text()));
+        if (store.insertRecord(values) <= 0) {
+            std::fprintf(stderr, "insert: %s\n", qPrintable(store.errorText()));
             return 1;
         }
     }
-    db.commit();
+    if (!transaction.commit()) {
+        std::fprintf(stderr, "commit: %s\n", qPrintable(store.errorText()));
+        return 1;
+    }
     std::printf("%d lignes écrites dans %s\n", rows, qPrintable(file));
     return 0;
 }
@@ -142,15 +138,18 @@ int measure(const QString &file)
         std::fprintf(stderr, "%s\n", qPrintable(store.errorText()));
         return 1;
     }
-    QSqlQuery q(store.database());
-    QStringList lengths;
-    for (int i = 1; i < CatalogueFields::Count; ++i)
-        lengths << QStringLiteral("COALESCE(SUM(LENGTH(CAST(%1 AS BLOB))),0)").arg(CatalogueFields::quoted(CatalogueFields::name(i)));
-    q.exec(QStringLiteral("SELECT COUNT(*), %1 FROM ListeMP3").arg(lengths.join(QLatin1Char('+'))));
-    q.next();
-    const qint64 rows = q.value(0).toLongLong();
-    const qint64 textBytes = q.value(1).toLongLong();
-    q.finish();
+    // The table's size, read on a connection of the benchmark's own.
+    qint64 rows = 0, textBytes = 0;
+    {
+        QStringList lengths;
+        for (int i = 1; i < CatalogueFields::Count; ++i)
+            lengths << QStringLiteral("COALESCE(SUM(LENGTH(CAST(%1 AS BLOB))),0)").arg(CatalogueFields::quoted(i));
+        SQLite::Database db(QFile::encodeName(file).toStdString(), SQLite::OPEN_READONLY);
+        SQLite::Statement q(db, QStringLiteral("SELECT COUNT(*), %1 FROM ListeMP3").arg(lengths.join(QLatin1Char('+'))).toStdString());
+        q.executeStep();
+        rows = q.getColumn(0).getInt64();
+        textBytes = q.getColumn(1).getInt64();
+    }
     std::printf("catalogue : %lld lignes, %.1f Mo de texte\n", rows, textBytes / 1048576.0);
 
     // Opening: reading the whole table into the record set, against the sqlite3 command reading it.

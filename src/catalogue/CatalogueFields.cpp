@@ -26,19 +26,36 @@ int position(const QString &name)
     return names().indexOf(name);
 }
 
+const QStringList &userNames()
+{
+    static const QStringList list = [] {
+        QStringList fields;
+        for (Position p : userFields)
+            fields << name(p);
+        return fields;
+    }();
+    return list;
+}
+
+int userPosition(const QString &name)
+{
+    const int index = userNames().indexOf(name);
+    return index < 0 ? -1 : userFields[size_t(index)];
+}
+
+QString quoted(int position)
+{
+    if (position < 0 || position >= Count)
+        return QString();
+    return QLatin1Char('"') + names().at(position) + QLatin1Char('"');
+}
+
 QString quotedList(int from)
 {
     QStringList parts;
     for (int i = from; i < Count; ++i)
-        parts << QLatin1Char('"') + names().at(i) + QLatin1Char('"');
+        parts << quoted(i);
     return parts.join(QLatin1Char(','));
-}
-
-QString quoted(const QString &name)
-{
-    if (position(name) < 0)
-        return QString();
-    return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
 } // namespace CatalogueFields

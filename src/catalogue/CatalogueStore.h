@@ -5,27 +5,42 @@
 // several new rows committed together inside a CatalogueTransaction.
 //
 // The file is never created here: a missing file, a file that is not a SQLite database, or a file
-// without table ListeMP3 and its 20 fields is refused with a French message (errorText()).
+// without table ListeMP3 and its fields (names, order, text types) is refused with a French message
+// (errorText()).
+//
+// Every connection compares texts with the catalogue's LIKE: letter case ignored in every alphabet
+// (see UnicodeLike.h). Reads take a typed filter, never SQL text.
 
-#include <QSqlDatabase>
+#include "CatalogueFields.h"
+#include "PackedRecord.h"
+
 #include <QString>
 #include <QVector>
 
-#include "PackedRecord.h"
-
-#include <array>
+#include <memory>
 #include <utility>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
+namespace SQLite {
+class Database;
+class Statement;
+}
+
+// The rows a read selects: every row, or those whose field matches a LIKE pattern under the
+// catalogue's text comparison ("%" any run, "_" one character, letter case ignored).
+struct RecordFilter {
+    int field = -1; // position in CatalogueFields; -1: every row
+    QString pattern;
+
+    static RecordFilter everyRow() { return {}; }
+    static RecordFilter fieldLike(int field, const QString &pattern) { return {field, pattern}; }
+};
 
 class CatalogueStore {
 public:
     enum class Status { Closed, Open, Missing, NotACatalogue, WrongFields, CannotOpen };
 
-    // Every store gets a connection name of its own (Qt needs one per connection).
-    explicit CatalogueStore(const QString &connectionPrefix = QStringLiteral("catalogue"));
+    CatalogueStore();
     ~CatalogueStore();
     CatalogueStore(const CatalogueStore &) = delete;
     CatalogueStore &operator=(const CatalogueStore &) = delete;
@@ -43,9 +58,8 @@ public:
     QString path() const { return m_path; }
     // French text for the last failed open or store; empty after a success.
     QString errorText() const { return m_error; }
-    QSqlDatabase database() const;
 
-    using Values = std::array<QString, 20>; // by position; [0] (Compteur) is ignored when storing
+    using Values = PackedRecord::Values; // by position; [0] (Compteur) is ignored when storing
 
     // Appends one row; returns its Compteur (> 0), or 0 when the store refused it. Inside a
     // CatalogueTransaction the row is stored only when the transaction commits.
@@ -53,11 +67,9 @@ public:
     // Writes the given fields (position, text) of row compteur. False when the row is no longer in
     // the file or the store refused it; then nothing of the row changed.
     bool updateRecord(qint64 compteur, const QVector<std::pair<int, QString>> &fields);
-    // Reads the rows of ListeMP3 that the condition selects (SQL after the table name, e.g.
-    // "WHERE \"Titre\" LIKE ?", built only from fixed field names), with the texts bound to its
-    // "?" in order, in Compteur order, straight from the file's UTF-8. False with errorText() when
-    // the read fails (rows then empty).
-    bool selectRecords(const QString &condition, const QStringList &parameters, std::vector<PackedRecord> &rows);
+    // Reads the rows that the filter selects, in Compteur order, straight from the file's UTF-8.
+    // False with errorText() when the read fails or the filter names no field (rows then empty).
+    bool selectRecords(const RecordFilter &filter, std::vector<PackedRecord> &rows);
     // Rows in the file now (other connections' rows included); -1 when it cannot be read.
     qint64 rowCount() const;
     // Removes row compteur; a row that is no longer in the file counts as removed.
@@ -71,18 +83,18 @@ private:
     bool beginTransaction();
     bool commitTransaction();
     void rollbackTransaction();
-    bool transactionStatement(const QString &statement, const QString &what);
+    bool transactionStatement(const char *statement, const QString &what);
 
     bool fail(Status status, const QString &text);
-    bool storeFailed(const QString &what, const QString &driverText);
-    void dropConnection();
-    sqlite3 *handle() const; // the connection under Qt's driver; null when closed
+    bool storeFailed(const QString &what, const QString &reason);
+    bool storeFailed(const QString &what, const std::exception &error);
+    QString checkFile(Status &status);
 
-    QString m_connection;
+    std::unique_ptr<SQLite::Database> m_db;
+    // The INSERT statement, prepared once per connection: a long add stores many rows in a row.
+    std::unique_ptr<SQLite::Statement> m_insert;
     QString m_path;
     QString m_error;
     Status m_status = Status::Closed;
     bool m_readOnly = false;
-    // The INSERT statement, prepared once per connection: a long add stores many rows in a row.
-    sqlite3_stmt *m_insert = nullptr;
 };

@@ -31,7 +31,7 @@ public:
 private:
     DataE1();
 
-    CatalogueStore m_store{QStringLiteral("Connection1")};
+    CatalogueStore m_store;
     RecordSet m_records;
     QString m_path;
     QString m_error;

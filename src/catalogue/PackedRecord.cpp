@@ -32,7 +32,7 @@ PackedRecord::PackedRecord(qint64 compteur, const Values &values) : m_compteur(c
 {
     thread_local std::string buffer;
     buffer.clear();
-    for (int i = 1; i < 20; ++i) {
+    for (int i = 1; i < CatalogueFields::Count; ++i) {
         const QString &v = values[size_t(i)];
         if (v.isNull()) {
             putLength(buffer, 0);
@@ -45,11 +45,11 @@ PackedRecord::PackedRecord(qint64 compteur, const Values &values) : m_compteur(c
     m_data = QByteArray(buffer.data(), qsizetype(buffer.size())); // exact-size allocation
 }
 
-PackedRecord::PackedRecord(qint64 compteur, const std::array<std::string_view, 20> &utf8Values) : m_compteur(compteur)
+PackedRecord::PackedRecord(qint64 compteur, const std::array<std::string_view, CatalogueFields::Count> &utf8Values) : m_compteur(compteur)
 {
     thread_local std::string buffer;
     buffer.clear();
-    for (int i = 1; i < 20; ++i) {
+    for (int i = 1; i < CatalogueFields::Count; ++i) {
         const std::string_view v = utf8Values[size_t(i)];
         if (!v.data()) {
             putLength(buffer, 0);
@@ -63,7 +63,7 @@ PackedRecord::PackedRecord(qint64 compteur, const std::array<std::string_view, 2
 
 std::string_view PackedRecord::utf8(int position, bool *isNull) const
 {
-    if (position < 1 || position >= 20 || m_data.isEmpty()) {
+    if (position < 1 || position >= CatalogueFields::Count || m_data.isEmpty()) {
         if (isNull)
             *isNull = true;
         return {};
@@ -107,7 +107,7 @@ PackedRecord::Values PackedRecord::unpack() const
 {
     Values values;
     values[0] = QString::number(m_compteur);
-    for (int i = 1; i < 20; ++i)
+    for (int i = 1; i < CatalogueFields::Count; ++i)
         values[size_t(i)] = field(i);
     return values;
 }

@@ -3,6 +3,8 @@
 // UTF-8 in a single allocation (each field: a length prefix, 0 meaning NULL, then its bytes).
 // A catalogue of 100,000 rows thus costs little more than its text.
 
+#include "CatalogueFields.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -11,12 +13,12 @@
 
 class PackedRecord {
 public:
-    using Values = std::array<QString, 20>; // by position; [0] is not packed (Compteur)
+    using Values = std::array<QString, CatalogueFields::Count>; // by position; [0] is not packed (Compteur)
 
     PackedRecord() = default;
     PackedRecord(qint64 compteur, const Values &values);
     // From UTF-8 texts by position (1..19); a null data pointer stands for NULL.
-    PackedRecord(qint64 compteur, const std::array<std::string_view, 20> &utf8Values);
+    PackedRecord(qint64 compteur, const std::array<std::string_view, CatalogueFields::Count> &utf8Values);
 
     qint64 compteur() const { return m_compteur; }
     // Field text by position; position 0 gives the Compteur in decimal. Null for a NULL field.

@@ -2,6 +2,7 @@
 
 #include "CatalogueFields.h"
 #include "TextOrder.h"
+#include "UnicodeLike.h"
 
 #include <QRegularExpression>
 
@@ -24,7 +25,7 @@ bool RecordSet::open(CatalogueStore *store)
     if (!store || !store->isOpen())
         return fail(QStringLiteral("Le catalogue n'est pas ouvert."));
     std::vector<PackedRecord> rows;
-    if (!store->selectRecords(QString(), {}, rows))
+    if (!store->selectRecords(RecordFilter::everyRow(), rows))
         return fail(QStringLiteral("Lecture du catalogue impossible : %1").arg(store->errorText()));
 
     emit aboutToReset();
@@ -145,9 +146,11 @@ void RecordSet::setCurrentRow(int row)
 
 bool RecordSet::AddNew()
 {
+    m_lastError.clear();
     if (!m_store)
         return fail(QStringLiteral("Le catalogue n'est pas ouvert."));
     storePending(); // a refused store is reported by lastError(); the new row begins anyway
+    m_beforeAdd = {m_pos, m_onDeleted};
     const int row = int(m_rows.size());
     emit aboutToAppendRow(row);
     m_pending = PackedRecord::Values();
@@ -176,6 +179,7 @@ QString RecordSet::Field(const QString &name) const
 
 bool RecordSet::SetField(int position, const QString &value)
 {
+    m_lastError.clear();
     if (!hasCurrent())
         return fail(QStringLiteral("Aucune ligne courante."));
     if (position <= 0 || position >= CatalogueFields::Count)
@@ -202,19 +206,16 @@ bool RecordSet::SetField(const QString &name, const QString &value)
 
 bool RecordSet::Update()
 {
-    m_lastError.clear();
     if (m_mode == EditMode::None)
-        return true;
+        return true; // nothing to store: the reason of an earlier failure stays
+    m_lastError.clear();
     if (!m_store)
         return fail(QStringLiteral("Le catalogue n'est pas ouvert."));
     if (m_mode == EditMode::Adding) {
         const qint64 compteur = m_store->insertRecord(m_pending);
         if (compteur <= 0) {
             const QString error = m_store->errorText();
-            const bool wasCurrent = m_pos == int(m_rows.size());
-            dropPendingNewRow();
-            if (wasCurrent)
-                setPosition(RecordCount() - 1);
+            cancelPendingNewRow();
             return fail(error);
         }
         m_rows.emplace_back(compteur, m_pending);
@@ -245,13 +246,19 @@ bool RecordSet::Update()
     return ok ? true : fail(m_store->errorText());
 }
 
+void RecordSet::cancelPendingNewRow()
+{
+    const bool wasCurrent = m_pos == int(m_rows.size());
+    dropPendingNewRow();
+    // The new row never was: the row current before AddNew is current again.
+    if (wasCurrent)
+        setPosition(m_beforeAdd.pos, m_beforeAdd.onDeleted);
+}
+
 void RecordSet::CancelUpdate()
 {
     if (m_mode == EditMode::Adding) {
-        const bool wasCurrent = m_pos == int(m_rows.size());
-        dropPendingNewRow();
-        if (wasCurrent)
-            setPosition(RecordCount() - 1);
+        cancelPendingNewRow();
     } else if (m_mode == EditMode::Editing) {
         m_mode = EditMode::None;
         m_changed.reset();
@@ -283,6 +290,7 @@ bool RecordSet::Delete()
 
 bool RecordSet::Sort(const QString &fieldName)
 {
+    m_lastError.clear();
     const int position = fieldName.isEmpty() ? 0 : CatalogueFields::position(fieldName);
     if (position < 0)
         return fail(QStringLiteral("Tri impossible : « %1 » n'est pas un champ du catalogue.").arg(fieldName));
@@ -333,9 +341,10 @@ bool RecordSet::Sort(const QString &fieldName)
     }
     m_rows = std::move(sorted);
     m_sortField = position == 0 && fieldName.isEmpty() ? QString() : CatalogueFields::name(position);
-    const bool hadCurrent = current != 0;
-    if (hadCurrent)
+    if (current != 0)
         m_pos = newPos;
+    else if (m_onDeleted)
+        m_pos = -1; // the deleted row's place means nothing in the new order: no row is chosen
     m_onDeleted = false;
     emit resetDone();
     emit currentRowChanged(currentRow());
@@ -344,6 +353,7 @@ bool RecordSet::Sort(const QString &fieldName)
 
 bool RecordSet::Find(const QString &criterion)
 {
+    m_lastError.clear();
     static const QRegularExpression form(QStringLiteral("^\\s*\\[?([^\\s=\\]]+)\\]?\\s*=\\s*(?:'(.*)'|(\\S*))\\s*$"));
     const QRegularExpressionMatch m = form.match(criterion);
     if (!m.hasMatch())
@@ -362,8 +372,9 @@ bool RecordSet::Find(const QString &criterion)
     }
     storePending();
     const int count = RecordCount();
+    // The store's comparison: letter case ignored; a NULL field matches no text, not even "".
     for (int i = std::max(m_pos, 0); i < count; ++i)
-        if (value(i, position) == wanted) {
+        if (!isNullAt(i, position) && sameTextIgnoringCase(value(i, position), wanted)) {
             setPosition(i);
             return true;
         }

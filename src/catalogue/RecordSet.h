@@ -10,8 +10,14 @@
 // memory always match the file.
 //
 // After Delete the deleted row's place has no current row: MoveNext goes to the row that followed
-// it, MovePrevious to the one before.
+// it, MovePrevious to the one before; a Sort then leaves the record set before its first row. A
+// deletion the file refuses changes nothing: row, count and current row stay as they were, so a
+// walk of Delete and MoveNext over every row still reaches the end.
+//
+// lastError() keeps the reason of the last failed operation until the next operation that can
+// fail begins (an Update with nothing pending cannot fail and keeps it).
 
+#include "CatalogueFields.h"
 #include "CatalogueStore.h"
 #include "PackedRecord.h"
 
@@ -53,6 +59,7 @@ public:
     bool SetField(int position, const QString &value);
     bool SetField(const QString &name, const QString &value);
     bool Update();
+    // Drops the pending edit or new row; after AddNew the row current before it is current again.
     void CancelUpdate();
     // Removes the current row from the file and from memory (the removal is stored at once; a
     // following Update has nothing left to do). A pending new row is simply dropped.
@@ -62,7 +69,9 @@ public:
     bool Sort(const QString &fieldName);
     QString sortField() const { return m_sortField; }
     // Criterion "Field = 'value'" (or without quotes), searched forward from the current row
-    // (inclusive; from the first row when before it). Found: that row is current; not found: EOF.
+    // (inclusive; from the first row when before it). Texts compare as the store compares them:
+    // letter case ignored in every alphabet, and a NULL field never matches (not even '').
+    // Found: that row is current; not found: EOF.
     bool Find(const QString &criterion);
     bool findCompteur(qint64 compteur);
 
@@ -96,6 +105,7 @@ private:
     bool hasCurrent() const;
     bool storePending();        // stores any pending row; false when the file refused it
     void dropPendingNewRow();
+    void cancelPendingNewRow(); // drops it and goes back to where AddNew began
     void setPosition(int pos, bool onDeleted = false);
     bool fail(const QString &text);
 
@@ -103,9 +113,13 @@ private:
     std::vector<PackedRecord> m_rows; // present order
     int m_pos = -1;                   // -1: BOF; RecordCount(): EOF
     bool m_onDeleted = false;
+    struct Place {
+        int pos = -1;
+        bool onDeleted = false;
+    } m_beforeAdd; // where the cursor stood when AddNew began
     EditMode m_mode = EditMode::None;
     PackedRecord::Values m_pending;
-    std::bitset<20> m_changed;
+    std::bitset<CatalogueFields::Count> m_changed;
     QString m_sortField;
     QString m_lastError;
 };

@@ -7,16 +7,45 @@ RecordSetModel::RecordSetModel(RecordSet *records, QObject *parent)
     : QAbstractTableModel(parent), m_records(records)
 {
     connect(records, &RecordSet::aboutToReset, this, [this] { beginResetModel(); });
-    connect(records, &RecordSet::resetDone, this, [this] { endResetModel(); });
+    connect(records, &RecordSet::resetDone, this, [this] {
+        // The record set's current row is already the right one in the new order.
+        m_markedRow = m_records->currentRow();
+        endResetModel();
+    });
     connect(records, &RecordSet::aboutToAppendRow, this, [this](int row) { beginInsertRows({}, row, row); });
     connect(records, &RecordSet::rowAppended, this, [this](int) { endInsertRows(); });
     connect(records, &RecordSet::aboutToRemoveRow, this, [this](int row) { beginRemoveRows({}, row, row); });
-    connect(records, &RecordSet::rowRemoved, this, [this](int) { endRemoveRows(); });
+    connect(records, &RecordSet::rowRemoved, this, [this](int row) {
+        if (m_markedRow == row)
+            m_markedRow = -1;
+        else if (m_markedRow > row)
+            --m_markedRow;
+        endRemoveRows();
+    });
     connect(records, &RecordSet::rowChanged, this, [this](int row) {
         emit dataChanged(index(row, 0), index(row, CatalogueFields::Count - 1));
         emit headerDataChanged(Qt::Vertical, row, row);
     });
-    connect(records, &RecordSet::currentRowChanged, this, &RecordSetModel::currentRowChanged);
+    connect(records, &RecordSet::currentRowChanged, this, [this](int row) {
+        markCurrentRow(row);
+        emit currentRowChanged(row);
+    });
+    m_markedRow = records->currentRow();
+}
+
+void RecordSetModel::refreshMarker(int row)
+{
+    if (row >= 0 && row < rowCount())
+        emit headerDataChanged(Qt::Vertical, row, row);
+}
+
+void RecordSetModel::markCurrentRow(int row)
+{
+    const int before = m_markedRow;
+    m_markedRow = row;
+    if (before != row)
+        refreshMarker(before);
+    refreshMarker(row);
 }
 
 int RecordSetModel::rowCount(const QModelIndex &parent) const
@@ -52,7 +81,9 @@ QVariant RecordSetModel::headerData(int section, Qt::Orientation orientation, in
         return {};
     if (orientation == Qt::Horizontal)
         return CatalogueFields::name(section);
-    return QVariant();
+    if (section != m_records->currentRow())
+        return QString();
+    return QString(m_records->editMode() == RecordSet::EditMode::None ? CurrentMarker : EditingMarker);
 }
 
 int RecordSetModel::currentRow() const

@@ -2,6 +2,10 @@
 // The grid's model over the record set: one row per record in the record set's present order, the
 // 20 fields as columns headed by their names. It follows appends, removals, edits and sorts, and
 // its current row is always the record set's current row.
+//
+// The vertical header is the grid's row-selector margin: it shows CurrentMarker on the current row
+// (EditingMarker while that row has changes not stored yet) and nothing on the others, and it is
+// kept right across sorts, deletions and additions.
 
 #include <QAbstractTableModel>
 
@@ -11,6 +15,9 @@ class RecordSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Role { IsNullRole = Qt::UserRole + 1, CompteurRole };
+
+    static constexpr QChar CurrentMarker = QChar(0x25B6); // ▶
+    static constexpr QChar EditingMarker = QChar(0x270E); // ✎
 
     explicit RecordSetModel(RecordSet *records, QObject *parent = nullptr);
 
@@ -28,5 +35,9 @@ signals:
     void currentRowChanged(int row); // -1: no current row
 
 private:
+    void markCurrentRow(int row);
+    void refreshMarker(int row);
+
     RecordSet *m_records;
+    int m_markedRow = -1; // the row whose margin shows the marker
 };

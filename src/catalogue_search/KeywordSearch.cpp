@@ -2,15 +2,12 @@
 
 #include "CatalogueFields.h"
 #include "KeywordPattern.h"
-#include "SearchFields.h"
 #include "TextOrder.h"
-#include "UnicodeLike.h"
-
 
 #include <algorithm>
 #include <numeric>
 
-KeywordSearch::KeywordSearch() : m_store(QStringLiteral("search")) {}
+KeywordSearch::KeywordSearch() = default;
 
 KeywordSearch::~KeywordSearch() = default;
 
@@ -19,11 +16,6 @@ bool KeywordSearch::open(const QString &path)
     m_error.clear();
     if (!m_store.open(path)) {
         m_error = m_store.errorText();
-        return false;
-    }
-    if (!registerUnicodeLike(m_store.database())) {
-        m_store.close();
-        m_error = QStringLiteral("Le moteur de recherche ne peut pas comparer les textes du catalogue « %1 ».").arg(path);
         return false;
     }
     return true;
@@ -43,9 +35,10 @@ bool KeywordSearch::run(const QString &field, const QString &typed, std::vector<
 {
     rows.clear();
     m_error.clear();
-    if (!SearchFields::isSearchField(field)) {
+    const int position = CatalogueFields::userPosition(field);
+    if (position < 0) {
         m_error = QStringLiteral("« %1 » n'est pas un champ de recherche. Champs possibles : %2.")
-                      .arg(field, SearchFields::names().join(QStringLiteral(", ")));
+                      .arg(field, CatalogueFields::userNames().join(QStringLiteral(", ")));
         return false;
     }
     if (!isOpen()) {
@@ -55,10 +48,8 @@ bool KeywordSearch::run(const QString &field, const QString &typed, std::vector<
     if (typed.isEmpty())
         return true;
 
-    const int position = CatalogueFields::position(field);
     std::vector<PackedRecord> found;
-    if (!m_store.selectRecords(QStringLiteral("WHERE %1 LIKE ?").arg(CatalogueFields::quoted(field)),
-                               {keywordPattern(typed)}, found)) {
+    if (!m_store.selectRecords(RecordFilter::fieldLike(position, keywordPattern(typed)), found)) {
         m_error = QStringLiteral("La recherche dans le catalogue a échoué : %1").arg(m_store.errorText());
         return false;
     }

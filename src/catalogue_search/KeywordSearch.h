@@ -2,7 +2,7 @@
 // The search engine's query: over a connection of its own to the catalogue file, every record whose
 // chosen field matches the typed text under the keyword pattern rules, ascending by that field.
 //
-// The field must be one of the 17 search fields (anything else is refused and never reaches SQL);
+// The field must be one of the 17 user fields (anything else is refused and never reaches SQL);
 // the pattern is bound as a parameter, so quotes in the text are plain characters; letter case does
 // not matter in any alphabet ("é" finds "É"); "%" and "_" keep their wildcard meaning.
 

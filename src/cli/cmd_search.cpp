@@ -7,7 +7,7 @@
 #include "CliSupport.h"
 #include "KeywordSearch.h"
 #include "RecordOutput.h"
-#include "SearchFields.h"
+#include "CatalogueFields.h"
 
 #include <QTextStream>
 
@@ -19,7 +19,7 @@ int usage()
 {
     QTextStream(stderr) << "Utilisation : trakola-cli search [--catalogue FICHIER] [--json] CHAMP TEXTE\n"
                            "  CHAMP : "
-                        << SearchFields::names().join(QStringLiteral(", "))
+                        << CatalogueFields::userNames().join(QStringLiteral(", "))
                         << "\n  TEXTE : comme dans le moteur de recherche (« * » pour n'importe quelle suite de "
                            "caractères)\n";
     return 2;
@@ -49,8 +49,8 @@ int cmdSearch(const QStringList &args)
     if (positional.size() != 2)
         return usage();
     const QString field = positional.at(0);
-    if (!SearchFields::isSearchField(field)) {
-        CliSupport::refuseField(field, QStringLiteral("champ de recherche"), SearchFields::names());
+    if (CatalogueFields::userPosition(field) < 0) {
+        CliSupport::refuseField(field, QStringLiteral("champ de recherche"), CatalogueFields::userNames());
         return 2;
     }
 

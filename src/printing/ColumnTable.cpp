@@ -20,14 +20,14 @@ QString label(int entry)
 
 QString field(int entry)
 {
-    return QString::fromUtf8(column(entry).field);
+    return CatalogueFields::name(column(entry).field);
 }
 
-int entryForGridColumn(int gridColumn)
+int entryForField(int position)
 {
-    for (const Column &c : columns)
-        if (c.gridColumn == gridColumn)
-            return c.entry;
+    for (int entry = 1; entry <= Count; ++entry)
+        if (column(entry).field == position)
+            return entry;
     return 0;
 }
 

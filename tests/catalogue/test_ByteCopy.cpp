@@ -3,10 +3,10 @@
 #include "CatalogueFields.h"
 #include "CatalogueStore.h"
 #include "RecordSet.h"
+#include "SqlProbe.h"
 #include "TempCatalogue.h"
 
 #include <QFile>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QVariant>
 
@@ -45,15 +45,12 @@ TEST(ByteCopy, ACopyTakenBetweenTwoStoresIsAValidCatalogue)
         target.write(source.readAll());
         target.close();
 
-        CatalogueStore copied(QStringLiteral("copy"));
+        EXPECT_EQ(SqlProbe(copyPath).scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        CatalogueStore copied;
         ASSERT_TRUE(copied.open(copyPath)) << qPrintable(copied.errorText());
-        QSqlQuery q(copied.database());
-        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next());
-        EXPECT_EQ(q.value(0).toString(), QStringLiteral("ok"));
         RecordSet fromCopy;
         ASSERT_TRUE(fromCopy.open(&copied));
         EXPECT_EQ(fromCopy.RecordCount(), rs.RecordCount());
         EXPECT_EQ(fromCopy.Field(QStringLiteral("Album")), QStringLiteral("modifié %1").arg(copy));
-        q.finish();
     }
 }

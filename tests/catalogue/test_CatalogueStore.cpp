@@ -2,12 +2,11 @@
 // refused with a French message and left exactly as it was.
 #include "CatalogueFields.h"
 #include "CatalogueStore.h"
+#include "SqlProbe.h"
 #include "TempCatalogue.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QVariant>
 
@@ -26,16 +25,9 @@ QByteArray bytesOf(const QString &path)
 // Makes a SQLite file with the given statements through a connection of its own.
 void makeDatabase(const QString &path, const QStringList &statements)
 {
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("maker"));
-        db.setDatabaseName(path);
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
-        for (const QString &s : statements)
-            ASSERT_TRUE(q.exec(s)) << qPrintable(s);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("maker"));
+    SqlProbe maker(path, true);
+    for (const QString &s : statements)
+        ASSERT_TRUE(maker.exec(s));
 }
 
 QString createTable(const QStringList &fields)
@@ -58,11 +50,9 @@ TEST(CatalogueStore, InstalledEmptyCatalogueOpensWithJournalModeDelete)
     ASSERT_TRUE(store.open(path)) << qPrintable(store.errorText());
     EXPECT_EQ(store.status(), CatalogueStore::Status::Open);
     EXPECT_TRUE(store.errorText().isEmpty());
-    QSqlQuery q(store.database());
-    ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next());
-    EXPECT_EQ(q.value(0).toString(), QStringLiteral("delete"));
-    ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM ListeMP3")) && q.next());
-    EXPECT_EQ(q.value(0).toInt(), 0);
+    SqlProbe probe(path);
+    EXPECT_EQ(probe.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+    EXPECT_EQ(store.rowCount(), 0);
 }
 
 TEST(CatalogueStore, AWriteAheadLogFileIsTurnedBackToASingleFile)
@@ -72,9 +62,10 @@ TEST(CatalogueStore, AWriteAheadLogFileIsTurnedBackToASingleFile)
     makeDatabase(path, {QStringLiteral("PRAGMA journal_mode=WAL")});
     CatalogueStore store;
     ASSERT_TRUE(store.open(path)) << qPrintable(store.errorText());
-    QSqlQuery q(store.database());
-    ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next());
-    EXPECT_EQ(q.value(0).toString(), QStringLiteral("delete"));
+    store.close();
+    SqlProbe probe(path);
+    EXPECT_EQ(probe.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal")));
 }
 
 TEST(CatalogueStore, PathsWithCharactersSpecialToUrisOpen)
@@ -136,6 +127,25 @@ TEST(CatalogueStore, FilesThatAreNotCataloguesAreRefusedAndLeftAsTheyWere)
              makeDatabase(p, {sql});
          },
          CatalogueStore::Status::WrongFields, "Compteur"},
+        // Text fields that would turn "007" into 7.
+        {"numeric text field", [=](const QString &p) {
+             QString sql = createTable(rightFields);
+             sql.replace(QStringLiteral("\"Taille\" TEXT"), QStringLiteral("\"Taille\" NUMERIC"));
+             makeDatabase(p, {sql});
+         },
+         CatalogueStore::Status::WrongFields, "Taille"},
+        {"integer text field", [=](const QString &p) {
+             QString sql = createTable(rightFields);
+             sql.replace(QStringLiteral("\"Année\" TEXT"), QStringLiteral("\"Année\" INT"));
+             makeDatabase(p, {sql});
+         },
+         CatalogueStore::Status::WrongFields, "Année"},
+        {"untyped text field", [=](const QString &p) {
+             QString sql = createTable(rightFields);
+             sql.replace(QStringLiteral("\"Emphasis\" TEXT"), QStringLiteral("\"Emphasis\""));
+             makeDatabase(p, {sql});
+         },
+         CatalogueStore::Status::WrongFields, "sans type"},
     };
     for (const Case &c : cases) {
         QTemporaryDir dir;
@@ -164,17 +174,17 @@ TEST(CatalogueStore, TwoConnectionsToTheSameFileWorkTogether)
 {
     QTemporaryDir dir;
     const QString path = copyEmptyCatalogue(dir);
-    CatalogueStore first, second(QStringLiteral("search"));
+    CatalogueStore first, second;
     ASSERT_TRUE(first.open(path));
     ASSERT_TRUE(second.open(path));
-    EXPECT_NE(first.database().connectionName(), second.database().connectionName());
     CatalogueStore::Values values;
     values[CatalogueFields::Titre] = QStringLiteral("Un");
     const qint64 id = first.insertRecord(values);
     ASSERT_GT(id, 0);
-    QSqlQuery q(second.database());
-    ASSERT_TRUE(q.exec(QStringLiteral("SELECT Titre FROM ListeMP3")) && q.next());
-    EXPECT_EQ(q.value(0).toString(), QStringLiteral("Un"));
+    std::vector<PackedRecord> rows;
+    ASSERT_TRUE(second.selectRecords(RecordFilter::everyRow(), rows)) << qPrintable(second.errorText());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].field(CatalogueFields::Titre), QStringLiteral("Un"));
 }
 
 TEST(CatalogueStore, StoresReportARowThatIsGone)
@@ -189,4 +199,22 @@ TEST(CatalogueStore, StoresReportARowThatIsGone)
     store.close();
     EXPECT_EQ(store.insertRecord({}), 0);
     EXPECT_FALSE(store.errorText().isEmpty());
+}
+
+TEST(CatalogueStore, TextFieldsDeclaredWithOtherTextTypesOpen)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Trakola.mdb"));
+    QString sql = createTable(CatalogueFields::names());
+    sql.replace(QStringLiteral("\"Titre\" TEXT"), QStringLiteral("\"Titre\" VARCHAR(30)"));
+    sql.replace(QStringLiteral("\"Commentaire\" TEXT"), QStringLiteral("\"Commentaire\" CLOB"));
+    makeDatabase(path, {sql});
+    CatalogueStore store;
+    EXPECT_TRUE(store.open(path)) << qPrintable(store.errorText());
+    CatalogueStore::Values values;
+    values[CatalogueFields::Annee] = QStringLiteral("007");
+    ASSERT_GT(store.insertRecord(values), 0);
+    std::vector<PackedRecord> rows;
+    ASSERT_TRUE(store.selectRecords(RecordFilter::everyRow(), rows));
+    EXPECT_EQ(rows.at(0).field(CatalogueFields::Annee), QStringLiteral("007"));
 }

@@ -3,9 +3,9 @@
 #include "CatalogueFields.h"
 #include "CatalogueStore.h"
 #include "CatalogueTransaction.h"
+#include "SqlProbe.h"
 #include "TempCatalogue.h"
 
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QVariant>
 
@@ -33,7 +33,7 @@ protected:
     QTemporaryDir dir;
     QString path;
     CatalogueStore store;
-    CatalogueStore other{QStringLiteral("other")}; // another program's view of the file
+    CatalogueStore other; // another program's view of the file
 };
 
 } // namespace
@@ -55,16 +55,16 @@ TEST_F(CatalogueTransactionTest, RowsReachTheFileTogetherWhenTheTransactionCommi
     EXPECT_EQ(other.rowCount(), 3);
 
     // The texts as given, NULL kept apart from the empty text.
-    QSqlQuery q(other.database());
-    ASSERT_TRUE(q.exec(QStringLiteral("SELECT Titre, typeof(Titre), typeof(Artiste), typeof(Frames) FROM ListeMP3 "
-                                      "ORDER BY Compteur")));
+    SqlProbe probe(path);
+    QStringList expectedTitles, expectedTypes;
     for (const QString &title : titles) {
-        ASSERT_TRUE(q.next());
-        EXPECT_EQ(q.value(0).toString(), title);
-        EXPECT_EQ(q.value(1).toString(), title.isNull() ? QStringLiteral("null") : QStringLiteral("text"));
-        EXPECT_EQ(q.value(2).toString(), QStringLiteral("text"));
-        EXPECT_EQ(q.value(3).toString(), QStringLiteral("null"));
+        expectedTitles << (title.isNull() ? QStringLiteral("<NULL>") : title);
+        expectedTypes << (title.isNull() ? QStringLiteral("null") : QStringLiteral("text"));
     }
+    EXPECT_EQ(probe.column(QStringLiteral("SELECT Titre FROM ListeMP3 ORDER BY Compteur")), expectedTitles);
+    EXPECT_EQ(probe.column(QStringLiteral("SELECT typeof(Titre) FROM ListeMP3 ORDER BY Compteur")), expectedTypes);
+    EXPECT_EQ(probe.column(QStringLiteral("SELECT DISTINCT typeof(Artiste) || typeof(Frames) FROM ListeMP3")),
+              QStringList{QStringLiteral("textnull")});
 }
 
 TEST_F(CatalogueTransactionTest, ATransactionEndedWithoutCommitLeavesTheFileAsItWas)

@@ -2,15 +2,16 @@
 #include "CatalogueFields.h"
 #include "CatalogueStore.h"
 #include "RecordSet.h"
+#include "SqlProbe.h"
 #include "TempCatalogue.h"
 
 #include <QSignalSpy>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QVariant>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 namespace {
@@ -37,14 +38,8 @@ protected:
     // The column as a second, independent connection reads it from the file (store order).
     QStringList fileColumn(const QString &field)
     {
-        CatalogueStore other(QStringLiteral("check"));
-        EXPECT_TRUE(other.open(path));
-        QSqlQuery q(other.database());
-        EXPECT_TRUE(q.exec(QStringLiteral("SELECT %1 FROM ListeMP3 ORDER BY Compteur").arg(CatalogueFields::quoted(field))));
-        QStringList values;
-        while (q.next())
-            values << (q.value(0).isNull() ? QStringLiteral("<NULL>") : q.value(0).toString());
-        return values;
+        return SqlProbe(path).column(QStringLiteral("SELECT %1 FROM ListeMP3 ORDER BY Compteur")
+                                         .arg(CatalogueFields::quoted(CatalogueFields::position(field))));
     }
 
     QStringList memoryColumn(int position)
@@ -236,11 +231,9 @@ TEST_F(RecordSetTest, AStoreTheFileRefusesLeavesMemoryMatchingTheFile)
 {
     addTitles({QStringLiteral("a")});
     {
-        CatalogueStore other(QStringLiteral("other"));
-        ASSERT_TRUE(other.open(path));
-        QSqlQuery q(other.database());
-        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON ListeMP3 BEGIN SELECT RAISE(ABORT, 'refus'); END")));
-        ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM ListeMP3")));
+        SqlProbe other(path);
+        ASSERT_TRUE(other.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON ListeMP3 BEGIN SELECT RAISE(ABORT, 'refus'); END")));
+        ASSERT_TRUE(other.exec(QStringLiteral("DELETE FROM ListeMP3")));
     }
     rs.AddNew();
     rs.SetField(CatalogueFields::Titre, QStringLiteral("b"));
@@ -357,4 +350,176 @@ TEST_F(RecordSetTest, ReopeningReadsTheWholeTableInStoreOrder)
     EXPECT_EQ(again.currentRow(), 0);
     EXPECT_EQ(again.Field(CatalogueFields::Titre), QStringLiteral("x"));
     EXPECT_GT(again.memoryBytes(), 0);
+}
+
+namespace {
+
+// Where the cursor stands after an operation: the current row's title ("<aucune>" without one), the
+// two flags and the count.
+struct Place {
+    QString current;
+    bool bof;
+    bool eof;
+    int count;
+    bool operator==(const Place &o) const
+    {
+        return current == o.current && bof == o.bof && eof == o.eof && count == o.count;
+    }
+};
+
+void PrintTo(const Place &p, std::ostream *os)
+{
+    *os << "{" << p.current.toStdString() << ", BOF " << p.bof << ", EOF " << p.eof << ", " << p.count << " lignes}";
+}
+
+const QString none = QStringLiteral("<aucune>");
+
+} // namespace
+
+TEST_F(RecordSetTest, CursorAfterEachOperationFromEachStartingPosition)
+{
+    using Step = std::function<void(RecordSet &)>;
+    auto goTo = [](const char *title) {
+        return [title](RecordSet &r) {
+            r.MoveFirst();
+            ASSERT_TRUE(r.Find(QStringLiteral("Titre = '%1'").arg(QString::fromUtf8(title))));
+        };
+    };
+    auto deleteRow = [](RecordSet &r) { EXPECT_TRUE(r.Delete()) << qPrintable(r.lastError()); r.Update(); };
+    auto newRow = [](const char *title) {
+        return [title](RecordSet &r) {
+            ASSERT_TRUE(r.AddNew());
+            r.SetField(CatalogueFields::Titre, QString::fromUtf8(title));
+        };
+    };
+    auto then = [](std::initializer_list<Step> steps) {
+        std::vector<Step> all(steps);
+        return [all](RecordSet &r) {
+            for (const Step &s : all)
+                s(r);
+        };
+    };
+    auto sortByTitle = [](RecordSet &r) { EXPECT_TRUE(r.Sort(QStringLiteral("Titre"))); };
+    auto onlyRowLeft = [&](RecordSet &r) {
+        for (const char *t : {"a", "b", "c"})
+            then({goTo(t), deleteRow})(r);
+        r.MoveFirst();
+    };
+    // A deletion the file refuses (row "c").
+    auto refuseDeletingC = [this](RecordSet &) {
+        SqlProbe(path).exec(QStringLiteral("CREATE TRIGGER garde BEFORE DELETE ON ListeMP3 WHEN old.Titre = 'c' "
+                                           "BEGIN SELECT RAISE(ABORT, 'refus'); END"));
+    };
+    // "Supprimer tout": from the first row, delete, store and move on until no row is left or the
+    // end is reached.
+    auto deleteAll = [](RecordSet &r) {
+        r.MoveFirst();
+        for (int guard = 0; r.RecordCount() != 0 && !r.isEOF() && guard < 100; ++guard) {
+            r.Delete();
+            r.Update();
+            r.MoveNext();
+        }
+    };
+
+    struct Case {
+        const char *what;
+        Step start;
+        Step operation;
+        Place expected;
+    };
+    const std::vector<Case> cases = {
+        {"MoveNext after Delete", then({goTo("b"), deleteRow}), [](RecordSet &r) { r.MoveNext(); }, {"c", false, false, 3}},
+        {"MovePrevious after Delete", then({goTo("b"), deleteRow}), [](RecordSet &r) { r.MovePrevious(); }, {"a", false, false, 3}},
+        {"Sort after Delete", then({goTo("c"), deleteRow}), sortByTitle, {none, true, false, 3}},
+        {"a second Delete after Sort after Delete", then({goTo("c"), deleteRow, sortByTitle}),
+         [](RecordSet &r) { EXPECT_FALSE(r.Delete()); }, {none, true, false, 3}},
+        {"MoveNext after Sort after Delete", then({goTo("c"), deleteRow, sortByTitle}), [](RecordSet &r) { r.MoveNext(); },
+         {"a", false, false, 3}},
+        {"MoveNext after deleting the last row", then({goTo("d"), deleteRow}), [](RecordSet &r) { r.MoveNext(); },
+         {none, false, true, 3}},
+        {"MovePrevious after deleting the last row", then({goTo("d"), deleteRow}), [](RecordSet &r) { r.MovePrevious(); },
+         {"c", false, false, 3}},
+        {"Delete of the only row", onlyRowLeft, deleteRow, {none, true, true, 0}},
+        {"MoveNext after deleting the only row", then({onlyRowLeft, deleteRow}), [](RecordSet &r) { r.MoveNext(); },
+         {none, true, true, 0}},
+        {"Sort with a pending new row", then({goTo("a"), newRow("bb")}), sortByTitle, {"bb", false, false, 5}},
+        {"Find with a pending new row", newRow("e"), [](RecordSet &r) { r.MoveFirst(); r.Find(QStringLiteral("Titre = 'e'")); },
+         {"e", false, false, 5}},
+        {"setCurrentRow with a pending new row", newRow("e"), [](RecordSet &r) { r.setCurrentRow(0); }, {"a", false, false, 5}},
+        {"CancelUpdate after AddNew", then({goTo("b"), newRow("e")}), [](RecordSet &r) { r.CancelUpdate(); },
+         {"b", false, false, 4}},
+        {"CancelUpdate after AddNew from the beginning", then({[](RecordSet &r) { r.MoveFirst(); r.MovePrevious(); }, newRow("e")}),
+         [](RecordSet &r) { r.CancelUpdate(); }, {none, true, false, 4}},
+        {"CancelUpdate after AddNew on a deleted place", then({goTo("b"), deleteRow, newRow("e")}),
+         [](RecordSet &r) { r.CancelUpdate(); r.MoveNext(); }, {"c", false, false, 3}},
+        {"a refused Delete", then({refuseDeletingC, goTo("c")}), [](RecordSet &r) { EXPECT_FALSE(r.Delete()); r.Update(); },
+         {"c", false, false, 4}},
+        {"Supprimer tout over a row the file keeps", refuseDeletingC, deleteAll, {none, false, true, 1}},
+        {"Supprimer tout", [](RecordSet &) {}, deleteAll, {none, true, true, 0}},
+        {"Find ignores letter case", [](RecordSet &r) { r.MoveFirst(); }, [](RecordSet &r) { r.Find(QStringLiteral("Titre = 'C'")); },
+         {"c", false, false, 4}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir caseDir;
+        path = copyEmptyCatalogue(caseDir);
+        ASSERT_TRUE(store.open(path));
+        ASSERT_TRUE(rs.open(&store));
+        addTitles({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")});
+        c.start(rs);
+        c.operation(rs);
+        const Place now{rs.currentRow() < 0 ? none : rs.Field(CatalogueFields::Titre), rs.isBOF(), rs.isEOF(),
+                        rs.RecordCount()};
+        EXPECT_EQ(now, c.expected);
+        // Memory and file agree whatever happened.
+        QStringList inMemory = memoryColumn(CatalogueFields::Titre);
+        inMemory.sort();
+        QStringList inFile = fileColumn(QStringLiteral("Titre"));
+        inFile.sort();
+        if (rs.editMode() == RecordSet::EditMode::None) {
+            EXPECT_EQ(inMemory, inFile);
+        }
+        rs.close();
+        store.close();
+    }
+}
+
+TEST_F(RecordSetTest, FindComparesTextAsTheStoreDoesAndTellsNullFromEmpty)
+{
+    addTitles({QStringLiteral("Été"), QStringLiteral("ÉTÉ 85")});
+    rs.AddNew(); // Titre NULL
+    rs.SetField(CatalogueFields::Artiste, QStringLiteral("sans titre"));
+    rs.Update();
+    addTitles({QString(QLatin1String("")), QStringLiteral("Ω")});
+    struct Case {
+        const char *criterion;
+        int row; // -1: not found
+    };
+    const Case cases[] = {
+        {"Titre = 'été'", 0}, {"Titre = 'ÉTÉ'", 0}, {"Titre = 'été 85'", 1}, {"Titre = ''", 3},
+        {"Titre = 'ω'", 4},   {"Titre = 'Ét'", -1}, {"Titre = 'x'", -1},     {"Artiste = 'SANS TITRE'", 2},
+    };
+    for (const Case &c : cases) {
+        rs.MoveFirst();
+        EXPECT_EQ(rs.Find(QString::fromUtf8(c.criterion)), c.row >= 0) << c.criterion;
+        EXPECT_EQ(rs.currentRow(), c.row) << c.criterion;
+        EXPECT_EQ(rs.isEOF(), c.row < 0) << c.criterion;
+    }
+}
+
+TEST_F(RecordSetTest, TheReasonOfAFailureStaysUntilTheNextOperationThatCanFail)
+{
+    addTitles({QStringLiteral("a"), QStringLiteral("b")});
+    SqlProbe(path).exec(QStringLiteral("CREATE TRIGGER garde BEFORE DELETE ON ListeMP3 BEGIN SELECT RAISE(ABORT, 'refus'); END"));
+    rs.MoveFirst();
+    EXPECT_FALSE(rs.Delete());
+    const QString reason = rs.lastError();
+    EXPECT_TRUE(reason.contains(QStringLiteral("refus"))) << qPrintable(reason);
+    EXPECT_TRUE(rs.Update()); // nothing pending: nothing can fail, the reason stays
+    EXPECT_EQ(rs.lastError(), reason);
+    rs.MoveNext();
+    EXPECT_EQ(rs.lastError(), reason);
+    EXPECT_TRUE(rs.SetField(CatalogueFields::Titre, QStringLiteral("B")));
+    EXPECT_TRUE(rs.Update()); // a store that succeeds clears it
+    EXPECT_TRUE(rs.lastError().isEmpty());
 }

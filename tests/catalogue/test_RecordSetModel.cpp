@@ -6,6 +6,7 @@
 #include "TempCatalogue.h"
 
 #include <QAbstractItemModelTester>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -52,4 +53,59 @@ TEST(RecordSetModel, FollowsEveryChangeOfTheRecordSet)
     rs.MoveNext();
     EXPECT_EQ(model.currentRow(), 1);
     EXPECT_EQ(current.last().at(0).toInt(), 1);
+}
+
+// The row-selector margin: the marker stands on the current row, and only there, across sorts,
+// deletions, additions and edits.
+TEST(RecordSetModel, TheMarginMarksTheCurrentRowOnly)
+{
+    QTemporaryDir dir;
+    CatalogueStore store;
+    ASSERT_TRUE(store.open(copyEmptyCatalogue(dir)));
+    RecordSet rs;
+    ASSERT_TRUE(rs.open(&store));
+    RecordSetModel model(&rs);
+    QSignalSpy headers(&model, &QAbstractItemModel::headerDataChanged);
+    auto marks = [&] {
+        QString m;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QString text = model.headerData(row, Qt::Vertical).toString();
+            m += text.isEmpty() ? QStringLiteral(".") : text;
+        }
+        return m;
+    };
+    const QString cur(RecordSetModel::CurrentMarker), edit(RecordSetModel::EditingMarker);
+
+    for (const QString &t : {QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")}) {
+        rs.AddNew();
+        EXPECT_EQ(marks().right(1), edit) << "the new row is being added";
+        rs.SetField(CatalogueFields::Titre, t);
+    }
+    rs.Update();
+    EXPECT_EQ(marks(), QStringLiteral("..") + cur);
+
+    headers.clear();
+    rs.MoveFirst();
+    EXPECT_EQ(marks(), cur + QStringLiteral(".."));
+    // The old and the new row were both told to repaint their margin.
+    QSet<int> repainted;
+    for (const QList<QVariant> &h : headers)
+        if (h.at(0).value<Qt::Orientation>() == Qt::Vertical)
+            for (int row = h.at(1).toInt(); row <= h.at(2).toInt(); ++row)
+                repainted << row;
+    EXPECT_TRUE(repainted.contains(0) && repainted.contains(2));
+
+    rs.SetField(CatalogueFields::Album, QStringLiteral("x"));
+    EXPECT_EQ(marks(), edit + QStringLiteral(".."));
+    rs.Update();
+
+    rs.Sort(QStringLiteral("Titre")); // "c" was current: it moves to the end
+    EXPECT_EQ(marks(), QStringLiteral("..") + cur);
+    rs.MovePrevious(); // "b"
+    rs.Delete();
+    EXPECT_EQ(marks(), QStringLiteral("..")); // no current row after a deletion
+    rs.MoveNext();
+    EXPECT_EQ(marks(), QStringLiteral(".") + cur);
+    rs.Sort(QString());
+    EXPECT_EQ(marks(), cur + QStringLiteral("."));
 }

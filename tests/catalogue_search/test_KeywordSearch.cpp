@@ -4,11 +4,9 @@
 #include "KeywordPattern.h"
 #include "KeywordSearch.h"
 #include "RecordSet.h"
-#include "SearchFields.h"
 #include "TempCatalogue.h"
 #include "UnicodeLike.h"
 
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QVariant>
 
@@ -88,37 +86,39 @@ protected:
     KeywordSearch search;
 };
 
-TEST_F(KeywordSearchTest, TheExamplesOfTheTypingRules)
+TEST_F(KeywordSearchTest, TitlesFoundForTypedTexts)
 {
-    const QString titre = QStringLiteral("Titre");
-    EXPECT_EQ(titles(titre, QStringLiteral("abba")), (QStringList{"abba gold", "ABBA Live"}));
-    EXPECT_EQ(titles(titre, QStringLiteral("*abba")), (QStringList{"Mamma abba", "Zabba"}));
-    EXPECT_EQ(titles(titre, QStringLiteral("*abba*")), (QStringList{"abba gold", "ABBA Live", "Mamma abba", "Zabba"}));
-    EXPECT_EQ(titles(titre, QStringLiteral("a*b")), (QStringList{"a_b", "axb"}));
-    // Spaces only: every row with a value in the field (the empty text included, NULL not).
-    EXPECT_EQ(titles(titre, QStringLiteral("   ")).size(), 14);
-    EXPECT_TRUE(titles(titre, QString()).isEmpty());
-    EXPECT_TRUE(titles(titre, QStringLiteral("zzz")).isEmpty());
-}
+    struct Case {
+        const char *typed;
+        QStringList titles; // in result order
+    };
+    const Case cases[] = {
+        // The typing rules: a leading text, "*" anywhere, nothing found.
+        {"abba", {"abba gold", "ABBA Live"}},
+        {"*abba", {"Mamma abba", "Zabba"}},
+        {"*abba*", {"abba gold", "ABBA Live", "Mamma abba", "Zabba"}},
+        {"a*b", {"a_b", "axb"}},
+        {"zzz", {}},
+        // Accented and non-Latin letters in either case.
+        {"été", {"été 85", "Été indien"}},
+        {"ÉTÉ", {"été 85", "Été indien"}},
+        {"*ÉTÉ", {"L'été"}},
+        {"ω", {"Ω"}},
+        {"straße", {"Straße"}},
+        // Quotes are plain characters; "_" stands for one character, "%" for any run.
+        {"l'", {"L'amour", "L'été"}},
+        {"l'été", {"L'été"}},
+        {"'; DROP TABLE ListeMP3; --", {}},
+        {"a_b", {"a_b", "abba gold", "ABBA Live", "axb"}},
+        {"10%", {"10% de plus"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(titles(QStringLiteral("Titre"), QString::fromUtf8(c.typed)), c.titles) << c.typed;
 
-TEST_F(KeywordSearchTest, AccentedLettersMatchInEitherCase)
-{
-    const QString titre = QStringLiteral("Titre");
-    EXPECT_EQ(titles(titre, QStringLiteral("été")), (QStringList{"été 85", "Été indien"}));
-    EXPECT_EQ(titles(titre, QStringLiteral("ÉTÉ")), (QStringList{"été 85", "Été indien"}));
-    EXPECT_EQ(titles(titre, QStringLiteral("*ÉTÉ")), (QStringList{"L'été"}));
-    EXPECT_EQ(titles(titre, QStringLiteral("ω")), (QStringList{"Ω"}));
-    EXPECT_EQ(titles(titre, QStringLiteral("straße")), (QStringList{"Straße"}));
-}
-
-TEST_F(KeywordSearchTest, QuotesAndWildcardsInTheText)
-{
-    const QString titre = QStringLiteral("Titre");
-    EXPECT_EQ(titles(titre, QStringLiteral("l'")), (QStringList{"L'amour", "L'été"}));
-    EXPECT_EQ(titles(titre, QStringLiteral("l'été")), (QStringList{"L'été"}));
-    EXPECT_EQ(titles(titre, QStringLiteral("'; DROP TABLE ListeMP3; --")), QStringList());
-    EXPECT_EQ(titles(titre, QStringLiteral("a_b")), (QStringList{"a_b", "abba gold", "ABBA Live", "axb"})); // "_": one character
-    EXPECT_EQ(titles(titre, QStringLiteral("10%")), (QStringList{"10% de plus"}));
+    // Spaces only: every row with a value in the field (the empty text included, NULL not); an
+    // empty text gives nothing.
+    EXPECT_EQ(titles(QStringLiteral("Titre"), QStringLiteral("   ")).size(), 14);
+    EXPECT_TRUE(titles(QStringLiteral("Titre"), QString()).isEmpty());
     RecordSet again;
     ASSERT_TRUE(again.open(&store));
     EXPECT_EQ(again.RecordCount(), 15);
@@ -144,7 +144,7 @@ TEST_F(KeywordSearchTest, FieldsOutsideTheListAreRefused)
     const QStringList offered = {"Titre", "Artiste", "Album", "Année", "Genre", "Commentaire",
                                  "Nom_Fichier", "Nom_Archive", "Taille", "Durée", "Type", "Debit",
                                  "Mode", "CRC", "Copyright", "Original", "Emphasis"};
-    EXPECT_EQ(SearchFields::names(), offered);
+    EXPECT_EQ(CatalogueFields::userNames(), offered);
     const char *refused[] = {"Compteur", "Frames", "Taux", "titre", "Annee", "Titre; DROP TABLE ListeMP3",
                              "Titre\" OR 1=1 --", ""};
     for (const char *field : refused) {
@@ -153,7 +153,7 @@ TEST_F(KeywordSearchTest, FieldsOutsideTheListAreRefused)
         EXPECT_TRUE(rows.empty());
         EXPECT_TRUE(search.errorText().contains(QStringLiteral("n'est pas un champ de recherche"))) << field;
     }
-    for (const QString &field : SearchFields::names()) {
+    for (const QString &field : CatalogueFields::userNames()) {
         std::vector<PackedRecord> rows;
         EXPECT_TRUE(search.run(field, QStringLiteral("x"), rows)) << qPrintable(field) << qPrintable(search.errorText());
     }

@@ -1,6 +1,7 @@
 // trakola-cli add / list / search over a real catalogue file, and what the file survives: Ctrl-C,
 // kill -9 in the middle of an add, two adders at once, a commit refused in the middle of an add.
 #include "Mp3Builder.h"
+#include "SqlProbe.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,8 +9,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QSet>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -319,23 +318,15 @@ TEST_F(CatalogueCli, ACommitRefusedPastTheBusyTimeoutRollsBackThatBatchOnly)
     // Another program reads the file and keeps its read transaction open longer than the add's busy
     // timeout: the add's next commit cannot take the file and is refused.
     qint64 committedBefore = -1;
-    const QString reader = QStringLiteral("reader");
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), reader);
-        db.setDatabaseName(catalogue);
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec(QStringLiteral("BEGIN")));
-        ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM ListeMP3")) && q.next());
-        committedBefore = q.value(0).toLongLong();
-        q.finish();
+        SqlProbe reader(catalogue);
+        ASSERT_TRUE(reader.exec(QStringLiteral("BEGIN")));
+        committedBefore = reader.scalar(QStringLiteral("SELECT COUNT(*) FROM ListeMP3")).toLongLong();
 
         const bool finished = p.waitForFinished(60000);
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        db.close();
+        reader.exec(QStringLiteral("ROLLBACK"));
         ASSERT_TRUE(finished);
     }
-    QSqlDatabase::removeDatabase(reader);
     out += p.readAllStandardOutput();
     const QString err = QString::fromUtf8(p.readAllStandardError());
 

@@ -37,14 +37,16 @@ TEST(ColumnTable, MapsEntriesBoxesFieldsAndGridColumns)
     EXPECT_EQ(ColumnTable::label(12), QStringLiteral("Débit :"));
     EXPECT_EQ(ColumnTable::field(10), QStringLiteral("Durée"));
     EXPECT_EQ(ColumnTable::field(12), QStringLiteral("Debit"));
-    EXPECT_EQ(ColumnTable::column(13).gridColumn, 15);
+    EXPECT_EQ(ColumnTable::column(13).field, 15); // Mode: grid column 15
     EXPECT_EQ(ColumnTable::column(13).printedColumn, 13);
     EXPECT_EQ(ColumnTable::column(14).printedColumn, 0);
     // Grid columns Compteur, Frames and Taux are never sized from the file.
     for (int grid : {0, 13, 14})
-        EXPECT_EQ(ColumnTable::entryForGridColumn(grid), 0) << grid;
-    for (int entry = 1; entry <= 17; ++entry)
-        EXPECT_EQ(ColumnTable::entryForGridColumn(ColumnTable::column(entry).gridColumn), entry);
+        EXPECT_EQ(ColumnTable::entryForField(grid), 0) << grid;
+    for (int entry = 1; entry <= 17; ++entry) {
+        EXPECT_EQ(ColumnTable::entryForField(ColumnTable::column(entry).field), entry);
+        EXPECT_EQ(ColumnTable::field(entry), CatalogueFields::userNames().at(entry - 1));
+    }
 }
 
 TEST(OptionsFile, DefaultsAreWrittenAs112BytesAndReadBack)

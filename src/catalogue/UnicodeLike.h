@@ -3,11 +3,17 @@
 // "%" for any run of characters and "_" for exactly one character, plus the optional ESCAPE
 // character. Registered on one connection, it replaces like() there for every LIKE expression.
 
-#include <QSqlDatabase>
 #include <QString>
+
+namespace SQLite {
+class Database;
+}
 
 // value LIKE pattern, under the rules above; escape 0 means none.
 bool likeMatches(QStringView value, QStringView pattern, char32_t escape = 0);
 
-// Installs the function on the connection (an open QSQLITE connection); false when it cannot.
-bool registerUnicodeLike(const QSqlDatabase &db);
+// Equal texts once letter case is folded the same way (NULL and "" are told apart by the caller).
+bool sameTextIgnoringCase(QStringView a, QStringView b);
+
+// Installs the function on an open connection; false when it cannot.
+bool registerUnicodeLike(SQLite::Database &db);

@@ -1,8 +1,8 @@
 #include "UnicodeLike.h"
 
 #include <QList>
-#include <QSqlDriver>
-#include <QVariant>
+
+#include <SQLiteCpp/Database.h>
 
 #include <sqlite3.h>
 
@@ -179,18 +179,18 @@ bool likeMatches(QStringView value, QStringView pattern, char32_t escape)
     return match(foldedView(value), compile(foldedView(pattern), escape ? fold(escape) : 0));
 }
 
-bool registerUnicodeLike(const QSqlDatabase &db)
+bool sameTextIgnoringCase(QStringView a, QStringView b)
 {
-    if (!db.isOpen() || !db.driver())
+    return foldedView(a) == foldedView(b);
+}
+
+bool registerUnicodeLike(SQLite::Database &db)
+{
+    try {
+        db.createFunction("like", 2, true, nullptr, likeFunction);
+        db.createFunction("like", 3, true, nullptr, likeFunction);
+        return true;
+    } catch (const std::exception &) {
         return false;
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3 *h = *static_cast<sqlite3 *const *>(handle.constData());
-    if (!h)
-        return false;
-    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    return sqlite3_create_function_v2(h, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr, nullptr) == SQLITE_OK
-           && sqlite3_create_function_v2(h, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr, nullptr)
-                  == SQLITE_OK;
+    }
 }
