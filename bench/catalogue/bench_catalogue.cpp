@@ -152,6 +152,16 @@ int measure(const QString &file)
     }
     std::printf("catalogue : %lld lignes, %.1f Mo de texte\n", rows, textBytes / 1048576.0);
 
+    // Opening for writing checks every page first (PRAGMA quick_check); opening for reading does not.
+    {
+        CatalogueStore probe;
+        const double readOnlyMs = bestOf(3, [&] { probe.open(file, CatalogueStore::Access::ReadOnly); });
+        const double checkedMs = bestOf(3, [&] { probe.open(file); });
+        std::printf("ouverture en écriture, pages contrôlées : %8.1f ms   (ouverture en lecture seule : %6.1f ms)   "
+                    "coût du contrôle %.1f ms\n",
+                    checkedMs, readOnlyMs, checkedMs - readOnlyMs);
+    }
+
     // Opening: reading the whole table into the record set, against the sqlite3 command reading it.
     const double refOpen = sqlite3Ms(file, QStringLiteral("SELECT * FROM ListeMP3"));
     RecordSet records;

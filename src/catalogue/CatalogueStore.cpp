@@ -93,8 +93,8 @@ QString CatalogueStore::checkFile(Status &status)
                           QStringLiteral("Le fichier « %1 » n'est pas un catalogue Trakola (ce n'est pas une "
                                          "base de données lisible).")
                               .arg(m_path));
-        return failed(Status::CannotOpen, QStringLiteral("Impossible de lire le catalogue « %1 » : %2")
-                                              .arg(m_path, QString::fromUtf8(e.what())));
+        return failed(Status::CannotOpen,
+                      QStringLiteral("Impossible de lire le catalogue « %1 » : %2").arg(m_path, reasonFor(e)));
     }
 
     QStringList names;
@@ -110,8 +110,8 @@ QString CatalogueStore::checkFile(Status &status)
                         && info.getColumn(5).getInt() == 1;
         }
     } catch (const std::exception &e) {
-        return failed(Status::CannotOpen, QStringLiteral("Impossible de lire le catalogue « %1 » : %2")
-                                              .arg(m_path, QString::fromUtf8(e.what())));
+        return failed(Status::CannotOpen,
+                      QStringLiteral("Impossible de lire le catalogue « %1 » : %2").arg(m_path, reasonFor(e)));
     }
     QString problem;
     if (names.size() != CatalogueFields::Count)
@@ -135,7 +135,28 @@ QString CatalogueStore::checkFile(Status &status)
     return QString();
 }
 
-bool CatalogueStore::open(const QString &path)
+QString CatalogueStore::checkPages(Status &status)
+{
+    QString verdict;
+    try {
+        SQLite::Statement check(*m_db, "PRAGMA quick_check");
+        verdict = check.executeStep() ? QString::fromUtf8(check.getColumn(0).getText()) : QString();
+    } catch (const std::exception &e) {
+        const int code = primaryCode(e);
+        if (code != SQLITE_CORRUPT && code != SQLITE_NOTADB) {
+            status = Status::CannotOpen;
+            return QStringLiteral("Impossible de lire le catalogue « %1 » : %2").arg(m_path, reasonFor(e));
+        }
+    }
+    if (verdict == QLatin1String("ok"))
+        return QString();
+    status = Status::Damaged;
+    return QStringLiteral("Le catalogue « %1 » est endommagé : le contrôle de ses pages a échoué. Il n'a pas été "
+                          "modifié ; remettez à sa place une copie saine du fichier.")
+        .arg(m_path);
+}
+
+bool CatalogueStore::open(const QString &path, Access access)
 {
     close();
     m_path = path;
@@ -151,18 +172,22 @@ bool CatalogueStore::open(const QString &path)
         return fail(Status::NotACatalogue,
                     QStringLiteral("« %1 » n'est pas un catalogue Trakola : ce n'est pas un fichier.").arg(path));
 
-    m_readOnly = !info.isWritable() || !QFileInfo(info.absolutePath()).isWritable();
+    const bool writing = access == Access::ReadWrite;
+    m_readOnly = !writing || !info.isWritable() || !QFileInfo(info.absolutePath()).isWritable();
     try {
-        // Read-write without OPEN_CREATE: SQLite never creates the file, even if it vanishes in
-        // between. The name goes to the system as its own bytes (no URI parsing).
+        // Without OPEN_CREATE: SQLite never creates the file, even if it vanishes in between. The
+        // name goes to the system as its own bytes (no URI parsing).
         m_db = std::make_unique<SQLite::Database>(QFile::encodeName(info.absoluteFilePath()).toStdString(),
-                                                  SQLite::OPEN_READWRITE, BusyTimeoutMs);
+                                                  writing ? SQLite::OPEN_READWRITE : SQLite::OPEN_READONLY,
+                                                  BusyTimeoutMs);
     } catch (const std::exception &e) {
         return fail(Status::CannotOpen,
-                    QStringLiteral("Impossible d'ouvrir le catalogue « %1 » : %2").arg(path, QString::fromUtf8(e.what())));
+                    QStringLiteral("Impossible d'ouvrir le catalogue « %1 » : %2").arg(path, reasonFor(e)));
     }
     Status status = Status::Open;
-    const QString problem = checkFile(status);
+    QString problem = checkFile(status);
+    if (status == Status::Open && writing)
+        problem = checkPages(status);
     if (status != Status::Open)
         return fail(status, problem);
     if (!registerUnicodeLike(*m_db))
@@ -192,22 +217,43 @@ bool CatalogueStore::storeFailed(const QString &what, const QString &reason)
     return false;
 }
 
-bool CatalogueStore::storeFailed(const QString &what, const std::exception &error)
+QString CatalogueStore::reasonFor(const std::exception &error) const
 {
-    // French text for a refused store: SQLite's primary result code, its own text otherwise.
-    switch (primaryCode(error)) {
+    // French words for SQLite's primary result code; its own English text never reaches the user.
+    const int code = primaryCode(error);
+    switch (code) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return storeFailed(what, QStringLiteral("le catalogue « %1 » est occupé par un autre programme ; "
-                                                "réessayez dans un instant")
-                                     .arg(m_path));
+        return QStringLiteral("le catalogue « %1 » est occupé par un autre programme ; réessayez dans un instant")
+            .arg(m_path);
     case SQLITE_READONLY:
-        return storeFailed(what, QStringLiteral("le catalogue « %1 » est en lecture seule").arg(m_path));
+        return QStringLiteral("le catalogue « %1 » est en lecture seule").arg(m_path);
     case SQLITE_FULL:
-        return storeFailed(what, QStringLiteral("le disque qui contient le catalogue « %1 » est plein").arg(m_path));
+        return QStringLiteral("le disque qui contient le catalogue « %1 » est plein").arg(m_path);
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("permission refusée sur le catalogue « %1 » ou sur son dossier").arg(m_path);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("le catalogue « %1 » est endommagé").arg(m_path);
+    case SQLITE_IOERR:
+        return QStringLiteral("erreur de lecture ou d'écriture sur le disque qui contient le catalogue « %1 »")
+            .arg(m_path);
+    case SQLITE_NOMEM:
+        return QStringLiteral("mémoire insuffisante pour le catalogue « %1 »").arg(m_path);
+    case SQLITE_CONSTRAINT:
+    case SQLITE_ABORT:
+        return QStringLiteral("le catalogue « %1 » a refusé la modification").arg(m_path);
     default:
-        return storeFailed(what, QString::fromUtf8(error.what()));
+        return code >= 0 ? QStringLiteral("erreur de la base de données (code %1) sur le catalogue « %2 »").arg(code).arg(m_path)
+                         : QStringLiteral("erreur inattendue sur le catalogue « %1 »").arg(m_path);
     }
+}
+
+bool CatalogueStore::storeFailed(const QString &what, const std::exception &error)
+{
+    return storeFailed(what, reasonFor(error));
 }
 
 qint64 CatalogueStore::insertRecord(const Values &values)

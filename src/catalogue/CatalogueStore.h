@@ -6,7 +6,9 @@
 //
 // The file is never created here: a missing file, a file that is not a SQLite database, or a file
 // without table ListeMP3 and its fields (names, order, text types) is refused with a French message
-// (errorText()).
+// (errorText()). Opened for writing, the file's pages are checked first (PRAGMA quick_check): a
+// damaged catalogue is refused rather than written into, which could spread the damage. Opened for
+// reading only, nothing about the file changes (not even its journal mode).
 //
 // Every connection compares texts with the catalogue's LIKE: letter case ignored in every alphabet
 // (see UnicodeLike.h). Reads take a typed filter, never SQL text.
@@ -38,7 +40,8 @@ struct RecordFilter {
 
 class CatalogueStore {
 public:
-    enum class Status { Closed, Open, Missing, NotACatalogue, WrongFields, CannotOpen };
+    enum class Status { Closed, Open, Missing, NotACatalogue, WrongFields, Damaged, CannotOpen };
+    enum class Access { ReadWrite, ReadOnly };
 
     CatalogueStore();
     ~CatalogueStore();
@@ -50,7 +53,7 @@ public:
     // How long a store waits for another process holding the file before giving up.
     static constexpr int BusyTimeoutMs = 5000;
 
-    bool open(const QString &path = defaultPath());
+    bool open(const QString &path = defaultPath(), Access access = Access::ReadWrite);
     void close();
     bool isOpen() const { return m_status == Status::Open; }
     bool isReadOnly() const { return m_readOnly; }
@@ -89,6 +92,8 @@ private:
     bool storeFailed(const QString &what, const QString &reason);
     bool storeFailed(const QString &what, const std::exception &error);
     QString checkFile(Status &status);
+    QString checkPages(Status &status);
+    QString reasonFor(const std::exception &error) const;
 
     std::unique_ptr<SQLite::Database> m_db;
     // The INSERT statement, prepared once per connection: a long add stores many rows in a row.

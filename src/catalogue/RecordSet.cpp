@@ -26,7 +26,7 @@ bool RecordSet::open(CatalogueStore *store)
         return fail(QStringLiteral("Le catalogue n'est pas ouvert."));
     std::vector<PackedRecord> rows;
     if (!store->selectRecords(RecordFilter::everyRow(), rows))
-        return fail(QStringLiteral("Lecture du catalogue impossible : %1").arg(store->errorText()));
+        return fail(store->errorText()); // already says what could not be read, and why
 
     emit aboutToReset();
     m_rows = std::move(rows);

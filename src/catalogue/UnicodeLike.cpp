@@ -18,54 +18,28 @@ char32_t fold(char32_t c)
     return QChar::toCaseFolded(c);
 }
 
-// UTF-8 to folded code points; malformed bytes become U+FFFD.
+// Folded code points of a text in composed form: "é" typed and "e" + U+0301 stored (as names made
+// on some systems are) become the same letter.
+void appendFolded(QStringView s, std::vector<char32_t> &out)
+{
+    const QString composed = s.toString().normalized(QString::NormalizationForm_C);
+    for (const uint c : composed.toUcs4())
+        out.push_back(fold(char32_t(c)));
+}
+
+// UTF-8 to folded code points; malformed bytes become U+FFFD. Plain ASCII (most catalogue texts)
+// needs neither decoding nor composition.
 void decodeFolded(std::string_view s, std::vector<char32_t> &out)
 {
     out.clear();
     out.reserve(s.size());
-    const auto *p = reinterpret_cast<const unsigned char *>(s.data());
-    const auto *end = p + s.size();
-    while (p < end) {
-        const unsigned char b = *p;
-        char32_t c;
-        int extra;
-        if (b < 0x80) {
-            out.push_back(fold(b));
-            ++p;
-            continue;
-        } else if ((b & 0xe0) == 0xc0) {
-            c = b & 0x1f;
-            extra = 1;
-        } else if ((b & 0xf0) == 0xe0) {
-            c = b & 0x0f;
-            extra = 2;
-        } else if ((b & 0xf8) == 0xf0) {
-            c = b & 0x07;
-            extra = 3;
-        } else {
-            out.push_back(0xfffd);
-            ++p;
-            continue;
+    for (const char c : s) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            out.clear();
+            appendFolded(QString::fromUtf8(s.data(), qsizetype(s.size())), out);
+            return;
         }
-        if (end - p < extra + 1) {
-            out.push_back(0xfffd);
-            break;
-        }
-        bool ok = true;
-        for (int i = 1; i <= extra; ++i) {
-            if ((p[i] & 0xc0) != 0x80) {
-                ok = false;
-                break;
-            }
-            c = (c << 6) | (p[i] & 0x3f);
-        }
-        if (!ok) {
-            out.push_back(0xfffd);
-            ++p;
-            continue;
-        }
-        out.push_back(fold(c));
-        p += extra + 1;
+        out.push_back(fold(static_cast<unsigned char>(c)));
     }
 }
 
@@ -123,8 +97,7 @@ std::vector<char32_t> foldedView(QStringView s)
 {
     std::vector<char32_t> out;
     out.reserve(size_t(s.size()));
-    for (const uint c : s.toUcs4())
-        out.push_back(fold(char32_t(c)));
+    appendFolded(s, out);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// A LIKE that ignores letter case for every alphabet (SQLite's own folds ASCII letters only), with
+// A LIKE that ignores letter case for every alphabet (SQLite's own folds ASCII letters only) and
+// the way an accented letter is written (precomposed "é" or "e" followed by a combining accent), with
 // "%" for any run of characters and "_" for exactly one character, plus the optional ESCAPE
 // character. Registered on one connection, it replaces like() there for every LIKE expression.
 

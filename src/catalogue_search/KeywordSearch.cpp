@@ -14,7 +14,7 @@ KeywordSearch::~KeywordSearch() = default;
 bool KeywordSearch::open(const QString &path)
 {
     m_error.clear();
-    if (!m_store.open(path)) {
+    if (!m_store.open(path, CatalogueStore::Access::ReadOnly)) {
         m_error = m_store.errorText();
         return false;
     }
@@ -50,7 +50,7 @@ bool KeywordSearch::run(const QString &field, const QString &typed, std::vector<
 
     std::vector<PackedRecord> found;
     if (!m_store.selectRecords(RecordFilter::fieldLike(position, keywordPattern(typed)), found)) {
-        m_error = QStringLiteral("La recherche dans le catalogue a échoué : %1").arg(m_store.errorText());
+        m_error = m_store.errorText(); // "Lecture impossible : " and the reason
         return false;
     }
 

@@ -2,6 +2,7 @@
 // refused with a French message and left exactly as it was.
 #include "CatalogueFields.h"
 #include "CatalogueStore.h"
+#include "CatalogueTransaction.h"
 #include "SqlProbe.h"
 #include "TempCatalogue.h"
 
@@ -217,4 +218,89 @@ TEST(CatalogueStore, TextFieldsDeclaredWithOtherTextTypesOpen)
     std::vector<PackedRecord> rows;
     ASSERT_TRUE(store.selectRecords(RecordFilter::everyRow(), rows));
     EXPECT_EQ(rows.at(0).field(CatalogueFields::Annee), QStringLiteral("007"));
+}
+
+namespace {
+
+// A catalogue of many rows whose inner page `page` (1-based) is overwritten with garbage; its first
+// page (the schema) stays sound, so only a check of the pages finds the damage.
+QString damagedCatalogue(const QTemporaryDir &dir, int page)
+{
+    const QString path = copyEmptyCatalogue(dir);
+    {
+        CatalogueStore store;
+        EXPECT_TRUE(store.open(path));
+        CatalogueTransaction transaction(store);
+        CatalogueStore::Values values;
+        for (int i = 0; i < 2000; ++i) {
+            values[CatalogueFields::Titre] = QStringLiteral("titre %1 ").arg(i).repeated(10);
+            store.insertRecord(values);
+        }
+        EXPECT_TRUE(transaction.commit());
+    }
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+    EXPECT_GT(f.size(), qint64(page) * 4096);
+    f.seek(qint64(page - 1) * 4096);
+    f.write(QByteArray(4096, '\xa5'));
+    return path;
+}
+
+} // namespace
+
+TEST(CatalogueStore, ADamagedCatalogueIsRefusedForWritingAndLeftAsItWas)
+{
+    QTemporaryDir dir;
+    const QString path = damagedCatalogue(dir, 20);
+    const QByteArray before = bytesOf(path);
+    CatalogueStore store;
+    EXPECT_FALSE(store.open(path));
+    EXPECT_EQ(store.status(), CatalogueStore::Status::Damaged);
+    EXPECT_TRUE(store.errorText().contains(QStringLiteral("endommagé"))) << qPrintable(store.errorText());
+    EXPECT_TRUE(store.errorText().contains(path));
+    EXPECT_EQ(bytesOf(path), before);
+
+    // Read only, it opens (nothing is written), and a read that meets the damage says so in French.
+    ASSERT_TRUE(store.open(path, CatalogueStore::Access::ReadOnly)) << qPrintable(store.errorText());
+    std::vector<PackedRecord> rows;
+    EXPECT_FALSE(store.selectRecords(RecordFilter::everyRow(), rows));
+    EXPECT_EQ(store.errorText(), QStringLiteral("Lecture impossible : le catalogue « %1 » est endommagé").arg(path));
+    EXPECT_EQ(bytesOf(path), before);
+}
+
+TEST(CatalogueStore, OpeningForReadingChangesNothingInTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = copyEmptyCatalogue(dir);
+    makeDatabase(path, {QStringLiteral("PRAGMA journal_mode=WAL"),
+                        QStringLiteral("INSERT INTO ListeMP3 (Titre) VALUES ('un')")});
+    SqlProbe(path).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    const QByteArray before = bytesOf(path);
+    {
+        CatalogueStore store;
+        ASSERT_TRUE(store.open(path, CatalogueStore::Access::ReadOnly)) << qPrintable(store.errorText());
+        std::vector<PackedRecord> rows;
+        ASSERT_TRUE(store.selectRecords(RecordFilter::everyRow(), rows));
+        EXPECT_EQ(rows.size(), 1u);
+        EXPECT_EQ(store.insertRecord({}), 0);
+        EXPECT_TRUE(store.errorText().contains(QStringLiteral("lecture seule"))) << qPrintable(store.errorText());
+    }
+    EXPECT_EQ(bytesOf(path), before);
+    EXPECT_EQ(SqlProbe(path).scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+}
+
+TEST(CatalogueStore, AReadOfACatalogueLockedByAnotherProgramSaysItIsOccupied)
+{
+    QTemporaryDir dir;
+    const QString path = copyEmptyCatalogue(dir);
+    CatalogueStore store;
+    ASSERT_TRUE(store.open(path));
+    SqlProbe other(path);
+    ASSERT_TRUE(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    std::vector<PackedRecord> rows;
+    EXPECT_FALSE(store.selectRecords(RecordFilter::everyRow(), rows)); // after the busy timeout
+    EXPECT_EQ(store.errorText(), QStringLiteral("Lecture impossible : le catalogue « %1 » est occupé par un autre "
+                                                "programme ; réessayez dans un instant")
+                                     .arg(path));
+    other.exec(QStringLiteral("ROLLBACK"));
 }

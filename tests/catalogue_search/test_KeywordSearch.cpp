@@ -42,6 +42,14 @@ TEST(UnicodeLike, MatchesWithoutRegardToCaseInAnyAlphabet)
     for (const Case &c : cases)
         EXPECT_EQ(likeMatches(QString::fromUtf8(c.value), QString::fromUtf8(c.pattern)), c.matches)
             << c.value << " LIKE " << c.pattern;
+    // Precomposed and decomposed accents match each other, either way round and in either case.
+    const QString composed = QStringLiteral("\u00e9t\u00e9"), decomposed = QStringLiteral("e\u0301te\u0301");
+    const QString upperDecomposed = QStringLiteral("E\u0301TE\u0301");
+    EXPECT_TRUE(likeMatches(decomposed, composed));
+    EXPECT_TRUE(likeMatches(composed, decomposed));
+    EXPECT_TRUE(likeMatches(decomposed + QStringLiteral(" 85"), upperDecomposed + QStringLiteral("%")));
+    EXPECT_TRUE(likeMatches(QStringLiteral("l'") + decomposed, QStringLiteral("%\u00c9T\u00c9")));
+    EXPECT_TRUE(likeMatches(decomposed, QStringLiteral("_t_"))); // one letter, however written
     EXPECT_TRUE(likeMatches(u"50%", u"50\\%", U'\\'));
     EXPECT_FALSE(likeMatches(u"500", u"50\\%", U'\\'));
 }
@@ -179,4 +187,14 @@ TEST(KeywordSearchOpen, AMissingCatalogueIsReported)
     EXPECT_TRUE(search.errorText().contains(QStringLiteral("introuvable")));
     std::vector<PackedRecord> rows;
     EXPECT_FALSE(search.run(QStringLiteral("Titre"), QStringLiteral("a"), rows));
+}
+
+TEST_F(KeywordSearchTest, AccentsMatchWhetherStoredOrTypedDecomposed)
+{
+    rs.AddNew();
+    rs.SetField(CatalogueFields::Titre, QStringLiteral("Cafe\u0301 noir")); // "e" + combining acute
+    ASSERT_TRUE(rs.Update());
+    EXPECT_EQ(titles(QStringLiteral("Titre"), QStringLiteral("caf\u00e9")), QStringList{QStringLiteral("Cafe\u0301 noir")});
+    EXPECT_EQ(titles(QStringLiteral("Titre"), QStringLiteral("*E\u0301 NOIR")), QStringList{QStringLiteral("Cafe\u0301 noir")});
+    EXPECT_EQ(titles(QStringLiteral("Titre"), QStringLiteral("e\u0301t\u00e9")), (QStringList{"été 85", "Été indien"}));
 }
