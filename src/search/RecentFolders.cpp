@@ -5,67 +5,93 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <vector>
+
 namespace {
 // One line of RecPath.opt: ten values, path and flag alternately. A path is "quoted" with no
 // escaping (or, written by hand, bare text without a comma, or nothing); a flag is 0, 1 or nothing.
 // Since a quote inside a path is not escaped, the closing quote of a path is the first quote after
 // which the rest of the line still reads as a valid line: this way paths holding quotes and
 // commas read back as they were written.
+//
+// Whether the rest of the line reads as valid from a given place is worked out once per place and
+// entry, from the end of the line backwards, so a damaged line of any length is read in linear
+// time (trying every closing quote at every entry in turn would take the fifth power of its length).
 class LineParser {
 public:
-    explicit LineParser(const QString &line) : m_line(line) {}
+    explicit LineParser(const QString &line) : m_line(line), n(int(line.size())) {}
 
     bool parse(std::array<RecentEntry, RecentFolders::Count> &out)
     {
-        if (!parseEntry(0, 0))
+        computeWhereTheRestReads();
+        if (!m_rest[0][0])
             return false;
-        out = m_entries;
+        int pos = 0;
+        for (int k = 0; k < RecentFolders::Count; ++k) {
+            RecentEntry &e = out[size_t(k)];
+            int flagAt;
+            if (at(pos) == QLatin1Char('"')) {
+                int q = pos + 1;
+                while (!closes(k, q))
+                    ++q; // the rest reads from pos: some quote closes the path
+                e.path = m_line.mid(pos + 1, q - pos - 1);
+                flagAt = q + 2;
+            } else {
+                const int comma = m_nextComma[size_t(pos)];
+                e.path = m_line.mid(pos, comma - pos);
+                flagAt = comma + 1;
+            }
+            e.flag = at(flagAt) == QLatin1Char('1') ? 1 : at(flagAt) == QLatin1Char('0') ? 0 : -1;
+            pos = flagEnd(flagAt) + 1;
+        }
         return true;
     }
 
 private:
-    // Parses the flag of entry k starting at pos, then the following entries.
-    bool parseFlag(int k, int pos)
+    QChar at(int pos) const { return pos >= 0 && pos < n ? m_line[pos] : QChar(); }
+    int flagEnd(int pos) const { return at(pos) == QLatin1Char('0') || at(pos) == QLatin1Char('1') ? pos + 1 : pos; }
+
+    // The flag of entry k starting at pos, then the rest of the line, read.
+    bool flagAndRestRead(int k, int pos) const
     {
-        int flag = -1;
-        if (pos < m_line.size() && (m_line[pos] == QLatin1Char('0') || m_line[pos] == QLatin1Char('1'))) {
-            flag = m_line[pos] == QLatin1Char('1') ? 1 : 0;
-            ++pos;
-        }
-        m_entries[size_t(k)].flag = flag;
+        const int end = flagEnd(pos);
         if (k == RecentFolders::Count - 1)
-            return pos == m_line.size();
-        if (pos >= m_line.size() || m_line[pos] != QLatin1Char(','))
-            return false;
-        return parseEntry(k + 1, pos + 1);
+            return end == n;
+        return at(end) == QLatin1Char(',') && m_rest[size_t(k + 1)][size_t(end + 1)];
     }
 
-    // Parses the path of entry k starting at pos, then the rest of the line.
-    bool parseEntry(int k, int pos)
+    // The quote at q can close the path of entry k: a comma follows, then the rest reads.
+    bool closes(int k, int q) const
     {
-        RecentEntry &e = m_entries[size_t(k)];
-        if (pos < m_line.size() && m_line[pos] == QLatin1Char('"')) {
-            for (int q = m_line.indexOf(QLatin1Char('"'), pos + 1); q >= 0;
-                 q = m_line.indexOf(QLatin1Char('"'), q + 1)) {
-                if (q + 1 < m_line.size() && m_line[q + 1] != QLatin1Char(','))
-                    continue;
-                if (q + 1 >= m_line.size())
-                    return false; // the line cannot end after a path
-                e.path = m_line.mid(pos + 1, q - pos - 1);
-                if (parseFlag(k, q + 2))
-                    return true;
+        return at(q) == QLatin1Char('"') && at(q + 1) == QLatin1Char(',') && flagAndRestRead(k, q + 2);
+    }
+
+    void computeWhereTheRestReads()
+    {
+        m_nextComma.assign(size_t(n) + 2, -1);
+        for (int i = n - 1; i >= 0; --i)
+            m_nextComma[size_t(i)] = m_line[i] == QLatin1Char(',') ? i : m_nextComma[size_t(i) + 1];
+        std::vector<char> closingAhead(size_t(n) + 3, 0); // some quote at or after i closes the path
+        for (int k = RecentFolders::Count - 1; k >= 0; --k) {
+            std::vector<char> &rest = m_rest[size_t(k)];
+            rest.assign(size_t(n) + 3, 0);
+            closingAhead[size_t(n)] = closingAhead[size_t(n) + 1] = 0;
+            for (int q = n - 1; q >= 0; --q)
+                closingAhead[size_t(q)] = closingAhead[size_t(q) + 1] || closes(k, q);
+            for (int p = 0; p <= n; ++p) {
+                if (at(p) == QLatin1Char('"'))
+                    rest[size_t(p)] = closingAhead[size_t(p) + 1];
+                else
+                    rest[size_t(p)] = m_nextComma[size_t(p)] >= 0 && flagAndRestRead(k, m_nextComma[size_t(p)] + 1);
             }
-            return false;
         }
-        const int comma = m_line.indexOf(QLatin1Char(','), pos);
-        if (comma < 0)
-            return false;
-        e.path = m_line.mid(pos, comma - pos);
-        return parseFlag(k, comma + 1);
     }
 
     const QString &m_line;
-    std::array<RecentEntry, RecentFolders::Count> m_entries;
+    const int n;
+    std::vector<int> m_nextComma;
+    // m_rest[k][p]: entry k starting at p and everything after it read as a valid line.
+    std::array<std::vector<char>, RecentFolders::Count> m_rest;
 };
 } // namespace
 
