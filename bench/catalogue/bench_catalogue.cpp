@@ -4,11 +4,15 @@
 //   trakola-bench-catalogue make FILE ROWS     fills a copy of the empty catalogue with ROWS rows
 //                                              (deterministic, realistic texts), in one transaction
 //   trakola-bench-catalogue measure FILE       open / sort / keyword query timings and memory
+//   trakola-bench-catalogue textorder ROWS     the text order of ROWS generated rows, column by
+//                                              column: the hand-built key tables against the
+//                                              collator's own keys, one per distinct text
 #include "CatalogueFields.h"
 #include "CatalogueStore.h"
 #include "CatalogueTransaction.h"
 #include "KeywordSearch.h"
 #include "RecordSet.h"
+#include "TextOrder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,14 +20,17 @@
 #include <QLocale>
 #include <QProcess>
 #include <QStringList>
+#include <QVariant>
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <cstdio>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -58,6 +65,30 @@ QString phrase(Rng &r, int minWords, int maxWords)
     return s.left(30);
 }
 
+// The 19 text fields (positions 1..19) of row i, deterministic for a given generator state.
+std::array<QVariant, 19> rowValues(Rng &r, int i)
+{
+    static const QLocale fr(QLocale::French, QLocale::France);
+    const QString titre = phrase(r, 1, 5), artiste = phrase(r, 1, 3), album = phrase(r, 1, 4);
+    const int seconds = 30 + r.below(900);
+    const int kbps = (4 + r.below(10)) * 16;
+    const qint64 bytes = qint64(seconds) * kbps * 125;
+    const QVariant null(QMetaType::fromType<QString>());
+    return {
+        titre, artiste, album, QString::number(1960 + r.below(65)), QString::fromUtf8(genres[r.below(10)]),
+        r.below(4) ? QString() : phrase(r, 1, 3),
+        QStringLiteral("/home/moi/Musique/%1/%2 - %3.mp3").arg(artiste, album, titre),
+        QStringLiteral("CD %1").arg(1 + i / 250),
+        fr.toString(qRound64(bytes / 1048576.0 * 100) / 100.0, 'g', 15) + QStringLiteral(" Mo"),
+        QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0')),
+        QStringLiteral("MPEG 3.0 layer 1"),
+        QStringLiteral("%1kbit, %2 frames").arg(kbps).arg(seconds * 38),
+        null, null, QString::fromUtf8(modes[r.below(4)]),
+        r.below(5) ? QStringLiteral("Faux") : QStringLiteral("Vrai"), QStringLiteral("Faux"),
+        r.below(2) ? QStringLiteral("Vrai") : QStringLiteral("Faux"), QStringLiteral("None"),
+    };
+}
+
 int make(const QString &file, int rows)
 {
     CatalogueStore store;
@@ -67,26 +98,11 @@ int make(const QString &file, int rows)
     }
     CatalogueTransaction transaction(store);
     Rng r{20240601};
-    const QLocale fr(QLocale::French, QLocale::France);
     for (int i = 0; i < rows; ++i) {
-        const QString titre = phrase(r, 1, 5), artiste = phrase(r, 1, 3), album = phrase(r, 1, 4);
-        const int seconds = 30 + r.below(900);
-        const int kbps = (4 + r.below(10)) * 16;
-        const qint64 bytes = qint64(seconds) * kbps * 125;
-        const QString null;
-        const CatalogueStore::Values values = {
-            QString(), titre, artiste, album, QString::number(1960 + r.below(65)), QString::fromUtf8(genres[r.below(10)]),
-            r.below(4) ? QString() : phrase(r, 1, 3),
-            QStringLiteral("/home/moi/Musique/%1/%2 - %3.mp3").arg(artiste, album, titre),
-            QStringLiteral("CD %1").arg(1 + i / 250),
-            fr.toString(qRound64(bytes / 1048576.0 * 100) / 100.0, 'g', 15) + QStringLiteral(" Mo"),
-            QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0')),
-            QStringLiteral("MPEG 3.0 layer 1"),
-            QStringLiteral("%1kbit, %2 frames").arg(kbps).arg(seconds * 38),
-            null, null, QString::fromUtf8(modes[r.below(4)]),
-            r.below(5) ? QStringLiteral("Faux") : QStringLiteral("Vrai"), QStringLiteral("Faux"),
-            r.below(2) ? QStringLiteral("Vrai") : QStringLiteral("Faux"), QStringLiteral("None"),
-        };
+        const std::array<QVariant, 19> fields = rowValues(r, i);
+        CatalogueStore::Values values;
+        for (int k = 0; k < 19; ++k)
+            values[size_t(k) + 1] = fields[size_t(k)].toString();
         if (store.insertRecord(values) <= 0) {
             std::fprintf(stderr, "insert: %s\n", qPrintable(store.errorText()));
             return 1;
@@ -232,6 +248,61 @@ int measure(const QString &file)
     return 0;
 }
 
+// The text order on generated columns: titles, artists, paths (with the short music folder of the
+// catalogue maker and with a long one and track numbers), sizes, years, and two columns that
+// repeat their values.
+int textOrder(int rows)
+{
+    struct Column {
+        const char *name;
+        std::vector<QByteArray> texts;
+        std::vector<bool> nulls;
+    };
+    std::vector<Column> columns = {{"Titre", {}, {}},  {"Artiste", {}, {}},     {"Nom_Fichier", {}, {}},
+                                   {"chemin long", {}, {}}, {"Taille", {}, {}}, {"Année", {}, {}},
+                                   {"Genre", {}, {}},  {"Commentaire", {}, {}}};
+    const int positions[] = {CatalogueFields::Titre, CatalogueFields::Artiste, CatalogueFields::Nom_Fichier, -1,
+                             CatalogueFields::Taille, CatalogueFields::Annee, CatalogueFields::Genre,
+                             CatalogueFields::Commentaire};
+    Rng r{20240601};
+    for (int i = 0; i < rows; ++i) {
+        const std::array<QVariant, 19> values = rowValues(r, i);
+        for (size_t c = 0; c < columns.size(); ++c) {
+            QString text;
+            if (positions[c] < 0) {
+                text = QStringLiteral("/media/moi/Disque externe/Musique/Collection complète/%1/%2/%3 - %4.mp3")
+                           .arg(values[CatalogueFields::Artiste - 1].toString(), values[CatalogueFields::Album - 1].toString())
+                           .arg(1 + i % 20, 2, 10, QLatin1Char('0'))
+                           .arg(values[CatalogueFields::Titre - 1].toString());
+            } else {
+                text = values[size_t(positions[c] - 1)].toString();
+            }
+            columns[c].texts.push_back(text.toUtf8());
+            columns[c].nulls.push_back(text.isNull());
+        }
+    }
+    std::printf("ordre des textes, %d lignes, meilleur de 5 :\n", rows);
+    double tablesTotal = 0, keysTotal = 0;
+    for (const Column &column : columns) {
+        const std::vector<std::string_view> texts(column.texts.begin(), column.texts.end());
+        std::unordered_set<std::string_view> distinct;
+        for (size_t i = 0; i < texts.size(); ++i)
+            if (!column.nulls[i])
+                distinct.insert(texts[i]);
+        std::vector<int> byTables, byKeys;
+        const double tablesMs = bestOf(5, [&] { byTables = TextOrder().ranks(texts, column.nulls); });
+        const double keysMs = bestOf(5, [&] { byKeys = TextOrder().collatorRanks(texts, column.nulls); });
+        tablesTotal += tablesMs;
+        keysTotal += keysMs;
+        std::printf("  %-12s %7zu textes distincts : tables %8.1f ms   clés du collateur %8.1f ms   rapport %.2f%s\n",
+                    column.name, distinct.size(), tablesMs, keysMs, keysMs / tablesMs,
+                    byTables == byKeys ? "" : "   (ORDRES DIFFÉRENTS)");
+    }
+    std::printf("  total : tables %.1f ms, clés du collateur %.1f ms, rapport %.2f\n", tablesTotal, keysTotal,
+                keysTotal / tablesTotal);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -243,6 +314,8 @@ int main(int argc, char **argv)
         return make(args.at(1), args.at(2).toInt());
     if (args.size() == 2 && args.at(0) == QLatin1String("measure"))
         return measure(args.at(1));
-    std::fprintf(stderr, "Utilisation : trakola-bench-catalogue make FICHIER LIGNES | measure FICHIER\n");
+    if (args.size() == 2 && args.at(0) == QLatin1String("textorder"))
+        return textOrder(args.at(1).toInt());
+    std::fprintf(stderr, "Utilisation : trakola-bench-catalogue make FICHIER LIGNES | measure FICHIER | textorder LIGNES\n");
     return 2;
 }

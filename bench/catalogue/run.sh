@@ -6,7 +6,9 @@
 #     the store's own floor;
 #   - with 100,000 rows: opening the record set against the sqlite3 command reading the same table,
 #     sorting by each column against std::sort of the same strings, keyword queries against sqlite3
-#     with its built-in LIKE, and the record set's memory against the table's text size.
+#     with its built-in LIKE, and the record set's memory against the table's text size;
+#   - the text order of 100,000 generated rows, column by column: the key tables of TextOrder
+#     against the collator's own sort keys made once per distinct text.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../common/prologue.sh" trakola-cli trakola-bench-catalogue Trakola.mdb
@@ -52,3 +54,4 @@ echo "Catalogue de $ROWS lignes"
 cp "$bin/Trakola.mdb" "$work/big.mdb"
 "$bin/trakola-bench-catalogue" make "$work/big.mdb" "$ROWS" >/dev/null
 "$bin/trakola-bench-catalogue" measure "$work/big.mdb" | sed 's/^/  /'
+"$bin/trakola-bench-catalogue" textorder "$ROWS" | sed 's/^/  /'

@@ -7,7 +7,8 @@
 namespace Genres {
 
 constexpr int Count = 148;
-constexpr int Other = 12; // "Other": the genre shown when a file has no tag or an unnamed number
+constexpr int Last = Count - 1; // 147, "Synthpop": genre bytes above it have no name
+constexpr int Other = 12;       // "Other": the genre shown when a file has no tag or an unnamed number
 
 // The name of a genre number, empty outside 0..147.
 QString name(int number);

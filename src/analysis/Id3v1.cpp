@@ -1,13 +1,13 @@
 #include "Id3v1.h"
 
 #include "FileSample.h"
+#include "PosixFile.h"
 #include "Windows1252.h"
 
 #include <QFile>
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -42,37 +42,17 @@ Id3v1Io::WriteFunction &writeFunction()
     return f;
 }
 
-// Writes all n bytes at offset; false on any error or short write.
+// Writes all n bytes at offset through the installed write function (pwrite by default).
 bool writeAll(int fd, const char *data, qint64 n, qint64 offset)
 {
-    while (n > 0) {
-        const qint64 w = writeFunction() ? writeFunction()(fd, data, n, offset)
-                                         : qint64(::pwrite(fd, data, size_t(n), off_t(offset)));
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            return false;
-        data += w;
-        n -= w;
-        offset += w;
-    }
-    return true;
+    return PosixFile::writeAllAt(fd, data, n, offset, writeFunction());
 }
 
 // The bytes of the file between offset and offset + n, or an empty array.
 QByteArray readExactly(int fd, qint64 offset, qint64 n)
 {
     QByteArray b(n, Qt::Uninitialized);
-    qint64 done = 0;
-    while (done < n) {
-        const ssize_t r = ::pread(fd, b.data() + done, size_t(n - done), off_t(offset + done));
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            return QByteArray();
-        done += r;
-    }
-    return b;
+    return PosixFile::readAt(fd, b.data(), n, offset) == n ? b : QByteArray();
 }
 
 } // namespace
@@ -120,58 +100,48 @@ std::optional<Id3v1Tag> readId3v1(const QString &path)
 TagWriteResult writeId3v1(const QString &path, const Id3v1Tag &tag)
 {
     const QByteArray name = QFile::encodeName(path);
-    struct stat st;
-    if (name.isEmpty() || name.contains('\0') || ::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    const std::optional<struct stat> st = PosixFile::status(name);
+    if (!st || !S_ISREG(st->st_mode))
         return TagWriteResult::Failed;
     // The read-only attribute is the write permission bits: with all of them off the file is
     // read-only for this program, whoever runs it.
-    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+    if ((st->st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         return TagWriteResult::ReadOnly;
 
-    const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
+    // Closed on every return below, once fdatasync has put the data on disk.
+    const PosixFile::Fd fd = PosixFile::open(name, O_RDWR | O_NONBLOCK);
+    if (!fd.isOpen()) {
         if (errno != EACCES && errno != EPERM)
             return TagWriteResult::Failed;
         // Refused. A file that can be written but not read is not read-only: its end cannot be
         // checked for a tag block, so nothing is written.
-        const int writeOnly = ::open(name.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-        if (writeOnly >= 0) {
-            ::close(writeOnly);
+        if (PosixFile::open(name, O_WRONLY | O_NONBLOCK).isOpen())
             return TagWriteResult::Failed;
-        }
         return TagWriteResult::ReadOnly;
     }
 
     const QByteArray block = buildId3v1Block(tag);
-    TagWriteResult result = TagWriteResult::Failed;
-    struct stat now;
-    if (::fstat(fd, &now) == 0 && S_ISREG(now.st_mode)) {
-        const qint64 length = qint64(now.st_size);
-        const QByteArray old = length >= kBlock ? readExactly(fd, length - kBlock, kBlock) : QByteArray();
-        const bool inPlace = old.startsWith("TAG");
-        if (inPlace) {
-            // Over the old tag block; on failure the old bytes go back.
-            if (writeAll(fd, block.constData(), kBlock, length - kBlock) && ::fdatasync(fd) == 0) {
-                result = TagWriteResult::Written;
-            } else {
-                writeAll(fd, old.constData(), kBlock, length - kBlock);
-                ::fdatasync(fd);
-            }
-        } else if (length >= kBlock && old.isEmpty()) {
-            // The end of the file could not be read: nothing is written.
-        } else {
-            // A new block after the audio data; on failure the file is cut back to its length.
-            if (writeAll(fd, block.constData(), kBlock, length) && ::fdatasync(fd) == 0) {
-                result = TagWriteResult::Written;
-            } else {
-                while (::ftruncate(fd, off_t(length)) != 0 && errno == EINTR) {
-                }
-                ::fdatasync(fd);
-            }
-        }
+    const std::optional<struct stat> now = PosixFile::status(fd.get());
+    if (!now || !S_ISREG(now->st_mode))
+        return TagWriteResult::Failed;
+    const qint64 length = qint64(now->st_size);
+    const QByteArray old = length >= kBlock ? readExactly(fd.get(), length - kBlock, kBlock) : QByteArray();
+    if (old.startsWith("TAG")) {
+        // Over the old tag block; on failure the old bytes go back.
+        if (writeAll(fd.get(), block.constData(), kBlock, length - kBlock) && ::fdatasync(fd.get()) == 0)
+            return TagWriteResult::Written;
+        writeAll(fd.get(), old.constData(), kBlock, length - kBlock);
+        ::fdatasync(fd.get());
+        return TagWriteResult::Failed;
     }
-    ::close(fd); // the data is on disk already (fdatasync above)
-    return result;
+    if (length >= kBlock && old.isEmpty())
+        return TagWriteResult::Failed; // the end of the file could not be read: nothing is written
+    // A new block after the audio data; on failure the file is cut back to its length.
+    if (writeAll(fd.get(), block.constData(), kBlock, length) && ::fdatasync(fd.get()) == 0)
+        return TagWriteResult::Written;
+    PosixFile::truncate(fd.get(), length);
+    ::fdatasync(fd.get());
+    return TagWriteResult::Failed;
 }
 
 namespace Id3v1Io {

@@ -2,6 +2,8 @@
 // The 128-byte ID3v1 tag block at the end of an MP3 file: parsing, building, reading and writing.
 // Text is Windows-1252 in the file.
 
+#include "Genres.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -11,7 +13,7 @@
 
 struct Id3v1Tag {
     QString title, artist, album, year, comment;
-    quint8 genre = 12; // genre byte 0..255
+    quint8 genre = Genres::Other; // genre byte 0..255
 };
 
 // The block's texts when block starts with "TAG" and is 128 bytes long.

@@ -2,6 +2,8 @@
 // Every text that the main window shows for one file (detail panel, size, tag editor), computed
 // from the file alone. The main window and the catalogue add both show / store exactly these texts.
 
+#include "Genres.h"
+
 #include <QLocale>
 #include <QString>
 #include <QtGlobal>
@@ -22,11 +24,11 @@ struct PanelTexts {
     QString original2;   // lblOriginal2
     QString emphasis2;   // lblEmphasis2 "None"
 
-    // Tag editor; empty texts and genre index 12 ("Other") without a tag.
+    // Tag editor; empty texts and the genre "Other" without a tag.
     bool hasTag = false;
     QString titre, artiste, album, annee, commentaire;
-    int genreIndex = 12;   // index selected in the genre list (0..147)
-    QString genreText = QStringLiteral("Other"); // the name the genre list shows
+    int genreIndex = Genres::Other; // index selected in the genre list (0..Genres::Last)
+    QString genreText = Genres::name(Genres::Other); // the name the genre list shows
     QString genreNum;      // lblGenreNum: tag genre byte in decimal ("" without a tag)
 
     // Why the file could not be read ("" when it could): missing, not a regular file, refused.

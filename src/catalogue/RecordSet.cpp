@@ -300,34 +300,21 @@ bool RecordSet::Sort(const QString &fieldName)
     const size_t n = m_rows.size();
     std::vector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
-    if (position == 0) {
-        std::sort(order.begin(), order.end(),
-                  [&](int a, int b) { return m_rows[size_t(a)].compteur() < m_rows[size_t(b)].compteur(); });
-    } else {
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return m_rows[size_t(a)].compteur() < m_rows[size_t(b)].compteur(); });
+    if (position != 0) {
+        // By text, in Compteur order: equal texts keep the store's order.
         std::vector<std::string_view> texts(n);
         std::vector<bool> nulls(n);
-        std::vector<qint64> compteurs(n);
         for (size_t i = 0; i < n; ++i) {
             bool null = true;
-            texts[i] = m_rows[i].utf8(position, &null);
+            texts[i] = m_rows[size_t(order[i])].utf8(position, &null);
             nulls[i] = null;
-            compteurs[i] = m_rows[i].compteur();
         }
-        const std::vector<int> ranks = TextOrder().ranks(texts, nulls);
-        // Equal texts keep the store's order (Compteur ascending).
-        struct Keyed {
-            int rank;
-            int index;
-            qint64 compteur;
-        };
-        std::vector<Keyed> keyed(n);
-        for (size_t i = 0; i < n; ++i)
-            keyed[i] = {ranks[i], int(i), compteurs[i]};
-        std::sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
-            return a.rank != b.rank ? a.rank < b.rank : a.compteur < b.compteur;
-        });
-        for (size_t i = 0; i < n; ++i)
-            order[i] = keyed[i].index;
+        std::vector<int> byText = TextOrder().order(texts, nulls);
+        for (int &k : byText)
+            k = order[size_t(k)];
+        order = std::move(byText);
     }
 
     emit aboutToReset();

@@ -349,3 +349,18 @@ std::vector<int> TextOrder::ranks(const std::vector<std::string_view> &texts, co
             result[i] = distinctRank[size_t(textToDistinct[i])];
     return result;
 }
+
+std::vector<int> TextOrder::order(const std::vector<std::string_view> &texts, const std::vector<bool> &isNull) const
+{
+    // A counting sort on the ranks: linear, and stable by construction.
+    const std::vector<int> rank = ranks(texts, isNull);
+    const int top = rank.empty() ? 0 : *std::max_element(rank.begin(), rank.end());
+    std::vector<int> start(size_t(top) + 2, 0);
+    for (const int r : rank)
+        ++start[size_t(r) + 1];
+    std::partial_sum(start.begin(), start.end(), start.begin());
+    std::vector<int> result(rank.size());
+    for (size_t i = 0; i < rank.size(); ++i)
+        result[size_t(start[size_t(rank[i])]++)] = int(i);
+    return result;
+}

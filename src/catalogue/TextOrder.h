@@ -26,6 +26,13 @@ public:
     // For a list of UTF-8 texts (nulls flagged), the rank of each one: 0 for NULL, then 1, 2, ...
     // following the order; texts equal under the order share a rank.
     std::vector<int> ranks(const std::vector<std::string_view> &texts, const std::vector<bool> &isNull) const;
+    // The indices of the texts in ascending order (NULL first, then the empty text, ...); texts
+    // equal under the order keep their place in the list (a stable sort).
+    std::vector<int> order(const std::vector<std::string_view> &texts, const std::vector<bool> &isNull) const;
+
+    // The same ranks from the collator's own sort keys, one per distinct text: what ranks() falls
+    // back on for a column the tables cannot key (and what the tables are measured against).
+    std::vector<int> collatorRanks(const std::vector<std::string_view> &texts, const std::vector<bool> &isNull) const;
 
     // The table key of a text, or false when the text holds a character outside the tables.
     bool tableKey(std::string_view utf8, std::string &key) const;
@@ -51,7 +58,6 @@ private:
     // without the beginning that all texts share; false when a text does not fit the tables.
     bool tableKeys(const std::vector<std::string_view> &texts, const std::vector<bool> &isNull,
                    std::string &keyText, std::vector<size_t> &keyStart) const;
-    std::vector<int> collatorRanks(const std::vector<std::string_view> &texts, const std::vector<bool> &isNull) const;
 
     QCollator m_collator;
     Tables m_tables;

@@ -4,8 +4,6 @@
 #include "KeywordPattern.h"
 #include "TextOrder.h"
 
-#include <algorithm>
-#include <numeric>
 
 KeywordSearch::KeywordSearch() = default;
 
@@ -55,7 +53,7 @@ bool KeywordSearch::run(const QString &field, const QString &typed, std::vector<
     }
 
     // Ascending by the chosen field in the same text order as the catalogue's sort (SQLite's own
-    // ORDER BY compares bytes); rows arrive in Compteur order, so a stable sort keeps it for ties.
+    // ORDER BY compares bytes); rows arrive in Compteur order, which equal texts keep.
     std::vector<std::string_view> texts(found.size());
     std::vector<bool> nulls(found.size());
     for (size_t i = 0; i < found.size(); ++i) {
@@ -63,12 +61,8 @@ bool KeywordSearch::run(const QString &field, const QString &typed, std::vector<
         texts[i] = found[i].utf8(position, &null);
         nulls[i] = null;
     }
-    const std::vector<int> ranks = TextOrder().ranks(texts, nulls);
-    std::vector<int> order(found.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return ranks[size_t(a)] < ranks[size_t(b)]; });
     rows.reserve(found.size());
-    for (int i : order)
+    for (int i : TextOrder().order(texts, nulls))
         rows.push_back(std::move(found[size_t(i)]));
     return true;
 }

@@ -1,5 +1,7 @@
 #include "FileAttributes.h"
 
+#include "PosixFile.h"
+
 #include <QByteArray>
 #include <QFile>
 
@@ -33,26 +35,15 @@ bool onFatMount(const QByteArray &path)
 }
 
 // A read-only descriptor is enough for the FAT attribute ioctls.
-class Fd {
-public:
-    explicit Fd(const QByteArray &path) : m_fd(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
+PosixFile::Fd openForIoctl(const QByteArray &path)
+{
+    return PosixFile::open(path, O_RDONLY | O_NONBLOCK);
+}
 
 std::optional<quint32> fatAttributes(const QByteArray &path)
 {
-    Fd fd(path);
-    if (fd.get() < 0)
+    const PosixFile::Fd fd = openForIoctl(path);
+    if (!fd.isOpen())
         return std::nullopt;
     quint32 attrs = 0;
     if (::ioctl(fd.get(), FAT_IOCTL_GET_ATTRIBUTES, &attrs) != 0)
@@ -62,8 +53,8 @@ std::optional<quint32> fatAttributes(const QByteArray &path)
 
 bool setFatAttributes(const QByteArray &path, int value)
 {
-    Fd fd(path);
-    if (fd.get() < 0)
+    const PosixFile::Fd fd = openForIoctl(path);
+    if (!fd.isOpen())
         return false;
     quint32 attrs = 0;
     if (::ioctl(fd.get(), FAT_IOCTL_GET_ATTRIBUTES, &attrs) != 0)
@@ -235,11 +226,10 @@ std::optional<int> read(const QString &path)
     if (path.isEmpty())
         return std::nullopt;
     const QByteArray native = nativePath(path);
-    struct stat st {};
-    if (::stat(native.constData(), &st) != 0)
+    const std::optional<struct stat> st = PosixFile::status(native);
+    if (!st)
         return std::nullopt;
-
-    return readWithMode(native, st.st_mode);
+    return readWithMode(native, st->st_mode);
 }
 
 bool write(const QString &path, int value)
@@ -247,12 +237,12 @@ bool write(const QString &path, int value)
     if (path.isEmpty())
         return false;
     const QByteArray native = nativePath(path);
-    struct stat st {};
-    if (::stat(native.constData(), &st) != 0)
+    const std::optional<struct stat> st = PosixFile::status(native);
+    if (!st)
         return false;
     if (onFatMount(native))
         return setFatAttributes(native, value);
-    return writeWithPermissionsAndXattr(native, st, value);
+    return writeWithPermissionsAndXattr(native, *st, value);
 }
 
 } // namespace FileAttributes

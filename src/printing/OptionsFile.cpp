@@ -31,38 +31,48 @@ bool OptionsFile::parse(const QByteArray &content, QStringList &fields)
     fields.clear();
     const qsizetype n = content.size();
     qsizetype p = 0;
-    auto isLineEnd = [](char c) { return c == '\r' || c == '\n'; };
-    auto skipSeparator = [&] {
-        if (p < n && content[p] == ',') {
+    auto isLineEnd = [&](qsizetype at) { return content[at] == '\r' || content[at] == '\n'; };
+    auto isBlank = [&](qsizetype at) { return content[at] == ' ' || content[at] == '\t'; };
+    auto skipLineEnd = [&] { // CR LF, LF or CR
+        if (content[p] == '\r' && p + 1 < n && content[p + 1] == '\n')
             ++p;
-        } else if (p < n && isLineEnd(content[p])) {
-            if (content[p] == '\r' && p + 1 < n && content[p + 1] == '\n')
-                ++p;
-            ++p;
-        }
+        ++p;
     };
+    bool afterComma = false; // a field is due: the last separator was a comma
     while (fields.size() < ColumnTable::Count) {
-        while (p < n && (content[p] == ' ' || content[p] == '\t'))
+        while (p < n && isBlank(p))
             ++p;
-        if (p >= n)
+        if (p >= n) {
+            if (afterComma)
+                fields << QString();
             break;
+        }
+        if (!afterComma && isLineEnd(p)) {
+            skipLineEnd(); // a blank line
+            continue;
+        }
         QByteArray field;
         if (content[p] == '"') {
-            const qsizetype close = content.indexOf('"', p + 1);
-            const qsizetype end = close < 0 ? n : close;
-            field = content.mid(p + 1, end - p - 1);
-            p = close < 0 ? n : close + 1;
-            while (p < n && content[p] != ',' && !isLineEnd(content[p]))
-                ++p;
-        } else {
-            const qsizetype start = p;
-            while (p < n && content[p] != ',' && !isLineEnd(content[p]))
+            const qsizetype start = ++p;
+            while (p < n && content[p] != '"' && !isLineEnd(p))
                 ++p;
             field = content.mid(start, p - start);
+            while (p < n && content[p] != ',' && !isLineEnd(p)) // the closing quote and what follows it
+                ++p;
+        } else {
+            while (p < n && content[p] != ',' && !isLineEnd(p)) {
+                if (content[p] != '"')
+                    field += content[p];
+                ++p;
+            }
             while (!field.isEmpty() && (field.endsWith(' ') || field.endsWith('\t')))
                 field.chop(1);
         }
-        skipSeparator();
+        afterComma = p < n && content[p] == ',';
+        if (afterComma)
+            ++p;
+        else if (p < n)
+            skipLineEnd();
         fields << QString::fromLatin1(field);
     }
     return fields.size() == ColumnTable::Count;

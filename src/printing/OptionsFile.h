@@ -31,8 +31,16 @@ public:
 
     // The file's content for 17 texts (no check).
     static QByteArray format(const QStringList &texts);
-    // The reading rule: fields separated by commas or line ends, blanks before a field skipped, a
-    // quoted field runs to the next quote; whatever follows the 17th field is ignored. False when
-    // fewer than 17 fields are found.
+    // The reading rule: fields separated by commas or line ends (CR LF, LF or CR), blanks (spaces,
+    // tabs) before a field skipped; whatever follows the 17th field is ignored. False when fewer
+    // than 17 fields are found.
+    // - A quoted field runs to the next quote, or to the line end when its quote is not closed on
+    //   its line; what stands between the closing quote and the next separator is dropped.
+    // - An unquoted field runs to the next comma or line end, without its trailing blanks and
+    //   without any double quote it holds.
+    //   So every field read can be written back.
+    // - A comma always ends a field and announces another: a comma before a line end or at the end
+    //   of the file gives an empty field, as does a comma right after a comma.
+    // - A blank line (or one of blanks only) ends no field: it is skipped, wherever it stands.
     static bool parse(const QByteArray &content, QStringList &fields);
 };

@@ -1,5 +1,6 @@
 #include "FolderLister.h"
 
+#include "PosixFile.h"
 #include "Volumes.h"
 
 #include <QFile>
@@ -131,11 +132,6 @@ struct LinuxDirent64 {
     unsigned char d_type;
     char d_name[1];
 };
-
-struct FdCloser {
-    int fd;
-    ~FdCloser() { ::close(fd); }
-};
 } // namespace
 
 FolderLister::Content FolderLister::list(const QString &folder, bool wantFolders, bool wantFiles,
@@ -144,15 +140,15 @@ FolderLister::Content FolderLister::list(const QString &folder, bool wantFolders
     Content out;
     if (!m_mountsRead)
         readMountTable();
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const PosixFile::Fd dirFd = PosixFile::open(QFile::encodeName(folder), O_RDONLY | O_DIRECTORY);
+    const int fd = dirFd.get();
     if (fd < 0)
         return out;
-    const FdCloser closer{fd};
-    struct stat self;
-    if (::fstat(fd, &self) != 0)
+    const std::optional<struct stat> self = PosixFile::status(fd);
+    if (!self)
         return out;
     out.readable = true;
-    if (m_virtualDevices.contains(self.st_dev) || m_virtualMountPoints.contains(folder))
+    if (m_virtualDevices.contains(self->st_dev) || m_virtualMountPoints.contains(folder))
         return out;
 
     // One pass over the raw directory entries; the entry type saves a stat for nearly every entry.

@@ -100,6 +100,17 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"ShortBlock", blockWith(0, kWorked, 4095), 4095, {0, 0, false, 0, 0, 0, 0, 0, 0, false}},
         // A 4096-byte file: 4096 / 417 = 9.8 -> 10 frames, 10 / 38.5 -> 0 seconds: not a success.
         DecodeCase{"TooShortForASecond", blockWith(0, kWorked), 4096, {3, 1, false, 128000, 44100, 1, 417, 10, 0, false}},
+        // The frame rate of each rate index, pinned by a duration just above and just below a half
+        // second: 3870 / 38.5 = 100.52 -> 101, 3869 / 38.5 = 100.49 -> 100 (at 38.45 or 38.55 one
+        // of the two would round the other way).
+        DecodeCase{"FrameRate38_5RoundsUp", blockWith(0, kWorked), 3870 * 417, {3, 1, false, 128000, 44100, 1, 417, 3870, 101, true}},
+        DecodeCase{"FrameRate38_5RoundsDown", blockWith(0, kWorked), 3869 * 417, {3, 1, false, 128000, 44100, 1, 417, 3869, 100, true}},
+        // 3267 / 32.5 = 100.52; 3266 / 32.5 = 100.49
+        DecodeCase{"FrameRate32_5RoundsUp", blockWith(0, QByteArray("\xFF\xFB\x94\x64", 4)), 3267 * 384, {3, 1, false, 128000, 48000, 1, 384, 3267, 101, true}},
+        DecodeCase{"FrameRate32_5RoundsDown", blockWith(0, QByteArray("\xFF\xFB\x94\x64", 4)), 3266 * 384, {3, 1, false, 128000, 48000, 1, 384, 3266, 100, true}},
+        // 2794 / 27.8 = 100.504; 2793 / 27.8 = 100.468
+        DecodeCase{"FrameRate27_8RoundsUp", blockWith(0, QByteArray("\xFF\xFA\x98\x00", 4)), 2794 * 576, {3, 1, true, 128000, 32000, 0, 576, 2794, 101, true}},
+        DecodeCase{"FrameRate27_8RoundsDown", blockWith(0, QByteArray("\xFF\xFA\x98\x00", 4)), 2793 * 576, {3, 1, true, 128000, 32000, 0, 576, 2793, 100, true}},
         // 5 GiB: 5368709120 / 417 = 12874602.2; / 38.5 = 334405.3
         DecodeCase{"FiveGiB", blockWith(0, kWorked), 5368709120LL, {3, 1, false, 128000, 44100, 1, 417, 12874602, 334405, true}}),
     [](const ::testing::TestParamInfo<DecodeCase> &info) { return std::string(info.param.name); });
@@ -178,14 +189,6 @@ TEST(Mp3Header, DecodingAgainStartsFromScratch)
     EXPECT_TRUE(h.LayerText.isEmpty());
     EXPECT_EQ(h.FileSize, 4000000);
     EXPECT_EQ(h.seconds, 0);
-}
-
-TEST(Mp3Header, FrameRateTable)
-{
-    EXPECT_DOUBLE_EQ(Mp3Header::frameRateTable(0), 38.5);
-    EXPECT_DOUBLE_EQ(Mp3Header::frameRateTable(1), 32.5);
-    EXPECT_DOUBLE_EQ(Mp3Header::frameRateTable(2), 27.8);
-    EXPECT_DOUBLE_EQ(Mp3Header::frameRateTable(3), 0);
 }
 
 TEST(Mp3Header, RoundHalfEven)

@@ -160,3 +160,65 @@ TEST(OptionsFile, TextsThatCannotStandInTheFileAreRefusedAndTheFileKept)
     EXPECT_FALSE(OptionsFile::write(ColumnTable::defaultTexts(), dir.filePath(QStringLiteral("absent/Trakola.opt")), &error));
     EXPECT_FALSE(error.isEmpty());
 }
+
+TEST(OptionsFile, ReadingEdges)
+{
+    // The numbers from..to as texts.
+    auto numbers = [](int from, int to) {
+        QStringList l;
+        for (int i = from; i <= to; ++i)
+            l << QString::number(i);
+        return l;
+    };
+    auto joined = [](const QStringList &l) { return l.join(QLatin1Char(',')).toLatin1(); };
+    const QStringList defaults = ColumnTable::defaultTexts();
+    const QByteArray first8 = joined(numbers(1, 8)), last9 = joined(numbers(9, 17));
+    struct Case {
+        const char *name;
+        QByteArray content;
+        QStringList expected; // empty: fewer than 17 fields, the file is not used
+    };
+    const Case cases[] = {
+        {"unterminated quote ends at the line end", "\"1\",\"2\",\"3\r\n" + joined(numbers(4, 17)) + "\r\n",
+         numbers(1, 17)},
+        {"unterminated quote on the last line", joined(numbers(1, 16)) + ",\"17", numbers(1, 17)},
+        {"quoted field holding a line end", "\"1\",\"2\r\n3\"," + joined(numbers(4, 17)) + "\r\n", numbers(1, 17)},
+        {"lone LF and lone CR end lines too", first8 + "\n" + last9 + "\r", numbers(1, 17)},
+        {"trailing comma before a line end: an empty field", first8 + ",\r\n" + last9 + "\r\n",
+         numbers(1, 8) + QStringList{QString()} + numbers(9, 16)},
+        {"trailing comma at the end of the file: an empty field", joined(numbers(1, 16)) + ",",
+         numbers(1, 16) + QStringList{QString()}},
+        {"two commas: an empty field between", "1,,3," + joined(numbers(4, 17)) + "\r\n",
+         QStringList{"1", "", "3"} + numbers(4, 17)},
+        {"blank line before the line", "\r\n" + defaultLine, defaults},
+        {"blank lines and a line of blanks between lines", first8 + "\r\n\r\n \t \r\n\n" + last9 + "\r\n", numbers(1, 17)},
+        {"blank line after a trailing comma", first8 + ",\r\n\r\n" + last9,
+         numbers(1, 8) + QStringList{QString()} + numbers(9, 16)},
+        {"blanks before fields", "  \"1\",\t2, 3 ,\t \"4\"," + joined(numbers(5, 17)), numbers(1, 17)},
+        {"text after a closing quote is dropped", "\"1\"x,\"2\" y," + joined(numbers(3, 17)), numbers(1, 17)},
+        {"quotes inside an unquoted field are dropped", "1\"0,2," + joined(numbers(3, 17)),
+         QStringList{"10"} + numbers(2, 17)},
+        {"quoted field holding a comma", "\"1,5\"," + joined(numbers(2, 17)), QStringList{"1,5"} + numbers(2, 17)},
+        {"extra text after the 17th field", defaultLine + "\"1\",\"2\"\r\nencore", defaults},
+        {"17th field followed by text on its line", joined(numbers(1, 17)) + ",18,19\r\n", numbers(1, 17)},
+        {"fewer than 17 fields", joined(numbers(1, 16)) + "\r\n", {}},
+        {"only blank lines", "\r\n\r\n  \r\n", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList fields;
+        EXPECT_EQ(OptionsFile::parse(c.content, fields), !c.expected.isEmpty());
+        if (!c.expected.isEmpty()) {
+            EXPECT_EQ(fields, c.expected);
+        }
+        // Whatever the file holds, what the readers get can be written back.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Trakola.opt"));
+        writeBytes(path, c.content);
+        const QStringList read = OptionsFile::readTexts(path);
+        EXPECT_EQ(read, c.expected.isEmpty() ? defaults : c.expected);
+        const QString rewritten = dir.filePath(QStringLiteral("rewritten.opt"));
+        ASSERT_TRUE(OptionsFile::write(read, rewritten));
+        EXPECT_EQ(OptionsFile::readTexts(rewritten), read);
+    }
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The few POSIX file calls the program makes itself, each done once here: a descriptor that closes
+// itself, an open that never leaks into child processes nor takes a terminal as the controlling one,
+// and positioned reads and writes that go on after an interrupted or partial call.
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <functional>
+#include <optional>
+
+#include <sys/stat.h>
+
+namespace PosixFile {
+
+// An open file descriptor, closed when the object goes; -1 when none.
+class Fd {
+public:
+    Fd() = default;
+    explicit Fd(int fd) : m_fd(fd) {}
+    ~Fd() { reset(); }
+    Fd(Fd &&other) noexcept : m_fd(other.release()) {}
+    Fd &operator=(Fd &&other) noexcept;
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+
+    int get() const { return m_fd; }
+    bool isOpen() const { return m_fd >= 0; }
+    int release();
+    void reset();
+
+private:
+    int m_fd = -1;
+};
+
+// Opens path with flags (O_RDONLY, O_RDWR, O_DIRECTORY, O_NONBLOCK...) plus O_CLOEXEC and O_NOCTTY.
+// A path holding a NUL character is refused (ENOENT) rather than shortened by the system. On
+// failure the result is not open and errno tells why.
+Fd open(const QByteArray &path, int flags);
+
+// The status of a file (links followed) or of an open file, or nothing (errno set). A path holding
+// a NUL character has none (ENOENT).
+std::optional<struct stat> status(const QByteArray &path);
+std::optional<struct stat> status(int fd);
+
+// Reads up to n bytes at offset, going on after interrupted and partial reads until n bytes, the
+// end of the file or an error: the count read, or -1 on an error.
+qint64 readAt(int fd, char *into, qint64 n, qint64 offset);
+
+// A positioned write with pwrite's contract: bytes written, or -1 with errno.
+using WriteFunction = std::function<qint64(int fd, const char *data, qint64 size, qint64 offset)>;
+
+// Writes all n bytes at offset through write (pwrite itself when empty), going on after interrupted
+// and partial writes. False on an error or a write that makes no progress.
+bool writeAllAt(int fd, const char *data, qint64 n, qint64 offset, const WriteFunction &write = {});
+
+// Cuts or extends the file to length, going on after an interrupted call.
+bool truncate(int fd, qint64 length);
+
+} // namespace PosixFile
