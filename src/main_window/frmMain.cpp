@@ -1,6 +1,7 @@
 #include "frmMain.h"
 #include "ui_frmMain.h"
 
+#include "DigitsValidator.h"
 #include "Genres.h"
 #include "HoverHelp.h"
 #include "PanelTexts.h"
@@ -12,7 +13,6 @@
 #include "FileAttributes.h"
 #include "AttributeRule.h"
 #include "TagEditing.h"
-#include "YearFilter.h"
 #include "frmAbout.h"
 #include "frmAttrib.h"
 #include "frmAssist.h"
@@ -199,8 +199,9 @@ void frmMain::connectCommands()
     for (QCheckBox *box : {ui->chckReadonly, ui->chckHide, ui->chckArch})
         connect(box, &QCheckBox::clicked, this, &frmMain::attributeBoxClicked);
 
-    // The tag editor: the year box takes digits only; "Mettre à jour" writes the tag.
-    YearFilter::install(ui->txtAnnee);
+    // The tag editor: the user puts only digits into the year box, at most 4; "Mettre à jour"
+    // writes the tag.
+    DigitsValidator::install(ui->txtAnnee, 4);
     connect(ui->cmdAppliq, &QAbstractButton::clicked, this, &frmMain::updateTag);
     connect(this, &frmMain::attributeBoxClicked, this, &frmMain::chckset);
 
