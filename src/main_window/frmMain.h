@@ -39,8 +39,6 @@ public:
 
     // Every control of the window, under its own name (ui->File1, ui->lblNom, ui->chckReadonly...).
     Ui::frmMain *form() const { return ui; }
-    // What the windows of this run share (recent folders, the catalogue, the assistant...).
-    AppContext &context() const { return m_context; }
 
     // --- SearchTarget: what the folder search fills
     void clearResults() override;
