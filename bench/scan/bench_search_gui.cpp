@@ -5,6 +5,7 @@
 //   search  : milliseconds from the click on "Rechercher" to the result message, lists filled;
 //   cancel  : milliseconds from a click on "Annuler" arriving during the search to its handling
 //             (lists cleared) and to the end of the search loop.
+#include "AppContext.h"
 #include "FileDialogs.h"
 #include "Messages.h"
 #include "SearchTarget.h"
@@ -67,7 +68,8 @@ int main(int argc, char **argv)
         return 2;
     }
     qputenv("TRAKOLA_DIR", QByteArray("/nonexistent-trakola-bench")); // RecPath.opt is not written
-    frmMain target;
+    AppContext context;
+    frmMain target(context);
     target.show();
     QElapsedTimer clock;
     clock.start();
@@ -83,7 +85,7 @@ int main(int argc, char **argv)
     std::vector<double> searchMs;
     int files = 0, folders = 0;
     for (int r = 0; r < runs + 1; ++r) { // the first run warms the caches and is not counted
-        frmChemin w(target, &target);
+        frmChemin w(target, context.recentFolders(), &target);
         w.findChild<QLineEdit *>(QStringLiteral("TxtShearch"))->setText(dir);
         w.show();
         QToolButton *rech = w.findChild<QToolButton *>(QStringLiteral("btnRech"));
@@ -106,7 +108,7 @@ int main(int argc, char **argv)
     const double total = median(searchMs);
     std::vector<double> handled, stopped;
     for (int c = 0; c < cancels; ++c) {
-        frmChemin w(target, &target);
+        frmChemin w(target, context.recentFolders(), &target);
         w.findChild<QLineEdit *>(QStringLiteral("TxtShearch"))->setText(dir);
         w.show();
         QToolButton *rech = w.findChild<QToolButton *>(QStringLiteral("btnRech"));

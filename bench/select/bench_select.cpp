@@ -13,6 +13,7 @@
 
 #include "ApplicationLook.h"
 #include "PanelTexts.h"
+#include "AppContext.h"
 #include "SidePanels.h"
 #include "clsMP3.h"
 #include "frmMain.h"
@@ -68,7 +69,8 @@ int main(int argc, char **argv)
     if (paths.isEmpty())
         return 1;
 
-    frmMain w;
+    AppContext context;
+    frmMain w(context);
     w.sidePanels()->setStepPause(0);
     w.show();
     if (!QTest::qWaitForWindowExposed(&w))

@@ -4,6 +4,7 @@
 // written to the standard error (title, then text) and answered with its first button. This lets
 // scripts and tests drive the program without a person at the screen.
 
+#include "AppContext.h"
 #include "ApplicationLook.h"
 #include "Messages.h"
 #include "SingleInstance.h"
@@ -53,7 +54,9 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    frmMain window;
+    // What the windows share, for the whole run; it goes after the windows and before the application.
+    AppContext context;
+    frmMain window(context);
     window.show();
     return app.exec();
 }

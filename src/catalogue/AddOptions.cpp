@@ -1,11 +1,5 @@
 #include "AddOptions.h"
 
-AddOptions &AddOptions::shared()
-{
-    static AddOptions options;
-    return options;
-}
-
 QString storedName(const QString &fullPath, const QString &fileName, const AddOptions &options)
 {
     QString name = options.CheminComplet ? fullPath : fileName;

@@ -1,6 +1,6 @@
 #pragma once
-// The add options chosen in "Options d'ajout" (frmNomArchive) and read by the add command; one set
-// lives for the whole run of the program (shared()).
+// The add options chosen in "Options d'ajout" (frmNomArchive) and read by the add command; the
+// windows share one set, kept in the application context for the whole run.
 
 #include <QString>
 
@@ -9,8 +9,6 @@ struct AddOptions {
     bool AjoutAnnule = false;  // the user chose "Annuler"
     bool CheminComplet = true; // full path (true) or the file name alone (false)
     bool AvecExtension = true; // keep the last four characters of the stored name
-
-    static AddOptions &shared();
 };
 
 // Nom_Fichier of a file: the full path or the bare name as chosen; without the extension the last

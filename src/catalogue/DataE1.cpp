@@ -1,19 +1,6 @@
 #include "DataE1.h"
 
-#include <QCoreApplication>
-
 DataE1::DataE1() : m_path(CatalogueStore::defaultPath()) {}
-
-DataE1 &DataE1::instance()
-{
-    static DataE1 *environment = [] {
-        auto *e = new DataE1;
-        // The connection must close while Qt's SQL plugins are still loaded.
-        qAddPostRoutine([] { DataE1::instance().close(); });
-        return e;
-    }();
-    return *environment;
-}
 
 void DataE1::setConnectionString(const QString &path)
 {

@@ -1,8 +1,8 @@
 #pragma once
-// The program's one data environment: the catalogue connection Connection1 and the shared record
-// set rsListeMP3 over table ListeMP3. The main window sets the connection's file at start-up; the
-// record set opens on first use and stays open, with its current row and order, until the program
-// ends.
+// The data environment: the catalogue connection Connection1 and the shared record set rsListeMP3
+// over table ListeMP3. The program has one, in its application context; the main window sets the
+// connection's file at start-up; the record set opens on first use and stays open, with its current
+// row and order, until the program ends.
 
 #include "CatalogueStore.h"
 #include "RecordSet.h"
@@ -11,7 +11,9 @@
 
 class DataE1 {
 public:
-    static DataE1 &instance();
+    DataE1();
+    DataE1(const DataE1 &) = delete;
+    DataE1 &operator=(const DataE1 &) = delete;
 
     // The catalogue file (Trakola.mdb in the program folder unless set otherwise).
     void setConnectionString(const QString &path);
@@ -25,12 +27,10 @@ public:
     bool openRecordSet();
     bool isOpen() const { return m_records.isOpen(); }
     QString errorText() const { return m_error; }
-    // Closes the record set and the connection (also done when the application quits).
+    // Closes the record set and the connection (the owner does it before the application ends).
     void close();
 
 private:
-    DataE1();
-
     CatalogueStore m_store;
     RecordSet m_records;
     QString m_path;

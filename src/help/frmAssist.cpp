@@ -1,14 +1,10 @@
 #include "frmAssist.h"
 #include "ui_frmAssist.h"
 
-#include "PrPlan.h"
-
 #include <QCloseEvent>
 #include <QStyle>
 
 namespace {
-
-frmAssist *s_assistant = nullptr;
 
 QString spaces(int n)
 {
@@ -16,33 +12,6 @@ QString spaces(int n)
 }
 
 } // namespace
-
-frmAssist *frmAssist::instance()
-{
-    if (!s_assistant)
-        s_assistant = new frmAssist;
-    return s_assistant;
-}
-
-frmAssist *frmAssist::existing()
-{
-    return s_assistant;
-}
-
-frmAssist *frmAssist::showAssistant()
-{
-    frmAssist *assistant = instance();
-    MettrePremierPlan(assistant, true);
-    assistant->show();
-    assistant->raise();
-    return assistant;
-}
-
-void frmAssist::closeAssistant()
-{
-    if (s_assistant)
-        s_assistant->close();
-}
 
 frmAssist::frmAssist() : QWidget(nullptr), ui(std::make_unique<Ui::frmAssist>())
 {
@@ -87,11 +56,7 @@ frmAssist::frmAssist() : QWidget(nullptr), ui(std::make_unique<Ui::frmAssist>())
     setStep(1);
 }
 
-frmAssist::~frmAssist()
-{
-    if (s_assistant == this)
-        s_assistant = nullptr;
-}
+frmAssist::~frmAssist() = default;
 
 QString frmAssist::stepText(int step)
 {
@@ -176,7 +141,6 @@ bool frmAssist::eventFilter(QObject *watched, QEvent *event)
 void frmAssist::closeEvent(QCloseEvent *event)
 {
     // From here on a step set by another window goes to a new assistant.
-    if (s_assistant == this)
-        s_assistant = nullptr;
+    emit closed();
     QWidget::closeEvent(event);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The assistant: a small tool window that explains the program in five steps. Other windows move it
-// to the step that matches what the user has just done, whether it is shown or not.
+// to the step that matches what the user has just done, whether it is shown or not. The application
+// context creates it (hidden, at step 1), shows it and closes it.
 
 #include <QWidget>
 
@@ -14,15 +15,8 @@ class frmAssist : public QWidget {
     Q_OBJECT
 
 public:
-    // The assistant, created hidden (at step 1) when none exists. Setting a step never shows it.
-    static frmAssist *instance();
-    // The assistant if it exists, otherwise nullptr.
-    static frmAssist *existing();
-    // Shows the assistant (not modal) and makes it topmost.
-    static frmAssist *showAssistant();
-    // Destroys the assistant if it exists; the next one starts again at step 1.
-    static void closeAssistant();
-
+    // A hidden tool window at step 1; closing it destroys it.
+    frmAssist();
     ~frmAssist() override;
 
     int step() const { return m_step; }
@@ -32,12 +26,16 @@ public:
     // The text of a step, empty for a number other than 1 to 5.
     static QString stepText(int step);
 
+signals:
+    // The window is closing (its close button, the title bar or another window): it is destroyed
+    // right after.
+    void closed();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    frmAssist();
     void next();
     void back();
     QString nextToolTip() const;

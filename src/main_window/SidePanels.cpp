@@ -1,11 +1,10 @@
 #include "SidePanels.h"
 
-#include <QCoreApplication>
 #include <QEvent>
-#include <QEventLoop>
 #include <QMouseEvent>
-#include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 // Gaps between the panels, in pixels: from the top of a body to the top of the next header when the
@@ -23,6 +22,14 @@ SidePanels::SidePanels(const Widgets &widgets, QObject *parent) : QObject(parent
         m_w.openHeader[p]->installEventFilter(this);
         m_w.closedHeader[p]->installEventFilter(this);
     }
+    m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.setInterval(2);
+    connect(&m_timer, &QTimer::timeout, this, &SidePanels::step);
+}
+
+void SidePanels::setStepPause(int milliseconds)
+{
+    m_timer.setInterval(milliseconds);
 }
 
 bool SidePanels::isOpen(Panel panel) const
@@ -30,32 +37,63 @@ bool SidePanels::isOpen(Panel panel) const
     return !m_w.openHeader[panel]->isHidden();
 }
 
+bool SidePanels::isMoving(Panel panel) const
+{
+    return std::any_of(m_movements.begin(), m_movements.end(),
+                       [panel](const Movement &m) { return m.panel == panel; });
+}
+
 void SidePanels::collapse(Panel panel)
 {
-    animate(panel, FullHeight[panel], 0);
-    m_w.openHeader[panel]->hide();
-    emit animationFinished(panel);
+    start(panel, FullHeight[panel], 0);
 }
 
 void SidePanels::expand(Panel panel)
 {
-    animate(panel, 0, FullHeight[panel]);
-    m_w.openHeader[panel]->show();
-    m_w.openHeader[panel]->raise();
-    emit animationFinished(panel);
+    start(panel, 0, FullHeight[panel]);
 }
 
-void SidePanels::animate(Panel panel, int from, int to)
+void SidePanels::start(Panel panel, int from, int to)
 {
-    m_moving[panel] = true;
-    const int step = from <= to ? 1 : -1;
-    for (int h = from;; h += step) {
-        applyHeight(panel, h);
-        yieldOnce();
-        if (h == to)
-            break;
+    if (isMoving(panel))
+        return;
+    // The movement under way waits until this one has ended.
+    m_movements.push_back({panel, from, to});
+    applyHeight(panel, from);
+    emit stepped(panel, from);
+    m_timer.start();
+}
+
+void SidePanels::step()
+{
+    if (m_movements.empty()) {
+        m_timer.stop();
+        return;
     }
-    m_moving[panel] = false;
+    Movement &m = m_movements.back();
+    if (m.height == m.to) {
+        const Movement ended = m;
+        m_movements.pop_back();
+        if (m_movements.empty())
+            m_timer.stop();
+        finish(ended.panel, ended.to == 0);
+        return;
+    }
+    m.height += m.height < m.to ? 1 : -1;
+    const Movement shown = m;
+    applyHeight(shown.panel, shown.height);
+    emit stepped(shown.panel, shown.height);
+}
+
+void SidePanels::finish(Panel panel, bool collapsed)
+{
+    if (collapsed) {
+        m_w.openHeader[panel]->hide();
+    } else {
+        m_w.openHeader[panel]->show();
+        m_w.openHeader[panel]->raise();
+    }
+    emit animationFinished(panel);
 }
 
 void SidePanels::applyHeight(Panel panel, int height)
@@ -87,21 +125,6 @@ void SidePanels::setTop(QWidget *w, int top)
     w->move(w->x(), top);
 }
 
-void SidePanels::yieldOnce()
-{
-    if (m_yield) {
-        m_yield();
-        return;
-    }
-    QCoreApplication::processEvents();
-    if (m_pauseMs <= 0)
-        return;
-    // Wait the pause inside an event loop, so clicks and repaints keep being handled.
-    QEventLoop loop;
-    QTimer::singleShot(m_pauseMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 bool SidePanels::eventFilter(QObject *watched, QEvent *event)
 {
     const auto type = event->type();
@@ -116,7 +139,7 @@ bool SidePanels::eventFilter(QObject *watched, QEvent *event)
         // A click is a press and a release over the same header; a header whose panel is still
         // moving ignores clicks until the movement ends.
         auto *header = static_cast<QWidget *>(watched);
-        if (type == QEvent::MouseButtonRelease && !m_moving[p]
+        if (type == QEvent::MouseButtonRelease && !isMoving(Panel(p))
             && header->rect().contains(me->position().toPoint())) {
             if (header == m_w.openHeader[p])
                 collapse(Panel(p));

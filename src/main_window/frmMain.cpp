@@ -1,10 +1,12 @@
 #include "frmMain.h"
 #include "ui_frmMain.h"
 
+#include "AppContext.h"
+#include "DigitsValidator.h"
 #include "Genres.h"
 #include "HoverHelp.h"
 #include "PanelTexts.h"
-#include "ProgramFolder.h"
+#include "Messages.h"
 #include "RecentFolders.h"
 #include "ResultListModel.h"
 #include "SidePanels.h"
@@ -12,10 +14,8 @@
 #include "FileAttributes.h"
 #include "AttributeRule.h"
 #include "TagEditing.h"
-#include "YearFilter.h"
 #include "frmAbout.h"
 #include "frmAttrib.h"
-#include "frmAssist.h"
 #include "frmChemin.h"
 
 #include <QCloseEvent>
@@ -28,9 +28,10 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSignalBlocker>
+
+#include <memory>
 
 static void initPictures()
 {
@@ -50,10 +51,10 @@ QString menuText(const QString &text)
 }
 } // namespace
 
-frmMain::frmMain(QWidget *parent)
+frmMain::frmMain(AppContext &context, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                               | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      ui(new Ui::frmMain), m_folders(new ResultListModel(this)), m_files(new ResultListModel(this))
+      m_context(context), ui(new Ui::frmMain), m_folders(new ResultListModel(this)), m_files(new ResultListModel(this))
 {
     initPictures();
     ui->setupUi(this);
@@ -69,12 +70,13 @@ frmMain::frmMain(QWidget *parent)
     connectCommands();
 
     // Start-up, in order; each step stands alone.
-    // The catalogue file: only its place is kept here, the catalogue opens it when first needed.
-    m_catalogueFile = ProgramFolder::file(QStringLiteral("Trakola.mdb"));
+    // The catalogue file: only its place is set here, the catalogue opens it when first needed.
+    m_catalogueFile = m_context.programFile(QStringLiteral("Trakola.mdb"));
+    m_context.dataE1().setConnectionString(m_catalogueFile);
     // The genre list, with "Other" selected.
     loadGenres();
     // The recent folders into the "Fichier" menu.
-    RecentFolders::shared().load();
+    m_context.recentFolders().load();
     refreshRecentMenu(true);
 }
 
@@ -199,8 +201,9 @@ void frmMain::connectCommands()
     for (QCheckBox *box : {ui->chckReadonly, ui->chckHide, ui->chckArch})
         connect(box, &QCheckBox::clicked, this, &frmMain::attributeBoxClicked);
 
-    // The tag editor: the year box takes digits only; "Mettre à jour" writes the tag.
-    YearFilter::install(ui->txtAnnee);
+    // The tag editor: the user puts only digits into the year box, at most 4; "Mettre à jour"
+    // writes the tag.
+    DigitsValidator::install(ui->txtAnnee, 4);
     connect(ui->cmdAppliq, &QAbstractButton::clicked, this, &frmMain::updateTag);
     connect(this, &frmMain::attributeBoxClicked, this, &frmMain::chckset);
 
@@ -235,7 +238,7 @@ void frmMain::loadGenres()
 void frmMain::refreshRecentMenu(bool hideEmpty)
 {
     QAction *items[] = {ui->mnuRecent1, ui->mnuRecent2, ui->mnuRecent3, ui->mnuRecent4, ui->mnuRecent5};
-    const auto &entries = RecentFolders::shared().entries();
+    const auto &entries = m_context.recentFolders().entries();
     for (int k = 0; k < RecentFolders::Count; ++k) {
         const QString &path = entries[k].path;
         items[k]->setText(menuText(path));
@@ -468,45 +471,58 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
 // ---------------------------------------------------------------------------------------------
 // Commands
 
+bool frmMain::isSearching() const
+{
+    return m_runningSearch && m_runningSearch->bBoucle();
+}
+
+frmChemin *frmMain::newSearchWindow()
+{
+    auto *w = new frmChemin(*this, m_context.recentFolders(), this);
+    connect(w, &frmChemin::searchStarting, this, [this, w] {
+        // A search from a recent folder still running in the background gives way to the new one.
+        if (m_runningSearch && m_runningSearch != w)
+            m_runningSearch->abandonSearch();
+        m_runningSearch = w;
+    });
+    connect(w, &frmChemin::searchFinished, this, [this] { setAssistantStep(2); });
+    connect(w, &frmChemin::searchCancelled, this, [this] { setAssistantStep(1); });
+    connect(w, &frmChemin::recentFoldersChanged, this, [this] { refreshRecentMenu(false); });
+    return w;
+}
+
 void frmMain::openSearch()
 {
-    frmChemin w(*this, this);
-    connect(&w, &frmChemin::searchFinished, this, [this] { setAssistantStep(2); });
-    connect(&w, &frmChemin::searchCancelled, this, [this] { setAssistantStep(1); });
-    connect(&w, &frmChemin::recentFoldersChanged, this, [this] { refreshRecentMenu(false); });
-    w.exec();
+    const std::unique_ptr<frmChemin> w(newSearchWindow());
+    w->exec();
 }
 
 void frmMain::searchRecent(int k)
 {
-    const RecentEntry entry = RecentFolders::shared().entries()[k];
-    auto *w = new frmChemin(*this, this);
-    connect(w, &frmChemin::searchFinished, this, [this] { setAssistantStep(2); });
-    connect(w, &frmChemin::searchCancelled, this, [this] { setAssistantStep(1); });
-    connect(w, &frmChemin::recentFoldersChanged, this, [this] { refreshRecentMenu(false); });
-    w->startDeferred(entry.path, entry.flag == 1);
+    const RecentEntry entry = m_context.recentFolders().entries()[k];
+    newSearchWindow()->startDeferred(entry.path, entry.flag == 1);
 }
 
 void frmMain::clearRecentFolders()
 {
-    // RecPath.opt becomes an empty file (an empty recent list).
-    QSaveFile file(RecentFolders::defaultFile());
-    if (file.open(QIODevice::WriteOnly))
-        file.commit();
-    RecentFolders::shared().clear();
+    // RecPath.opt becomes an empty file (an empty recent list); the menu empties either way.
+    QString error;
+    const bool saved = m_context.recentFolders().clearAndSave(&error);
     refreshRecentMenu(true);
+    if (!saved)
+        Messages::show(this, error, Messages::Icon::Critical);
 }
 
 void frmMain::showAssistant()
 {
     // Shown without blocking, then made topmost.
-    frmAssist::showAssistant();
+    m_context.showAssistant();
 }
 
 void frmMain::setAssistantStep(int step)
 {
     // Creates the assistant hidden when it does not exist; never shows it.
-    frmAssist::instance()->setStep(step);
+    m_context.setAssistantStep(step);
 }
 
 void frmMain::showAbout()
@@ -545,8 +561,9 @@ void frmMain::quitProgram()
 void frmMain::closeEvent(QCloseEvent *event)
 {
     // The program ends with its main window, whatever other window is loaded (hidden or not).
-    frmChemin::abandonRunningSearch();
-    frmAssist::closeAssistant();
+    if (m_runningSearch)
+        m_runningSearch->abandonSearch();
+    m_context.closeAssistant();
     event->accept();
     QCoreApplication::quit();
 }

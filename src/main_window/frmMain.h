@@ -12,10 +12,13 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
+class AppContext;
 class HoverHelp;
 class clsMP3;
+class frmChemin;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -30,8 +33,8 @@ class frmMain : public QMainWindow, public SearchTarget, public FileListAccess {
     Q_OBJECT
 public:
     // Runs the start-up of the window: the catalogue file path, the genre list, the recent folders.
-    // (The refusal of a second instance happens before, in main().)
-    explicit frmMain(QWidget *parent = nullptr);
+    // (The refusal of a second instance happens before, in main().) The context outlives the window.
+    explicit frmMain(AppContext &context, QWidget *parent = nullptr);
     ~frmMain() override;
 
     // Every control of the window, under its own name (ui->File1, ui->lblNom, ui->chckReadonly...).
@@ -79,11 +82,15 @@ public:
     // --- Start-up state
     QString catalogueFile() const { return m_catalogueFile; } // Trakola.mdb in the program folder
     const QStringList &Matrix() const { return m_matrix; }    // the 148 genre names
-    // Shows the recent folders of RecentFolders::shared() in mnuRecent1..5 and mnuEffaceRecents.
+    // Shows the context's recent folders in mnuRecent1..5 and mnuEffaceRecents.
     // hideEmpty: the start-up rule (items of empty folders hidden); otherwise items are only shown.
     void refreshRecentMenu(bool hideEmpty = true);
     SidePanels *sidePanels() const { return m_panels; }
     HoverHelp *hoverHelp() const { return m_hover; }
+
+    // --- The folder search
+    // True while a search window fills the lists (a shown one, or a hidden one from a recent folder).
+    bool isSearching() const;
 
 signals:
     // A user click on chckReadonly, chckHide or chckArch (the box has its new state already).
@@ -106,6 +113,7 @@ private:
     QList<QLabel *> valueLabels() const; // lblNom and every label a shown file fills
     QList<QLineEdit *> tagBoxes() const; // the five text boxes of the tag editor
     void resetDetails();
+    frmChemin *newSearchWindow();
     void openSearch();
     void searchRecent(int k);
     void clearRecentFolders();
@@ -115,6 +123,7 @@ private:
     void showWholeListAttributes();
     void quitProgram();
 
+    AppContext &m_context;
     Ui::frmMain *ui;
     ResultListModel *m_folders;
     ResultListModel *m_files;
@@ -124,6 +133,7 @@ private:
     QStringList m_listAleatoire;
     QStringList m_matrix;
     QString m_catalogueFile;
+    QPointer<frmChemin> m_runningSearch; // the search window whose search runs (or ran last)
     bool m_pressing = false;       // a mouse press on File1 is being handled
     bool m_shownByPress = false;   // that press already showed the entry (current entry changed)
     bool m_centred = false;

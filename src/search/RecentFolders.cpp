@@ -2,6 +2,7 @@
 
 #include "ProgramFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 
@@ -95,20 +96,16 @@ private:
 };
 } // namespace
 
-RecentFolders &RecentFolders::shared()
-{
-    static RecentFolders list;
-    return list;
-}
-
 QString RecentFolders::defaultFile()
 {
     return ProgramFolder::file(QStringLiteral("RecPath.opt"));
 }
 
-bool RecentFolders::load(const QString &file)
+RecentFolders::RecentFolders(const QString &file) : m_file(file) {}
+
+bool RecentFolders::load()
 {
-    QFile f(file);
+    QFile f(m_file);
     if (!f.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = f.readAll();
@@ -131,7 +128,7 @@ bool RecentFolders::load(const QString &file)
     return true;
 }
 
-bool RecentFolders::save(const QString &file) const
+bool RecentFolders::save(QString *errorText) const
 {
     QString line;
     for (int k = 0; k < Count; ++k) {
@@ -145,17 +142,23 @@ bool RecentFolders::save(const QString &file) const
             line += QString::number(e.flag ? 1 : 0);
     }
     line += QStringLiteral("\r\n");
+    return write(line.toUtf8(), errorText);
+}
 
-    QSaveFile f(file);
-    f.setDirectWriteFallback(true); // a writable file in a folder where no temporary file can be made
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = line.toUtf8();
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+bool RecentFolders::clearAndSave(QString *errorText)
+{
+    clear();
+    return write(QByteArray(), errorText);
+}
+
+bool RecentFolders::write(const QByteArray &bytes, QString *errorText) const
+{
+    QSaveFile f(m_file);
+    const bool written = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+    if (!written && errorText)
+        *errorText = QStringLiteral("Impossible d'enregistrer la liste des dossiers récents « %1 » : %2")
+                         .arg(QDir::toNativeSeparators(m_file), f.errorString());
+    return written;
 }
 
 bool RecentFolders::contains(const QString &path) const

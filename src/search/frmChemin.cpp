@@ -18,8 +18,6 @@
 #include <QStorageInfo>
 #include <QStyle>
 
-frmChemin *frmChemin::s_running = nullptr;
-
 namespace {
 constexpr int YieldIntervalMs = 10;
 
@@ -48,8 +46,8 @@ void fitCaption(QAbstractButton *b)
 }
 } // namespace
 
-frmChemin::frmChemin(SearchTarget &target, QWidget *parent)
-    : QDialog(parent), ui(new Ui::frmChemin), m_target(target), m_search(target)
+frmChemin::frmChemin(SearchTarget &target, RecentFolders &recent, QWidget *parent)
+    : QDialog(parent), ui(new Ui::frmChemin), m_target(target), m_recent(recent), m_search(target)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
@@ -73,10 +71,7 @@ frmChemin::frmChemin(SearchTarget &target, QWidget *parent)
     connect(ui->btnAnnul, &QAbstractButton::clicked, this, &frmChemin::reject);
     // The program ends when its last window closes: a search from a recent folder (this window
     // hidden) must not keep it running.
-    connect(qApp, &QGuiApplication::lastWindowClosed, this, [this] {
-        if (s_running == this)
-            abandonRunningSearch();
-    });
+    connect(qApp, &QGuiApplication::lastWindowClosed, this, &frmChemin::abandonSearch);
 
     for (QAbstractButton *b : findChildren<QAbstractButton *>())
         fitCaption(b);
@@ -85,8 +80,6 @@ frmChemin::frmChemin(SearchTarget &target, QWidget *parent)
 
 frmChemin::~frmChemin()
 {
-    if (s_running == this)
-        s_running = nullptr;
     delete ui;
 }
 
@@ -102,9 +95,8 @@ void frmChemin::loadPlaces()
     }
     connect(ui->Drive1, qOverload<int>(&QComboBox::currentIndexChanged), this, &frmChemin::onDriveChosen);
 
-    RecentFolders &recent = RecentFolders::shared();
-    if (recent.load()) {
-        const RecentEntry &first = recent.entries()[0];
+    if (m_recent.load()) {
+        const RecentEntry &first = m_recent.entries()[0];
         const QString drive = Volumes::volumeOf(first.path, volumes);
         if (!drive.isEmpty() && QFileInfo(first.path).isDir()) {
             const int index = ui->Drive1->findData(drive);
@@ -156,16 +148,9 @@ qint64 frmChemin::TempsRecherche() const
     return m_clockRunning ? m_clock.nsecsElapsed() / 10'000'000 : 0;
 }
 
-bool frmChemin::isSearching()
+void frmChemin::abandonSearch()
 {
-    return s_running != nullptr;
-}
-
-void frmChemin::abandonRunningSearch()
-{
-    if (!s_running)
-        return;
-    s_running->m_search.cancel();
+    m_search.cancel();
 }
 
 void frmChemin::startDeferred(const QString &path, bool subFolders)
@@ -181,8 +166,7 @@ void frmChemin::startSearch()
     if (m_search.bBoucle() || m_ending)
         return; // never twice at once
     // A search from a recent folder still running in the background gives way to this one.
-    if (s_running && s_running != this)
-        abandonRunningSearch();
+    emit searchStarting();
 
     m_timer2.stop();
     m_clock.start();
@@ -192,10 +176,7 @@ void frmChemin::startSearch()
 
     const QString start = ui->TxtShearch->text();
     const bool subFolders = ui->CheckSD->isChecked();
-    s_running = this;
     const bool completed = m_search.run(start, subFolders);
-    if (s_running == this)
-        s_running = nullptr;
     const qint64 hundredths = TempsRecherche();
     m_clockRunning = false;
 
@@ -228,13 +209,16 @@ void frmChemin::endWindow(int result)
 
 void frmChemin::updateRecentFolders()
 {
-    RecentFolders &recent = RecentFolders::shared();
     const QString path = ui->TxtShearch->text();
-    if (recent.contains(path))
+    if (m_recent.contains(path))
         return; // already listed: no reordering, no new flag, no rewrite
-    recent.pushFront(path, ui->CheckSD->isChecked());
-    recent.save();
+    m_recent.pushFront(path, ui->CheckSD->isChecked());
+    QString error;
+    const bool saved = m_recent.save(&error);
     emit recentFoldersChanged();
+    // The search itself has succeeded: a file that cannot be written is only reported.
+    if (!saved)
+        Messages::show(parentWidget(), error, Messages::Icon::Critical);
 }
 
 void frmChemin::reject()

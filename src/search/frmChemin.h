@@ -4,13 +4,14 @@
 // window's lists through a SearchTarget and tells the main window what happened through signals.
 //
 // Use, from the main window:
-//   frmChemin w(target, this);            // the load: reads RecPath.opt, places the lists
+//   frmChemin w(target, recent, this);    // the load: reads RecPath.opt, places the lists
+//   connect(&w, &frmChemin::searchStarting, ...);    // another window's search gives way
 //   connect(&w, &frmChemin::searchFinished, ...);    // assistant step 2
 //   connect(&w, &frmChemin::searchCancelled, ...);   // assistant step 1
 //   connect(&w, &frmChemin::recentFoldersChanged, ...); // refresh mnuRecent1..5
 //   w.exec();
 // and for a recent folder (the window is never shown and deletes itself after the search):
-//   auto *w = new frmChemin(target, this); connect(...); w->startDeferred(path, flag == 1);
+//   auto *w = new frmChemin(target, recent, this); connect(...); w->startDeferred(path, flag == 1);
 
 #include "Mp3Search.h"
 
@@ -18,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+class RecentFolders;
 class SearchTarget;
 namespace Ui {
 class frmChemin;
@@ -26,7 +28,9 @@ class frmChemin;
 class frmChemin : public QDialog {
     Q_OBJECT
 public:
-    explicit frmChemin(SearchTarget &target, QWidget *parent = nullptr);
+    // recent: the program's in-memory recent list, read again from its file here and updated after a
+    // search of a new folder.
+    frmChemin(SearchTarget &target, RecentFolders &recent, QWidget *parent = nullptr);
     ~frmChemin() override;
 
     // Search from a recent item: puts path and the flag into the path box and the sub-folder
@@ -39,16 +43,15 @@ public:
     // TempsRecherche: hundredths of a second since the current search started (monotonic clock).
     qint64 TempsRecherche() const;
 
-    // True while any search window runs a search (a second one must not be started then).
-    static bool isSearching();
-    // Stops the running search, if any, without a message, without touching the lists or the
-    // recent folders (the program is ending, or a new search replaces it).
-    static void abandonRunningSearch();
+    // Stops this window's running search, if any, without a message, without touching the lists or
+    // the recent folders (the program is ending, or another search replaces it).
+    void abandonSearch();
 
 signals:
+    void searchStarting();       // a search starts now (any other running search must give way)
     void searchFinished();       // the result message has been shown
     void searchCancelled();      // "Annuler" (or closing the window) during a search
-    void recentFoldersChanged(); // RecentFolders::shared() and RecPath.opt got a new first folder
+    void recentFoldersChanged(); // the recent list got a new first folder (and RecPath.opt with it)
 
 public slots:
     void startSearch(); // "Rechercher"
@@ -68,6 +71,7 @@ private:
 
     Ui::frmChemin *ui;
     SearchTarget &m_target;
+    RecentFolders &m_recent;
     Mp3Search m_search;
     QElapsedTimer m_clock;  // Timer1
     QTimer m_timer2;        // one-shot start from a recent folder
@@ -75,6 +79,4 @@ private:
     bool m_deferred = false;
     bool m_ending = false;
     bool m_centred = false;
-
-    static frmChemin *s_running;
 };

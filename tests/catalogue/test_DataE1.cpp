@@ -1,4 +1,4 @@
-// The program's one data environment: the record set opens on first use and stays open.
+// The data environment: the record set opens on first use and stays open.
 #include "CatalogueFields.h"
 #include "DataE1.h"
 #include "TempCatalogue.h"
@@ -11,8 +11,7 @@
 TEST(DataE1, OpensOnFirstUseAndKeepsItsCurrentRow)
 {
     QTemporaryDir dir;
-    DataE1 &env = DataE1::instance();
-    env.close();
+    DataE1 env;
 
     env.setConnectionString(dir.filePath(QStringLiteral("Trakola.mdb")));
     EXPECT_FALSE(env.openRecordSet()); // missing: reported, never created

@@ -1,3 +1,4 @@
+#include "AppContext.h"
 #include "PrPlan.h"
 #include "frmAssist.h"
 
@@ -8,8 +9,11 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -39,28 +43,31 @@ const QString Step5 = QStringLiteral("Enregistrement :") + spaces(21)
                                        "en sélectionnant [Exporter] dans le menu [Fichier].");
 const QString StepTexts[] = {Step1, Step2, Step3, Step4, Step5};
 
+// The assistant as the program's windows reach it: through the application context.
 class Assistant : public ::testing::Test {
 protected:
-    void SetUp() override { destroy(); }
+    QTemporaryDir dir;
+    AppContext context{dir.path()};
+
     void TearDown() override { destroy(); }
 
-    static void destroy()
+    void destroy()
     {
-        frmAssist::closeAssistant();
+        context.closeAssistant();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_EQ(frmAssist::existing(), nullptr);
+        ASSERT_EQ(context.existingAssistant(), nullptr);
     }
 
-    template <typename T> static T *child(const char *name)
+    template <typename T> T *child(const char *name)
     {
-        T *w = frmAssist::instance()->findChild<T *>(QString::fromLatin1(name));
+        T *w = context.assistant().findChild<T *>(QString::fromLatin1(name));
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
-    static QString text() { return child<QPlainTextEdit>("txtAssistant")->toPlainText(); }
-    static QString stepLabel() { return child<QLabel>("lblEtape")->text(); }
-    static void click(const char *button) { QTest::mouseClick(child<QToolButton>(button), Qt::LeftButton); }
-    static QString hoverTip(const char *button)
+    QString text() { return child<QPlainTextEdit>("txtAssistant")->toPlainText(); }
+    QString stepLabel() { return child<QLabel>("lblEtape")->text(); }
+    void click(const char *button) { QTest::mouseClick(child<QToolButton>(button), Qt::LeftButton); }
+    QString hoverTip(const char *button)
     {
         QToolButton *b = child<QToolButton>(button);
         QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), b->mapToGlobal(QPointF(4, 4)));
@@ -71,7 +78,8 @@ protected:
 
 TEST_F(Assistant, OpensHiddenAtStepOne)
 {
-    frmAssist *a = frmAssist::instance();
+    EXPECT_EQ(context.existingAssistant(), nullptr) << "none before it is first needed";
+    frmAssist *a = &context.assistant();
     EXPECT_FALSE(a->isVisible());
     EXPECT_EQ(a->step(), 1);
     EXPECT_EQ(stepLabel(), QStringLiteral("1"));
@@ -80,14 +88,16 @@ TEST_F(Assistant, OpensHiddenAtStepOne)
     EXPECT_EQ(a->size(), QSize(194, 174));
     EXPECT_TRUE(child<QPlainTextEdit>("txtAssistant")->isReadOnly());
     EXPECT_EQ(child<QLabel>("lblMotEtape")->text(), QStringLiteral(" ETAPE "));
-    EXPECT_EQ(frmAssist::instance(), a);
+    EXPECT_EQ(&context.assistant(), a);
+    EXPECT_EQ(context.existingAssistant(), a);
 }
 
 TEST_F(Assistant, StepSetBeforeShowingIsKept)
 {
-    frmAssist::instance()->setStep(2); // a search has just ended
-    EXPECT_FALSE(frmAssist::existing()->isVisible());
-    frmAssist *shown = frmAssist::showAssistant();
+    context.setAssistantStep(2); // a search has just ended
+    ASSERT_NE(context.existingAssistant(), nullptr);
+    EXPECT_FALSE(context.existingAssistant()->isVisible());
+    frmAssist *shown = &context.showAssistant();
     EXPECT_TRUE(shown->isVisible());
     EXPECT_EQ(shown->step(), 2);
     EXPECT_EQ(text(), Step2);
@@ -97,7 +107,7 @@ TEST_F(Assistant, StepSetBeforeShowingIsKept)
 
 TEST_F(Assistant, EveryStepShowsItsText)
 {
-    frmAssist *a = frmAssist::instance();
+    frmAssist *a = &context.assistant();
     for (int step : {5, 3, 1, 4, 2}) {
         a->setStep(step);
         EXPECT_EQ(stepLabel(), QString::number(step));
@@ -111,7 +121,7 @@ TEST_F(Assistant, EveryStepShowsItsText)
 
 TEST_F(Assistant, ArrowsAndHomeMoveBetweenSteps)
 {
-    frmAssist *a = frmAssist::showAssistant();
+    frmAssist *a = &context.showAssistant();
     struct Click { const char *button; int step; };
     const Click clicks[] = {
         {"btnBack", 1}, // already at the first step
@@ -128,7 +138,7 @@ TEST_F(Assistant, ArrowsAndHomeMoveBetweenSteps)
 
 TEST_F(Assistant, ArrowTooltipsFollowTheStep)
 {
-    frmAssist *a = frmAssist::showAssistant();
+    frmAssist *a = &context.showAssistant();
     EXPECT_EQ(child<QToolButton>("picHome")->toolTip(), QStringLiteral("Retour à la première étape"));
     EXPECT_EQ(child<QToolButton>("picFermer")->toolTip(), QStringLiteral("Femer l'assistant"));
     struct Case { int step; const char *next; const char *back; };
@@ -147,30 +157,46 @@ TEST_F(Assistant, ArrowTooltipsFollowTheStep)
 
 TEST_F(Assistant, ClosingDestroysItAndTheNextOneStartsAtStepOne)
 {
-    struct Way { const char *name; void (*close)(); };
+    struct Way { const char *name; std::function<void()> close; };
     const Way ways[] = {
-        {"picFermer", [] { click("picFermer"); }},
-        {"title bar", [] { frmAssist::existing()->close(); }},
-        {"another window", [] { frmAssist::closeAssistant(); }},
+        {"picFermer", [this] { click("picFermer"); }},
+        {"title bar", [this] { context.existingAssistant()->close(); }},
+        {"another window", [this] { context.closeAssistant(); }},
     };
     for (const Way &w : ways) {
-        frmAssist::showAssistant()->setStep(4);
-        QPointer<frmAssist> old = frmAssist::existing();
+        context.showAssistant().setStep(4);
+        QPointer<frmAssist> old = context.existingAssistant();
         w.close();
-        EXPECT_EQ(frmAssist::existing(), nullptr) << w.name;
+        EXPECT_EQ(context.existingAssistant(), nullptr) << w.name;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(old.isNull()) << w.name;
-        EXPECT_EQ(frmAssist::instance()->step(), 1) << w.name;
+        EXPECT_EQ(context.assistant().step(), 1) << w.name;
         EXPECT_EQ(text(), Step1) << w.name;
         destroy();
     }
-    frmAssist::closeAssistant(); // none exists: nothing happens
-    EXPECT_EQ(frmAssist::existing(), nullptr);
+    context.closeAssistant(); // none exists: nothing happens
+    EXPECT_EQ(context.existingAssistant(), nullptr);
 }
 
 TEST_F(Assistant, NeverKeepsTheProgramAlive)
 {
-    EXPECT_FALSE(frmAssist::instance()->testAttribute(Qt::WA_QuitOnClose));
+    EXPECT_FALSE(context.assistant().testAttribute(Qt::WA_QuitOnClose));
+}
+
+TEST(AssistantOwner, TheContextDestroysItsAssistant)
+{
+    QTemporaryDir dir;
+    QPointer<frmAssist> shown, hidden;
+    {
+        AppContext first(dir.path());
+        shown = &first.showAssistant();
+        AppContext second(dir.path());
+        hidden = &second.assistant();
+        EXPECT_NE(shown, hidden) << "each context has its own assistant";
+        EXPECT_FALSE(hidden->isVisible());
+    }
+    EXPECT_TRUE(shown.isNull());
+    EXPECT_TRUE(hidden.isNull());
 }
 
 TEST(MettrePremierPlan, TogglesTopmostAndKeepsPlaceAndSize)

@@ -1,4 +1,4 @@
-#include "YearFilter.h"
+#include "DigitsValidator.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +13,13 @@
 
 namespace {
 
-// The year box as the main window holds it: at most 4 characters, filtered.
+// The year box as the main window holds it: digits only, at most 4.
 class YearBox : public ::testing::Test {
 protected:
     void SetUp() override
     {
         box.setMaxLength(4);
-        YearFilter::install(&box);
+        DigitsValidator::install(&box, 4);
         box.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
         box.setFocus();
@@ -114,13 +114,63 @@ TEST_F(YearBox, TextFromATagIsLeftAsItIs)
     EXPECT_EQ(box.text(), QStringLiteral("c.95"));
 }
 
-TEST(YearFilterRule, AllowedCharacters)
+TEST_F(YearBox, EditingKeysKeepWorking)
 {
-    for (QChar c : QStringLiteral("0123456789\b"))
-        EXPECT_TRUE(YearFilter::isAllowedCharacter(c)) << c.unicode();
-    for (QChar c : QStringLiteral("a -/.é\u0663\uFF11")) // also digits of other scripts
-        EXPECT_FALSE(YearFilter::isAllowedCharacter(c)) << c.unicode();
-    EXPECT_EQ(YearFilter::digitsOnly(QStringLiteral("l'an 2\u06630\uFF11 (2001)")), QStringLiteral("202001"));
+    QTest::keyClicks(&box, QStringLiteral("2019"));
+    QTest::keySequence(&box, QKeySequence::SelectAll);
+    EXPECT_EQ(box.selectedText(), QStringLiteral("2019"));
+    QTest::keySequence(&box, QKeySequence::Copy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("2019"));
+    QTest::keySequence(&box, QKeySequence::Cut);
+    EXPECT_EQ(box.text(), QString());
+    QTest::keySequence(&box, QKeySequence::Undo);
+    EXPECT_EQ(box.text(), QStringLiteral("2019"));
+    // A refused character leaves the selection it would have replaced.
+    QTest::keySequence(&box, QKeySequence::SelectAll);
+    QTest::keyClicks(&box, QStringLiteral("x"));
+    EXPECT_EQ(box.text(), QStringLiteral("2019"));
+    EXPECT_EQ(box.selectedText(), QStringLiteral("2019"));
+    QTest::keyClicks(&box, QStringLiteral("7"));
+    EXPECT_EQ(box.text(), QStringLiteral("7"));
+    QTest::keySequence(&box, QKeySequence::Undo);
+    EXPECT_EQ(box.text(), QStringLiteral("2019"));
+}
+
+TEST_F(YearBox, DigitsOfOtherScriptsAreNotTaken)
+{
+    // Keys of other keyboards type these characters (Arabic-Indic three, full-width one).
+    for (const QString &typed : {QStringLiteral("1"), QStringLiteral("\u0663"), QStringLiteral("\uFF11"),
+                                 QStringLiteral("9")}) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
+        QCoreApplication::sendEvent(&box, &key);
+    }
+    EXPECT_EQ(box.text(), QStringLiteral("19"));
+}
+
+TEST(DigitsRule, DigitsOnly)
+{
+    struct Case { const char16_t *text; const char16_t *digits; };
+    const Case cases[] = {
+        {u"0123456789", u"0123456789"},
+        {u"a -/.\u00e9\b", u""},
+        {u"l'an 2\u06630\uFF11 (2001)", u"202001"}, // digits of other scripts are not taken
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(DigitsValidator::digitsOnly(QString::fromUtf16(c.text)), QString::fromUtf16(c.digits))
+            << QString::fromUtf16(c.text).toStdString();
+}
+
+TEST(DigitsRule, ReusableForOtherLimits)
+{
+    // A column width box: 3 digits.
+    QLineEdit width;
+    DigitsValidator::install(&width, 3);
+    width.insert(QStringLiteral("12a34"));
+    EXPECT_EQ(width.text(), QStringLiteral("123"));
+    EXPECT_TRUE(width.hasAcceptableInput());
+    width.setText(QStringLiteral("n/a"));
+    EXPECT_EQ(width.text(), QStringLiteral("n/a")) << "the program's text is left as it is";
+    EXPECT_FALSE(width.hasAcceptableInput());
 }
 
 } // namespace

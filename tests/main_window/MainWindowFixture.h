@@ -1,7 +1,9 @@
 #pragma once
-// A main window over a temporary program folder (TRAKOLA_DIR), with the message boxes recorded and
-// the side panels moving without pauses. Files for the lists are made in the same folder.
+// A main window over a temporary program folder (TRAKOLA_DIR) and an application context of its own,
+// with the message boxes recorded and the side panels moving without pauses. Files for the lists
+// are made in the same folder.
 
+#include "AppContext.h"
 #include "MessageRecorder.h"
 #include "Mp3Builder.h"
 #include "RecentFolders.h"
@@ -32,10 +34,9 @@ protected:
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(content);
         }
-        // The one in-memory list lives as long as the test program: start each window from nothing,
-        // as a freshly started program does.
-        RecentFolders::shared().clear();
-        w = std::make_unique<frmMain>();
+        // A freshly started program: a new context, then the window.
+        context = std::make_unique<AppContext>(dir.path());
+        w = std::make_unique<frmMain>(*context);
         ui = w->form();
         w->sidePanels()->setStepPause(0);
     }
@@ -43,8 +44,11 @@ protected:
     void TearDown() override
     {
         w.reset();
+        context.reset();
         qunsetenv("TRAKOLA_DIR");
     }
+
+    RecentFolders &recent() { return context->recentFolders(); }
 
     // Writes a file in the music folder and returns its folder with the trailing "/".
     QString music() const { return dir.filePath("music") + "/"; }
@@ -58,6 +62,7 @@ protected:
 
     QTemporaryDir dir;
     MessageRecorder recorder;
+    std::unique_ptr<AppContext> context;
     std::unique_ptr<frmMain> w;
     Ui::frmMain *ui = nullptr;
 };

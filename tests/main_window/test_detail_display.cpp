@@ -6,9 +6,14 @@
 #include "FileAttributes.h"
 #include "PanelTexts.h"
 
+#include <gmock/gmock.h>
+
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -29,30 +34,117 @@ Id3v1Fields tag(quint8 genre)
 
 struct Shown {
     QString nom, taille, taille2, duree2, mpg, bitFrame, hzSon, crc2, copyright2, original2, emphasis2;
-    QString titre, artiste, album, annee, commentaire, genreNum, genre;
+    QString titre, artiste, album, annee, commentaire, genreNum, genre, genreIndex;
 };
+
+// One expected field of the display: the member of Shown, the control's name, what it must read.
+struct Expected {
+    QString Shown::*field;
+    const char *control;
+    ::testing::Matcher<std::string> text;
+};
+
+// The state every field but the size gets from a new path, and keeps when the display stops at the
+// size.
+std::vector<Expected> resetState(const char *taille)
+{
+    using ::testing::Eq;
+    return {{&Shown::taille, "lblTailleFichier", Eq(taille)},
+            {&Shown::taille2, "lblTaille2", Eq("")},
+            {&Shown::duree2, "lblDuree2", Eq("")},
+            {&Shown::mpg, "lblMpg", Eq("")},
+            {&Shown::bitFrame, "lblBitFrame", Eq("")},
+            {&Shown::hzSon, "lblHzSon", Eq("")},
+            {&Shown::crc2, "lblCrc2", Eq("")},
+            {&Shown::copyright2, "lblCopyright2", Eq("")},
+            {&Shown::original2, "lblOriginal2", Eq("")},
+            {&Shown::emphasis2, "lblEmphasis2", Eq("")},
+            {&Shown::titre, "txtTitre", Eq("")},
+            {&Shown::artiste, "txtArtiste", Eq("")},
+            {&Shown::album, "txtAlbum", Eq("")},
+            {&Shown::annee, "txtAnnee", Eq("")},
+            {&Shown::commentaire, "txtCommentaire", Eq("")},
+            {&Shown::genre, "genre", Eq("Other")},
+            {&Shown::genreIndex, "genre index", Eq("12")}};
+}
+
+struct FileCase {
+    const char *name;
+    Mp3Builder content;
+    std::vector<Expected> expected;
+};
+
+FileCase genreCase(const char *name, quint8 genre, const char *index, const char *shownGenre)
+{
+    using ::testing::Eq;
+    FileCase c{name,
+               Mp3Builder(20000).header(0, Mpeg1Layer3).id3v1(tag(genre)),
+               {{&Shown::titre, "txtTitre", Eq("Titre")},
+                {&Shown::annee, "txtAnnee", Eq("1999")},
+                {&Shown::genreNum, "lblGenreNum", Eq(std::to_string(genre))},
+                {&Shown::genreIndex, "genre index", Eq(index)}}};
+    if (shownGenre)
+        c.expected.push_back({&Shown::genre, "genre", Eq(shownGenre)});
+    return c;
+}
+
+std::vector<FileCase> fileCases()
+{
+    using ::testing::Eq;
+    using ::testing::StartsWith;
+    return {
+        // A 0-byte file: its path, the size "0 Mo" and every other field in the reset state.
+        {"EmptyFile", Mp3Builder(0), resetState("0 Mo")},
+        // No tag: the header is shown, the tag fields are empty.
+        {"NoTag",
+         Mp3Builder(200000).header(0, Mpeg1Layer3),
+         {{&Shown::mpg, "lblMpg", Eq("MPEG 3.0 layer 1")},
+          {&Shown::bitFrame, "lblBitFrame", StartsWith("128kbit, ")},
+          {&Shown::hzSon, "lblHzSon", Eq("44100Hz Joint Stereo")},
+          {&Shown::taille2, "lblTaille2", Eq("200000")},
+          {&Shown::taille, "lblTailleFichier", Eq("0,19 Mo")},
+          {&Shown::titre, "txtTitre", Eq("")},
+          {&Shown::genre, "genre", Eq("Other")},
+          {&Shown::genreNum, "lblGenreNum", Eq("")}}},
+        // Too short to analyse but tagged: the tag, and the analyser's reset values.
+        {"ShortTaggedFile",
+         Mp3Builder(3000).id3v1(tag(17)),
+         {{&Shown::titre, "txtTitre", Eq("Titre")},
+          {&Shown::artiste, "txtArtiste", Eq("Artiste")},
+          {&Shown::genreNum, "lblGenreNum", Eq("17")},
+          {&Shown::taille2, "lblTaille2", Eq("0")},
+          {&Shown::duree2, "lblDuree2", Eq("0:00")},
+          {&Shown::mpg, "lblMpg", Eq("MPEG 0.0 layer 0")},
+          {&Shown::bitFrame, "lblBitFrame", Eq("0kbit, 0 frames")},
+          {&Shown::hzSon, "lblHzSon", Eq("0Hz ")},
+          {&Shown::crc2, "lblCrc2", Eq("Faux")},
+          {&Shown::emphasis2, "lblEmphasis2", Eq("")}}},
+        // Genre numbers 0 to 147 select that genre; any other number leaves "Other".
+        genreCase("Genre255", 255, "12", "Other"),
+        genreCase("Genre0", 0, "0", "Blues"),
+        genreCase("Genre147", 147, "147", nullptr),
+        genreCase("Genre148", 148, "12", "Other"),
+    };
+}
 } // namespace
 
 class DetailDisplay : public MainWindowFixture {
 protected:
     Shown shown() const
     {
-        return {ui->lblNom->text(), ui->lblTailleFichier->text(), ui->lblTaille2->text(),
-                ui->lblDuree2->text(), ui->lblMpg->text(), ui->lblBitFrame->text(), ui->lblHzSon->text(),
-                ui->lblCrc2->text(), ui->lblCopyright2->text(), ui->lblOriginal2->text(),
-                ui->lblEmphasis2->text(), ui->txtTitre->text(), ui->txtArtiste->text(), ui->txtAlbum->text(),
-                ui->txtAnnee->text(), ui->txtCommentaire->text(), ui->lblGenreNum->text(),
-                ui->genre->currentText()};
+        return {ui->lblNom->text(),         ui->lblTailleFichier->text(), ui->lblTaille2->text(),
+                ui->lblDuree2->text(),      ui->lblMpg->text(),           ui->lblBitFrame->text(),
+                ui->lblHzSon->text(),       ui->lblCrc2->text(),          ui->lblCopyright2->text(),
+                ui->lblOriginal2->text(),   ui->lblEmphasis2->text(),     ui->txtTitre->text(),
+                ui->txtArtiste->text(),     ui->txtAlbum->text(),         ui->txtAnnee->text(),
+                ui->txtCommentaire->text(), ui->lblGenreNum->text(),      ui->genre->currentText(),
+                QString::number(ui->genre->currentIndex())};
     }
-    void expectResetDetails() const
+    void expectShown(const std::vector<Expected> &expected) const
     {
         const Shown s = shown();
-        for (const QString &v : {s.taille2, s.duree2, s.mpg, s.bitFrame, s.hzSon, s.crc2, s.copyright2,
-                                 s.original2, s.emphasis2, s.titre, s.artiste, s.album, s.annee, s.commentaire})
-            EXPECT_EQ(v, QString());
-        EXPECT_EQ(s.taille, QStringLiteral("0 Mo"));
-        EXPECT_EQ(s.genre, QStringLiteral("Other"));
-        EXPECT_EQ(ui->genre->currentIndex(), 12);
+        for (const Expected &e : expected)
+            EXPECT_THAT((s.*e.field).toStdString(), e.text) << e.control;
     }
     // Puts the files of the music folder into the list, in the given order.
     void list(const QStringList &names) { w->addFiles(names, music()); }
@@ -63,14 +155,21 @@ protected:
     }
 };
 
-TEST_F(DetailDisplay, EmptyFileShowsItsPathAndTheResetState)
+class DisplayOfOneFile : public DetailDisplay, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(DisplayOfOneFile, ShowsThePathAndTheFields)
 {
-    makeFile("vide.mp3", Mp3Builder(0));
-    list({"vide.mp3"});
+    const FileCase &c = GetParam();
+    const QString name = QString::fromLatin1(c.name) + QStringLiteral(".mp3");
+    makeFile(name, c.content);
+    list({name});
     w->selectFile(0);
-    EXPECT_EQ(ui->lblNom->text(), music() + "vide.mp3");
-    expectResetDetails();
+    EXPECT_EQ(ui->lblNom->text(), music() + name);
+    expectShown(c.expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(DetailDisplay, DisplayOfOneFile, ::testing::ValuesIn(fileCases()),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // A file name is shown letter for letter, even when it looks like markup.
 TEST_F(DetailDisplay, PathThatLooksLikeMarkupIsShownAsWritten)
@@ -96,64 +195,6 @@ TEST_F(DetailDisplay, PathThatLooksLikeMarkupIsShownAsWritten)
         ASSERT_NE(drawn(path, Qt::PlainText), drawn(path, Qt::RichText)) << "the name must read differently as markup";
         EXPECT_EQ(ui->lblNom->grab().toImage(), drawn(path, Qt::PlainText));
     }
-}
-
-TEST_F(DetailDisplay, FileWithoutTagShowsTheHeaderAndEmptyTag)
-{
-    makeFile("sans_tag.mp3", Mp3Builder(200000).header(0, Mpeg1Layer3));
-    list({"sans_tag.mp3"});
-    w->selectFile(0);
-    const Shown s = shown();
-    EXPECT_EQ(s.mpg, QStringLiteral("MPEG 3.0 layer 1"));
-    EXPECT_TRUE(s.bitFrame.startsWith(QStringLiteral("128kbit, "))) << s.bitFrame.toStdString();
-    EXPECT_EQ(s.hzSon, QStringLiteral("44100Hz Joint Stereo"));
-    EXPECT_EQ(s.taille2, QStringLiteral("200000"));
-    EXPECT_EQ(s.taille, QStringLiteral("0,19 Mo"));
-    EXPECT_EQ(s.titre, QString());
-    EXPECT_EQ(s.genre, QStringLiteral("Other"));
-    EXPECT_EQ(s.genreNum, QString());
-}
-
-TEST_F(DetailDisplay, TagGenres)
-{
-    struct Case { const char *file; quint8 genre; const char *shownGenre; };
-    const Case cases[] = {{"g255.mp3", 255, "Other"}, {"g0.mp3", 0, "Blues"}, {"g147.mp3", 147, nullptr},
-                          {"g148.mp3", 148, "Other"}};
-    QStringList names;
-    for (const Case &c : cases) {
-        makeFile(c.file, Mp3Builder(20000).header(0, Mpeg1Layer3).id3v1(tag(c.genre)));
-        names << c.file;
-    }
-    list(names);
-    for (int i = 0; i < int(std::size(cases)); ++i) {
-        w->selectFile(i);
-        const Shown s = shown();
-        EXPECT_EQ(s.titre, QStringLiteral("Titre")) << cases[i].file;
-        EXPECT_EQ(s.annee, QStringLiteral("1999"));
-        EXPECT_EQ(s.genreNum, QString::number(cases[i].genre));
-        EXPECT_EQ(ui->genre->currentIndex(), cases[i].genre < 148 ? cases[i].genre : 12) << cases[i].file;
-        if (cases[i].shownGenre) {
-            EXPECT_EQ(s.genre, QString::fromUtf8(cases[i].shownGenre));
-        }
-    }
-}
-
-TEST_F(DetailDisplay, ShortTaggedFileShowsTheTagAndTheAnalyserResetValues)
-{
-    makeFile("court.mp3", Mp3Builder(3000).id3v1(tag(17)));
-    list({"court.mp3"});
-    w->selectFile(0);
-    const Shown s = shown();
-    EXPECT_EQ(s.titre, QStringLiteral("Titre"));
-    EXPECT_EQ(s.artiste, QStringLiteral("Artiste"));
-    EXPECT_EQ(s.genreNum, QStringLiteral("17"));
-    EXPECT_EQ(s.taille2, QStringLiteral("0"));
-    EXPECT_EQ(s.duree2, QStringLiteral("0:00"));
-    EXPECT_EQ(s.mpg, QStringLiteral("MPEG 0.0 layer 0"));
-    EXPECT_EQ(s.bitFrame, QStringLiteral("0kbit, 0 frames"));
-    EXPECT_EQ(s.hzSon, QStringLiteral("0Hz "));
-    EXPECT_EQ(s.crc2, QStringLiteral("Faux"));
-    EXPECT_EQ(s.emphasis2, QString());
 }
 
 TEST_F(DetailDisplay, ShowsExactlyTheCoreTextsAndNothingOfThePreviousFile)
@@ -249,7 +290,7 @@ TEST_F(DetailDisplay, ChangingTheCurrentPathResetsAllButTheAttributeBoxes)
 
     w->setCurrentPath(QString());
     EXPECT_EQ(ui->lblNom->text(), QString());
-    expectResetDetails();
+    expectShown(resetState("0 Mo"));
     EXPECT_TRUE(ui->chckReadonly->isChecked()) << "the attribute boxes are not reset";
 
     // An empty list: nothing is current, nothing is shown.

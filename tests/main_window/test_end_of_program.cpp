@@ -3,6 +3,7 @@
 
 #include "MainWindowFixture.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
@@ -31,6 +32,29 @@ protected:
 TEST_F(EndOfProgram, ClosingTheMainWindowEndsTheProgram)
 {
     EXPECT_EQ(runUntilEnd([this] { w->close(); }), 0);
+}
+
+TEST_F(EndOfProgram, ClosingDuringABackgroundSearchStopsItQuietly)
+{
+    // A search from a recent folder runs hidden; the main window closes while it lists folders.
+    const QString folder = dir.filePath("a");
+    for (const char *f : {"a/un.mp3", "a/x/deux.mp3", "a/x/y/trois.mp3"}) {
+        QDir().mkpath(QFileInfo(dir.filePath(f)).path());
+        Mp3Builder(10).writeTo(dir.filePath(f));
+    }
+    context->recentFolders().pushFront(folder, true);
+    bool closed = false;
+    QObject::connect(ui->List1->model(), &QAbstractItemModel::rowsInserted, w.get(), [&] {
+        if (!closed && w->isSearching()) {
+            closed = true;
+            w->close();
+        }
+    });
+    EXPECT_EQ(runUntilEnd([this] { ui->mnuRecent1->trigger(); }), 0);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(w->isSearching());
+    EXPECT_TRUE(recorder.boxes.isEmpty()) << "no result message";
+    EXPECT_EQ(w->folderCount(), 1) << "the search stopped at its next check";
 }
 
 TEST_F(EndOfProgram, QuitterButtonAndMenuEndTheProgram)

@@ -5,12 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFileInfo>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTest>
 
 #include <memory>
 
@@ -73,17 +72,15 @@ protected:
     // Waits until the lock file names this process as its holder.
     bool waitForHolder(QProcess *p)
     {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 20000) {
-            QFile f(lockFile());
-            if (f.open(QIODevice::ReadOnly) && f.readLine().trimmed().toLongLong() == p->processId())
-                return true;
-            if (p->state() == QProcess::NotRunning)
-                return false;
-            QThread::msleep(50);
-        }
-        return false;
+        bool holder = false;
+        (void)QTest::qWaitFor( // ends early, with holder false, when the process has ended
+            [&] {
+                QFile f(lockFile());
+                holder = f.open(QIODevice::ReadOnly) && f.readLine().trimmed().toLongLong() == p->processId();
+                return holder || p->state() == QProcess::NotRunning;
+            },
+            20000);
+        return holder;
     }
 
     QTemporaryDir tmp;
@@ -108,8 +105,9 @@ TEST_F(Programs, SecondInstanceShowsTheRefusalAndEndsTheFirstRunsOn)
                                             "près de l'horloge.\n")))
         << err.toStdString();
 
-    QThread::msleep(300);
-    EXPECT_EQ(first->state(), QProcess::Running) << "the running instance is untouched";
+    // The running instance is untouched: it does not end (waited for a while) and keeps its lock.
+    EXPECT_FALSE(first->waitForFinished(300)) << "the running instance ended";
+    EXPECT_EQ(first->state(), QProcess::Running);
     EXPECT_TRUE(waitForHolder(first));
     EXPECT_FALSE(QString::fromUtf8(first->readAllStandardError()).contains(QStringLiteral("Erreur de chargement")))
         << "the first instance showed no box";

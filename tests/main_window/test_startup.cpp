@@ -73,6 +73,8 @@ TEST_F(StartUp, InitialState)
 TEST_F(StartUp, CatalogueFileIsOnlyNamed)
 {
     EXPECT_EQ(w->catalogueFile(), QDir(dir.path()).filePath("Trakola.mdb"));
+    EXPECT_EQ(context->dataE1().connectionString(), w->catalogueFile());
+    EXPECT_FALSE(context->dataE1().isOpen());
     EXPECT_FALSE(QFileInfo::exists(w->catalogueFile())) << "start-up opens and creates nothing";
 }
 
@@ -118,23 +120,43 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StartUp, ClearingTheRecentFoldersEmptiesTheFileAndHidesTheItems)
 {
-    RecentFolders::shared().pushFront(QStringLiteral("/x"), true);
+    recent().pushFront(QStringLiteral("/x"), true);
     w->refreshRecentMenu(false);
     ASSERT_TRUE(ui->mnuRecent1->isVisible());
     ui->mnuEffaceRecents->trigger();
     QFile f(dir.filePath("RecPath.opt"));
     ASSERT_TRUE(f.exists());
     EXPECT_EQ(f.size(), 0);
+    EXPECT_TRUE(recorder.boxes.isEmpty());
     EXPECT_FALSE(ui->mnuRecent1->isVisible());
     EXPECT_FALSE(ui->mnuEffaceRecents->isVisible());
-    EXPECT_TRUE(RecentFolders::shared().entries()[0].path.isEmpty());
+    EXPECT_TRUE(recent().entries()[0].path.isEmpty());
+}
+
+TEST_F(StartUp, ClearingTheRecentFoldersReportsAFileThatCannotBeWritten)
+{
+    recent().pushFront(QStringLiteral("/x"), true);
+    w->refreshRecentMenu(false);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("RecPath.opt")); // a folder where the file should be
+    ui->mnuEffaceRecents->trigger();
+    ASSERT_EQ(recorder.boxes.size(), 1);
+    const Messages::Box &box = recorder.boxes[0];
+    EXPECT_EQ(box.title, QStringLiteral("Trakola"));
+    EXPECT_EQ(box.icon, Messages::Icon::Critical);
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("Impossible d'enregistrer la liste des dossiers récents « ")
+                                    + dir.filePath("RecPath.opt") + QStringLiteral(" » : ")))
+        << box.text.toStdString();
+    // The list and the menu are emptied all the same.
+    EXPECT_FALSE(ui->mnuRecent1->isVisible());
+    EXPECT_FALSE(ui->mnuEffaceRecents->isVisible());
+    EXPECT_TRUE(recent().entries()[0].path.isEmpty());
 }
 
 TEST_F(StartUp, AfterASearchRecentItemsAreOnlyShown)
 {
     // After a search of a new folder the menu shows the new order; nothing is hidden then.
-    RecentFolders::shared().pushFront(QStringLiteral("/one"), true);
-    RecentFolders::shared().pushFront(QStringLiteral("/two"), false);
+    recent().pushFront(QStringLiteral("/one"), true);
+    recent().pushFront(QStringLiteral("/two"), false);
     w->refreshRecentMenu(false);
     EXPECT_EQ(ui->mnuRecent1->text(), QStringLiteral("/two"));
     EXPECT_EQ(ui->mnuRecent2->text(), QStringLiteral("/one"));

@@ -24,6 +24,8 @@ protected:
     QTemporaryDir tmp;
     QByteArray oldHome;
     MessageRecorder recorder;
+    // The program's in-memory recent list, over RecPath.opt in the program folder.
+    RecentFolders recentFolders{tmp.path() + "/programme/RecPath.opt"};
 
     QString home() const { return tmp.path() + "/home"; }
     QString program() const { return tmp.path() + "/programme"; }
@@ -37,13 +39,11 @@ protected:
         qputenv("HOME", QFile::encodeName(home()));
         qputenv("TRAKOLA_DIR", QFile::encodeName(program()));
         makeTree(home(), basicTree());
-        RecentFolders::shared().clear();
     }
     void TearDown() override
     {
         qputenv("HOME", oldHome);
         qunsetenv("TRAKOLA_DIR");
-        RecentFolders::shared().clear();
     }
 
     void writeRecPath(const QByteArray &bytes)
@@ -75,7 +75,7 @@ protected:
     // Runs one search of folder from a freshly loaded window, as the main window does.
     void searchOnce(RecordingTarget &t, const QString &folder, bool subFolders)
     {
-        frmChemin w(t);
+        frmChemin w(t, recentFolders);
         QSignalSpy spy(&w, &frmChemin::recentFoldersChanged);
         chooseThroughExplorer(w, folder);
         child<QCheckBox>(w, "CheckSD")->setChecked(subFolders);
@@ -93,7 +93,7 @@ const QRegularExpression resultText(
 TEST_F(FrmCheminTest, ControlsAndLayout)
 {
     RecordingTarget t;
-    frmChemin w(t);
+    frmChemin w(t, recentFolders);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Choix du dossier de recherche"));
     EXPECT_EQ(w.size(), QSize(425, 311));
     EXPECT_EQ(w.minimumSize(), w.maximumSize());
@@ -165,7 +165,7 @@ TEST_F(FrmCheminTest, OpensOnTheMostRecentFolderOrElseOnTheHomeFolder)
         if (!c.file.isNull())
             writeRecPath(c.file);
         RecordingTarget t;
-        frmChemin w(t);
+        frmChemin w(t, recentFolders);
         EXPECT_EQ(child<QLineEdit>(w, "TxtShearch")->text(), c.expected) << c.name;
         EXPECT_EQ(child<QCheckBox>(w, "CheckSD")->isChecked(), c.checked) << c.name;
         EXPECT_EQ(child<QComboBox>(w, "Drive1")->currentData().toString(), home()) << c.name;
@@ -175,14 +175,14 @@ TEST_F(FrmCheminTest, OpensOnTheMostRecentFolderOrElseOnTheHomeFolder)
     // The in-memory list is the file's content after a successful read.
     writeRecPath("\"/x\",1,\"/y\",0,,,,,,\r\n");
     RecordingTarget t;
-    frmChemin w(t);
-    EXPECT_EQ(RecentFolders::shared().entries()[1].path, QStringLiteral("/y"));
+    frmChemin w(t, recentFolders);
+    EXPECT_EQ(recentFolders.entries()[1].path, QStringLiteral("/y"));
 }
 
 TEST_F(FrmCheminTest, FolderTreeAndDriveListSetThePathBox)
 {
     RecordingTarget t;
-    frmChemin w(t);
+    frmChemin w(t, recentFolders);
     auto *txt = child<QLineEdit>(w, "TxtShearch");
     auto *dir = child<FolderTree>(w, "Dir1");
     ASSERT_TRUE(dir->setPath(root() + "/B"));
@@ -195,14 +195,12 @@ TEST_F(FrmCheminTest, FolderTreeAndDriveListSetThePathBox)
     // The model changes while it reads: only persistent indexes outlive a turn of the event loop.
     const QPersistentModelIndex parent = dir->currentIndex().parent();
     QPersistentModelIndex a;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            for (int r = 0; r < dir->model()->rowCount(parent); ++r)
-                if (dir->model()->index(r, 0, parent).data().toString() == QLatin1String("A"))
-                    a = dir->model()->index(r, 0, parent);
-            return a.isValid();
-        }(),
-        5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (int r = 0; r < dir->model()->rowCount(parent); ++r)
+            if (dir->model()->index(r, 0, parent).data().toString() == QLatin1String("A"))
+                a = dir->model()->index(r, 0, parent);
+        return a.isValid();
+    }));
     dir->scrollTo(a);
     QTest::mouseClick(dir->viewport(), Qt::LeftButton, {}, dir->visualRect(a).center());
     EXPECT_EQ(txt->text(), root() + "/A");
@@ -220,7 +218,7 @@ TEST_F(FrmCheminTest, FolderTreeAndDriveListSetThePathBox)
 TEST_F(FrmCheminTest, ExplorerPutsTheChosenFolderIntoThePathBoxOnly)
 {
     RecordingTarget t;
-    frmChemin w(t);
+    frmChemin w(t, recentFolders);
     auto *txt = child<QLineEdit>(w, "TxtShearch");
     const QString before = txt->text();
     const QString treeBefore = child<FolderTree>(w, "Dir1")->path();
@@ -240,10 +238,10 @@ TEST_F(FrmCheminTest, ExplorerPutsTheChosenFolderIntoThePathBoxOnly)
 TEST_F(FrmCheminTest, SearchFillsTheListsReportsAndClosesTheWindow)
 {
     RecordingTarget t;
-    frmChemin w(t);
+    frmChemin w(t, recentFolders);
     QSignalSpy finished(&w, &frmChemin::searchFinished);
     QSignalSpy cancelled(&w, &frmChemin::searchCancelled);
-    QSignalSpy recent(&w, &frmChemin::recentFoldersChanged);
+    QSignalSpy recentSignals(&w, &frmChemin::recentFoldersChanged);
     chooseThroughExplorer(w, root());
 
     QString infoDuringSearch;
@@ -252,7 +250,6 @@ TEST_F(FrmCheminTest, SearchFillsTheListsReportsAndClosesTheWindow)
         infoDuringSearch = child<QLabel>(w, "lblInfo")->text();
         rechEnabledDuringSearch = child<QToolButton>(w, "btnRech")->isEnabled();
         EXPECT_TRUE(w.bBoucle());
-        EXPECT_TRUE(frmChemin::isSearching());
     };
     QTimer::singleShot(0, &w, [&] { QTest::mouseClick(child<QToolButton>(w, "btnRech"), Qt::LeftButton); });
     w.exec(); // the modal window ends by itself once the search is over
@@ -278,18 +275,44 @@ TEST_F(FrmCheminTest, SearchFillsTheListsReportsAndClosesTheWindow)
 
     EXPECT_EQ(finished.count(), 1);
     EXPECT_EQ(cancelled.count(), 0);
-    EXPECT_EQ(recent.count(), 1);
+    EXPECT_EQ(recentSignals.count(), 1);
     EXPECT_FALSE(w.isVisible());
-    EXPECT_FALSE(frmChemin::isSearching());
+    EXPECT_FALSE(w.bBoucle());
     EXPECT_EQ(recPathBytes(), "\"" + r.toUtf8() + "\",1,,,,,,,,\r\n");
-    EXPECT_EQ(RecentFolders::shared().entries()[0].path, r);
+    EXPECT_EQ(recentFolders.entries()[0].path, r);
+}
+
+TEST_F(FrmCheminTest, ARecentListThatCannotBeWrittenIsReportedAfterTheResult)
+{
+    ASSERT_TRUE(QDir().mkpath(recPath())); // a folder where the file should be
+    RecordingTarget t;
+    frmChemin w(t, recentFolders);
+    QSignalSpy recentSignals(&w, &frmChemin::recentFoldersChanged);
+    chooseThroughExplorer(w, root());
+    w.show();
+    QTest::mouseClick(child<QToolButton>(w, "btnRech"), Qt::LeftButton);
+
+    EXPECT_EQ(t.fileCount(), 5) << "the search itself is complete";
+    ASSERT_EQ(recorder.boxes.size(), 2);
+    EXPECT_EQ(recorder.boxes[0].title, QStringLiteral("Recherche términée"));
+    const Messages::Box &box = recorder.boxes[1];
+    EXPECT_EQ(box.title, QStringLiteral("Trakola"));
+    EXPECT_EQ(box.icon, Messages::Icon::Critical);
+    EXPECT_EQ(box.buttons, Messages::Buttons::Ok);
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("Impossible d'enregistrer la liste des dossiers récents « ")
+                                    + recPath() + QStringLiteral(" » : ")))
+        << box.text.toStdString();
+    // The menu still shows the new folder first, as the in-memory list does.
+    EXPECT_EQ(recentSignals.count(), 1);
+    EXPECT_EQ(recentFolders.entries()[0].path, root());
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(FrmCheminTest, EnterStartsTheSearchEscapeClosesAnIdleWindow)
 {
     RecordingTarget t;
     {
-        frmChemin w(t);
+        frmChemin w(t, recentFolders);
         QSignalSpy cancelled(&w, &frmChemin::searchCancelled);
         w.show();
         QTest::keyClick(&w, Qt::Key_Escape);
@@ -298,7 +321,7 @@ TEST_F(FrmCheminTest, EnterStartsTheSearchEscapeClosesAnIdleWindow)
         EXPECT_EQ(t.clears, 0);
         EXPECT_EQ(recPathBytes(), QByteArray("<absent>"));
     }
-    frmChemin w(t);
+    frmChemin w(t, recentFolders);
     chooseThroughExplorer(w, root() + "/A");
     w.show();
     QTest::keyClick(&w, Qt::Key_Return);
@@ -312,10 +335,10 @@ TEST_F(FrmCheminTest, CancelDuringTheFilePhaseClearsEverythingAndShowsNothing)
     for (How how : {AnnulerButton, EscapeKey, TitleBarClose}) {
         writeRecPath("\"/ailleurs\",1,,,,,,,,\r\n");
         RecordingTarget t;
-        frmChemin w(t);
+        frmChemin w(t, recentFolders);
         QSignalSpy finished(&w, &frmChemin::searchFinished);
         QSignalSpy cancelled(&w, &frmChemin::searchCancelled);
-        QSignalSpy recent(&w, &frmChemin::recentFoldersChanged);
+        QSignalSpy recentSignals(&w, &frmChemin::recentFoldersChanged);
         chooseThroughExplorer(w, root());
         bool posted = false;
         t.onFiles = [&](const QStringList &) {
@@ -343,7 +366,7 @@ TEST_F(FrmCheminTest, CancelDuringTheFilePhaseClearsEverythingAndShowsNothing)
         EXPECT_EQ(t.fileCaption, QStringLiteral("Liste des fichiers")) << how;
         EXPECT_EQ(cancelled.count(), 1) << how;
         EXPECT_EQ(finished.count(), 0) << how;
-        EXPECT_EQ(recent.count(), 0) << how;
+        EXPECT_EQ(recentSignals.count(), 0) << how;
         EXPECT_TRUE(recorder.boxes.isEmpty()) << how;
         EXPECT_FALSE(w.isVisible()) << how;
         EXPECT_FALSE(w.bBoucle()) << how;
@@ -366,8 +389,8 @@ TEST_F(FrmCheminTest, RecentListOverSixSearchesARepeatAndAClear)
     const QByteArray expected = "\"" + folders[5].toUtf8() + "\",0,\"" + folders[4].toUtf8() + "\",1,\""
         + folders[3].toUtf8() + "\",0,\"" + folders[2].toUtf8() + "\",1,\"" + folders[1].toUtf8() + "\",0\r\n";
     EXPECT_EQ(recPathBytes(), expected);
-    EXPECT_FALSE(RecentFolders::shared().contains(folders[0]));
-    EXPECT_EQ(RecentFolders::shared().entries()[0].path, folders[5]);
+    EXPECT_FALSE(recentFolders.contains(folders[0]));
+    EXPECT_EQ(recentFolders.entries()[0].path, folders[5]);
 
     // A folder already listed: no reordering, no new flag, no rewrite, even with the other option.
     searchOnce(t, folders[3], true);
@@ -378,9 +401,9 @@ TEST_F(FrmCheminTest, RecentListOverSixSearchesARepeatAndAClear)
     // After "Effacer cette liste" (an empty file) the window opens on the home folder and the next
     // search writes a file holding only itself.
     writeRecPath("");
-    RecentFolders::shared().clear();
+    recentFolders.clear();
     {
-        frmChemin w(t);
+        frmChemin w(t, recentFolders);
         EXPECT_EQ(child<QLineEdit>(w, "TxtShearch")->text(), home());
     }
     searchOnce(t, folders[0], false);
@@ -391,13 +414,13 @@ TEST_F(FrmCheminTest, RecentFolderSearchRunsHiddenAfterTheTimerAndEndsTheWindow)
 {
     writeRecPath("\"/ailleurs\",1,,,,,,,,\r\n");
     RecordingTarget t;
-    QPointer<frmChemin> w = new frmChemin(t);
+    QPointer<frmChemin> w = new frmChemin(t, recentFolders);
     QSignalSpy finished(w.data(), &frmChemin::searchFinished);
     bool everVisible = false;
     t.onFolder = [&](const QString &) { everVisible = everVisible || (w && w->isVisible()); };
     w->startDeferred(root(), false);
     EXPECT_TRUE(t.folders.isEmpty()); // nothing before the timer fires
-    QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.isNull(); }));
 
     EXPECT_FALSE(everVisible);
     EXPECT_EQ(finished.count(), 1);
@@ -412,7 +435,7 @@ TEST_F(FrmCheminTest, ElapsedTimeCountsEvenWhenTheEventLoopIsBusy)
 {
     // A timer-tick count would miss the time spent between two turns of the event loop.
     RecordingTarget t;
-    frmChemin w(t);
+    frmChemin w(t, recentFolders);
     chooseThroughExplorer(w, root());
     qint64 during = -1;
     t.onFiles = [&](const QStringList &) {
@@ -437,16 +460,17 @@ TEST_F(FrmCheminTest, AnAbandonedSearchEndsQuietly)
     // What happens to a search from a recent folder when the program ends or a new search starts.
     writeRecPath("\"/ailleurs\",1,,,,,,,,\r\n");
     RecordingTarget t;
-    QPointer<frmChemin> w = new frmChemin(t);
+    QPointer<frmChemin> w = new frmChemin(t, recentFolders);
     QSignalSpy finished(w.data(), &frmChemin::searchFinished);
     QSignalSpy cancelled(w.data(), &frmChemin::searchCancelled);
+    bool wasSearching = false;
     t.onFiles = [&](const QStringList &) {
-        EXPECT_TRUE(frmChemin::isSearching());
-        frmChemin::abandonRunningSearch();
+        wasSearching = w->bBoucle();
+        w->abandonSearch();
     };
     w->startDeferred(root(), true);
-    QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), 5000);
-    EXPECT_FALSE(frmChemin::isSearching());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.isNull(); }));
+    EXPECT_TRUE(wasSearching);
     EXPECT_EQ(finished.count(), 0);
     EXPECT_EQ(cancelled.count(), 0);
     EXPECT_TRUE(recorder.boxes.isEmpty());
