@@ -1,6 +1,6 @@
 // trakola-cli scan: the same lists as the search window, printed one full path per line.
 #include "Mp3Search.h"
-#include "SearchTarget.h"
+#include "SearchResultLists.h"
 
 #include <gtest/gtest.h>
 
@@ -47,23 +47,6 @@ void touch(const QString &path)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
 }
 
-// The lists the search window fills, kept in memory.
-struct Lists : SearchTarget {
-    QStringList folders, files;
-    void clearResults() override { folders.clear(), files.clear(); }
-    void addFolder(const QString &p) override { folders.append(p); }
-    int folderCount() const override { return int(folders.size()); }
-    QString folderAt(int i) const override { return folders.at(i); }
-    void addFiles(const QStringList &names, const QString &folder) override
-    {
-        for (const QString &n : names)
-            files.append(folder + n);
-    }
-    int fileCount() const override { return int(files.size()); }
-    void setFolderCaption(const QString &) override {}
-    void setFileCaption(const QString &) override {}
-};
-
 QByteArray lines(const QStringList &l)
 {
     QByteArray out;
@@ -90,10 +73,10 @@ TEST_F(ScanCli, PrintsTheFileListInTheSearchWindowOrder)
 {
     const ScanRun r = runScan({root});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    Lists window;
+    SearchResultLists window;
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     Mp3Search(window).run(root, true);
-    EXPECT_EQ(r.out, lines(window.files));
+    EXPECT_EQ(r.out, lines(window.fullPaths()));
     EXPECT_EQ(r.out, lines({root + "/A.MP3", root + "/z.mp3", root + "/jazz/.cache.mp3", root + "/Rock/piste 2.mp3",
                             root + "/Rock/piste 10.mp3", root + QString::fromUtf8("/Rock/Live/été.mp3")}));
 }
