@@ -8,17 +8,8 @@
 
 #include <cstdio>
 
-namespace CliSupport {
-
-bool takeValue(const QStringList &args, int &i, QString &value)
+namespace CliSupport
 {
-    if (i + 1 >= args.size()) {
-        QTextStream(stderr) << "Valeur manquante après " << args.at(i) << "\n";
-        return false;
-    }
-    value = args.at(++i);
-    return true;
-}
 
 QString existingFolder(const QString &dir)
 {
@@ -40,8 +31,8 @@ bool openCatalogue(CatalogueStore &store, const QString &path)
 
 void refuseField(const QString &field, const QString &what, const QStringList &possible)
 {
-    QTextStream(stderr) << "« " << field << " » n'est pas un " << what << ". Champs possibles : "
-                        << possible.join(QStringLiteral(", ")) << ".\n";
+    QTextStream(stderr) << "« " << field << " » n'est pas un " << what
+                        << ". Champs possibles : " << possible.join(QStringLiteral(", ")) << ".\n";
 }
 
 } // namespace CliSupport
