@@ -19,13 +19,18 @@ struct CliSetup {
     QString locale = QStringLiteral("fr_FR.UTF-8");
 };
 
+inline QProcessEnvironment localeEnvironment(const QString &locale = QStringLiteral("fr_FR.UTF-8"))
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), locale);
+    env.insert(QStringLiteral("LANG"), locale);
+    return env;
+}
+
 inline CliRun runCli(const QStringList &args, const CliSetup &setup = CliSetup())
 {
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), setup.locale);
-    env.insert(QStringLiteral("LANG"), setup.locale);
-    p.setProcessEnvironment(env);
+    p.setProcessEnvironment(localeEnvironment(setup.locale));
     if (!setup.workingDirectory.isEmpty())
         p.setWorkingDirectory(setup.workingDirectory);
     if (!setup.standardOutputFile.isEmpty())
