@@ -112,10 +112,9 @@ int cmdInfo(const QStringList &args, StdoutWriter &out)
         return *end;
     const bool json = line.isSet(QStringLiteral("json"));
     QStringList files = line.positional();
-    QTextStream err(stderr);
     for (const QString &list : line.values(QStringLiteral("files-from"))) {
         if (!readList(list, line.isSet(QStringLiteral("null")), files)) {
-            err << "trakola-cli info : impossible de lire la liste " << list << "\n";
+            QTextStream(stderr) << "trakola-cli info : impossible de lire la liste " << list << "\n";
             return 2;
         }
     }
@@ -131,8 +130,7 @@ int cmdInfo(const QStringList &args, StdoutWriter &out)
         const PanelTexts t = panelTextsFor(path, locale);
         if (!t.problem.isEmpty()) {
             out.flush(); // keep stdout and stderr in order on a terminal
-            err << "trakola-cli info : " << path << " : " << t.problem << "\n";
-            err.flush();
+            QTextStream(stderr) << "trakola-cli info : " << path << " : " << t.problem << "\n";
             status = 1;
         }
         if (json)

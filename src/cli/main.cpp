@@ -59,8 +59,11 @@ int run(int &argc, char **argv, StdoutWriter &out)
         if (name != QLatin1String(c.name))
             continue;
         std::optional<QCoreApplication> app;
-        if (c.needsApplication)
+        if (c.needsApplication) {
             app.emplace(argc, argv);
+            QCoreApplication::setApplicationName(QStringLiteral("trakola-cli"));
+            QCoreApplication::setApplicationVersion(QStringLiteral(TRAKOLA_VERSION));
+        }
         return c.run(args, out);
     }
     QTextStream(stderr) << "Commande inconnue : " << name << "\n" << usageText();
@@ -70,8 +73,6 @@ int run(int &argc, char **argv, StdoutWriter &out)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication::setApplicationName(QStringLiteral("trakola-cli"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(TRAKOLA_VERSION));
     StdoutWriter out;
     const int code = run(argc, argv, out);
     // Whatever the command did, output it could not write is a failure.
