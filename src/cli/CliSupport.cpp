@@ -8,8 +8,7 @@
 
 #include <cstdio>
 
-namespace CliSupport
-{
+namespace CliSupport {
 
 QString existingFolder(const QString &dir)
 {
@@ -31,8 +30,8 @@ bool openCatalogue(CatalogueStore &store, const QString &path)
 
 void refuseField(const QString &field, const QString &what, const QStringList &possible)
 {
-    QTextStream(stderr) << "« " << field << " » n'est pas un " << what
-                        << ". Champs possibles : " << possible.join(QStringLiteral(", ")) << ".\n";
+    QTextStream(stderr) << "« " << field << " » n'est pas un " << what << ". Champs possibles : "
+                        << possible.join(QStringLiteral(", ")) << ".\n";
 }
 
 } // namespace CliSupport

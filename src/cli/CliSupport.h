@@ -7,8 +7,7 @@
 
 class CatalogueStore;
 
-namespace CliSupport
-{
+namespace CliSupport {
 
 // DIR as a clean absolute path; null, after "Dossier introuvable : DIR", when DIR is not a folder.
 QString existingFolder(const QString &dir);

@@ -6,8 +6,7 @@
 
 #include <cstdio>
 
-namespace
-{
+namespace {
 
 // The option name of an argument: "--archive=CD" and "-archive" give "archive".
 QString optionName(const QString &argument)

@@ -10,8 +10,7 @@
 #include <string_view>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 
 constexpr qsizetype kFlushAt = 1 << 16;
 

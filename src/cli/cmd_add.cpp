@@ -25,8 +25,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 
 // Set by Ctrl-C; constant-initialised, so the handler may run at any time.
 AddStopRequest interruption;

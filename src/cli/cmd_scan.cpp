@@ -9,8 +9,7 @@
 #include "SearchResultLists.h"
 #include "StdoutWriter.h"
 
-namespace
-{
+namespace {
 
 QString usage()
 {

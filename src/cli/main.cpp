@@ -8,8 +8,7 @@
 #include <cstdio>
 #include <optional>
 
-namespace
-{
+namespace {
 struct Command {
     const char *name;
     int (*run)(const QStringList &, StdoutWriter &);

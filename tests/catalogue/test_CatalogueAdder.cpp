@@ -19,8 +19,7 @@
 
 #include <vector>
 
-namespace
-{
+namespace {
 
 // A statement run by the sqlite3 command: a reader (and a schema writer) independent of the program.
 QByteArray sql(const QString &file, const QString &statement)

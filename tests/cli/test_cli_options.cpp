@@ -13,8 +13,7 @@
 
 #include <vector>
 
-namespace
-{
+namespace {
 
 std::string joined(const QStringList &args)
 {

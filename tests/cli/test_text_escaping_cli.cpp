@@ -15,8 +15,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 struct TextCase {
     const char *what;
