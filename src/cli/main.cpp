@@ -74,6 +74,7 @@ int main(int argc, char **argv)
 {
     StdoutWriter out;
     const int code = run(argc, argv, out);
-    // Whatever the command did, output it could not write is a failure.
-    return out.finish() || code != 0 ? code : 1;
+    const bool written = out.finish();
+    // Output the command could not write turns its success into a failure.
+    return written || code != 0 ? code : 1;
 }
