@@ -4,7 +4,8 @@
 #   - trakola-cli info --json (paths given with --files-from, one process),
 #   - trakola-cli info --json given the paths on the command line by xargs (its default batches),
 #   - mp3info (header and tag fields) over the same files, by xargs,
-# and prints µs per file (best of the runs) with the ratios to the bare read.
+# and prints µs per file (best of the runs) with the ratios to the bare read; then the start-up of
+# one `trakola-cli info FILE` against mp3info (startup.sh).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../common/prologue.sh" trakola-bare-read trakola-cli
@@ -46,3 +47,5 @@ if [ $have_mp3info = 1 ]; then
 else
   echo "  mp3info absent (scripts/setup.sh l'installe)"
 fi
+
+bash "$here/startup.sh"

@@ -50,7 +50,11 @@ PackedRecord::Values recordValues(const PanelTexts &t, const QString &storedName
 
 void fillRecord(RecordSet &records, const PanelTexts &texts, const QString &storedName, const QString &archive)
 {
-    const PackedRecord::Values values = recordValues(texts, storedName, archive);
+    fillRecord(records, recordValues(texts, storedName, archive));
+}
+
+void fillRecord(RecordSet &records, const PackedRecord::Values &values)
+{
     records.MoveLast();
     records.AddNew();
     for (int position : writeOrder)

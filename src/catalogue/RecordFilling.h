@@ -15,4 +15,6 @@ PackedRecord::Values recordValues(const PanelTexts &texts, const QString &stored
 // Moves the record set to its last row, begins a new row (which stores one still pending) and
 // writes the fields by position in the order of the add command; every step's failure is ignored.
 // The new row stays pending: the next fill, a move or Update() stores it.
+void fillRecord(RecordSet &records, const PackedRecord::Values &values);
+// The same with the record's values for those texts (recordValues).
 void fillRecord(RecordSet &records, const PanelTexts &texts, const QString &storedName, const QString &archive);

@@ -3,6 +3,8 @@
 #include "CatalogueFields.h"
 #include "JsonText.h"
 
+#include <array>
+
 namespace RecordText {
 
 void appendTsv(QByteArray &out, const PackedRecord &record)
@@ -25,19 +27,33 @@ void appendTsv(QByteArray &out, const PackedRecord &record)
     out += '\n';
 }
 
-void appendJsonString(QByteArray &out, const QByteArray &utf8)
+namespace {
+
+// ,"Name": for each field after Compteur, made once.
+const std::array<QByteArray, CatalogueFields::Count> &jsonKeys()
 {
-    JsonText::appendString(out, std::string_view(utf8.constData(), size_t(utf8.size())));
+    static const std::array<QByteArray, CatalogueFields::Count> keys = [] {
+        std::array<QByteArray, CatalogueFields::Count> k;
+        for (int i = 1; i < CatalogueFields::Count; ++i) {
+            const QByteArray name = CatalogueFields::name(i).toUtf8();
+            k[size_t(i)] = ",";
+            JsonText::appendString(k[size_t(i)], std::string_view(name.constData(), size_t(name.size())));
+            k[size_t(i)] += ':';
+        }
+        return k;
+    }();
+    return keys;
 }
+
+} // namespace
 
 void appendJson(QByteArray &out, const PackedRecord &record)
 {
+    const std::array<QByteArray, CatalogueFields::Count> &keys = jsonKeys();
     out += "{\"Compteur\":";
     out += QByteArray::number(record.compteur());
     for (int i = 1; i < CatalogueFields::Count; ++i) {
-        out += ',';
-        appendJsonString(out, CatalogueFields::name(i).toUtf8());
-        out += ':';
+        out += keys[size_t(i)];
         bool null = true;
         const std::string_view text = record.utf8(i, &null);
         if (null)

@@ -13,7 +13,5 @@ namespace RecordText {
 void appendTsv(QByteArray &out, const PackedRecord &record);
 // {"Compteur":12,"Titre":"...","Frames":null,...} without a line end.
 void appendJson(QByteArray &out, const PackedRecord &record);
-// A JSON string literal for text (quotes included).
-void appendJsonString(QByteArray &out, const QByteArray &utf8);
 
 } // namespace RecordText

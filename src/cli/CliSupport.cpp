@@ -10,16 +10,6 @@
 
 namespace CliSupport {
 
-bool takeValue(const QStringList &args, int &i, QString &value)
-{
-    if (i + 1 >= args.size()) {
-        QTextStream(stderr) << "Valeur manquante après " << args.at(i) << "\n";
-        return false;
-    }
-    value = args.at(++i);
-    return true;
-}
-
 QString existingFolder(const QString &dir)
 {
     const QFileInfo info(dir);

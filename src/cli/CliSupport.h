@@ -1,6 +1,6 @@
 #pragma once
-// What the trakola-cli commands share: reading an option's value, checking the folder to list,
-// opening the catalogue, refusing a field name. Each prints its French message on standard error.
+// What the trakola-cli commands share: checking the folder to list, opening the catalogue, refusing
+// a field name. Each prints its French message on standard error.
 
 #include <QString>
 #include <QStringList>
@@ -8,10 +8,6 @@
 class CatalogueStore;
 
 namespace CliSupport {
-
-// The value after option args[i] (i then points at it). False, after "Valeur manquante après …",
-// when the option is the last argument.
-bool takeValue(const QStringList &args, int &i, QString &value);
 
 // DIR as a clean absolute path; null, after "Dossier introuvable : DIR", when DIR is not a folder.
 QString existingFolder(const QString &dir);

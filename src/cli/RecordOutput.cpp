@@ -1,43 +1,28 @@
 #include "RecordOutput.h"
 
 #include "RecordText.h"
+#include "StdoutWriter.h"
 
-#include <cstdio>
-
-namespace {
-constexpr qsizetype kFlushAt = 1 << 20;
-}
-
-RecordOutput::RecordOutput(bool json) : m_json(json)
+RecordOutput::RecordOutput(StdoutWriter &out, bool json) : m_out(out), m_json(json)
 {
-    m_out.reserve(kFlushAt + 4096);
     if (m_json)
-        m_out += '[';
+        m_out.append('[');
 }
 
 void RecordOutput::append(const PackedRecord &record)
 {
     if (m_json) {
-        m_out += m_rows ? ",\n" : "\n";
-        RecordText::appendJson(m_out, record);
+        m_out.append(m_rows ? ",\n" : "\n");
+        RecordText::appendJson(m_out.buffer(), record);
     } else {
-        RecordText::appendTsv(m_out, record);
+        RecordText::appendTsv(m_out.buffer(), record);
     }
     ++m_rows;
-    if (m_out.size() >= kFlushAt)
-        flush();
+    m_out.flushIfFull();
 }
 
-void RecordOutput::flush()
-{
-    m_ok = std::fwrite(m_out.constData(), 1, size_t(m_out.size()), stdout) == size_t(m_out.size()) && m_ok;
-    m_out.clear();
-}
-
-bool RecordOutput::finish()
+void RecordOutput::finish()
 {
     if (m_json)
-        m_out += m_rows ? "\n]\n" : "]\n";
-    flush();
-    return std::fflush(stdout) == 0 && m_ok;
+        m_out.append(m_rows ? "\n]\n" : "]\n");
 }

@@ -1,22 +1,23 @@
 // trakola-cli add: lists DIR as the search window does and appends one catalogue record per file,
-// exactly the record that "Ajouter tout" stores (the same panel texts, the same filling). The rows
-// are committed in batches (AddBatch); a row counts as added once its batch is committed, and only
-// then is it counted or named (--verbose). Ctrl-C stops after the current file and commits the
-// rows already filled; a batch the file refuses is rolled back alone, every earlier one stays.
+// exactly the record that "Ajouter tout" stores (the same panel texts, the same filling, through
+// CatalogueAdder). The rows are committed in batches (CatalogueBatchSink); a row counts as added
+// once its batch is committed, and only then is it counted or named (--verbose). Ctrl-C stops
+// after the current file and commits the rows already filled; a batch the file refuses is rolled
+// back alone, every earlier one stays.
 #include "Commands.h"
 
-#include "AddBatch.h"
 #include "AddOptions.h"
+#include "CatalogueAdder.h"
+#include "CatalogueBatchSink.h"
 #include "CatalogueStore.h"
 #include "CliSupport.h"
+#include "CommandLine.h"
 #include "Mp3Search.h"
-#include "PanelTexts.h"
-#include "RecordFilling.h"
-#include "SearchTarget.h"
+#include "SearchResultLists.h"
+#include "StdoutWriter.h"
 
 #include <QDate>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLocale>
 #include <QTextStream>
 
@@ -26,112 +27,93 @@
 
 namespace {
 
-volatile std::sig_atomic_t interrupted = 0;
+// Set by Ctrl-C; constant-initialised, so the handler may run at any time.
+AddStopRequest interruption;
 
 extern "C" void onInterrupt(int)
 {
-    interrupted = 1;
+    interruption.request();
 }
 
-// The search result lists, kept in memory as the main window keeps them in List1, File1, File2.
-class FileLists : public SearchTarget {
+QString usage()
+{
+    return QStringLiteral(
+        "Utilisation : trakola-cli add [--catalogue FICHIER] [--archive NOM] [--name-only] [--no-extension]\n"
+        "                          [--no-recursive] [--verbose] DOSSIER\n"
+        "  --catalogue F    le catalogue (par défaut Trakola.mdb dans le dossier du programme)\n"
+        "  --archive NOM    le nom de l'archive (par défaut la date du jour)\n"
+        "  --name-only      le nom du fichier seul au lieu du chemin d'accès complet\n"
+        "  --no-extension   sans les quatre derniers caractères ( .mp3 )\n"
+        "  --no-recursive   sans les sous-dossiers\n"
+        "  --verbose        écrit le chemin de chaque fichier dès que sa ligne est enregistrée\n");
+}
+
+// "Ajout en cours... ( stored / total )" on a terminal, at most every 200 ms; erased by clear().
+class ProgressLine
+{
 public:
-    QStringList files;       // File1: bare names
-    QStringList fileFolders; // File2: folder followed by "/"
-    QStringList folders;     // List1
+    ProgressLine() : m_shown(::isatty(STDERR_FILENO)) { m_clock.start(); }
+    void show(int stored, int total)
+    {
+        if (!m_shown || m_clock.elapsed() < 200)
+            return;
+        std::fprintf(stderr, "\rAjout en cours... ( %d / %d )", stored, total);
+        std::fflush(stderr);
+        m_clock.restart();
+    }
+    void clear()
+    {
+        if (m_shown)
+            std::fprintf(stderr, "\r%*s\r", 40, "");
+    }
 
-    void clearResults() override
-    {
-        files.clear();
-        fileFolders.clear();
-        folders.clear();
-    }
-    void addFolder(const QString &path) override { folders.append(path); }
-    int folderCount() const override { return int(folders.size()); }
-    QString folderAt(int index) const override { return folders.at(index); }
-    void addFiles(const QStringList &names, const QString &folderWithSlash) override
-    {
-        files.append(names);
-        for (qsizetype i = 0; i < names.size(); ++i)
-            fileFolders.append(folderWithSlash);
-    }
-    int fileCount() const override { return int(files.size()); }
-    void setFolderCaption(const QString &) override {}
-    void setFileCaption(const QString &) override {}
+private:
+    const bool m_shown;
+    QElapsedTimer m_clock;
 };
-
-int usage()
-{
-    QTextStream(stderr)
-        << "Utilisation : trakola-cli add [--catalogue FICHIER] [--archive NOM] [--name-only] [--no-extension]\n"
-           "                          [--no-recursive] [--verbose] DOSSIER\n"
-           "  --catalogue F    le catalogue (par défaut Trakola.mdb dans le dossier du programme)\n"
-           "  --archive NOM    le nom de l'archive (par défaut la date du jour)\n"
-           "  --name-only      le nom du fichier seul au lieu du chemin d'accès complet\n"
-           "  --no-extension   sans les quatre derniers caractères ( .mp3 )\n"
-           "  --no-recursive   sans les sous-dossiers\n"
-           "  --verbose        écrit le chemin de chaque fichier dès que sa ligne est enregistrée\n";
-    return 2;
-}
-
-// Names the files of a committed batch on standard output, one path a line.
-void printStored(const QStringList &paths)
-{
-    for (const QString &path : paths) {
-        const QByteArray line = QFile::encodeName(path) + '\n';
-        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-    }
-    std::fflush(stdout);
-}
 
 } // namespace
 
-int cmdAdd(const QStringList &args)
+int cmdAdd(const QStringList &args, StdoutWriter &out)
 {
-    QString catalogue = CatalogueStore::defaultPath();
+    CommandLine line(usage());
+    line.addValueOption(QStringLiteral("catalogue"));
+    line.addValueOption(QStringLiteral("archive"));
+    for (const char *flag : {"name-only", "no-extension", "no-recursive", "verbose"})
+        line.addFlag(QLatin1String(flag));
+    if (const std::optional<int> end = line.parse(args, out))
+        return *end;
+    if (line.positional().size() != 1)
+        return line.usageError();
     AddOptions options;
-    options.ArchiveAjout = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
-    bool recursive = true;
-    bool verbose = false;
-    QString dir;
-    bool optionsEnded = false;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args.at(i);
-        if (optionsEnded || !a.startsWith(QLatin1Char('-')) || a == QLatin1String("-")) {
-            if (!dir.isEmpty())
-                return usage();
-            dir = a;
-        } else if (a == QLatin1String("--")) {
-            optionsEnded = true;
-        } else if (a == QLatin1String("--catalogue") || a == QLatin1String("--archive")) {
-            if (!CliSupport::takeValue(args, i, a == QLatin1String("--catalogue") ? catalogue : options.ArchiveAjout))
-                return usage();
-        } else if (a == QLatin1String("--name-only")) {
-            options.CheminComplet = false;
-        } else if (a == QLatin1String("--no-extension")) {
-            options.AvecExtension = false;
-        } else if (a == QLatin1String("--no-recursive")) {
-            recursive = false;
-        } else if (a == QLatin1String("--verbose")) {
-            verbose = true;
-        } else {
-            QTextStream(stderr) << "Option inconnue : " << a << "\n";
-            return usage();
-        }
-    }
-    if (dir.isEmpty())
-        return usage();
-    const QString start = CliSupport::existingFolder(dir);
+    options.ArchiveAjout =
+        line.value(QStringLiteral("archive"), QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    options.CheminComplet = !line.isSet(QStringLiteral("name-only"));
+    options.AvecExtension = !line.isSet(QStringLiteral("no-extension"));
+    const QString start = CliSupport::existingFolder(line.positional().first());
     if (start.isNull())
         return 1;
 
     CatalogueStore store;
-    if (!CliSupport::openCatalogue(store, catalogue))
+    if (!CliSupport::openCatalogue(store,
+                                   line.value(QStringLiteral("catalogue"), CatalogueStore::defaultPath())))
         return 1;
 
-    FileLists lists;
-    Mp3Search search(lists);
-    search.run(start, recursive);
+    SearchResultLists lists;
+    Mp3Search(lists).run(start, !line.isSet(QStringLiteral("no-recursive")));
+
+    CatalogueBatchSink sink(store);
+    if (line.isSet(QStringLiteral("verbose"))) {
+        sink.setOnStored([&out](const QStringList &paths) {
+            for (const QString &path : paths)
+                out.appendLine(path);
+            out.flush();
+        });
+    }
+    ProgressLine progress;
+    CatalogueAdder adder(sink, options);
+    adder.setStopRequest(&interruption);
+    adder.setProgress([&](int, int total) { progress.show(sink.storedCount(), total); });
 
     // SA_RESTART: a Ctrl-C must not cut a write in the middle (the names of stored files).
     struct sigaction action = {};
@@ -140,65 +122,32 @@ int cmdAdd(const QStringList &args)
     sigemptyset(&action.sa_mask);
     struct sigaction previous = {};
     sigaction(SIGINT, &action, &previous);
-
-    const int n = int(lists.files.size());
-    const bool progress = ::isatty(STDERR_FILENO);
-    QElapsedTimer sinceProgress;
-    sinceProgress.start();
-    const QLocale locale;
-    AddBatch batch(store);
-    int added = 0;
-    QString failure;
-    int lost = 0; // rows of the refused batch
-    auto storeBatch = [&]() {
-        const int rows = batch.size();
-        if (!batch.store()) {
-            failure = batch.errorText();
-            lost = rows;
-            return false;
-        }
-        added += int(batch.storedPaths().size());
-        if (verbose)
-            printStored(batch.storedPaths());
-        return true;
-    };
-    for (int i = 0; i < n && !interrupted; ++i) {
-        if (progress && sinceProgress.elapsed() >= 200) {
-            std::fprintf(stderr, "\rAjout en cours... ( %d / %d )", added, n);
-            std::fflush(stderr);
-            sinceProgress.restart();
-        }
-        batch.beginRow();
-        const QString path = lists.fileFolders.at(i) + lists.files.at(i);
-        const PanelTexts texts = panelTextsFor(path, locale);
-        batch.append(path, recordValues(texts, storedName(path, lists.files.at(i), options), options.ArchiveAjout));
-        if (batch.isDue() && !storeBatch())
-            break;
-    }
-    if (failure.isEmpty())
-        storeBatch(); // what is left, also after a Ctrl-C
+    const CatalogueAdder::Outcome outcome = adder.addAll(lists.fileFolders, lists.files);
     sigaction(SIGINT, &previous, nullptr);
-    if (progress)
-        std::fprintf(stderr, "\r%*s\r", 40, "");
+    progress.clear();
 
-    QTextStream out(stdout);
+    const int total = lists.fileCount();
+    const int added = sink.storedCount();
     const qint64 inFile = store.rowCount();
-    out << added << " MP3 ajoutés au catalogue";
+    out.appendText(QString::number(added) + QStringLiteral(" MP3 ajoutés au catalogue"));
     if (inFile >= 0)
-        out << " ; " << inFile << " MP3 dans la base de données";
-    out << "\n";
+        out.appendText(QStringLiteral(" ; ") + QString::number(inFile) +
+                       QStringLiteral(" MP3 dans la base de données"));
+    out.append('\n');
     out.flush();
-    if (!failure.isEmpty()) {
-        QTextStream(stderr) << failure << "\n"
-                            << "L'enregistrement des " << lost
-                            << " derniers fichiers lus a été annulé. " << (n - added)
-                            << " fichiers n'ont pas été ajoutés ; les " << added
-                            << " lignes enregistrées restent dans le catalogue.\n";
+    QTextStream err(stderr);
+    switch (outcome) {
+    case CatalogueAdder::Outcome::Done:
+        return 0;
+    case CatalogueAdder::Outcome::Refused:
+        err << sink.errorText() << "\n"
+            << "L'enregistrement des " << sink.refusedCount() << " derniers fichiers lus a été annulé. "
+            << (total - added) << " fichiers n'ont pas été ajoutés ; les " << added
+            << " lignes enregistrées restent dans le catalogue.\n";
         return 1;
-    }
-    if (interrupted) {
-        QTextStream(stderr) << "Ajout interrompu : " << (n - added) << " fichiers n'ont pas été ajoutés.\n";
+    case CatalogueAdder::Outcome::Stopped:
+        err << "Ajout interrompu : " << (total - added) << " fichiers n'ont pas été ajoutés.\n";
         return 130;
     }
-    return 0;
+    return 1;
 }

@@ -2,98 +2,26 @@
 // shows them (the same panelTextsFor()), as readable blocks or as one JSON array.
 #include "Commands.h"
 
-#include "JsonText.h"
+#include "CommandLine.h"
 #include "PanelTexts.h"
+#include "StdoutWriter.h"
 
 #include <QFile>
 #include <QLocale>
 #include <QString>
 #include <QTextStream>
 
-#include <cerrno>
 #include <cstdio>
-#include <string>
-#include <unistd.h>
 
 namespace {
 
-constexpr std::size_t kFlushAt = 1 << 20;
-
-void usage(QTextStream &to)
+QString usage()
 {
-    to << "Utilisation : trakola-cli info [--json] [--files-from FICHIER [--null]] FICHIER...\n"
-          "  --json              un tableau JSON, un objet par fichier, dans l'ordre donné\n"
-          "  --files-from F      lit les chemins dans F (un par ligne ; « - » = entrée standard)\n"
-          "  --null              avec --files-from : chemins séparés par des caractères NUL\n";
-}
-
-// Output gathered in a large buffer and written in big chunks.
-class Output {
-public:
-    Output() { m_buf.reserve(kFlushAt + 4096); }
-    ~Output() { flush(); }
-    std::string &buf() { return m_buf; }
-    void maybeFlush()
-    {
-        if (m_buf.size() >= kFlushAt)
-            flush();
-    }
-    void flush()
-    {
-        const char *p = m_buf.data();
-        std::size_t n = m_buf.size();
-        while (n > 0) {
-            const ssize_t w = ::write(STDOUT_FILENO, p, n);
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0)
-                break;
-            p += w;
-            n -= std::size_t(w);
-        }
-        m_buf.clear();
-    }
-
-private:
-    std::string m_buf;
-};
-
-void appendUtf8(std::string &out, const QString &s)
-{
-    const QChar *d = s.constData();
-    const qsizetype n = s.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        char32_t c = d[i].unicode();
-        if (c < 0x80) {
-            out += char(c);
-            continue;
-        }
-        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(d[i + 1].unicode())) {
-            c = QChar::surrogateToUcs4(char16_t(c), d[i + 1].unicode());
-            ++i;
-        } else if (QChar::isSurrogate(c)) {
-            c = 0xFFFD;
-        }
-        if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-        }
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
-void appendJsonString(std::string &out, const QString &s)
-{
-    thread_local std::string utf8; // reused: no allocation per text
-    utf8.clear();
-    appendUtf8(utf8, s);
-    JsonText::appendString(out, utf8);
+    return QStringLiteral(
+        "Utilisation : trakola-cli info [--json] [--files-from FICHIER [--null]] FICHIER...\n"
+        "  --json              un tableau JSON, un objet par fichier, dans l'ordre donné\n"
+        "  --files-from F      lit les chemins dans F (un par ligne ; « - » = entrée standard)\n"
+        "  --null              avec --files-from : chemins séparés par des caractères NUL\n");
 }
 
 struct Field {
@@ -123,31 +51,29 @@ const Field kFields[] = {
     {"GenreNum", "N° de genre", &PanelTexts::genreNum},
 };
 
-void appendJson(std::string &out, const QString &path, const PanelTexts &t, bool first)
+void appendJson(StdoutWriter &out, const QString &path, const PanelTexts &t, bool first)
 {
-    out += first ? "\n  {\"Chemin\": " : ",\n  {\"Chemin\": ";
-    appendJsonString(out, path);
+    out.append(first ? "\n  {\"Chemin\": " : ",\n  {\"Chemin\": ");
+    out.appendJsonString(path);
     for (const Field &f : kFields) {
-        out += ", \"";
-        out += f.jsonKey;
-        out += "\": ";
-        appendJsonString(out, t.*f.text);
+        out.append(", \"");
+        out.append(f.jsonKey);
+        out.append("\": ");
+        out.appendJsonString(t.*f.text);
     }
-    out += '}';
+    out.append('}');
 }
 
-void appendBlock(std::string &out, const QString &path, const PanelTexts &t, bool first)
+void appendBlock(StdoutWriter &out, const QString &path, const PanelTexts &t, bool first)
 {
     if (!first)
-        out += '\n';
-    out += "Chemin : ";
-    appendUtf8(out, path);
-    out += '\n';
+        out.append('\n');
+    out.append("Chemin : ");
+    out.appendLine(path);
     for (const Field &f : kFields) {
-        out += f.caption;
-        out += " : ";
-        appendUtf8(out, t.*f.text);
-        out += '\n';
+        out.append(f.caption);
+        out.append(" : ");
+        out.appendLine(t.*f.text);
     }
 }
 
@@ -175,69 +101,45 @@ bool readList(const QString &from, bool nulSeparated, QStringList &into)
 
 } // namespace
 
-int cmdInfo(const QStringList &args)
+int cmdInfo(const QStringList &args, StdoutWriter &out)
 {
-    QTextStream err(stderr);
-    bool json = false, nul = false, optionsDone = false;
-    QStringList files, lists;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &a = args.at(i);
-        if (!optionsDone && a.startsWith(QLatin1String("--"))) {
-            if (a == QLatin1String("--")) {
-                optionsDone = true;
-            } else if (a == QLatin1String("--json")) {
-                json = true;
-            } else if (a == QLatin1String("--null")) {
-                nul = true;
-            } else if (a == QLatin1String("--files-from") && i + 1 < args.size()) {
-                lists.append(args.at(++i));
-            } else if (a == QLatin1String("--help")) {
-                QTextStream out(stdout);
-                usage(out);
-                return 0;
-            } else {
-                err << "trakola-cli info : option inconnue : " << a << "\n";
-                usage(err);
-                return 2;
-            }
-        } else {
-            files.append(a);
-        }
-    }
-    for (const QString &l : lists) {
-        if (!readList(l, nul, files)) {
-            err << "trakola-cli info : impossible de lire la liste " << l << "\n";
+    CommandLine line(usage());
+    line.addFlag(QStringLiteral("json"));
+    line.addFlag(QStringLiteral("null"));
+    line.addValueOption(QStringLiteral("files-from"));
+    if (const std::optional<int> end = line.parse(args, out))
+        return *end;
+    const bool json = line.isSet(QStringLiteral("json"));
+    QStringList files = line.positional();
+    for (const QString &list : line.values(QStringLiteral("files-from"))) {
+        if (!readList(list, line.isSet(QStringLiteral("null")), files)) {
+            QTextStream(stderr) << "trakola-cli info : impossible de lire la liste " << list << "\n";
             return 2;
         }
     }
-    if (files.isEmpty()) {
-        usage(err);
-        return 2;
-    }
+    if (files.isEmpty())
+        return line.usageError();
 
     const QLocale locale; // the user's locale, once for all files
-    Output out;
     int status = 0;
     if (json)
-        out.buf() += '[';
+        out.append('[');
     bool first = true;
     for (const QString &path : files) {
         const PanelTexts t = panelTextsFor(path, locale);
         if (!t.problem.isEmpty()) {
             out.flush(); // keep stdout and stderr in order on a terminal
-            err << "trakola-cli info : " << path << " : " << t.problem << "\n";
-            err.flush();
+            QTextStream(stderr) << "trakola-cli info : " << path << " : " << t.problem << "\n";
             status = 1;
         }
         if (json)
-            appendJson(out.buf(), path, t, first);
+            appendJson(out, path, t, first);
         else
-            appendBlock(out.buf(), path, t, first);
+            appendBlock(out, path, t, first);
         first = false;
-        out.maybeFlush();
+        out.flushIfFull();
     }
     if (json)
-        out.buf() += "\n]\n";
-    out.flush();
+        out.append("\n]\n");
     return status;
 }

@@ -6,6 +6,7 @@
 #include "CatalogueFields.h"
 #include "CatalogueStore.h"
 #include "CliSupport.h"
+#include "CommandLine.h"
 #include "RecordOutput.h"
 #include "RecordSet.h"
 
@@ -15,34 +16,30 @@
 
 namespace {
 
-int usage()
+QString usage()
 {
-    QTextStream(stderr) << "Utilisation : trakola-cli list [--catalogue FICHIER] [--sort CHAMP] [--json]\n"
-                           "  Une ligne par enregistrement, champs séparés par des tabulations dans l'ordre :\n  "
-                        << CatalogueFields::names().join(QLatin1Char(' ')) << "\n";
-    return 2;
+    return QStringLiteral(
+               "Utilisation : trakola-cli list [--catalogue FICHIER] [--sort CHAMP] [--json]\n"
+               "  Une ligne par enregistrement, champs séparés par des tabulations dans l'ordre :\n  ") +
+           CatalogueFields::names().join(QLatin1Char(' ')) + QLatin1Char('\n');
 }
 
 } // namespace
 
-int cmdList(const QStringList &args)
+int cmdList(const QStringList &args, StdoutWriter &out)
 {
-    QString catalogue = CatalogueStore::defaultPath();
-    QString sortField;
-    bool json = false;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args.at(i);
-        if (a == QLatin1String("--catalogue") || a == QLatin1String("--sort")) {
-            if (!CliSupport::takeValue(args, i, a == QLatin1String("--catalogue") ? catalogue : sortField))
-                return usage();
-        } else if (a == QLatin1String("--json")) {
-            json = true;
-        } else {
-            QTextStream(stderr) << "Argument inconnu : " << a << "\n";
-            return usage();
-        }
-    }
-    if (!sortField.isNull() && CatalogueFields::position(sortField) < 0) {
+    CommandLine line(usage());
+    line.addValueOption(QStringLiteral("catalogue"));
+    line.addValueOption(QStringLiteral("sort"));
+    line.addFlag(QStringLiteral("json"));
+    if (const std::optional<int> end = line.parse(args, out))
+        return *end;
+    if (!line.positional().isEmpty())
+        return line.usageError(QStringLiteral("Argument inconnu : ") + line.positional().first());
+    const QString catalogue = line.value(QStringLiteral("catalogue"), CatalogueStore::defaultPath());
+    const bool sorted = line.isSet(QStringLiteral("sort"));
+    const QString sortField = line.value(QStringLiteral("sort"));
+    if (sorted && CatalogueFields::position(sortField) < 0) {
         CliSupport::refuseField(sortField, QStringLiteral("champ du catalogue"), CatalogueFields::names());
         return 2;
     }
@@ -51,13 +48,14 @@ int cmdList(const QStringList &args)
     if (!CliSupport::openCatalogue(store, catalogue))
         return 1;
     RecordSet records;
-    if (!records.open(&store) || (!sortField.isNull() && !records.Sort(sortField))) {
+    if (!records.open(&store) || (sorted && !records.Sort(sortField))) {
         QTextStream(stderr) << records.lastError() << "\n";
         return 1;
     }
 
-    RecordOutput out(json);
+    RecordOutput rows(out, line.isSet(QStringLiteral("json")));
     for (int row = 0; row < records.storedCount(); ++row)
-        out.append(records.recordAt(row));
-    return out.finish() ? 0 : 1;
+        rows.append(records.recordAt(row));
+    rows.finish();
+    return 0;
 }

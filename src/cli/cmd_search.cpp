@@ -5,6 +5,7 @@
 
 #include "CatalogueStore.h"
 #include "CliSupport.h"
+#include "CommandLine.h"
 #include "KeywordSearch.h"
 #include "RecordOutput.h"
 #include "CatalogueFields.h"
@@ -15,39 +16,29 @@
 
 namespace {
 
-int usage()
+QString usage()
 {
-    QTextStream(stderr) << "Utilisation : trakola-cli search [--catalogue FICHIER] [--json] CHAMP TEXTE\n"
-                           "  CHAMP : "
-                        << CatalogueFields::userNames().join(QStringLiteral(", "))
-                        << "\n  TEXTE : comme dans le moteur de recherche (« * » pour n'importe quelle suite de "
-                           "caractères)\n";
-    return 2;
+    return QStringLiteral("Utilisation : trakola-cli search [--catalogue FICHIER] [--json] CHAMP TEXTE\n"
+                          "  CHAMP : ") +
+           CatalogueFields::userNames().join(QStringLiteral(", ")) +
+           QStringLiteral(
+               "\n  TEXTE : comme dans le moteur de recherche (« * » pour n'importe quelle suite de "
+               "caractères ; « -- » avant un TEXTE qui commence par « - »)\n");
 }
 
 } // namespace
 
-int cmdSearch(const QStringList &args)
+int cmdSearch(const QStringList &args, StdoutWriter &out)
 {
-    QString catalogue = CatalogueStore::defaultPath();
-    bool json = false;
-    QStringList positional;
-    bool optionsEnded = false;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args.at(i);
-        if (!optionsEnded && a == QLatin1String("--catalogue")) {
-            if (!CliSupport::takeValue(args, i, catalogue))
-                return usage();
-        } else if (!optionsEnded && a == QLatin1String("--json")) {
-            json = true;
-        } else if (!optionsEnded && a == QLatin1String("--")) {
-            optionsEnded = true;
-        } else {
-            positional << a;
-        }
-    }
+    CommandLine line(usage());
+    line.addValueOption(QStringLiteral("catalogue"));
+    line.addFlag(QStringLiteral("json"));
+    if (const std::optional<int> end = line.parse(args, out))
+        return *end;
+    const QStringList positional = line.positional();
     if (positional.size() != 2)
-        return usage();
+        return line.usageError();
+    const QString catalogue = line.value(QStringLiteral("catalogue"), CatalogueStore::defaultPath());
     const QString field = positional.at(0);
     if (CatalogueFields::userPosition(field) < 0) {
         CliSupport::refuseField(field, QStringLiteral("champ de recherche"), CatalogueFields::userNames());
@@ -59,13 +50,14 @@ int cmdSearch(const QStringList &args)
         QTextStream(stderr) << search.errorText() << "\n";
         return 1;
     }
-    std::vector<PackedRecord> rows;
-    if (!search.run(field, positional.at(1), rows)) {
+    std::vector<PackedRecord> found;
+    if (!search.run(field, positional.at(1), found)) {
         QTextStream(stderr) << search.errorText() << "\n";
         return 1;
     }
-    RecordOutput out(json);
-    for (const PackedRecord &row : rows)
-        out.append(row);
-    return out.finish() ? 0 : 1;
+    RecordOutput rows(out, line.isSet(QStringLiteral("json")));
+    for (const PackedRecord &row : found)
+        rows.append(row);
+    rows.finish();
+    return 0;
 }

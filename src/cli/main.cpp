@@ -1,61 +1,80 @@
 // trakola-cli: the scriptable front end over the same core as the windows.
 #include "Commands.h"
+#include "StdoutWriter.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 struct Command {
     const char *name;
-    int (*run)(const QStringList &);
+    int (*run)(const QStringList &, StdoutWriter &);
+    // The application object (event dispatcher, the C library's locale) is built only for the
+    // catalogue commands, which sort and compare texts; info and scan do without it.
+    bool needsApplication;
     const char *usage;
 };
 
 const Command commands[] = {
-    {"info", cmdInfo, "info [--json] FICHIER...            textes des panneaux Détails et TAG ID3"},
-    {"scan", cmdScan, "scan [--no-recursive] [--folders] DOSSIER   liste des MP3 comme la recherche"},
-    {"add", cmdAdd,
+    {"info", cmdInfo, false, "info [--json] FICHIER...            textes des panneaux Détails et TAG ID3"},
+    {"scan", cmdScan, false, "scan [--no-recursive] [--folders] DOSSIER   liste des MP3 comme la recherche"},
+    {"add", cmdAdd, true,
      "add [--catalogue F] [--archive NOM] [--name-only] [--no-extension] [--no-recursive] DOSSIER"},
-    {"list", cmdList, "list [--catalogue F] [--sort CHAMP] [--json]"},
-    {"search", cmdSearch, "search [--catalogue F] CHAMP TEXTE [--json]"},
+    {"list", cmdList, true, "list [--catalogue F] [--sort CHAMP] [--json]"},
+    {"search", cmdSearch, true, "search [--catalogue F] CHAMP TEXTE [--json]"},
 };
 
-void printUsage(FILE *to)
+QString usageText()
 {
-    QTextStream out(to);
-    out << "Utilisation : trakola-cli COMMANDE [OPTIONS]\n\nCommandes :\n";
+    QString text = QStringLiteral("Utilisation : trakola-cli COMMANDE [OPTIONS]\n\nCommandes :\n");
     for (const Command &c : commands)
-        out << "  " << c.usage << "\n";
-    out << "\n  --help     cette aide\n  --version  version du programme\n";
+        text += QStringLiteral("  ") + QString::fromUtf8(c.usage) + QLatin1Char('\n');
+    return text + QStringLiteral("\n  --help     cette aide\n  --version  version du programme\n");
+}
+
+int run(int &argc, char **argv, StdoutWriter &out)
+{
+    // Decoded as QCoreApplication::arguments() decodes them.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    if (args.isEmpty()) {
+        QTextStream(stderr) << usageText();
+        return 2;
+    }
+    const QString name = args.takeFirst();
+    if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
+        out.appendText(usageText());
+        return 0;
+    }
+    if (name == QLatin1String("--version")) {
+        out.append("trakola-cli " TRAKOLA_VERSION "\n");
+        return 0;
+    }
+    for (const Command &c : commands) {
+        if (name != QLatin1String(c.name))
+            continue;
+        std::optional<QCoreApplication> app;
+        if (c.needsApplication) {
+            app.emplace(argc, argv);
+            QCoreApplication::setApplicationName(QStringLiteral("trakola-cli"));
+            QCoreApplication::setApplicationVersion(QStringLiteral(TRAKOLA_VERSION));
+        }
+        return c.run(args, out);
+    }
+    QTextStream(stderr) << "Commande inconnue : " << name << "\n" << usageText();
+    return 2;
 }
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("trakola-cli"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(TRAKOLA_VERSION));
-
-    QStringList args = QCoreApplication::arguments().mid(1);
-    if (args.isEmpty()) {
-        printUsage(stderr);
-        return 2;
-    }
-    const QString name = args.takeFirst();
-    if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
-        printUsage(stdout);
-        return 0;
-    }
-    if (name == QLatin1String("--version")) {
-        QTextStream(stdout) << "trakola-cli " << TRAKOLA_VERSION << "\n";
-        return 0;
-    }
-    for (const Command &c : commands)
-        if (name == QLatin1String(c.name))
-            return c.run(args);
-    QTextStream(stderr) << "Commande inconnue : " << name << "\n";
-    printUsage(stderr);
-    return 2;
+    StdoutWriter out;
+    const int code = run(argc, argv, out);
+    const bool written = out.finish();
+    // Output the command could not write turns its success into a failure.
+    return written || code != 0 ? code : 1;
 }

@@ -1,5 +1,6 @@
 // trakola-cli add / list / search over a real catalogue file, and what the file survives: Ctrl-C,
 // kill -9 in the middle of an add, two adders at once, a commit refused in the middle of an add.
+#include "CliRun.h"
 #include "Mp3Builder.h"
 #include "SqlProbe.h"
 
@@ -17,36 +18,6 @@
 #include <csignal>
 
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QByteArray out, err;
-};
-
-QProcessEnvironment frenchEnvironment()
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("fr_FR.UTF-8"));
-    env.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
-    return env;
-}
-
-CliRun run(const QStringList &args)
-{
-    QProcess p;
-    p.setProcessEnvironment(frenchEnvironment());
-    p.start(QStringLiteral(TRAKOLA_CLI_PATH), args);
-    CliRun r;
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
 
 // A query through the sqlite3 command (a reader independent of the program).
 QByteArray sql(const QString &file, const QString &statement)
@@ -90,7 +61,7 @@ protected:
     // folder of thousands of long paths guarantees (see longFolderName).
     QByteArray startAddAndReadStored(QProcess &p, const QString &folder, int lines)
     {
-        p.setProcessEnvironment(frenchEnvironment());
+        p.setProcessEnvironment(localeEnvironment());
         p.start(QStringLiteral(TRAKOLA_CLI_PATH), addArgs({QStringLiteral("--verbose"), folder}));
         EXPECT_TRUE(p.waitForStarted());
         QByteArray out;
@@ -133,11 +104,11 @@ TEST_F(CatalogueCli, AddListAndSearchRoundTrip)
     ASSERT_TRUE(Mp3Builder(0).writeTo(music + "/a.mp3"));
     ASSERT_TRUE(Mp3Builder(4096).writeTo(music + "/CD2/c.mp3"));
 
-    CliRun r = run(addArgs({QStringLiteral("--archive"), QStringLiteral("CD 1"), music}));
+    CliRun r = runCli(addArgs({QStringLiteral("--archive"), QStringLiteral("CD 1"), music}));
     ASSERT_EQ(r.exitCode, 0) << r.err.constData();
     EXPECT_EQ(r.out, "3 MP3 ajoutés au catalogue ; 3 MP3 dans la base de données\n");
 
-    r = run({QStringLiteral("list"), QStringLiteral("--catalogue"), catalogue});
+    r = runCli({QStringLiteral("list"), QStringLiteral("--catalogue"), catalogue});
     ASSERT_EQ(r.exitCode, 0) << r.err.constData();
     const QList<QByteArray> rows = lines(r.out);
     ASSERT_EQ(rows.size(), 3);
@@ -161,16 +132,16 @@ TEST_F(CatalogueCli, AddListAndSearchRoundTrip)
     EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM ListeMP3 WHERE Frames IS NULL AND Taux IS NULL")), "3");
     EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM ListeMP3 WHERE Titre = ''")), "2");
 
-    r = run({QStringLiteral("list"), QStringLiteral("--catalogue"), catalogue, QStringLiteral("--sort"), QStringLiteral("Taille")});
+    r = runCli({QStringLiteral("list"), QStringLiteral("--catalogue"), catalogue, QStringLiteral("--sort"), QStringLiteral("Taille")});
     ASSERT_EQ(r.exitCode, 0);
     EXPECT_TRUE(lines(r.out).at(0).split('\t').at(9) == "0 Mo");
 
-    r = run({QStringLiteral("search"), QStringLiteral("--catalogue"), catalogue, QStringLiteral("Titre"), QStringLiteral("ÉTÉ")});
+    r = runCli({QStringLiteral("search"), QStringLiteral("--catalogue"), catalogue, QStringLiteral("Titre"), QStringLiteral("ÉTÉ")});
     ASSERT_EQ(r.exitCode, 0) << r.err.constData();
     ASSERT_EQ(lines(r.out).size(), 1);
     EXPECT_TRUE(r.out.startsWith("2\tÉté indien\t"));
 
-    r = run({QStringLiteral("search"), QStringLiteral("--catalogue"), catalogue, QStringLiteral("--json"),
+    r = runCli({QStringLiteral("search"), QStringLiteral("--catalogue"), catalogue, QStringLiteral("--json"),
              QStringLiteral("Nom_Fichier"), QStringLiteral("*.mp3")});
     ASSERT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out.count("\"Compteur\""), 3);
@@ -182,7 +153,7 @@ TEST_F(CatalogueCli, AddOptionsShapeTheStoredName)
     const QString folder = makeFiles(QStringLiteral("m"), 1);
     QDir().mkpath(folder + QStringLiteral("/sous"));
     ASSERT_TRUE(Mp3Builder(4096).writeTo(folder + QStringLiteral("/sous/x.mp3")));
-    const CliRun r = run(addArgs({QStringLiteral("--name-only"), QStringLiteral("--no-extension"),
+    const CliRun r = runCli(addArgs({QStringLiteral("--name-only"), QStringLiteral("--no-extension"),
                                   QStringLiteral("--no-recursive"), QStringLiteral("--archive"), QString(), folder}));
     ASSERT_EQ(r.exitCode, 0) << r.err.constData();
     EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT Nom_Fichier || '|' || Nom_Archive || '|' || (Nom_Archive IS NULL) FROM ListeMP3")),
@@ -211,7 +182,7 @@ TEST_F(CatalogueCli, BadInputIsRefusedWithAClearMessageAndNothingChanges)
     };
     const QByteArray before = sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM ListeMP3"));
     for (const Case &c : cases) {
-        const CliRun r = run(c.args);
+        const CliRun r = runCli(c.args);
         EXPECT_EQ(r.exitCode, c.exitCode) << qPrintable(c.args.join(' '));
         EXPECT_TRUE(QString::fromUtf8(r.err).contains(QString::fromUtf8(c.inMessage)))
             << qPrintable(c.args.join(' ')) << ": " << r.err.constData();
@@ -259,7 +230,7 @@ TEST_F(CatalogueCli, KillDuringAnAddLeavesAValidCatalogueWithEveryStoredRow)
     ASSERT_GE(reported.size(), 40);
 
     // The program opens the file again (a store cut in the middle is rolled back).
-    const CliRun list = run({QStringLiteral("list"), QStringLiteral("--catalogue"), catalogue});
+    const CliRun list = runCli({QStringLiteral("list"), QStringLiteral("--catalogue"), catalogue});
     ASSERT_EQ(list.exitCode, 0) << list.err.constData();
     EXPECT_EQ(sql(catalogue, QStringLiteral("PRAGMA integrity_check")), "ok");
 
@@ -279,8 +250,8 @@ TEST_F(CatalogueCli, TwoAddersAtOnceLoseNothing)
     const QString first = makeFiles(QStringLiteral("un"), 120);
     const QString second = makeFiles(QStringLiteral("deux"), 120);
     QProcess a, b;
-    a.setProcessEnvironment(frenchEnvironment());
-    b.setProcessEnvironment(frenchEnvironment());
+    a.setProcessEnvironment(localeEnvironment());
+    b.setProcessEnvironment(localeEnvironment());
     a.start(QStringLiteral(TRAKOLA_CLI_PATH), addArgs({QStringLiteral("--verbose"), first}));
     b.start(QStringLiteral(TRAKOLA_CLI_PATH), addArgs({QStringLiteral("--verbose"), second}));
     ASSERT_TRUE(a.waitForFinished(120000));
@@ -356,7 +327,7 @@ TEST_F(CatalogueCli, ACommitRefusedPastTheBusyTimeoutRollsBackThatBatchOnly)
 
     // The catalogue takes new rows again once the reader is gone.
     const QString more = makeFiles(QStringLiteral("encore"), 3);
-    const CliRun again = run(addArgs({more}));
+    const CliRun again = runCli(addArgs({more}));
     EXPECT_EQ(again.exitCode, 0) << again.err.constData();
     EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM ListeMP3")), QByteArray::number(committedBefore + 3));
 }

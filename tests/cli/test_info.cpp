@@ -1,4 +1,5 @@
 // trakola-cli info: the panel texts of each file, as JSON or readable blocks.
+#include "CliRun.h"
 #include "Mp3Builder.h"
 
 #include <QDir>
@@ -6,7 +7,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -15,35 +15,13 @@
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QByteArray out, err;
-};
-
 CliRun cli(const QStringList &args, const QString &locale = QStringLiteral("fr_FR.UTF-8"),
         const QByteArray &input = QByteArray())
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), locale);
-    env.insert(QStringLiteral("LANG"), locale);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(TRAKOLA_CLI_PATH), args);
-    CliRun r;
-    if (!p.waitForStarted(10000))
-        return r;
-    if (!input.isEmpty())
-        p.write(input);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    CliSetup setup;
+    setup.locale = locale;
+    setup.input = input;
+    return runCli(args, setup);
 }
 
 const QStringList kKeys = {"Chemin", "Taille", "Octets", "Durée", "Type", "Debit", "Mode", "CRC", "Copyright",

@@ -1,43 +1,20 @@
 // trakola-cli scan: the same lists as the search window, printed one full path per line.
+#include "CliRun.h"
 #include "Mp3Search.h"
-#include "SearchTarget.h"
+#include "SearchResultLists.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
-QString cliPath()
+CliRun runScan(const QStringList &args, const QString &workingDirectory = QString())
 {
-#ifdef TRAKOLA_CLI_PATH
-    return QStringLiteral(TRAKOLA_CLI_PATH);
-#else
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/trakola-cli");
-#endif
-}
-
-struct ScanRun {
-    int exitCode = -1;
-    QByteArray out, err;
-};
-
-ScanRun runScan(const QStringList &args)
-{
-    QProcess p;
-    p.setProgram(cliPath());
-    p.setArguments(QStringList{QStringLiteral("scan")} + args);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("fr_FR.UTF-8"));
-    env.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
-    p.setProcessEnvironment(env);
-    p.start();
-    if (!p.waitForFinished(60000))
-        return {};
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+    CliSetup setup;
+    setup.workingDirectory = workingDirectory;
+    return runCli(QStringList{QStringLiteral("scan")} + args, setup);
 }
 
 void touch(const QString &path)
@@ -46,23 +23,6 @@ void touch(const QString &path)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
 }
-
-// The lists the search window fills, kept in memory.
-struct Lists : SearchTarget {
-    QStringList folders, files;
-    void clearResults() override { folders.clear(), files.clear(); }
-    void addFolder(const QString &p) override { folders.append(p); }
-    int folderCount() const override { return int(folders.size()); }
-    QString folderAt(int i) const override { return folders.at(i); }
-    void addFiles(const QStringList &names, const QString &folder) override
-    {
-        for (const QString &n : names)
-            files.append(folder + n);
-    }
-    int fileCount() const override { return int(files.size()); }
-    void setFolderCaption(const QString &) override {}
-    void setFileCaption(const QString &) override {}
-};
 
 QByteArray lines(const QStringList &l)
 {
@@ -88,12 +48,12 @@ protected:
 
 TEST_F(ScanCli, PrintsTheFileListInTheSearchWindowOrder)
 {
-    const ScanRun r = runScan({root});
+    const CliRun r = runScan({root});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    Lists window;
+    SearchResultLists window;
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     Mp3Search(window).run(root, true);
-    EXPECT_EQ(r.out, lines(window.files));
+    EXPECT_EQ(r.out, lines(window.fullPaths()));
     EXPECT_EQ(r.out, lines({root + "/A.MP3", root + "/z.mp3", root + "/jazz/.cache.mp3", root + "/Rock/piste 2.mp3",
                             root + "/Rock/piste 10.mp3", root + QString::fromUtf8("/Rock/Live/été.mp3")}));
 }
@@ -111,7 +71,7 @@ TEST_F(ScanCli, FoldersAndNonRecursiveOptions)
         {{"--no-recursive", root + "/Rock/"}, {root + "/Rock/piste 2.mp3", root + "/Rock/piste 10.mp3"}},
     };
     for (const Case &c : cases) {
-        const ScanRun r = runScan(c.args);
+        const CliRun r = runScan(c.args);
         EXPECT_EQ(r.exitCode, 0) << c.args.join(' ').toStdString();
         EXPECT_EQ(r.out, lines(c.expected)) << c.args.join(' ').toStdString();
     }
@@ -119,13 +79,9 @@ TEST_F(ScanCli, FoldersAndNonRecursiveOptions)
 
 TEST_F(ScanCli, RelativeFolderGivesFullPaths)
 {
-    QProcess p;
-    p.setProgram(cliPath());
-    p.setArguments({"scan", "--no-recursive", "Musique"});
-    p.setWorkingDirectory(tmp.path());
-    p.start();
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.readAllStandardOutput(), lines({root + "/A.MP3", root + "/z.mp3"}));
+    const CliRun r = runScan({"--no-recursive", "Musique"}, tmp.path());
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, lines({root + "/A.MP3", root + "/z.mp3"}));
 }
 
 TEST_F(ScanCli, BadArgumentsAreRefusedWithAMessage)
@@ -143,7 +99,7 @@ TEST_F(ScanCli, BadArgumentsAreRefusedWithAMessage)
         {{root + "/note.txt"}, 1, "Dossier introuvable : "},
     };
     for (const Case &c : cases) {
-        const ScanRun r = runScan(c.args);
+        const CliRun r = runScan(c.args);
         EXPECT_EQ(r.exitCode, c.code) << c.args.join(' ').toStdString();
         EXPECT_TRUE(r.out.isEmpty());
         EXPECT_TRUE(QString::fromUtf8(r.err).contains(QString::fromUtf8(c.message))) << r.err.toStdString();

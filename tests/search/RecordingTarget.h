@@ -1,18 +1,17 @@
 #pragma once
-// A SearchTarget for the tests: keeps the lists and captions in memory as the main window keeps
-// them in its controls, counts the clears, and lets a test act when folders or files arrive.
+// The search result lists of the tests: the lists as the main window keeps them, plus the frame
+// captions and the current file, a count of the clears, and hooks that let a test act when folders
+// or files arrive.
 
-#include "SearchTarget.h"
+#include "SearchResultLists.h"
 
 #include <QStringList>
 
 #include <functional>
 
-class RecordingTarget : public SearchTarget {
+class RecordingTarget : public SearchResultLists
+{
 public:
-    QStringList folders;     // List1
-    QStringList files;       // File1
-    QStringList fileFolders; // File2
     QString folderCaption = QStringLiteral("Liste des dossiers");
     QString fileCaption = QStringLiteral("Liste des fichiers");
     QString lblNom = QStringLiteral("/old/current.mp3");
@@ -22,37 +21,22 @@ public:
 
     void clearResults() override
     {
-        folders.clear();
-        files.clear();
-        fileFolders.clear();
+        SearchResultLists::clearResults();
         lblNom.clear();
         ++clears;
     }
     void addFolder(const QString &path) override
     {
-        folders.append(path);
+        SearchResultLists::addFolder(path);
         if (onFolder)
             onFolder(path);
     }
-    int folderCount() const override { return int(folders.size()); }
-    QString folderAt(int index) const override { return folders.at(index); }
     void addFiles(const QStringList &names, const QString &folderWithSlash) override
     {
-        files.append(names);
-        for (int i = 0; i < names.size(); ++i)
-            fileFolders.append(folderWithSlash);
+        SearchResultLists::addFiles(names, folderWithSlash);
         if (onFiles)
             onFiles(names);
     }
-    int fileCount() const override { return int(files.size()); }
     void setFolderCaption(const QString &c) override { folderCaption = c; }
     void setFileCaption(const QString &c) override { fileCaption = c; }
-
-    QStringList fullPaths() const
-    {
-        QStringList out;
-        for (int i = 0; i < files.size(); ++i)
-            out.append(fileFolders[i] + files[i]);
-        return out;
-    }
 };

@@ -1,0 +1,37 @@
+#include "CatalogueAdder.h"
+
+#include "PanelTexts.h"
+#include "RecordFilling.h"
+#include "RecordSink.h"
+
+CatalogueAdder::CatalogueAdder(RecordSink &sink, const AddOptions &options) : m_sink(sink), m_options(options)
+{
+}
+
+bool CatalogueAdder::addFile(const PanelTexts &texts, const QString &fullPath, const QString &fileName)
+{
+    ++m_taken;
+    return m_sink.take(
+        fullPath, recordValues(texts, storedName(fullPath, fileName, m_options), m_options.ArchiveAjout));
+}
+
+bool CatalogueAdder::finish()
+{
+    return m_sink.finish();
+}
+
+CatalogueAdder::Outcome CatalogueAdder::addAll(const QStringList &fileFolders, const QStringList &fileNames,
+                                               const QLocale &locale)
+{
+    const int total = int(fileNames.size());
+    for (int i = 0; i < total; ++i) {
+        if (m_stop && m_stop->isRequested())
+            return finish() ? Outcome::Stopped : Outcome::Refused;
+        if (m_progress)
+            m_progress(i, total);
+        const QString path = fileFolders.at(i) + fileNames.at(i);
+        if (!addFile(panelTextsFor(path, locale), path, fileNames.at(i)))
+            return Outcome::Refused;
+    }
+    return finish() ? Outcome::Done : Outcome::Refused;
+}

@@ -1,0 +1,75 @@
+#pragma once
+// Adding search results to the catalogue: one record per file, filled from the texts the main
+// window shows for it (the stored name and archive name as the add options say), handed to a
+// RecordSink.
+//
+// Two ways to drive it:
+//  - file by file (the catalogue window, which selects each file in the main window and passes
+//    the texts its panels then show): addFile() for each, then finish();
+//  - the whole list at once (trakola-cli add): addAll() analyses each file itself, reports the
+//    progress before each one and checks the stop request between files.
+
+#include "AddOptions.h"
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+
+class RecordSink;
+struct PanelTexts;
+
+// A request to stop an add, made from anywhere (a button, a signal handler) and seen between files.
+class AddStopRequest
+{
+public:
+    // Lock-free, hence safe to call from a signal handler.
+    void request() noexcept { m_requested.store(true, std::memory_order_relaxed); }
+    bool isRequested() const noexcept { return m_requested.load(std::memory_order_relaxed); }
+
+private:
+    static_assert(std::atomic<bool>::is_always_lock_free,
+                  "a stop request must be settable from a signal handler");
+    std::atomic<bool> m_requested{false};
+};
+
+class CatalogueAdder
+{
+public:
+    enum class Outcome {
+        Done,    // every file taken, every record stored
+        Stopped, // stopped on request: the files taken so far are stored
+        Refused, // the file refused records (the sink says which and why); the add ended there
+    };
+    // Called before file `taken` (0-based) of `total` is analysed.
+    using Progress = std::function<void(int taken, int total)>;
+
+    CatalogueAdder(RecordSink &sink, const AddOptions &options);
+
+    void setProgress(Progress progress) { m_progress = std::move(progress); }
+    void setStopRequest(const AddStopRequest *stop) { m_stop = stop; }
+
+    // One file: the texts shown for it, its full path and its bare name. False when the sink takes
+    // no more records.
+    bool addFile(const PanelTexts &texts, const QString &fullPath, const QString &fileName);
+    // Stores what the sink still holds; false when the file refused it.
+    bool finish();
+
+    // Every file of the lists (File2 and File1 items at the same index), analysed in turn with the
+    // given locale; a stop request is seen before each file, and a file once begun is completed.
+    // What was taken is stored at the end, also after a stop.
+    Outcome addAll(const QStringList &fileFolders, const QStringList &fileNames,
+                   const QLocale &locale = QLocale());
+
+    // Files handed to the sink so far.
+    int taken() const { return m_taken; }
+
+private:
+    RecordSink &m_sink;
+    const AddOptions m_options;
+    Progress m_progress;
+    const AddStopRequest *m_stop = nullptr;
+    int m_taken = 0;
+};

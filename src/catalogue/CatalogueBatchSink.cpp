@@ -1,0 +1,58 @@
+#include "CatalogueBatchSink.h"
+
+#include "CatalogueStore.h"
+#include "CatalogueTransaction.h"
+
+CatalogueBatchSink::CatalogueBatchSink(CatalogueStore &store, int maxRows, int maxMs)
+    : m_store(store), m_maxRows(maxRows), m_maxMs(maxMs)
+{
+}
+
+bool CatalogueBatchSink::take(const QString &path, const PackedRecord::Values &values)
+{
+    if (m_refused > 0)
+        return false;
+    if (m_values.empty())
+        m_clock.start();
+    m_paths.append(path);
+    m_values.push_back(values);
+    return !isDue() || storeBatch();
+}
+
+bool CatalogueBatchSink::finish()
+{
+    return m_refused == 0 && storeBatch();
+}
+
+bool CatalogueBatchSink::isDue() const
+{
+    return int(m_values.size()) >= m_maxRows || m_clock.elapsed() >= m_maxMs;
+}
+
+bool CatalogueBatchSink::storeBatch()
+{
+    if (m_values.empty())
+        return true;
+    bool stored;
+    {
+        CatalogueTransaction transaction(m_store);
+        stored = transaction.isActive();
+        for (size_t i = 0; stored && i < m_values.size(); ++i)
+            stored = m_store.insertRecord(m_values[i]) > 0;
+        // A refused insert leaves the transaction to its destructor, which rolls the batch back.
+        stored = stored && transaction.commit();
+    }
+    const QStringList paths = std::move(m_paths);
+    const int rows = int(m_values.size());
+    m_paths.clear();
+    m_values.clear();
+    if (!stored) {
+        m_refused = rows;
+        m_error = m_store.errorText();
+        return false;
+    }
+    m_stored += rows;
+    if (m_onStored)
+        m_onStored(paths);
+    return true;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Runs the built trakola-cli as a user would, in a French locale unless told otherwise, and keeps
+// what it printed.
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+struct CliRun {
+    int exitCode = -1; // -1: did not end, or ended by a signal
+    QByteArray out, err;
+};
+
+struct CliSetup {
+    QString workingDirectory;   // empty: the test's own
+    QString standardOutputFile; // empty: read by the test
+    QByteArray input;           // standard input (closed after it)
+    QString locale = QStringLiteral("fr_FR.UTF-8");
+};
+
+inline QProcessEnvironment localeEnvironment(const QString &locale = QStringLiteral("fr_FR.UTF-8"))
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), locale);
+    env.insert(QStringLiteral("LANG"), locale);
+    return env;
+}
+
+inline CliRun runCli(const QStringList &args, const CliSetup &setup = CliSetup())
+{
+    QProcess p;
+    p.setProcessEnvironment(localeEnvironment(setup.locale));
+    if (!setup.workingDirectory.isEmpty())
+        p.setWorkingDirectory(setup.workingDirectory);
+    if (!setup.standardOutputFile.isEmpty())
+        p.setStandardOutputFile(setup.standardOutputFile);
+    p.start(QStringLiteral(TRAKOLA_CLI_PATH), args);
+    CliRun r;
+    if (!p.waitForStarted(10000))
+        return r;
+    if (!setup.input.isEmpty())
+        p.write(setup.input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
