@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 
 QString OptionsFile::defaultPath()
@@ -103,13 +104,14 @@ double OptionsFile::widthOf(const QString &text, int entry)
     const double value = QLocale::c().toDouble(text.trimmed(), &ok);
     if (!ok || !std::isfinite(value) || value < 0)
         return ColumnTable::column(entry).defaultWidth;
-    return value;
+    // A width box holds four digits: nothing wider ever reaches a layout.
+    return std::min(value, double(OptionsFile::MaxWidth));
 }
 
-std::array<double, 17> OptionsFile::readWidths(const QString &path)
+std::array<double, ColumnTable::Count> OptionsFile::readWidths(const QString &path)
 {
     const QStringList texts = readTexts(path);
-    std::array<double, 17> widths{};
+    std::array<double, ColumnTable::Count> widths{};
     for (int entry = 1; entry <= ColumnTable::Count; ++entry)
         widths[size_t(entry - 1)] = widthOf(texts.at(entry - 1), entry);
     return widths;

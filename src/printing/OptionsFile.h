@@ -6,6 +6,8 @@
 // table to every reader. Readers that need a number use the entry's default for a field that is not
 // one (an empty field included).
 
+#include "ColumnTable.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -20,8 +22,11 @@ public:
     // tells which.
     static QStringList readTexts(const QString &path = defaultPath(), bool *fromFile = nullptr);
     // The 17 widths as numbers (twips), each field that is not a number replaced by its default.
-    static std::array<double, 17> readWidths(const QString &path = defaultPath());
-    // One field as a width: a non-negative decimal number, otherwise the entry's default.
+    static std::array<double, ColumnTable::Count> readWidths(const QString &path = defaultPath());
+    // One field as a width: a non-negative decimal number, otherwise the entry's default; kept at
+    // most MaxWidth (the four digits of a width box), so 1e308 or a 20-digit number never reaches a
+    // layout computation.
+    static constexpr int MaxWidth = 9999;
     static double widthOf(const QString &text, int entry);
 
     // Replaces the whole file with the 17 texts (written all at once or not at all). False, with a

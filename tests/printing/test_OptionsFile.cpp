@@ -136,6 +136,8 @@ TEST(OptionsFile, NumbersForReadersThatNeedThem)
     const Case cases[] = {
         {"2000", 1, 2000}, {"1234", 2, 1234}, {"", 3, 1000}, {"abc", 4, 700}, {"12abc", 5, 800},
         {"-5", 6, 1500}, {"0", 7, 0}, {" 900 ", 8, 900}, {"inf", 9, 800}, {"nan", 10, 680},
+        // Kept within the four digits of a width box.
+        {"9999", 11, 9999}, {"10000", 12, 9999}, {"1e308", 13, 9999}, {"12345678901234567890", 14, 9999},
     };
     for (const Case &c : cases)
         EXPECT_EQ(OptionsFile::widthOf(QString::fromUtf8(c.text), c.entry), c.expected) << c.text;
