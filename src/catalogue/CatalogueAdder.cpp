@@ -30,7 +30,10 @@ CatalogueAdder::Outcome CatalogueAdder::addAll(const QStringList &fileFolders, c
         if (m_progress)
             m_progress(i, total);
         const QString path = fileFolders.at(i) + fileNames.at(i);
-        if (!addFile(panelTextsFor(path, locale), path, fileNames.at(i)))
+        const PanelTexts texts = panelTextsFor(path, locale);
+        if (!texts.problem.isEmpty() && m_unreadable)
+            m_unreadable(path, texts.problem);
+        if (!addFile(texts, path, fileNames.at(i)))
             return Outcome::Refused;
     }
     return finish() ? Outcome::Done : Outcome::Refused;

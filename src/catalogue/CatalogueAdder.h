@@ -45,11 +45,15 @@ public:
     };
     // Called before file `taken` (0-based) of `total` is analysed.
     using Progress = std::function<void(int taken, int total)>;
+    // Called by addAll() for a file that could not be read (its record, with the texts the windows
+    // show for such a file, is added all the same).
+    using Unreadable = std::function<void(const QString &path, const QString &problem)>;
 
     CatalogueAdder(RecordSink &sink, const AddOptions &options);
 
     void setProgress(Progress progress) { m_progress = std::move(progress); }
     void setStopRequest(const AddStopRequest *stop) { m_stop = stop; }
+    void setOnUnreadable(Unreadable unreadable) { m_unreadable = std::move(unreadable); }
 
     // One file: the texts shown for it, its full path and its bare name. False when the sink takes
     // no more records.
@@ -70,6 +74,7 @@ private:
     RecordSink &m_sink;
     const AddOptions m_options;
     Progress m_progress;
+    Unreadable m_unreadable;
     const AddStopRequest *m_stop = nullptr;
     int m_taken = 0;
 };

@@ -7,7 +7,7 @@
 
 namespace RecordText {
 
-void appendTsv(QByteArray &out, const PackedRecord &record)
+void appendTsv(QByteArray &out, const PackedRecord &record, bool escapeControls)
 {
     out += QByteArray::number(record.compteur());
     for (int i = 1; i < CatalogueFields::Count; ++i) {
@@ -20,7 +20,13 @@ void appendTsv(QByteArray &out, const PackedRecord &record)
             case '\t': out += "\\t"; break;
             case '\r': out += "\\r"; break;
             case '\n': out += "\\n"; break;
-            default: out += c;
+            default:
+                if (escapeControls && (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)) {
+                    out += "\\x";
+                    out += QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0');
+                } else {
+                    out += c;
+                }
             }
         }
     }

@@ -20,12 +20,39 @@ QString existingFolder(const QString &dir)
     return QDir::cleanPath(info.absoluteFilePath());
 }
 
-bool openCatalogue(CatalogueStore &store, const QString &path)
+bool openCatalogue(CatalogueStore &store, const QString &path, CatalogueStore::Access access)
 {
-    if (store.open(path))
+    if (store.open(path, access))
         return true;
     QTextStream(stderr) << store.errorText() << "\n";
     return false;
+}
+
+QString counted(qint64 count, const char *singular, const char *plural)
+{
+    return QString::number(count) + QLatin1Char(' ') + QString::fromUtf8(count <= 1 ? singular : plural);
+}
+
+QString terminalSafe(const QString &text)
+{
+    QString safe;
+    safe.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\\')
+            safe += QStringLiteral("\\\\");
+        else if (u == u'\n')
+            safe += QStringLiteral("\\n");
+        else if (u == u'\t')
+            safe += QStringLiteral("\\t");
+        else if (u == u'\r')
+            safe += QStringLiteral("\\r");
+        else if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0))
+            safe += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
+        else
+            safe += c;
+    }
+    return safe;
 }
 
 void refuseField(const QString &field, const QString &what, const QStringList &possible)

@@ -2,18 +2,29 @@
 // What the trakola-cli commands share: checking the folder to list, opening the catalogue, refusing
 // a field name. Each prints its French message on standard error.
 
+#include "CatalogueStore.h"
+
 #include <QString>
 #include <QStringList>
-
-class CatalogueStore;
 
 namespace CliSupport {
 
 // DIR as a clean absolute path; null, after "Dossier introuvable : DIR", when DIR is not a folder.
 QString existingFolder(const QString &dir);
 
-// Opens the catalogue file; false after the store's message (missing file, not a catalogue...).
-bool openCatalogue(CatalogueStore &store, const QString &path);
+// Opens the catalogue file; false after the store's message (missing file, not a catalogue, a
+// damaged file refused for writing...). Commands that only read open it read-only: the file is then
+// left exactly as it was.
+bool openCatalogue(CatalogueStore &store, const QString &path,
+                   CatalogueStore::Access access = CatalogueStore::Access::ReadWrite);
+
+// "1 fichier" / "2 fichiers": the count and the words that agree with it (French: 0 and 1 take
+// the singular).
+QString counted(qint64 count, const char *singular, const char *plural);
+
+// A name as it may be shown on a terminal: control characters written as \n, \t, \r or \xNN
+// (and the backslash doubled), so a name cannot move the cursor or change the terminal's state.
+QString terminalSafe(const QString &text);
 
 // "« FIELD » n'est pas un <what>. Champs possibles : a, b, c."
 void refuseField(const QString &field, const QString &what, const QStringList &possible);

@@ -3,7 +3,10 @@
 #include "RecordText.h"
 #include "StdoutWriter.h"
 
-RecordOutput::RecordOutput(StdoutWriter &out, bool json) : m_out(out), m_json(json)
+#include <unistd.h>
+
+RecordOutput::RecordOutput(StdoutWriter &out, bool json)
+    : m_out(out), m_json(json), m_terminal(::isatty(STDOUT_FILENO))
 {
     if (m_json)
         m_out.append('[');
@@ -15,7 +18,7 @@ void RecordOutput::append(const PackedRecord &record)
         m_out.append(m_rows ? ",\n" : "\n");
         RecordText::appendJson(m_out.buffer(), record);
     } else {
-        RecordText::appendTsv(m_out.buffer(), record);
+        RecordText::appendTsv(m_out.buffer(), record, m_terminal);
     }
     ++m_rows;
     m_out.flushIfFull();

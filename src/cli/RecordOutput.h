@@ -17,5 +17,6 @@ public:
 private:
     StdoutWriter &m_out;
     bool m_json;
+    bool m_terminal; // standard output is a terminal: control characters are shown escaped
     qsizetype m_rows = 0;
 };

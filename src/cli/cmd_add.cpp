@@ -103,10 +103,11 @@ int cmdAdd(const QStringList &args, StdoutWriter &out)
     Mp3Search(lists).run(start, !line.isSet(QStringLiteral("no-recursive")));
 
     CatalogueBatchSink sink(store);
+    const bool terminal = ::isatty(STDOUT_FILENO);
     if (line.isSet(QStringLiteral("verbose"))) {
-        sink.setOnStored([&out](const QStringList &paths) {
+        sink.setOnStored([&out, terminal](const QStringList &paths) {
             for (const QString &path : paths)
-                out.appendLine(path);
+                out.appendLine(terminal ? CliSupport::terminalSafe(path) : path);
             out.flush();
         });
     }
@@ -114,6 +115,15 @@ int cmdAdd(const QStringList &args, StdoutWriter &out)
     CatalogueAdder adder(sink, options);
     adder.setStopRequest(&interruption);
     adder.setProgress([&](int, int total) { progress.show(sink.storedCount(), total); });
+    // A file that cannot be read still gets the row the windows would store for it; say so.
+    int unread = 0;
+    adder.setOnUnreadable([&](const QString &path, const QString &problem) {
+        ++unread;
+        progress.clear();
+        out.flush();
+        QTextStream(stderr) << "Fichier illisible, ajouté sans ses informations : "
+                            << CliSupport::terminalSafe(path) << " (" << problem << ")\n";
+    });
 
     // SA_RESTART: a Ctrl-C must not cut a write in the middle (the names of stored files).
     struct sigaction action = {};
@@ -129,24 +139,35 @@ int cmdAdd(const QStringList &args, StdoutWriter &out)
     const int total = lists.fileCount();
     const int added = sink.storedCount();
     const qint64 inFile = store.rowCount();
-    out.appendText(QString::number(added) + QStringLiteral(" MP3 ajoutés au catalogue"));
+    out.appendText(CliSupport::counted(added, "MP3 ajouté au catalogue", "MP3 ajoutés au catalogue"));
     if (inFile >= 0)
         out.appendText(QStringLiteral(" ; ") + QString::number(inFile) +
                        QStringLiteral(" MP3 dans la base de données"));
     out.append('\n');
     out.flush();
     QTextStream err(stderr);
+    if (unread > 0)
+        err << CliSupport::counted(unread, "fichier n'a pas pu être lu", "fichiers n'ont pas pu être lus")
+            << " ; " << (unread == 1 ? "sa ligne est" : "leurs lignes sont") << " dans le catalogue sans ses informations.\n";
+    const QString notAdded =
+        CliSupport::counted(total - added, "fichier n'a pas été ajouté", "fichiers n'ont pas été ajoutés");
     switch (outcome) {
     case CatalogueAdder::Outcome::Done:
-        return 0;
-    case CatalogueAdder::Outcome::Refused:
+        return unread > 0 ? 1 : 0;
+    case CatalogueAdder::Outcome::Refused: {
+        const int refused = sink.refusedCount();
         err << sink.errorText() << "\n"
-            << "L'enregistrement des " << sink.refusedCount() << " derniers fichiers lus a été annulé. "
-            << (total - added) << " fichiers n'ont pas été ajoutés ; les " << added
-            << " lignes enregistrées restent dans le catalogue.\n";
+            << (refused == 1 ? QStringLiteral("L'enregistrement du dernier fichier lu a été annulé. ")
+                             : QStringLiteral("L'enregistrement des %1 derniers fichiers lus a été annulé. ").arg(refused))
+            << notAdded << " ; "
+            << (added == 0   ? QStringLiteral("aucune ligne n'a été enregistrée.")
+                : added == 1 ? QStringLiteral("la ligne enregistrée reste dans le catalogue.")
+                             : QStringLiteral("les %1 lignes enregistrées restent dans le catalogue.").arg(added))
+            << "\n";
         return 1;
+    }
     case CatalogueAdder::Outcome::Stopped:
-        err << "Ajout interrompu : " << (total - added) << " fichiers n'ont pas été ajoutés.\n";
+        err << "Ajout interrompu : " << notAdded << ".\n";
         return 130;
     }
     return 1;

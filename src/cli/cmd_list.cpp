@@ -45,7 +45,7 @@ int cmdList(const QStringList &args, StdoutWriter &out)
     }
 
     CatalogueStore store;
-    if (!CliSupport::openCatalogue(store, catalogue))
+    if (!CliSupport::openCatalogue(store, catalogue, CatalogueStore::Access::ReadOnly))
         return 1;
     RecordSet records;
     if (!records.open(&store) || (sorted && !records.Sort(sortField))) {

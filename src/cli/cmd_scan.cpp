@@ -1,6 +1,8 @@
-// trakola-cli scan [--no-recursive] [--folders] DIR
+// trakola-cli scan [--no-recursive] [--folders] [--null] DIR
 // Prints the full path of every MP3 file in the order of the search window's file list (with
-// --folders: the searched folders in the order of its folder list), one per line.
+// --folders: the searched folders in the order of its folder list), one per line (with --null:
+// each followed by a NUL byte instead, for names that hold a line break). On a terminal, control
+// characters in names are shown escaped.
 #include "Commands.h"
 
 #include "CliSupport.h"
@@ -9,36 +11,58 @@
 #include "SearchResultLists.h"
 #include "StdoutWriter.h"
 
+#include <unistd.h>
+
 namespace {
 
 QString usage()
 {
-    return QStringLiteral("Utilisation : trakola-cli scan [--no-recursive] [--folders] DOSSIER\n"
+    return QStringLiteral("Utilisation : trakola-cli scan [--no-recursive] [--folders] [--null] DOSSIER\n"
                           "  --no-recursive   sans les sous-dossiers\n"
-                          "  --folders        les dossiers parcourus au lieu des fichiers\n");
+                          "  --folders        les dossiers parcourus au lieu des fichiers\n"
+                          "  --null           chaque chemin suivi d'un octet nul au lieu d'un saut de ligne\n");
 }
+
+// How each path is printed: ended by a line break or a NUL byte, escaped on a terminal.
+class PathPrinter
+{
+public:
+    PathPrinter(StdoutWriter &out, bool nulEnded)
+        : m_out(out), m_end(nulEnded ? '\0' : '\n'), m_terminal(!nulEnded && ::isatty(STDOUT_FILENO))
+    {
+    }
+    void print(const QString &path)
+    {
+        m_out.appendText(m_terminal ? CliSupport::terminalSafe(path) : path);
+        m_out.append(m_end);
+    }
+
+private:
+    StdoutWriter &m_out;
+    const char m_end;
+    const bool m_terminal;
+};
 
 // The search result lists that also print each file as soon as the search adds it: the file list
 // only ever grows at its end, folder after folder.
 class PrintingLists : public SearchResultLists
 {
 public:
-    explicit PrintingLists(StdoutWriter *out) : m_out(out) {}
+    PrintingLists(StdoutWriter &out, PathPrinter *printer) : m_out(out), m_printer(printer) {}
 
     void addFiles(const QStringList &names, const QString &folderWithSlash) override
     {
         SearchResultLists::addFiles(names, folderWithSlash);
-        if (!m_out)
+        if (!m_printer)
             return;
-        for (const QString &name : names) {
-            m_out->appendText(folderWithSlash);
-            m_out->appendLine(name);
-        }
-        m_out->flushIfFull();
+        for (const QString &name : names)
+            m_printer->print(folderWithSlash + name);
+        m_out.flushIfFull();
     }
 
 private:
-    StdoutWriter *m_out; // null: the files are not printed
+    StdoutWriter &m_out;
+    PathPrinter *m_printer; // null: the files are not printed
 };
 
 } // namespace
@@ -48,6 +72,7 @@ int cmdScan(const QStringList &args, StdoutWriter &out)
     CommandLine line(usage());
     line.addFlag(QStringLiteral("no-recursive"));
     line.addFlag(QStringLiteral("folders"));
+    line.addFlag(QStringLiteral("null"));
     if (const std::optional<int> end = line.parse(args, out))
         return *end;
     if (line.positional().size() != 1)
@@ -57,10 +82,11 @@ int cmdScan(const QStringList &args, StdoutWriter &out)
         return 1;
 
     const bool folders = line.isSet(QStringLiteral("folders"));
-    PrintingLists lists(folders ? nullptr : &out);
+    PathPrinter printer(out, line.isSet(QStringLiteral("null")));
+    PrintingLists lists(out, folders ? nullptr : &printer);
     Mp3Search(lists).run(start, !line.isSet(QStringLiteral("no-recursive")));
     if (folders)
         for (const QString &folder : std::as_const(lists.folders))
-            out.appendLine(folder);
+            printer.print(folder);
     return 0;
 }

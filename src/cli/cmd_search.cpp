@@ -22,8 +22,10 @@ QString usage()
                           "  CHAMP : ") +
            CatalogueFields::userNames().join(QStringLiteral(", ")) +
            QStringLiteral(
-               "\n  TEXTE : comme dans le moteur de recherche (« * » pour n'importe quelle suite de "
-               "caractères ; « -- » avant un TEXTE qui commence par « - »)\n");
+               "\n  TEXTE : comme dans le moteur de recherche : « * » ou « % » pour n'importe quelle suite de\n"
+               "          caractères, « _ » pour un seul caractère (ce sont toujours des jokers) ; les\n"
+               "          majuscules et minuscules, les accents composés ou non, se valent ; « -- » avant\n"
+               "          un TEXTE qui commence par « - »\n");
 }
 
 } // namespace

@@ -111,7 +111,7 @@ TEST_F(CliOptions, DoubleDashMakesANameStartingWithADashAnArgument)
          "Chemin : -musique/-a.mp3\nTaille : 0 Mo\nTaille octets : 4096\n"},
         {{"scan", "--", "-musique"}, "/-musique/-a.mp3\n"},
         {{"add", "--catalogue", "Trakola.mdb", "--name-only", "--no-extension", "--", "-musique"},
-         "1 MP3 ajoutés au catalogue"},
+         "1 MP3 ajouté au catalogue"},
         {{"search", "--catalogue", "Trakola.mdb", "--", "Nom_Fichier", "-a"}, "\t-a\t"},
     };
     for (const Case &c : cases) {

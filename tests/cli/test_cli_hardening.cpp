@@ -1,0 +1,156 @@
+// trakola-cli facing damaged catalogues, files it cannot read, names that hold control characters,
+// and read-only commands that must leave the file as it was.
+#include "CliRun.h"
+#include "Mp3Builder.h"
+#include "OrdinaryUser.h"
+#include "SqlProbe.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<illisible>");
+}
+
+class CliHardening : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        catalogue = dir.filePath(QStringLiteral("Trakola.mdb"));
+        ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/Trakola.mdb"), catalogue));
+        QFile::setPermissions(catalogue, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    QString mp3(const QString &folder, const QString &name)
+    {
+        QDir().mkpath(folder);
+        const QString path = folder + QLatin1Char('/') + name;
+        EXPECT_TRUE(Mp3Builder(4096).header(0, QByteArray("\xFF\xFB\x90\x64", 4)).writeTo(path));
+        return path;
+    }
+
+    QTemporaryDir dir;
+    QString catalogue;
+};
+
+} // namespace
+
+TEST_F(CliHardening, ADamagedCatalogueIsNeverWrittenInto)
+{
+    const QString folder = dir.filePath(QStringLiteral("m"));
+    mp3(folder, QStringLiteral("a.mp3"));
+    {
+        SqlProbe probe(catalogue);
+        probe.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                                  "INSERT INTO ListeMP3 (Titre) SELECT printf('titre %d %.*c', i, 150, 'x') FROM n"));
+    }
+    {
+        QFile f(catalogue);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_GT(f.size(), 30 * 4096);
+        f.seek(19 * 4096);
+        f.write(QByteArray(4096, '\xa5'));
+    }
+    const QByteArray before = bytesOf(catalogue);
+    const CliRun r = runCli({QStringLiteral("add"), QStringLiteral("--catalogue"), catalogue, folder});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(QString::fromUtf8(r.err).contains(QStringLiteral("Le catalogue « %1 » est endommagé").arg(catalogue)))
+        << r.err.constData();
+    EXPECT_TRUE(r.out.isEmpty()) << r.out.constData();
+    EXPECT_EQ(bytesOf(catalogue), before);
+}
+
+TEST_F(CliHardening, ReadingCommandsLeaveACatalogueInWalModeAsItWas)
+{
+    {
+        SqlProbe probe(catalogue);
+        probe.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        probe.exec(QStringLiteral("INSERT INTO ListeMP3 (Titre) VALUES ('un')"));
+        probe.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
+    const QByteArray before = bytesOf(catalogue);
+    for (const QStringList &args : {QStringList{"list", "--catalogue", catalogue},
+                                    QStringList{"search", "--catalogue", catalogue, "Titre", "u"}}) {
+        const CliRun r = runCli(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err.constData();
+        EXPECT_TRUE(r.out.contains("\tun\t")) << r.out.constData();
+        EXPECT_EQ(bytesOf(catalogue), before) << qPrintable(args.join(' '));
+    }
+    EXPECT_EQ(SqlProbe(catalogue).scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+}
+
+TEST_F(CliHardening, AFileThatCannotBeReadIsAddedAndReported)
+{
+    // The superuser reads everything: the add runs as an ordinary user, for whom one file is closed.
+    const QString folder = dir.filePath(QStringLiteral("m"));
+    mp3(folder, QStringLiteral("lisible.mp3"));
+    const QString closed = mp3(folder, QStringLiteral("ferme.mp3"));
+    ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), 0), 0);
+    for (const QString &p : {dir.path(), folder})
+        ::chmod(QFile::encodeName(p).constData(), 0777);
+    ::chmod(QFile::encodeName(catalogue).constData(), 0666);
+    const QByteArray errFile = QFile::encodeName(dir.filePath(QStringLiteral("err.txt")));
+    const QByteArray cli = TRAKOLA_CLI_PATH;
+    const QByteArray cat = QFile::encodeName(catalogue), fold = QFile::encodeName(folder);
+    auto add = [&]() -> int {
+        const int err = ::open(errFile.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (err < 0 || null < 0)
+            return 98;
+        ::dup2(err, STDERR_FILENO);
+        ::dup2(null, STDOUT_FILENO);
+        ::execl(cli.constData(), "trakola-cli", "add", "--catalogue", cat.constData(), fold.constData(),
+                static_cast<char *>(nullptr));
+        return 99;
+    };
+    const int exitCode = ::geteuid() == 0 ? runAsOrdinaryUser(add) : [&] {
+        const CliRun r = runCli({QStringLiteral("add"), QStringLiteral("--catalogue"), catalogue, folder});
+        QFile f(QString::fromLocal8Bit(errFile));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(r.err);
+        return r.exitCode;
+    }();
+    if (exitCode < 0)
+        GTEST_SKIP() << "cannot switch to an ordinary user";
+    const QString err = QString::fromUtf8(bytesOf(QString::fromLocal8Bit(errFile)));
+    EXPECT_EQ(exitCode, 1) << qPrintable(err);
+    EXPECT_TRUE(err.contains(QStringLiteral("Fichier illisible, ajouté sans ses informations : ") + closed))
+        << qPrintable(err);
+    EXPECT_TRUE(err.contains(QStringLiteral("1 fichier n'a pas pu être lu"))) << qPrintable(err);
+    EXPECT_EQ(SqlProbe(catalogue).column(QStringLiteral("SELECT Nom_Fichier || '|' || Taille FROM ListeMP3 ORDER BY 1")),
+              (QStringList{closed + QStringLiteral("|0 Mo"), folder + QStringLiteral("/lisible.mp3|0 Mo")}));
+}
+
+TEST_F(CliHardening, NamesWithControlCharactersAreEscapedOnATerminalAndWholeWithNull)
+{
+    const QString folder = dir.filePath(QStringLiteral("m"));
+    const QString odd = mp3(folder, QStringLiteral("a\x1b[31mb\nc.mp3"));
+    const QString plain = mp3(folder, QStringLiteral("d.mp3"));
+
+    // --null: each path whole, ended by a NUL byte.
+    const CliRun nul = runCli({QStringLiteral("scan"), QStringLiteral("--null"), folder});
+    EXPECT_EQ(nul.exitCode, 0);
+    EXPECT_EQ(nul.out, (odd + QChar(0) + plain + QChar(0)).toUtf8());
+
+    // On a terminal (script gives the command one), the escape sequence and the line break are
+    // shown as text.
+    const QString command = QStringLiteral("%1 scan %2").arg(QStringLiteral(TRAKOLA_CLI_PATH), folder);
+    QProcess p;
+    p.start(QStringLiteral("script"), {QStringLiteral("-qec"), command, QStringLiteral("/dev/null")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QByteArray shown = p.readAllStandardOutput();
+    EXPECT_TRUE(shown.contains((folder + QStringLiteral("/a\\x1b[31mb\\nc.mp3")).toUtf8())) << shown.constData();
+    EXPECT_FALSE(shown.contains('\x1b')) << shown.constData();
+}
