@@ -1,4 +1,5 @@
 #include "FileSample.h"
+#include "PathCodec.h"
 
 #include "PosixFile.h"
 
@@ -9,7 +10,7 @@
 
 FileSample FileSample::read(const QString &path, bool wantHead, bool wantTail, bool skipWhenEmpty)
 {
-    return read(QFile::encodeName(path), wantHead, wantTail, skipWhenEmpty);
+    return read(PathCodec::encode(path), wantHead, wantTail, skipWhenEmpty);
 }
 
 FileSample FileSample::read(const QByteArray &encodedPath, bool wantHead, bool wantTail, bool skipWhenEmpty)

@@ -1,4 +1,5 @@
 #include "Id3v1.h"
+#include "PathCodec.h"
 
 #include "FileSample.h"
 #include "PosixFile.h"
@@ -99,7 +100,7 @@ std::optional<Id3v1Tag> readId3v1(const QString &path)
 
 TagWriteResult writeId3v1(const QString &path, const Id3v1Tag &tag)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = PathCodec::encode(path);
     const std::optional<struct stat> st = PosixFile::status(name);
     if (!st || !S_ISREG(st->st_mode))
         return TagWriteResult::Failed;

@@ -1,4 +1,5 @@
 #include "CatalogueStore.h"
+#include "PathCodec.h"
 
 #include "ProgramFolder.h"
 #include "UnicodeLike.h"
@@ -177,7 +178,7 @@ bool CatalogueStore::open(const QString &path, Access access)
     try {
         // Without OPEN_CREATE: SQLite never creates the file, even if it vanishes in between. The
         // name goes to the system as its own bytes (no URI parsing).
-        m_db = std::make_unique<SQLite::Database>(QFile::encodeName(info.absoluteFilePath()).toStdString(),
+        m_db = std::make_unique<SQLite::Database>(PathCodec::encode(info.absoluteFilePath()).toStdString(),
                                                   writing ? SQLite::OPEN_READWRITE : SQLite::OPEN_READONLY,
                                                   BusyTimeoutMs);
     } catch (const std::exception &e) {

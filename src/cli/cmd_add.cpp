@@ -13,6 +13,7 @@
 #include "CliSupport.h"
 #include "CommandLine.h"
 #include "Mp3Search.h"
+#include "PathPrinter.h"
 #include "SearchResultLists.h"
 #include "StdoutWriter.h"
 
@@ -103,11 +104,11 @@ int cmdAdd(const QStringList &args, StdoutWriter &out)
     Mp3Search(lists).run(start, !line.isSet(QStringLiteral("no-recursive")));
 
     CatalogueBatchSink sink(store);
-    const bool terminal = ::isatty(STDOUT_FILENO);
+    PathPrinter printer(out);
     if (line.isSet(QStringLiteral("verbose"))) {
-        sink.setOnStored([&out, terminal](const QStringList &paths) {
+        sink.setOnStored([&out, &printer](const QStringList &paths) {
             for (const QString &path : paths)
-                out.appendLine(terminal ? CliSupport::terminalSafe(path) : path);
+                printer.print(path);
             out.flush();
         });
     }
@@ -122,7 +123,7 @@ int cmdAdd(const QStringList &args, StdoutWriter &out)
         progress.clear();
         out.flush();
         QTextStream(stderr) << "Fichier illisible, ajouté sans ses informations : "
-                            << CliSupport::terminalSafe(path) << " (" << problem << ")\n";
+                            << CliSupport::terminalSafe(PathCodec::displayed(path)) << " (" << problem << ")\n";
     });
 
     // SA_RESTART: a Ctrl-C must not cut a write in the middle (the names of stored files).

@@ -1,6 +1,7 @@
 // trakola-cli info: the texts of the detail and tag panels for each file, as the main window
 // shows them (the same panelTextsFor()), as readable blocks or as one JSON array.
 #include "Commands.h"
+#include "PathCodec.h"
 
 #include "CommandLine.h"
 #include "PanelTexts.h"
@@ -93,7 +94,7 @@ bool readList(const QString &from, bool nulSeparated, QStringList &into)
         if (end < 0)
             end = all.size();
         if (end > start)
-            into.append(QFile::decodeName(all.mid(start, end - start)));
+            into.append(PathCodec::decode(all.mid(start, end - start)));
         start = end + 1;
     }
     return true;

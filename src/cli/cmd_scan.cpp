@@ -9,9 +9,8 @@
 #include "CommandLine.h"
 #include "Mp3Search.h"
 #include "SearchResultLists.h"
+#include "PathPrinter.h"
 #include "StdoutWriter.h"
-
-#include <unistd.h>
 
 namespace {
 
@@ -22,26 +21,6 @@ QString usage()
                           "  --folders        les dossiers parcourus au lieu des fichiers\n"
                           "  --null           chaque chemin suivi d'un octet nul au lieu d'un saut de ligne\n");
 }
-
-// How each path is printed: ended by a line break or a NUL byte, escaped on a terminal.
-class PathPrinter
-{
-public:
-    PathPrinter(StdoutWriter &out, bool nulEnded)
-        : m_out(out), m_end(nulEnded ? '\0' : '\n'), m_terminal(!nulEnded && ::isatty(STDOUT_FILENO))
-    {
-    }
-    void print(const QString &path)
-    {
-        m_out.appendText(m_terminal ? CliSupport::terminalSafe(path) : path);
-        m_out.append(m_end);
-    }
-
-private:
-    StdoutWriter &m_out;
-    const char m_end;
-    const bool m_terminal;
-};
 
 // The search result lists that also print each file as soon as the search adds it: the file list
 // only ever grows at its end, folder after folder.

@@ -1,11 +1,13 @@
 // trakola-cli: the scriptable front end over the same core as the windows.
 #include "Commands.h"
+#include "PathCodec.h"
 #include "StdoutWriter.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -37,10 +39,10 @@ QString usageText()
 
 int run(int &argc, char **argv, StdoutWriter &out)
 {
-    // Decoded as QCoreApplication::arguments() decodes them.
+    // Decoded losslessly: a file name that is not UTF-8 still names its file.
     QStringList args;
     for (int i = 1; i < argc; ++i)
-        args.append(QString::fromLocal8Bit(argv[i]));
+        args.append(PathCodec::decode(argv[i], qsizetype(std::strlen(argv[i]))));
     if (args.isEmpty()) {
         QTextStream(stderr) << usageText();
         return 2;

@@ -1,4 +1,5 @@
 #include "FileAttributes.h"
+#include "PathCodec.h"
 
 #include "PosixFile.h"
 
@@ -25,7 +26,7 @@ constexpr mode_t AllWrite = S_IWUSR | S_IWGRP | S_IWOTH;
 
 QByteArray nativePath(const QString &path)
 {
-    return QFile::encodeName(path);
+    return PathCodec::encode(path);
 }
 
 bool onFatMount(const QByteArray &path)

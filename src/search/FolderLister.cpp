@@ -1,4 +1,5 @@
 #include "FolderLister.h"
+#include "PathCodec.h"
 
 #include "PosixFile.h"
 #include "Volumes.h"
@@ -140,7 +141,7 @@ FolderLister::Content FolderLister::list(const QString &folder, bool wantFolders
     Content out;
     if (!m_mountsRead)
         readMountTable();
-    const PosixFile::Fd dirFd = PosixFile::open(QFile::encodeName(folder), O_RDONLY | O_DIRECTORY);
+    const PosixFile::Fd dirFd = PosixFile::open(PathCodec::encode(folder), O_RDONLY | O_DIRECTORY);
     const int fd = dirFd.get();
     if (fd < 0)
         return out;
@@ -182,7 +183,7 @@ FolderLister::Content FolderLister::list(const QString &folder, bool wantFolders
             if (type == DT_DIR) {
                 if (!wantFolders)
                     continue;
-                QString path = prefix + QString::fromUtf8(name);
+                QString path = prefix + PathCodec::decode(name, qsizetype(std::strlen(name)));
                 if (!m_virtualMountPoints.isEmpty() && m_virtualMountPoints.contains(path))
                     continue;
                 out.folders.append(std::move(path));
@@ -194,7 +195,7 @@ FolderLister::Content FolderLister::list(const QString &folder, bool wantFolders
                     continue;
                 if (type == DT_LNK && (::fstatat(fd, name, &st, 0) != 0 || !S_ISREG(st.st_mode)))
                     continue; // dangling link, or a link to a folder or a device
-                QString decoded = QString::fromUtf8(name, qsizetype(len));
+                QString decoded = PathCodec::decode(name, qsizetype(len));
                 if (suffix.isEmpty() && !matches(decoded))
                     continue;
                 out.files.append(std::move(decoded));

@@ -8,10 +8,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -153,4 +155,37 @@ TEST_F(CliHardening, NamesWithControlCharactersAreEscapedOnATerminalAndWholeWith
     const QByteArray shown = p.readAllStandardOutput();
     EXPECT_TRUE(shown.contains((folder + QStringLiteral("/a\\x1b[31mb\\nc.mp3")).toUtf8())) << shown.constData();
     EXPECT_FALSE(shown.contains('\x1b')) << shown.constData();
+}
+
+TEST_F(CliHardening, AFileWhoseNameIsNotUtf8IsScannedAnalysedAndAdded)
+{
+    const QString folder = dir.filePath(QStringLiteral("m"));
+    QDir().mkpath(folder);
+    const QByteArray latin1 = QFile::encodeName(folder) + "/\xe9t\xe9.mp3";
+    {
+        // Mp3Builder writes through Qt, which only takes UTF-8 names: write the bytes with POSIX.
+        const QString staging = mp3(dir.path(), QStringLiteral("staging.mp3"));
+        ASSERT_EQ(::rename(QFile::encodeName(staging).constData(), latin1.constData()), 0);
+    }
+
+    const CliRun scan = runCli({QStringLiteral("scan"), folder});
+    EXPECT_EQ(scan.exitCode, 0) << scan.err.constData();
+    EXPECT_EQ(scan.out, latin1 + '\n'); // the bytes that name the file
+
+    // The path as a shell passes it: its own bytes.
+    QProcess p;
+    p.setProcessEnvironment(localeEnvironment());
+    const QString shellLine = QStringLiteral("%1 info --json \"$(%1 scan %2)\"").arg(QStringLiteral(TRAKOLA_CLI_PATH), folder);
+    p.start(QStringLiteral("sh"), {QStringLiteral("-c"), shellLine});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QByteArray json = p.readAllStandardOutput();
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+    EXPECT_TRUE(json.contains("MPEG 3.0 layer 1")) << json.constData(); // the file was analysed
+    EXPECT_TRUE(json.contains("\xef\xbf\xbdt\xef\xbf\xbd.mp3")) << json.constData(); // shown with U+FFFD
+    EXPECT_EQ(QString::fromUtf8(json).toUtf8(), json); // valid UTF-8
+
+    const CliRun add = runCli({QStringLiteral("add"), QStringLiteral("--catalogue"), catalogue, folder});
+    EXPECT_EQ(add.exitCode, 0) << add.err.constData();
+    EXPECT_EQ(SqlProbe(catalogue).column(QStringLiteral("SELECT Nom_Fichier || '|' || Type FROM ListeMP3")),
+              QStringList{folder + QStringLiteral("/\ufffdt\ufffd.mp3|MPEG 3.0 layer 1")});
 }

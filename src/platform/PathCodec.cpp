@@ -1,0 +1,118 @@
+#include "PathCodec.h"
+
+namespace PathCodec {
+
+namespace {
+
+constexpr char16_t EscapeBase = 0xDC00; // byte b (0x80..0xFF) is U+DC00 + b
+
+bool isEscape(char16_t c)
+{
+    return c >= EscapeBase + 0x80 && c <= EscapeBase + 0xFF;
+}
+
+// Length of the valid UTF-8 sequence at p (1..4), or 0 when the bytes there are not one.
+int validSequence(const unsigned char *p, const unsigned char *end)
+{
+    const unsigned char b = *p;
+    int length;
+    char32_t c;
+    if (b < 0x80)
+        return 1;
+    if (b >= 0xC2 && b <= 0xDF) {
+        length = 2;
+        c = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        length = 3;
+        c = b & 0x0F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        length = 4;
+        c = b & 0x07;
+    } else {
+        return 0;
+    }
+    if (end - p < length)
+        return 0;
+    for (int i = 1; i < length; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+        c = (c << 6) | (p[i] & 0x3F);
+    }
+    // Overlong forms, surrogates and code points past U+10FFFF are not valid UTF-8.
+    if ((length == 3 && c < 0x800) || (length == 4 && (c < 0x10000 || c > 0x10FFFF)) || (c >= 0xD800 && c <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+} // namespace
+
+QString decode(const char *bytes, qsizetype size)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes);
+    const auto *end = p + size;
+    // Nearly every name is plain UTF-8: one check, then Qt's own decoder.
+    const unsigned char *scan = p;
+    while (scan < end) {
+        const int n = validSequence(scan, end);
+        if (n == 0)
+            break;
+        scan += n;
+    }
+    if (scan == end)
+        return QString::fromUtf8(bytes, size);
+    QString text = QString::fromUtf8(bytes, qsizetype(scan - p));
+    while (scan < end) {
+        const int n = validSequence(scan, end);
+        if (n == 0) {
+            text += QChar(char16_t(EscapeBase + *scan));
+            ++scan;
+        } else {
+            text += QString::fromUtf8(reinterpret_cast<const char *>(scan), n);
+            scan += n;
+        }
+    }
+    return text;
+}
+
+QByteArray encode(QStringView path)
+{
+    if (!hasEscapedBytes(path))
+        return path.toUtf8();
+    QByteArray bytes;
+    bytes.reserve(path.size() * 3);
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        if (!isEscape(path[i].unicode()))
+            continue;
+        bytes += path.mid(from, i - from).toUtf8();
+        bytes += char(path[i].unicode() - EscapeBase);
+        from = i + 1;
+    }
+    bytes += path.mid(from).toUtf8();
+    return bytes;
+}
+
+bool hasEscapedBytes(QStringView path)
+{
+    for (const QChar c : path)
+        if (isEscape(c.unicode()))
+            return true;
+    return false;
+}
+
+QString displayed(QStringView path)
+{
+    QString text = path.toString();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
+} // namespace PathCodec
