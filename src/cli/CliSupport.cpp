@@ -1,11 +1,13 @@
 #include "CliSupport.h"
 
 #include "CatalogueStore.h"
+#include "PathCodec.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace CliSupport {
@@ -53,6 +55,21 @@ QString terminalSafe(const QString &text)
             safe += c;
     }
     return safe;
+}
+
+void reportSkippedFolder(const QString &folder, int error)
+{
+    QString reason;
+    switch (error) {
+    case ENAMETOOLONG: reason = QStringLiteral("chemin trop long pour le système"); break;
+    case EACCES:
+    case EPERM: reason = QStringLiteral("permission refusée"); break;
+    case ENOENT: reason = QStringLiteral("dossier disparu"); break;
+    case ELOOP: reason = QStringLiteral("trop de liens symboliques"); break;
+    default: reason = QStringLiteral("dossier illisible (erreur %1)").arg(error); break;
+    }
+    QTextStream(stderr) << "Dossier laissé de côté : " << terminalSafe(PathCodec::displayed(folder)) << " ("
+                        << reason << ")\n";
 }
 
 void refuseField(const QString &field, const QString &what, const QStringList &possible)

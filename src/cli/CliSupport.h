@@ -26,6 +26,10 @@ QString counted(qint64 count, const char *singular, const char *plural);
 // (and the backslash doubled), so a name cannot move the cursor or change the terminal's state.
 QString terminalSafe(const QString &text);
 
+// Says on standard error that a folder was left out of the search, and why in French (a path too
+// long for the system, a permission refused...).
+void reportSkippedFolder(const QString &folder, int error);
+
 // "« FIELD » n'est pas un <what>. Champs possibles : a, b, c."
 void refuseField(const QString &field, const QString &what, const QStringList &possible);
 

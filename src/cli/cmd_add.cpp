@@ -101,7 +101,13 @@ int cmdAdd(const QStringList &args, StdoutWriter &out)
         return 1;
 
     SearchResultLists lists;
-    Mp3Search(lists).run(start, !line.isSet(QStringLiteral("no-recursive")));
+    Mp3Search search(lists);
+    int skipped = 0;
+    search.setOnSkipped([&skipped](const QString &folder, int error) {
+        ++skipped;
+        CliSupport::reportSkippedFolder(folder, error);
+    });
+    search.run(start, !line.isSet(QStringLiteral("no-recursive")));
 
     CatalogueBatchSink sink(store);
     PathPrinter printer(out);
@@ -154,7 +160,7 @@ int cmdAdd(const QStringList &args, StdoutWriter &out)
         CliSupport::counted(total - added, "fichier n'a pas été ajouté", "fichiers n'ont pas été ajoutés");
     switch (outcome) {
     case CatalogueAdder::Outcome::Done:
-        return unread > 0 ? 1 : 0;
+        return unread > 0 || skipped > 0 ? 1 : 0;
     case CatalogueAdder::Outcome::Refused: {
         const int refused = sink.refusedCount();
         err << sink.errorText() << "\n"

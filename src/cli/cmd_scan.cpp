@@ -63,9 +63,16 @@ int cmdScan(const QStringList &args, StdoutWriter &out)
     const bool folders = line.isSet(QStringLiteral("folders"));
     PathPrinter printer(out, line.isSet(QStringLiteral("null")));
     PrintingLists lists(out, folders ? nullptr : &printer);
-    Mp3Search(lists).run(start, !line.isSet(QStringLiteral("no-recursive")));
+    Mp3Search search(lists);
+    int skipped = 0;
+    search.setOnSkipped([&](const QString &folder, int error) {
+        ++skipped;
+        out.flush();
+        CliSupport::reportSkippedFolder(folder, error);
+    });
+    search.run(start, !line.isSet(QStringLiteral("no-recursive")));
     if (folders)
         for (const QString &folder : std::as_const(lists.folders))
             printer.print(folder);
-    return 0;
+    return skipped > 0 ? 1 : 0;
 }

@@ -143,11 +143,15 @@ FolderLister::Content FolderLister::list(const QString &folder, bool wantFolders
         readMountTable();
     const PosixFile::Fd dirFd = PosixFile::open(PathCodec::encode(folder), O_RDONLY | O_DIRECTORY);
     const int fd = dirFd.get();
-    if (fd < 0)
+    if (fd < 0) {
+        out.error = errno;
         return out;
+    }
     const std::optional<struct stat> self = PosixFile::status(fd);
-    if (!self)
+    if (!self) {
+        out.error = errno;
         return out;
+    }
     out.readable = true;
     if (m_virtualDevices.contains(self->st_dev) || m_virtualMountPoints.contains(folder))
         return out;
@@ -161,8 +165,10 @@ FolderLister::Content FolderLister::list(const QString &folder, bool wantFolders
     for (;;) {
         const long n = ::syscall(SYS_getdents64, fd, m_buffer.data(), m_buffer.size());
         if (n <= 0) {
-            if (n < 0 && out.folders.isEmpty() && out.files.isEmpty())
+            if (n < 0 && out.folders.isEmpty() && out.files.isEmpty()) {
                 out.readable = false;
+                out.error = errno;
+            }
             break;
         }
         for (long pos = 0; pos < n;) {

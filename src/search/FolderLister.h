@@ -23,6 +23,7 @@ class FolderLister {
 public:
     struct Content {
         bool readable = false; // false: the folder could not be opened (lists empty)
+        int error = 0;         // why not (errno), when not readable
         QStringList folders;   // full paths of the sub-folders
         QStringList files;     // bare names of the matching files
     };

@@ -84,6 +84,11 @@ bool Mp3Search::run(const QString &startFolder, bool subFolders)
 void Mp3Search::ListerDossiers(const QString &F)
 {
     const FolderLister::Content c = m_mp3Lister.list(F, true, true, [this] { return keepGoing(); });
+    if (m_bBoucle && !c.readable) {
+        if (m_skipped)
+            m_skipped(F, c.error);
+        m_pendingFiles.insert(F, {}); // not tried again in the file phase
+    }
     if (!m_bBoucle || !c.readable)
         return;
     m_pendingFiles.insert(F, c.files);
@@ -105,7 +110,10 @@ void Mp3Search::ListerFichier(const QString &telRepertoire, const QString &telFi
     } else {
         FolderLister other(telFiltre);
         FolderLister &lister = telFiltre == Mp3Pattern ? m_mp3Lister : other;
-        names = lister.list(telRepertoire, false, true, [this] { return keepGoing(); }).files;
+        FolderLister::Content c = lister.list(telRepertoire, false, true, [this] { return keepGoing(); });
+        if (m_bBoucle && !c.readable && m_skipped)
+            m_skipped(telRepertoire, c.error);
+        names = std::move(c.files);
     }
     if (!m_bBoucle || names.isEmpty())
         return;

@@ -5,7 +5,8 @@
 // Folders come level by level (the start folder, its sub-folders, theirs, ...); within one folder
 // names are in name order (see FolderLister). The search hands the event loop a turn through the
 // yield callback (at most once per interval) and stops at its next check once cancel() has been
-// called, typically from inside that callback. A folder that cannot be read is skipped.
+// called, typically from inside that callback. A folder that cannot be read is skipped (and told to
+// the skipped callback, when one is set).
 
 #include "FolderLister.h"
 
@@ -25,6 +26,8 @@ public:
 
     // Called between items, at most once every intervalMs milliseconds (0: after every item).
     void setYield(std::function<void()> yield, int intervalMs = 10);
+    // Called for each folder that could not be read, with the reason (errno).
+    void setOnSkipped(std::function<void(const QString &folder, int error)> skipped) { m_skipped = std::move(skipped); }
 
     // Clears the target, lists the start folder (with its whole sub-folder tree when subFolders is
     // true), then the MP3 files of every listed folder. The start folder text is used as it is for
@@ -61,6 +64,7 @@ private:
     SearchTarget &m_target;
     FolderLister m_mp3Lister;
     std::function<void()> m_yield;
+    std::function<void(const QString &, int)> m_skipped;
     qint64 m_intervalNs = 10'000'000;
     qint64 m_lastYieldNs = 0;
     QElapsedTimer m_clock;

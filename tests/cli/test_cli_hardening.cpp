@@ -189,3 +189,36 @@ TEST_F(CliHardening, AFileWhoseNameIsNotUtf8IsScannedAnalysedAndAdded)
     EXPECT_EQ(SqlProbe(catalogue).column(QStringLiteral("SELECT Nom_Fichier || '|' || Type FROM ListeMP3")),
               QStringList{folder + QStringLiteral("/\ufffdt\ufffd.mp3|MPEG 3.0 layer 1")});
 }
+
+TEST_F(CliHardening, FoldersBeyondTheSystemsPathLimitAreReportedNotSilentlyLeftOut)
+{
+    // 22 levels of 200-character names: the deepest folders' paths exceed PATH_MAX (4096 bytes).
+    // They are made one level at a time relative to the previous one, as no full path reaches them.
+    const QString root = dir.filePath(QStringLiteral("profond"));
+    mp3(root, QStringLiteral("haut.mp3"));
+    const QByteArray level(200, 'd');
+    int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    for (int i = 0; i < 22; ++i) {
+        ASSERT_EQ(::mkdirat(fd, level.constData(), 0755), 0);
+        const int next = ::openat(fd, level.constData(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        ASSERT_GE(next, 0);
+        fd = next;
+    }
+    const int file = ::openat(fd, "bas.mp3", O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(::write(file, "\xff\xfb\x90\x64", 4), 4);
+    ::close(file);
+    ::close(fd);
+
+    const CliRun r = runCli({QStringLiteral("scan"), root});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.startsWith((root + QStringLiteral("/haut.mp3\n")).toUtf8())) << r.out.left(200).constData();
+    EXPECT_TRUE(QString::fromUtf8(r.err).contains(QStringLiteral("Dossier laissé de côté : ")));
+    EXPECT_TRUE(QString::fromUtf8(r.err).contains(QStringLiteral("(chemin trop long pour le système)")))
+        << r.err.left(300).constData();
+
+    // QTemporaryDir removes by full paths, which cannot reach the deepest levels: rm can.
+    QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), root});
+}
