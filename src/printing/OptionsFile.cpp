@@ -2,10 +2,10 @@
 
 #include "ColumnTable.h"
 #include "ProgramFolder.h"
+#include "WholeFileWriter.h"
 
 #include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -133,11 +133,8 @@ bool OptionsFile::write(const QStringList &texts, const QString &path, QString *
                 return fail(QStringLiteral("La largeur « %1 » (%2) ne peut pas être enregistrée.")
                                 .arg(t, ColumnTable::label(i + 1)));
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("Impossible d'écrire le fichier des options « %1 » : %2").arg(path, file.errorString()));
-    const QByteArray content = format(texts);
-    if (file.write(content) != content.size() || !file.commit())
-        return fail(QStringLiteral("Impossible d'écrire le fichier des options « %1 » : %2").arg(path, file.errorString()));
+    QString reason;
+    if (!WholeFileWriter::replace(path, format(texts), &reason))
+        return fail(QStringLiteral("Impossible d'écrire le fichier des options « %1 » : %2").arg(path, reason));
     return true;
 }

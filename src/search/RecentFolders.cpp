@@ -1,10 +1,10 @@
 #include "RecentFolders.h"
 
 #include "ProgramFolder.h"
+#include "WholeFileWriter.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <vector>
 
@@ -153,11 +153,11 @@ bool RecentFolders::clearAndSave(QString *errorText)
 
 bool RecentFolders::write(const QByteArray &bytes, QString *errorText) const
 {
-    QSaveFile f(m_file);
-    const bool written = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+    QString reason;
+    const bool written = WholeFileWriter::replace(m_file, bytes, &reason);
     if (!written && errorText)
         *errorText = QStringLiteral("Impossible d'enregistrer la liste des dossiers récents « %1 » : %2")
-                         .arg(QDir::toNativeSeparators(m_file), f.errorString());
+                         .arg(QDir::toNativeSeparators(m_file), reason);
     return written;
 }
 
