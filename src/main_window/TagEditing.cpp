@@ -1,18 +1,12 @@
 #include "TagEditing.h"
 
+#include "Genres.h"
 #include "Messages.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 
 namespace TagEditing {
-
-namespace {
-
-constexpr int OtherGenre = 12;
-constexpr int LastGenre = 147;
-
-} // namespace
 
 Id3v1Tag tagFromEditor(const QString &title, const QString &artist, const QString &album,
                        const QString &year, const QString &comment, int genreIndex)
@@ -23,7 +17,7 @@ Id3v1Tag tagFromEditor(const QString &title, const QString &artist, const QStrin
     tag.album = album;
     tag.year = year;
     tag.comment = comment;
-    tag.genre = quint8(genreIndex >= 0 && genreIndex <= LastGenre ? genreIndex : OtherGenre);
+    tag.genre = quint8(genreIndex >= 0 && genreIndex <= Genres::Last ? genreIndex : Genres::Other);
     return tag;
 }
 
