@@ -27,6 +27,8 @@ const Command commands[] = {
      "add [--catalogue F] [--archive NOM] [--name-only] [--no-extension] [--no-recursive] DOSSIER"},
     {"list", cmdList, true, "list [--catalogue F] [--sort CHAMP] [--json]"},
     {"search", cmdSearch, true, "search [--catalogue F] CHAMP TEXTE [--json]"},
+    {"tag", cmdTag, false, "tag [--title T] [--artist A] [--album B] [--year A] [--comment C] [--genre G] FICHIER..."},
+    {"attrib", cmdAttrib, false, "attrib [+r|-r] [+h|-h] [+a|-a] [+s|-s] [--json] FICHIER..."},
 };
 
 QString usageText()

@@ -2,6 +2,7 @@
 
 #include "Genres.h"
 #include "Messages.h"
+#include "TagChange.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -11,14 +12,15 @@ namespace TagEditing {
 Id3v1Tag tagFromEditor(const QString &title, const QString &artist, const QString &album,
                        const QString &year, const QString &comment, int genreIndex)
 {
-    Id3v1Tag tag;
-    tag.title = title;
-    tag.artist = artist;
-    tag.album = album;
-    tag.year = year;
-    tag.comment = comment;
-    tag.genre = quint8(genreIndex >= 0 && genreIndex <= Genres::Last ? genreIndex : Genres::Other);
-    return tag;
+    // Every field is given: the editor shows the whole tag.
+    TagChange change;
+    change.title = title;
+    change.artist = artist;
+    change.album = album;
+    change.year = year;
+    change.comment = comment;
+    change.genre = genreIndex >= 0 && genreIndex <= Genres::Last ? genreIndex : Genres::Other;
+    return change.appliedTo(std::nullopt);
 }
 
 Id3v1Tag tagFromEditor(const EditorControls &editor)
@@ -30,13 +32,12 @@ Id3v1Tag tagFromEditor(const EditorControls &editor)
 
 QString readOnlyMessage()
 {
-    return QStringLiteral("Impossible de modifier un fichier en lecture seule,\r\n"
-                          "Décochez l'attribut correspondant puis recommencez.");
+    return TagRules::readOnlyMessage();
 }
 
 QString readOnlyTitle()
 {
-    return QStringLiteral("Fichier en lecture seule");
+    return TagRules::readOnlyTitle();
 }
 
 TagWriteResult update(QWidget *parent, const QString &path, const Id3v1Tag &tag)

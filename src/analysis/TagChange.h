@@ -1,0 +1,40 @@
+#pragma once
+// A change to a file's ID3v1 tag as "Mettre à jour" makes it and trakola-cli tag asks for it: some
+// fields given, the others kept from the file's current tag (or empty, genre "Other", for a file
+// without one). The rules of the tag editor apply: texts of at most 30 characters, a year of at
+// most 4 digits and nothing else, a genre by number 0..147 or by its name.
+
+#include "Id3v1.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+struct TagChange {
+    std::optional<QString> title, artist, album, year, comment;
+    std::optional<int> genre; // 0..Genres::Last
+
+    // The tag to write over current (nothing: the file has no tag).
+    Id3v1Tag appliedTo(const std::optional<Id3v1Tag> &current) const;
+};
+
+namespace TagRules {
+
+constexpr int TextLength = 30;
+constexpr int YearLength = 4;
+
+// What the year box keeps of a typed year: its digits, at most 4 ("2a0b1" gives "201").
+QString yearDigits(const QString &typed);
+
+// A genre given as a number 0..147 or as a name of the list, letter case, accents, blanks and
+// punctuation ignored ("hip-hop", "HIP HOP" and "Hip -Hop" are all 7); nothing for anything else.
+std::optional<int> genreFromText(const QString &text);
+// The names closest to an unknown genre text, best first (at most count).
+QStringList closestGenres(const QString &text, int count = 3);
+
+// The texts of the message for a read-only file (the window's and the command's).
+QString readOnlyMessage();
+QString readOnlyTitle();
+
+} // namespace TagRules

@@ -1,0 +1,135 @@
+// trakola-cli attrib [+r|-r] [+h|-h] [+a|-a] [+s|-s] [--json] FILE...
+// Sets (+) or clears (-) the read-only, hidden, archive and system attributes of each file, as the
+// window's attribute boxes do, the others kept; without any, prints each file's attributes as the
+// attribute panel shows them. The run goes on after a file that fails, and ends with 1.
+#include "Commands.h"
+
+#include "CliSupport.h"
+#include "CommandLine.h"
+#include "FileAttributes.h"
+#include "PanelTexts.h"
+#include "PathCodec.h"
+#include "StdoutWriter.h"
+
+#include <QTextStream>
+
+namespace {
+
+QString usage()
+{
+    return QStringLiteral(
+        "Utilisation : trakola-cli attrib [+r|-r] [+h|-h] [+a|-a] [+s|-s] [--json] FICHIER...\n"
+        "  +X donne l'attribut, -X l'enlève, les autres restent : r lecture seule, h caché, a archive,\n"
+        "  s système. Sans attribut à changer, écrit ceux de chaque fichier (--json : un tableau JSON).\n");
+}
+
+struct Box {
+    char letter;
+    int bit;
+    const char *caption; // as in the attribute panel
+};
+const Box boxes[] = {
+    {'r', FileAttributes::ReadOnly, "Lecture seule"},
+    {'h', FileAttributes::Hidden, "Caché"},
+    {'a', FileAttributes::Archive, "Archive"},
+    {'s', FileAttributes::System, "Système"},
+};
+
+// "+r", "-h"...: the bit, or 0 for any other argument.
+int attributeBit(const QString &arg)
+{
+    if (arg.size() != 2 || (arg[0] != QLatin1Char('+') && arg[0] != QLatin1Char('-')))
+        return 0;
+    for (const Box &b : boxes)
+        if (arg[1] == QLatin1Char(b.letter))
+            return b.bit;
+    return 0;
+}
+
+void report(const QString &path, const QString &problem)
+{
+    QTextStream(stderr) << "trakola-cli attrib : " << CliSupport::terminalSafe(PathCodec::displayed(path)) << " : "
+                        << problem << "\n";
+}
+
+void print(StdoutWriter &out, const QString &path, int value, bool json, bool first)
+{
+    if (json) {
+        out.append(first ? "\n  {\"Chemin\": " : ",\n  {\"Chemin\": ");
+        out.appendJsonString(PathCodec::displayed(path));
+        for (const Box &b : boxes) {
+            out.append(", ");
+            out.appendJsonString(QString::fromUtf8(b.caption));
+            out.append((value & b.bit) ? ": true" : ": false");
+        }
+        out.append('}');
+        return;
+    }
+    if (!first)
+        out.append('\n');
+    out.appendLine(QStringLiteral("Chemin : ") + PathCodec::displayed(path));
+    for (const Box &b : boxes)
+        out.appendLine(QString::fromUtf8(b.caption) + QStringLiteral(" : ") + truthText(value & b.bit));
+    out.flushIfFull();
+}
+
+} // namespace
+
+int cmdAttrib(const QStringList &args, StdoutWriter &out)
+{
+    // The attribute switches look like short options: they are taken out before the options are read
+    // (and "--" ends them too, for a file named "-r").
+    int set = 0, clear = 0;
+    QStringList rest;
+    bool ended = false;
+    for (const QString &arg : args) {
+        if (arg == QLatin1String("--"))
+            ended = true;
+        const int bit = ended ? 0 : attributeBit(arg);
+        if (bit == 0)
+            rest << arg;
+        else if (arg[0] == QLatin1Char('+'))
+            set |= bit, clear &= ~bit;
+        else
+            clear |= bit, set &= ~bit;
+    }
+    CommandLine line(usage());
+    line.addFlag(QStringLiteral("json"));
+    if (const std::optional<int> end = line.parse(rest, out))
+        return *end;
+    if (line.positional().isEmpty())
+        return line.usageError(QStringLiteral("Aucun fichier donné."));
+    const bool changing = (set | clear) != 0;
+    const bool json = line.isSet(QStringLiteral("json"));
+    if (changing && json)
+        return line.usageError(QStringLiteral("--json ne sert qu'à écrire les attributs, sans en changer."));
+
+    int failed = 0;
+    bool first = true;
+    if (json && !changing)
+        out.append('[');
+    for (const QString &path : line.positional()) {
+        const std::optional<int> now = FileAttributes::read(path);
+        if (!now) {
+            report(path, QStringLiteral("fichier introuvable"));
+            ++failed;
+            continue;
+        }
+        if (!changing) {
+            print(out, path, *now, json, first);
+            first = false;
+            continue;
+        }
+        const int wanted = (*now & ~clear) | set;
+        if (wanted != *now && !FileAttributes::write(path, wanted)) {
+            report(path, QStringLiteral("les attributs n'ont pas pu être changés (support en lecture seule ou sans "
+                                        "place pour eux) ; le fichier n'a pas été modifié"));
+            ++failed;
+        }
+    }
+    if (json && !changing)
+        out.append(first ? "]\n" : "\n]\n");
+    if (failed > 0)
+        QTextStream(stderr) << CliSupport::counted(failed, "fichier en échec", "fichiers en échec") << ".\n";
+    return failed > 0 ? 1 : 0;
+}
