@@ -1,6 +1,7 @@
 // Adding files to the catalogue: the records reach the file in committed batches (the command-line
 // add) or go through the shared record set as the catalogue window adds them; both store the same
 // record for a file. A refusal of the file, a stop request and the progress are checked on both.
+#include "Sqlite3Command.h"
 #include "CatalogueAdder.h"
 #include "CatalogueBatchSink.h"
 #include "CatalogueFields.h"
@@ -20,16 +21,6 @@
 #include <vector>
 
 namespace {
-
-// A statement run by the sqlite3 command: a reader (and a schema writer) independent of the program.
-QByteArray sql(const QString &file, const QString &statement)
-{
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file, statement});
-    if (!p.waitForFinished(60000))
-        return "<timeout>";
-    return p.readAllStandardOutput().trimmed();
-}
 
 CatalogueStore::Values titled(const QString &title)
 {

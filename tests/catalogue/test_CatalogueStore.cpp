@@ -109,6 +109,14 @@ TEST(CatalogueStore, FilesThatAreNotCataloguesAreRefusedAndLeftAsTheyWere)
     QStringList swapped = rightFields;
     swapped.swapItemsAt(1, 2);
 
+    // The right table with one field declared otherwise.
+    auto withDeclaration = [&rightFields](const QString &declared, const QString &instead) {
+        return [=](const QString &p) {
+            QString sql = createTable(rightFields);
+            sql.replace(declared, instead);
+            makeDatabase(p, {sql});
+        };
+    };
     const std::vector<Case> cases = {
         {"text file", [](const QString &p) { QFile f(p); f.open(QIODevice::WriteOnly); f.write("Bonjour, je ne suis pas une base de données\n"); f.write(QByteArray(4096, 'x')); },
          CatalogueStore::Status::NotACatalogue, "n'est pas un catalogue"},
@@ -122,30 +130,15 @@ TEST(CatalogueStore, FilesThatAreNotCataloguesAreRefusedAndLeftAsTheyWere)
          CatalogueStore::Status::WrongFields, "19 champs"},
         {"fields out of order", [=](const QString &p) { makeDatabase(p, {createTable(swapped)}); },
          CatalogueStore::Status::WrongFields, "champ 2"},
-        {"text key", [=](const QString &p) {
-             QString sql = createTable(rightFields);
-             sql.replace(QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"), QStringLiteral("TEXT"));
-             makeDatabase(p, {sql});
-         },
+        {"text key", withDeclaration(QStringLiteral("\"Compteur\" INTEGER PRIMARY KEY AUTOINCREMENT"),
+                                     QStringLiteral("\"Compteur\" TEXT")),
          CatalogueStore::Status::WrongFields, "Compteur"},
         // Text fields that would turn "007" into 7.
-        {"numeric text field", [=](const QString &p) {
-             QString sql = createTable(rightFields);
-             sql.replace(QStringLiteral("\"Taille\" TEXT"), QStringLiteral("\"Taille\" NUMERIC"));
-             makeDatabase(p, {sql});
-         },
+        {"numeric text field", withDeclaration(QStringLiteral("\"Taille\" TEXT"), QStringLiteral("\"Taille\" NUMERIC")),
          CatalogueStore::Status::WrongFields, "Taille"},
-        {"integer text field", [=](const QString &p) {
-             QString sql = createTable(rightFields);
-             sql.replace(QStringLiteral("\"Année\" TEXT"), QStringLiteral("\"Année\" INT"));
-             makeDatabase(p, {sql});
-         },
+        {"integer text field", withDeclaration(QStringLiteral("\"Année\" TEXT"), QStringLiteral("\"Année\" INT")),
          CatalogueStore::Status::WrongFields, "Année"},
-        {"untyped text field", [=](const QString &p) {
-             QString sql = createTable(rightFields);
-             sql.replace(QStringLiteral("\"Emphasis\" TEXT"), QStringLiteral("\"Emphasis\""));
-             makeDatabase(p, {sql});
-         },
+        {"untyped text field", withDeclaration(QStringLiteral("\"Emphasis\" TEXT"), QStringLiteral("\"Emphasis\"")),
          CatalogueStore::Status::WrongFields, "sans type"},
     };
     for (const Case &c : cases) {

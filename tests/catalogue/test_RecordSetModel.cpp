@@ -12,14 +12,27 @@
 
 #include <gtest/gtest.h>
 
-TEST(RecordSetModel, FollowsEveryChangeOfTheRecordSet)
-{
+namespace {
+
+// A model over the record set of an empty catalogue of its own.
+class RecordSetModelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(store.open(copyEmptyCatalogue(dir)));
+        ASSERT_TRUE(rs.open(&store));
+    }
+
     QTemporaryDir dir;
     CatalogueStore store;
-    ASSERT_TRUE(store.open(copyEmptyCatalogue(dir)));
     RecordSet rs;
-    ASSERT_TRUE(rs.open(&store));
-    RecordSetModel model(&rs);
+    RecordSetModel model{&rs};
+};
+
+} // namespace
+
+TEST_F(RecordSetModelTest, FollowsEveryChangeOfTheRecordSet)
+{
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
     QSignalSpy current(&model, &RecordSetModel::currentRowChanged);
 
@@ -57,14 +70,8 @@ TEST(RecordSetModel, FollowsEveryChangeOfTheRecordSet)
 
 // The row-selector margin: the marker stands on the current row, and only there, across sorts,
 // deletions, additions and edits.
-TEST(RecordSetModel, TheMarginMarksTheCurrentRowOnly)
+TEST_F(RecordSetModelTest, TheMarginMarksTheCurrentRowOnly)
 {
-    QTemporaryDir dir;
-    CatalogueStore store;
-    ASSERT_TRUE(store.open(copyEmptyCatalogue(dir)));
-    RecordSet rs;
-    ASSERT_TRUE(rs.open(&store));
-    RecordSetModel model(&rs);
     QSignalSpy headers(&model, &QAbstractItemModel::headerDataChanged);
     auto marks = [&] {
         QString m;

@@ -3,9 +3,15 @@
 // what it printed.
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QFile>
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 struct CliRun {
     int exitCode = -1; // -1: did not end, or ended by a signal
@@ -52,3 +58,34 @@ inline CliRun runCli(const QStringList &args, const CliSetup &setup = CliSetup()
     r.err = p.readAllStandardError();
     return r;
 }
+
+// A file's bytes ("<illisible>" when it cannot be read).
+inline QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<illisible>");
+}
+
+// The lines of an output, without the empty one after its last line end.
+inline QList<QByteArray> outputLines(const QByteArray &out)
+{
+    QList<QByteArray> l = out.split('\n');
+    if (!l.isEmpty() && l.last().isEmpty())
+        l.removeLast();
+    return l;
+}
+
+// A temporary folder holding a copy of the empty catalogue installed beside the executables.
+class CliCatalogueTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        catalogue = dir.filePath(QStringLiteral("Trakola.mdb"));
+        ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/Trakola.mdb"), catalogue));
+        QFile::setPermissions(catalogue, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    QTemporaryDir dir;
+    QString catalogue;
+};

@@ -1,5 +1,6 @@
 // trakola-cli add / list / search over a real catalogue file, and what the file survives: Ctrl-C,
 // kill -9 in the middle of an add, two adders at once, a commit refused in the middle of an add.
+#include "Sqlite3Command.h"
 #include "CliRun.h"
 #include "Mp3Builder.h"
 #include "SqlProbe.h"
@@ -19,25 +20,9 @@
 
 namespace {
 
-// A query through the sqlite3 command (a reader independent of the program).
-QByteArray sql(const QString &file, const QString &statement)
+class CatalogueCli : public CliCatalogueTest
 {
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file, statement});
-    if (!p.waitForFinished(60000))
-        return "<timeout>";
-    return p.readAllStandardOutput().trimmed();
-}
-
-class CatalogueCli : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        catalogue = dir.filePath(QStringLiteral("Trakola.mdb"));
-        ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/Trakola.mdb"), catalogue));
-        QFile::setPermissions(catalogue, QFile::ReadOwner | QFile::WriteOwner);
-    }
-
     // count MP3 files (4 KiB, a valid first frame) in dir/sub, named 0000.mp3 ...
     QString makeFiles(const QString &sub, int count)
     {
@@ -73,22 +58,11 @@ protected:
         }
         return out;
     }
-
-    QTemporaryDir dir;
-    QString catalogue;
 };
 
 // A folder name long enough that the names of 5,000 stored files (--verbose) are several times
 // what a pipe holds (64 KiB): an add that names them cannot end while its reader does not read.
 const QString longFolderName = QStringLiteral("un-dossier-au-nom-assez-long-pour-remplir-le-tube-de-sortie");
-
-QList<QByteArray> lines(const QByteArray &out)
-{
-    QList<QByteArray> l = out.split('\n');
-    if (!l.isEmpty() && l.last().isEmpty())
-        l.removeLast();
-    return l;
-}
 
 } // namespace
 
@@ -110,7 +84,7 @@ TEST_F(CatalogueCli, AddListAndSearchRoundTrip)
 
     r = runCli({QStringLiteral("list"), QStringLiteral("--catalogue"), catalogue});
     ASSERT_EQ(r.exitCode, 0) << r.err.constData();
-    const QList<QByteArray> rows = lines(r.out);
+    const QList<QByteArray> rows = outputLines(r.out);
     ASSERT_EQ(rows.size(), 3);
     // The search window's order: the start folder's files, then the sub-folder's.
     const QList<QByteArray> empty = rows.at(0).split('\t');
@@ -134,11 +108,11 @@ TEST_F(CatalogueCli, AddListAndSearchRoundTrip)
 
     r = runCli({QStringLiteral("list"), QStringLiteral("--catalogue"), catalogue, QStringLiteral("--sort"), QStringLiteral("Taille")});
     ASSERT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(lines(r.out).at(0).split('\t').at(9) == "0 Mo");
+    EXPECT_TRUE(outputLines(r.out).at(0).split('\t').at(9) == "0 Mo");
 
     r = runCli({QStringLiteral("search"), QStringLiteral("--catalogue"), catalogue, QStringLiteral("Titre"), QStringLiteral("ÉTÉ")});
     ASSERT_EQ(r.exitCode, 0) << r.err.constData();
-    ASSERT_EQ(lines(r.out).size(), 1);
+    ASSERT_EQ(outputLines(r.out).size(), 1);
     EXPECT_TRUE(r.out.startsWith("2\tÉté indien\t"));
 
     r = runCli({QStringLiteral("search"), QStringLiteral("--catalogue"), catalogue, QStringLiteral("--json"),
@@ -206,7 +180,7 @@ TEST_F(CatalogueCli, CtrlCStopsAfterTheCurrentFileAndKeepsEveryStoredRow)
     EXPECT_EQ(p.exitCode(), 130);
     EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("interrompu")));
 
-    QList<QByteArray> stored = lines(out);
+    QList<QByteArray> stored = outputLines(out);
     ASSERT_FALSE(stored.isEmpty());
     const QByteArray summary = stored.takeLast();
     EXPECT_TRUE(summary.startsWith(QByteArray::number(stored.size()) + " MP3 ajoutés")) << summary.constData();
@@ -224,7 +198,7 @@ TEST_F(CatalogueCli, KillDuringAnAddLeavesAValidCatalogueWithEveryStoredRow)
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
     out += p.readAllStandardOutput();
-    QList<QByteArray> reported = lines(out);
+    QList<QByteArray> reported = outputLines(out);
     if (!out.endsWith('\n') && !reported.isEmpty())
         reported.removeLast(); // a line cut by the kill
     ASSERT_GE(reported.size(), 40);
@@ -235,7 +209,7 @@ TEST_F(CatalogueCli, KillDuringAnAddLeavesAValidCatalogueWithEveryStoredRow)
     EXPECT_EQ(sql(catalogue, QStringLiteral("PRAGMA integrity_check")), "ok");
 
     QSet<QByteArray> inFile;
-    for (const QByteArray &row : lines(list.out))
+    for (const QByteArray &row : outputLines(list.out))
         inFile.insert(row.split('\t').at(7));
     EXPECT_GE(inFile.size(), reported.size());
     EXPECT_LT(inFile.size(), 5000);
@@ -260,7 +234,7 @@ TEST_F(CatalogueCli, TwoAddersAtOnceLoseNothing)
     int storedTotal = 0;
     for (QProcess *p : {&a, &b}) {
         const QByteArray err = p->readAllStandardError();
-        QList<QByteArray> out = lines(p->readAllStandardOutput());
+        QList<QByteArray> out = outputLines(p->readAllStandardOutput());
         ASSERT_FALSE(out.isEmpty());
         out.removeLast(); // the summary
         EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
@@ -308,7 +282,7 @@ TEST_F(CatalogueCli, ACommitRefusedPastTheBusyTimeoutRollsBackThatBatchOnly)
 
     // Every batch committed before the refusal stays, the refused one is gone, and what the add
     // reported is exactly what the file holds.
-    QList<QByteArray> stored = lines(out);
+    QList<QByteArray> stored = outputLines(out);
     ASSERT_FALSE(stored.isEmpty());
     const QByteArray summary = stored.takeLast();
     ASSERT_GT(committedBefore, 0);

@@ -20,21 +20,9 @@
 
 namespace {
 
-QByteArray bytesOf(const QString &path)
+class CliHardening : public CliCatalogueTest
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<illisible>");
-}
-
-class CliHardening : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        catalogue = dir.filePath(QStringLiteral("Trakola.mdb"));
-        ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/Trakola.mdb"), catalogue));
-        QFile::setPermissions(catalogue, QFile::ReadOwner | QFile::WriteOwner);
-    }
-
     QString mp3(const QString &folder, const QString &name)
     {
         QDir().mkpath(folder);
@@ -42,9 +30,6 @@ protected:
         EXPECT_TRUE(Mp3Builder(4096).header(0, QByteArray("\xFF\xFB\x90\x64", 4)).writeTo(path));
         return path;
     }
-
-    QTemporaryDir dir;
-    QString catalogue;
 };
 
 } // namespace
@@ -65,13 +50,13 @@ TEST_F(CliHardening, ADamagedCatalogueIsNeverWrittenInto)
         f.seek(19 * 4096);
         f.write(QByteArray(4096, '\xa5'));
     }
-    const QByteArray before = bytesOf(catalogue);
+    const QByteArray before = fileBytes(catalogue);
     const CliRun r = runCli({QStringLiteral("add"), QStringLiteral("--catalogue"), catalogue, folder});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(QString::fromUtf8(r.err).contains(QStringLiteral("Le catalogue « %1 » est endommagé").arg(catalogue)))
         << r.err.constData();
     EXPECT_TRUE(r.out.isEmpty()) << r.out.constData();
-    EXPECT_EQ(bytesOf(catalogue), before);
+    EXPECT_EQ(fileBytes(catalogue), before);
 }
 
 TEST_F(CliHardening, ReadingCommandsLeaveACatalogueInWalModeAsItWas)
@@ -82,13 +67,13 @@ TEST_F(CliHardening, ReadingCommandsLeaveACatalogueInWalModeAsItWas)
         probe.exec(QStringLiteral("INSERT INTO ListeMP3 (Titre) VALUES ('un')"));
         probe.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     }
-    const QByteArray before = bytesOf(catalogue);
+    const QByteArray before = fileBytes(catalogue);
     for (const QStringList &args : {QStringList{"list", "--catalogue", catalogue},
                                     QStringList{"search", "--catalogue", catalogue, "Titre", "u"}}) {
         const CliRun r = runCli(args);
         EXPECT_EQ(r.exitCode, 0) << r.err.constData();
         EXPECT_TRUE(r.out.contains("\tun\t")) << r.out.constData();
-        EXPECT_EQ(bytesOf(catalogue), before) << qPrintable(args.join(' '));
+        EXPECT_EQ(fileBytes(catalogue), before) << qPrintable(args.join(' '));
     }
     EXPECT_EQ(SqlProbe(catalogue).scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
 }
@@ -126,7 +111,7 @@ TEST_F(CliHardening, AFileThatCannotBeReadIsAddedAndReported)
     }();
     if (exitCode < 0)
         GTEST_SKIP() << "cannot switch to an ordinary user";
-    const QString err = QString::fromUtf8(bytesOf(QString::fromLocal8Bit(errFile)));
+    const QString err = QString::fromUtf8(fileBytes(QString::fromLocal8Bit(errFile)));
     EXPECT_EQ(exitCode, 1) << qPrintable(err);
     EXPECT_TRUE(err.contains(QStringLiteral("Fichier illisible, ajouté sans ses informations : ") + closed))
         << qPrintable(err);

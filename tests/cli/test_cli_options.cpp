@@ -20,15 +20,12 @@ std::string joined(const QStringList &args)
     return args.join(QLatin1Char(' ')).toStdString();
 }
 
-class CliOptions : public ::testing::Test
+class CliOptions : public CliCatalogueTest
 {
 protected:
     void SetUp() override
     {
-        catalogue = dir.filePath(QStringLiteral("Trakola.mdb"));
-        ASSERT_TRUE(
-            QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/Trakola.mdb"), catalogue));
-        QFile::setPermissions(catalogue, QFile::ReadOwner | QFile::WriteOwner);
+        CliCatalogueTest::SetUp();
         // A folder and a file whose names start with "-", as a user may have them.
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("-musique")));
         ASSERT_TRUE(Mp3Builder(4096)
@@ -42,9 +39,6 @@ protected:
         setup.workingDirectory = dir.path();
         return runCli(args, setup);
     }
-
-    QTemporaryDir dir;
-    QString catalogue;
 };
 
 } // namespace

@@ -16,12 +16,6 @@
 
 namespace {
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<illisible>");
-}
-
 class TagAttribCli : public ::testing::Test {
 protected:
     // A file of size bytes with a first frame, and a tag block when tagged.
@@ -88,12 +82,12 @@ TEST_F(TagAttribCli, TagOptionsFollowTheEditorsRules)
 
     // An unknown genre is a usage error naming the closest ones; nothing is written.
     const QString path = file(QStringLiteral("b.mp3"));
-    const QByteArray before = bytesOf(path);
+    const QByteArray before = fileBytes(path);
     const CliRun r = runCli({QStringLiteral("tag"), QStringLiteral("--genre"), QStringLiteral("rok"), path});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(QString::fromUtf8(r.err).contains(QStringLiteral("Genre inconnu : « rok ». Les plus proches : Rock")))
         << r.err.constData();
-    EXPECT_EQ(bytesOf(path), before);
+    EXPECT_EQ(fileBytes(path), before);
 }
 
 TEST_F(TagAttribCli, FilesWithoutATagShortReadOnlyOrFailingMidway)
@@ -103,20 +97,20 @@ TEST_F(TagAttribCli, FilesWithoutATagShortReadOnlyOrFailingMidway)
     const QString readOnly = file(QStringLiteral("lecture-seule.mp3"));
     const QString missing = dir.filePath(QStringLiteral("absent.mp3"));
     ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
-    const QByteArray tagless0 = bytesOf(tagless), tiny0 = bytesOf(tiny), readOnly0 = bytesOf(readOnly);
+    const QByteArray tagless0 = fileBytes(tagless), tiny0 = fileBytes(tiny), readOnly0 = fileBytes(readOnly);
 
     const CliRun r = runCli({QStringLiteral("tag"), QStringLiteral("--title"), QStringLiteral("Neuf"), tagless, tiny,
                              readOnly, missing});
     EXPECT_EQ(r.exitCode, 1);
     const QString err = QString::fromUtf8(r.err);
     // The tagless file gained a block after its audio, the others are as they were.
-    EXPECT_EQ(bytesOf(tagless).left(5000), tagless0);
+    EXPECT_EQ(fileBytes(tagless).left(5000), tagless0);
     EXPECT_EQ(QFileInfo(tagless).size(), 5128);
     const QMap<QString, QString> now = info(tagless);
     EXPECT_EQ(now.value("Titre"), "Neuf");
     EXPECT_EQ(now.value("Genre"), "Other");
-    EXPECT_EQ(bytesOf(tiny), tiny0);
-    EXPECT_EQ(bytesOf(readOnly), readOnly0);
+    EXPECT_EQ(fileBytes(tiny), tiny0);
+    EXPECT_EQ(fileBytes(readOnly), readOnly0);
     EXPECT_TRUE(err.contains(tiny + QStringLiteral(" : fichier de moins de 128 octets"))) << qPrintable(err);
     EXPECT_TRUE(err.contains(readOnly + QStringLiteral(" : Impossible de modifier un fichier en lecture seule, "
                                                        "Décochez l'attribut correspondant puis recommencez.")))
@@ -127,13 +121,13 @@ TEST_F(TagAttribCli, FilesWithoutATagShortReadOnlyOrFailingMidway)
     // A write that the system stops halfway (the file-size limit, 20 blocks of 512 bytes, falls
     // inside the new block): the file is cut back to what it was.
     const QString nearLimit = file(QStringLiteral("limite.mp3"), 10200, false);
-    const QByteArray nearLimit0 = bytesOf(nearLimit);
+    const QByteArray nearLimit0 = fileBytes(nearLimit);
     QProcess p;
     p.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; ulimit -f 20; exec \"$0\" tag --title x \"$1\""),
                                    QStringLiteral(TRAKOLA_CLI_PATH), nearLimit});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 1) << p.readAllStandardError().constData();
-    EXPECT_EQ(bytesOf(nearLimit), nearLimit0);
+    EXPECT_EQ(fileBytes(nearLimit), nearLimit0);
 }
 
 TEST_F(TagAttribCli, AttributesRoundTrip)

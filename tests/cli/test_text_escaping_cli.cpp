@@ -44,15 +44,12 @@ const std::vector<TextCase> &textCases()
     return cases;
 }
 
-class TextEscapingCli : public ::testing::Test
+class TextEscapingCli : public CliCatalogueTest
 {
 protected:
     void SetUp() override
     {
-        catalogue = dir.filePath(QStringLiteral("Trakola.mdb"));
-        ASSERT_TRUE(
-            QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/Trakola.mdb"), catalogue));
-        QFile::setPermissions(catalogue, QFile::ReadOwner | QFile::WriteOwner);
+        CliCatalogueTest::SetUp();
         // One row per case, in the order of the cases: the text as Titre, a plain Artiste after it.
         CatalogueStore store;
         ASSERT_TRUE(store.open(catalogue)) << qPrintable(store.errorText());
@@ -64,18 +61,7 @@ protected:
             ASSERT_GT(store.insertRecord(values), 0) << qPrintable(store.errorText());
         }
     }
-
-    QTemporaryDir dir;
-    QString catalogue;
 };
-
-QList<QByteArray> lines(const QByteArray &out)
-{
-    QList<QByteArray> l = out.split('\n');
-    if (!l.isEmpty() && l.last().isEmpty())
-        l.removeLast();
-    return l;
-}
 
 } // namespace
 
@@ -89,7 +75,7 @@ TEST_F(TextEscapingCli, ListAndSearchWriteEachTextOnItsOwnLineAndAsValidJson)
         SCOPED_TRACE(source.first().toStdString());
         const CliRun tsv = runCli(source);
         ASSERT_EQ(tsv.exitCode, 0) << tsv.err.constData();
-        const QList<QByteArray> rows = lines(tsv.out);
+        const QList<QByteArray> rows = outputLines(tsv.out);
         ASSERT_EQ(rows.size(), qsizetype(textCases().size()));
 
         const CliRun json = runCli(source + QStringList{"--json"});
