@@ -27,19 +27,62 @@ void appendFolded(QStringView s, std::vector<char32_t> &out)
         out.push_back(fold(char32_t(c)));
 }
 
-// UTF-8 to folded code points; malformed bytes become U+FFFD. Plain ASCII (most catalogue texts)
-// needs neither decoding nor composition.
+// UTF-8 to folded code points; malformed bytes become U+FFFD. A text whose code points are all
+// below U+0300 (ASCII, Latin-1, the Latin extensions: nearly every catalogue text) is already in
+// composed form, since composing needs a combining mark, and those start at U+0300: only a text
+// with a code point from there on goes through Qt's composition.
 void decodeFolded(std::string_view s, std::vector<char32_t> &out)
 {
     out.clear();
     out.reserve(s.size());
-    for (const char c : s) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
+    const auto *p = reinterpret_cast<const unsigned char *>(s.data());
+    const auto *end = p + s.size();
+    while (p < end) {
+        const unsigned char b = *p;
+        char32_t c;
+        int extra;
+        if (b < 0x80) {
+            out.push_back(fold(b));
+            ++p;
+            continue;
+        } else if ((b & 0xe0) == 0xc0) {
+            c = b & 0x1f;
+            extra = 1;
+        } else if ((b & 0xf0) == 0xe0) {
+            c = b & 0x0f;
+            extra = 2;
+        } else if ((b & 0xf8) == 0xf0) {
+            c = b & 0x07;
+            extra = 3;
+        } else {
+            out.push_back(0xfffd);
+            ++p;
+            continue;
+        }
+        if (end - p < extra + 1) {
+            out.push_back(0xfffd);
+            break;
+        }
+        bool ok = true;
+        for (int i = 1; i <= extra; ++i) {
+            if ((p[i] & 0xc0) != 0x80) {
+                ok = false;
+                break;
+            }
+            c = (c << 6) | (p[i] & 0x3f);
+        }
+        if (!ok) {
+            out.push_back(0xfffd);
+            ++p;
+            continue;
+        }
+        if (c >= 0x300) {
             out.clear();
             appendFolded(QString::fromUtf8(s.data(), qsizetype(s.size())), out);
             return;
         }
-        out.push_back(fold(static_cast<unsigned char>(c)));
+        out.push_back(fold(c));
+        p += extra + 1;
     }
 }
 
