@@ -126,6 +126,8 @@ TagWriteResult writeId3v1(const QString &path, const Id3v1Tag &tag)
     if (!now || !S_ISREG(now->st_mode))
         return TagWriteResult::Failed;
     const qint64 length = qint64(now->st_size);
+    if (length < kBlock)
+        return TagWriteResult::Failed; // not an MP3 file: too short to hold a tag block
     const QByteArray old = length >= kBlock ? readExactly(fd.get(), length - kBlock, kBlock) : QByteArray();
     if (old.startsWith("TAG")) {
         // Over the old tag block; on failure the old bytes go back.

@@ -27,7 +27,8 @@ std::optional<Id3v1Tag> readId3v1(const QString &path);
 
 enum class TagWriteResult { Written, ReadOnly, Failed };
 // Writes the tag over the file's tag block, or appends a new block when the file has none; the audio
-// data is never overwritten, and a failed write leaves the file as it was.
+// data is never overwritten, and a failed write leaves the file as it was. A file shorter than a
+// tag block (0 to 127 bytes) is no MP3 file: it is left alone (Failed).
 // ReadOnly: the file's write permission bits are all off (the program's read-only attribute, which
 // holds even for the superuser), or opening it for writing is refused.
 TagWriteResult writeId3v1(const QString &path, const Id3v1Tag &tag);

@@ -211,7 +211,7 @@ TEST_F(Id3v1Write, AppendsABlockWhenTheFileHasNone)
         const char *name;
         QByteArray content;
     };
-    const Case cases[] = {{"audio", audio(10000)}, {"tiny", audio(100)}, {"empty", QByteArray()},
+    const Case cases[] = {{"audio", audio(10000)}, {"one block long", audio(128)},
                           {"lowercase tag", audio(1000) + QByteArray("tag") + QByteArray(125, 'x')}};
     for (const Case &c : cases) {
         ASSERT_TRUE(writeBytes(path("b.mp3"), c.content));
@@ -261,6 +261,15 @@ TEST_F(Id3v1Write, RefusedByPermissionsForThisUser)
     EXPECT_EQ(result, 0) << "1: not reported read-only; 2: write-only file not refused";
     EXPECT_EQ(readBytes(path("other.mp3")), before);
     EXPECT_EQ(readBytes(path("wo.mp3")), before);
+}
+
+TEST_F(Id3v1Write, FilesShorterThanABlockAreLeftAlone)
+{
+    for (const QByteArray &content : {QByteArray(), audio(1), audio(100), audio(127)}) {
+        ASSERT_TRUE(writeBytes(path("court.mp3"), content));
+        EXPECT_EQ(writeId3v1(path("court.mp3"), sampleTag()), TagWriteResult::Failed) << content.size();
+        EXPECT_EQ(readBytes(path("court.mp3")), content) << content.size();
+    }
 }
 
 TEST_F(Id3v1Write, ThingsThatAreNotFilesFail)
