@@ -1,5 +1,7 @@
 #include "TextOrder.h"
 
+#include "Collation.h"
+
 #include <QCollatorSortKey>
 #include <QHash>
 
@@ -8,8 +10,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
-TextOrder::TextOrder(const QLocale &locale) : m_collator(locale)
+TextOrder::TextOrder(const QLocale &requested) : m_collator(Collation::localeFor(requested))
 {
+    const QLocale locale = m_collator.locale();
     m_collator.setCaseSensitivity(Qt::CaseInsensitive);
     m_collator.setNumericMode(false);
     m_collator.setIgnorePunctuation(false);

@@ -18,6 +18,7 @@
 
 class TextOrder {
 public:
+    // The locale's collation; the C/POSIX locale, which has none, orders as French.
     explicit TextOrder(const QLocale &locale = QLocale());
 
     // Compares two texts under this order (-1, 0, 1); a null text comes before every other.

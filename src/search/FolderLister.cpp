@@ -1,4 +1,6 @@
 #include "FolderLister.h"
+
+#include "Collation.h"
 #include "PathCodec.h"
 
 #include "PosixFile.h"
@@ -44,16 +46,7 @@ bool endsWithAscii(const char *name, size_t len, const QByteArray &lowerSuffix)
 }
 } // namespace
 
-namespace {
-// The collation of the user's locale; the "C" locale has none, the language-neutral one stands in.
-QLocale collationLocale()
-{
-    const QLocale l;
-    return l.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : l;
-}
-} // namespace
-
-FolderLister::FolderLister(const QString &pattern) : m_collator(collationLocale())
+FolderLister::FolderLister(const QString &pattern) : m_collator(Collation::localeFor())
 {
     m_collator.setCaseSensitivity(Qt::CaseInsensitive);
     m_collator.setNumericMode(true);

@@ -184,3 +184,24 @@ TEST(TextOrder, LongSharedBeginnings)
             other[i] = "/home/moi/音楽/" + other[i];
     check(other, nulls, "paths with a character of another script");
 }
+
+// Under the C/POSIX locale, which has no collation, texts follow French collation; a real locale
+// keeps its own (Swedish puts Ö after Z).
+TEST(TextOrderLocales, TheCLocaleOrdersAsFrenchARealLocaleAsItself)
+{
+    struct Case {
+        QLocale locale;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {QLocale::c(), {"Émile", "Öster", "zoé", "Zorro"}},
+        {QLocale(QLocale::French, QLocale::France), {"Émile", "Öster", "zoé", "Zorro"}},
+        {QLocale(QLocale::Swedish, QLocale::Sweden), {"Émile", "zoé", "Zorro", "Öster"}},
+    };
+    for (const Case &c : cases) {
+        QStringList texts = {"zoé", "Zorro", "Öster", "Émile"};
+        TextOrder order(c.locale);
+        std::sort(texts.begin(), texts.end(), [&](const QString &a, const QString &b) { return order.compare(a, b) < 0; });
+        EXPECT_EQ(texts, c.expected) << qPrintable(c.locale.name());
+    }
+}

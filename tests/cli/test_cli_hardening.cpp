@@ -207,3 +207,20 @@ TEST_F(CliHardening, FoldersBeyondTheSystemsPathLimitAreReportedNotSilentlyLeftO
     // QTemporaryDir removes by full paths, which cannot reach the deepest levels: rm can.
     QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), root});
 }
+
+TEST_F(CliHardening, UnderTheCLocaleTextsSortAsFrench)
+{
+    SqlProbe(catalogue).exec(QStringLiteral("INSERT INTO ListeMP3 (Artiste) VALUES ('zoé'), ('Émile'), ('Zorro'), ('eric')"));
+    for (const QString &locale : {QStringLiteral("C"), QStringLiteral("POSIX"), QStringLiteral("fr_FR.UTF-8")}) {
+        CliSetup setup;
+        setup.locale = locale;
+        const CliRun r = runCli({QStringLiteral("list"), QStringLiteral("--catalogue"), catalogue, QStringLiteral("--sort"),
+                                 QStringLiteral("Artiste")},
+                                setup);
+        ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+        QStringList artists;
+        for (const QByteArray &row : outputLines(r.out))
+            artists << QString::fromUtf8(row.split('\t').value(2));
+        EXPECT_EQ(artists, (QStringList{"Émile", "eric", "zoé", "Zorro"})) << qPrintable(locale);
+    }
+}
