@@ -7,6 +7,7 @@
 #include "AppContext.h"
 #include "ApplicationLook.h"
 #include "Messages.h"
+#include "QtTranslations.h"
 #include "SingleInstance.h"
 #include "frmMain.h"
 
@@ -39,6 +40,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(TRAKOLA_VERSION));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/trakola.svg")));
     ApplicationLook::apply(app);
+    QtTranslations::installFrench(app); // Qt's own dialogs and menus in French too
     if (qEnvironmentVariableIsSet("TRAKOLA_AUTO_ANSWER"))
         answerBoxesOnStandardError();
 
