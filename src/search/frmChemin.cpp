@@ -73,6 +73,10 @@ frmChemin::frmChemin(SearchTarget &target, RecentFolders &recent, QWidget *paren
     // hidden) must not keep it running.
     connect(qApp, &QGuiApplication::lastWindowClosed, this, &frmChemin::abandonSearch);
 
+    // The sub-folder box may take the free space up to the search button, so that its caption keeps
+    // the window's own font.
+    ui->CheckSD->resize(std::min(ui->CheckSD->sizeHint().width(), ui->btnRech->x() - ui->CheckSD->x() - 4),
+                        ui->CheckSD->height());
     for (QAbstractButton *b : findChildren<QAbstractButton *>())
         fitCaption(b);
     loadPlaces();

@@ -5,6 +5,7 @@
 #include "SearchFixture.h"
 #include "frmChemin.h"
 
+#include <QFontInfo>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -120,7 +121,15 @@ TEST_F(FrmCheminTest, ControlsAndLayout)
     for (const Case &c : cases) {
         QWidget *wd = child<QWidget>(w, c.name);
         ASSERT_NE(wd, nullptr);
-        EXPECT_EQ(wd->geometry(), c.geometry) << c.name;
+        if (qstrcmp(c.name, "CheckSD") == 0) {
+            // Drawn 145 wide, it may take the free space up to the search button for its caption.
+            EXPECT_EQ(wd->geometry().topLeft(), c.geometry.topLeft());
+            EXPECT_EQ(wd->height(), c.geometry.height());
+            EXPECT_GE(wd->width(), c.geometry.width());
+            EXPECT_LE(wd->geometry().right(), 192 - 4);
+        } else {
+            EXPECT_EQ(wd->geometry(), c.geometry) << c.name;
+        }
         EXPECT_EQ(wd->toolTip(), QString::fromUtf8(c.toolTip)) << c.name;
         if (!c.text)
             continue;
@@ -136,6 +145,9 @@ TEST_F(FrmCheminTest, ControlsAndLayout)
     // Every caption fits its control at the drawn geometry.
     for (QAbstractButton *b : w.findChildren<QAbstractButton *>())
         EXPECT_LE(b->sizeHint().width(), b->width()) << b->objectName().toStdString();
+    // ...and the sub-folder box keeps the window's own font, as every other caption.
+    EXPECT_EQ(QFontInfo(child<QCheckBox>(w, "CheckSD")->font()).pixelSize(), QFontInfo(w.font()).pixelSize());
+    EXPECT_EQ(child<QCheckBox>(w, "CheckSD")->font().stretch(), w.font().stretch());
     EXPECT_TRUE(child<QCheckBox>(w, "CheckSD")->isChecked());
     EXPECT_TRUE(child<QLineEdit>(w, "TxtShearch")->isReadOnly());
     EXPECT_EQ(child<QLabel>(w, "lblInfo")->palette().color(QPalette::WindowText), QColor(Qt::red));
