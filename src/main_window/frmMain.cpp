@@ -6,6 +6,7 @@
 #include "Genres.h"
 #include "HoverHelp.h"
 #include "PanelTexts.h"
+#include "PathCodec.h"
 #include "Messages.h"
 #include "RecentFolders.h"
 #include "ResultListModel.h"
@@ -381,8 +382,10 @@ void frmMain::showCurrentEntry()
     const PanelTexts texts = panelTextsFor(path, mp3(), QLocale());
     // A new path resets every field; the texts of this file then fill them (applyTexts writes every
     // field the reset touches, so the two happen as one).
-    if (ui->lblNom->text() != path)
+    if (ui->lblNom->text() != path) {
         ui->lblNom->setText(path);
+        ui->lblNom->setToolTip(PathCodec::displayed(path));
+    }
     chckget(path);
     applyTexts(texts);
     emit currentEntryShown(i);
@@ -393,6 +396,7 @@ void frmMain::setCurrentPath(const QString &path)
     if (ui->lblNom->text() == path)
         return;
     ui->lblNom->setText(path);
+    ui->lblNom->setToolTip(PathCodec::displayed(path));
     resetDetails();
 }
 

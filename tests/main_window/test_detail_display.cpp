@@ -2,6 +2,7 @@
 // on real files built for the test.
 
 #include "MainWindowFixture.h"
+#include "PathLabel.h"
 
 #include "FileAttributes.h"
 #include "PanelTexts.h"
@@ -193,7 +194,10 @@ TEST_F(DetailDisplay, PathThatLooksLikeMarkupIsShownAsWritten)
         const QString path = music() + name;
         ASSERT_EQ(w->currentPath(), path);
         ASSERT_NE(drawn(path, Qt::PlainText), drawn(path, Qt::RichText)) << "the name must read differently as markup";
-        EXPECT_EQ(ui->lblNom->grab().toImage(), drawn(path, Qt::PlainText));
+        // The label paints exactly the path's characters (shortened only when too wide), never markup.
+        EXPECT_TRUE(static_cast<PathLabel *>(ui->lblNom)->shownText().endsWith(name))
+            << qPrintable(static_cast<PathLabel *>(ui->lblNom)->shownText());
+        EXPECT_NE(ui->lblNom->grab().toImage(), drawn(path, Qt::RichText));
     }
 }
 

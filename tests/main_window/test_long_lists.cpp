@@ -4,6 +4,8 @@
 // search ended).
 #include "MainWindowFixture.h"
 
+#include "PathLabel.h"
+
 #include <QListView>
 #include <QStyledItemDelegate>
 #include <QTest>
@@ -48,4 +50,20 @@ TEST_F(LongLists, TheResultListsShowTheirRowsWhileTheyGrowWithoutMeasuringThemAg
         EXPECT_EQ(list->model()->rowCount(), rows) << qPrintable(list->objectName());
         EXPECT_LT(delegate->measured, rows) << qPrintable(list->objectName());
     }
+}
+
+TEST_F(LongLists, ALongPathShowsOnOneLineEndingWithItsFileName)
+{
+    const QString folder = QStringLiteral("/home/utilisateur/Musique/") + QStringLiteral("un dossier au nom long/").repeated(6);
+    const QString name = QStringLiteral("14 - La chanson dont on veut lire le titre.mp3");
+    w->addFiles({name}, folder);
+    w->selectFile(0);
+    auto *label = static_cast<PathLabel *>(ui->lblNom);
+    EXPECT_EQ(label->text(), folder + name); // the program reads the current file from it
+    EXPECT_EQ(label->toolTip(), folder + name);
+    const QString shown = label->shownText();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << qPrintable(shown); // shortened in the middle
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("/home/"))) << qPrintable(shown);
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("lire le titre.mp3"))) << qPrintable(shown);
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width());
 }
