@@ -3,8 +3,8 @@
 #include "EventLoopYield.h"
 #include "Messages.h"
 #include "ResultListModel.h"
+#include "Trash.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace ListCommands {
@@ -55,7 +55,7 @@ bool trashWithConfirmation(QWidget *parent, const QString &path)
                        QStringLiteral("Supprimer le fichier"));
     if (answer != Messages::Answer::Yes)
         return false;
-    QFile::moveToTrash(path);
+    Trash::moveToTrash(path);
     // What counts is whether the file is gone, whatever the trash answered (a file that vanished
     // meanwhile leaves the list too).
     if (!QFileInfo::exists(path))
