@@ -344,12 +344,15 @@ int frmMain::currentIndex() const
 
 QList<int> frmMain::selectedIndexes() const
 {
+    // Read from the selection's ranges: QItemSelectionModel::selectedRows() checks every row
+    // against every range, minutes for 50,000 entries selected one by one.
     QList<int> rows;
-    const auto selected = ui->File1->selectionModel()->selectedRows();
-    rows.reserve(selected.size());
-    for (const QModelIndex &index : selected)
-        rows.append(index.row());
+    for (const QItemSelectionRange &range : ui->File1->selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.append(row);
+    }
     std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
 
