@@ -45,6 +45,42 @@ void ResultListModel::removeAt(int row)
     endRemoveRows();
 }
 
+void ResultListModel::removeRange(int first, int last)
+{
+    first = qMax(first, 0);
+    last = qMin(last, count() - 1);
+    if (first > last)
+        return;
+    beginRemoveRows({}, first, last);
+    m_texts.remove(first, last - first + 1);
+    m_folders.remove(first, last - first + 1);
+    endRemoveRows();
+}
+
+void ResultListModel::removeSorted(const QList<int> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    beginResetModel();
+    // Every kept row moves down once to its final place.
+    int kept = 0;
+    qsizetype next = 0; // next row of rows to drop
+    for (int row = 0; row < count(); ++row) {
+        if (next < rows.size() && rows[next] == row) {
+            ++next;
+            continue;
+        }
+        if (kept != row) {
+            m_texts[kept] = std::move(m_texts[row]);
+            m_folders[kept] = std::move(m_folders[row]);
+        }
+        ++kept;
+    }
+    m_texts.resize(kept);
+    m_folders.resize(kept);
+    endResetModel();
+}
+
 void ResultListModel::clear()
 {
     if (m_texts.isEmpty())

@@ -24,6 +24,11 @@ public:
     // Appends every text with the same folder (one folder's files).
     void appendBatch(const QStringList &texts, const QString &folder = QString());
     void removeAt(int row);
+    // Removes rows first..last (clamped to the list) in one step.
+    void removeRange(int first, int last);
+    // Removes the given rows (ascending, no repeats) in one pass over the list; the views are told
+    // by a reset, so they drop their selection and current entry.
+    void removeSorted(const QList<int> &rows);
     void clear();
 
 private:

@@ -12,7 +12,13 @@
 #include "ResultListModel.h"
 #include "SidePanels.h"
 #include "clsMP3.h"
+#include "Desktop.h"
 #include "FileAttributes.h"
+#include "ListCommands.h"
+#include "ListTotals.h"
+#include "EventLoopYield.h"
+#include "Player.h"
+#include "SavedList.h"
 #include "AttributeRule.h"
 #include "TagEditing.h"
 #include "frmAbout.h"
@@ -216,6 +222,21 @@ void frmMain::connectCommands()
     connect(ui->mnuAssist, &QAction::triggered, this, &frmMain::showAssistant);
     connect(ui->mnuabout, &QAction::triggered, this, &frmMain::showAbout);
 
+    // List commands.
+    connect(ui->btnEfface, &QAbstractButton::clicked, this, &frmMain::removeSelectedEntries);
+    connect(ui->mnuEfface, &QAction::triggered, this, &frmMain::removeSelectedEntries);
+    connect(ui->mnucEffacer, &QAction::triggered, this, &frmMain::removeSelectedEntries);
+    connect(ui->mnuefflist, &QAction::triggered, this, &frmMain::clearLists);
+    connect(ui->mnuSupprFich, &QAction::triggered, this, &frmMain::deleteCurrentFile);
+    connect(ui->mnucSupprFich, &QAction::triggered, this, &frmMain::deleteCurrentFile);
+    connect(ui->mnuAtteindre, &QAction::triggered, this, &frmMain::openCurrentFolder);
+    connect(ui->btnSaveAs, &QAbstractButton::clicked, this, &frmMain::saveList);
+    connect(ui->mnusavelist, &QAction::triggered, this, &frmMain::saveList);
+    connect(ui->mnuCalTaille, &QAction::triggered, this, &frmMain::showTotals);
+    connect(ui->btnLecture, &QAbstractButton::clicked, this, &frmMain::playCurrent);
+    connect(ui->mnucLire, &QAction::triggered, this, &frmMain::playCurrent);
+    connect(ui->File1, &QAbstractItemView::doubleClicked, this, &frmMain::playCurrent);
+
     // Recent folders.
     QAction *recent[] = {ui->mnuRecent1, ui->mnuRecent2, ui->mnuRecent3, ui->mnuRecent4, ui->mnuRecent5};
     for (int k = 0; k < RecentFolders::Count; ++k)
@@ -324,12 +345,15 @@ int frmMain::currentIndex() const
 
 QList<int> frmMain::selectedIndexes() const
 {
+    // Read from the selection's ranges: QItemSelectionModel::selectedRows() checks every row
+    // against every range, minutes for 50,000 entries selected one by one.
     QList<int> rows;
-    const auto selected = ui->File1->selectionModel()->selectedRows();
-    rows.reserve(selected.size());
-    for (const QModelIndex &index : selected)
-        rows.append(index.row());
+    for (const QItemSelectionRange &range : ui->File1->selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.append(row);
+    }
     std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
 
@@ -376,10 +400,12 @@ void frmMain::showCurrentEntry()
     const QString path = fullPathAt(i);
     if (path.isEmpty()) {
         setCurrentPath(QString());
+        m_shownLength = 0;
         emit currentEntryShown(-1);
         return;
     }
     const PanelTexts texts = panelTextsFor(path, mp3(), QLocale());
+    m_shownLength = texts.fileLength;
     // A new path resets every field; the texts of this file then fill them (applyTexts writes every
     // field the reset touches, so the two happen as one).
     if (ui->lblNom->text() != path) {
@@ -555,6 +581,107 @@ void frmMain::updateTag()
     TagEditing::update(this, fullPathAt(currentIndex()),
                        TagEditing::tagFromEditor({ui->txtTitre, ui->txtArtiste, ui->txtAlbum, ui->txtAnnee,
                                                   ui->txtCommentaire, ui->genre}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// List commands
+
+void frmMain::removeSelectedEntries()
+{
+    if (m_files->count() == 0 || m_listCommandRunning)
+        return;
+    m_listCommandRunning = true;
+    const QList<int> rows = selectedIndexes();
+    // No entry is current any more: the current file empties now, not once per removed run.
+    ui->File1->selectionModel()->clearCurrentIndex();
+    ListCommands::removeRows(*m_files, rows);
+    setFileCaption(ListCommands::fileCountCaption(m_files->count()));
+    setCurrentPath(QString());
+    m_listCommandRunning = false;
+}
+
+void frmMain::clearLists()
+{
+    clearResults();
+    setAssistantStep(1);
+    setFolderCaption(IdleFolderCaption);
+    setFileCaption(IdleFileCaption);
+}
+
+void frmMain::deleteCurrentFile()
+{
+    const QString path = currentPath();
+    if (path.isEmpty() || m_listCommandRunning)
+        return;
+    if (!ListCommands::trashWithConfirmation(this, path))
+        return;
+    // The entry shown in lblNom is the current one, unless the lists changed while the user answered.
+    int i = currentIndex();
+    if (fullPathAt(i) != path) {
+        i = -1;
+        for (int k = 0; k < m_files->count() && i < 0; ++k) {
+            if (fullPathAt(k) == path)
+                i = k;
+        }
+    }
+    removeFileAt(i);
+    setCurrentPath(QString());
+    setFileCaption(ListCommands::fileCountCaption(m_files->count()));
+}
+
+void frmMain::openCurrentFolder()
+{
+    const QString folder = folderOfFile(currentIndex());
+    if (!folder.isEmpty())
+        Desktop::openFolder(folder);
+}
+
+void frmMain::saveList()
+{
+    SavedList::saveAs(this, m_files->texts());
+}
+
+void frmMain::showTotals()
+{
+    if (m_listCommandRunning)
+        return;
+    m_listCommandRunning = true;
+    // Each entry is shown as a click shows it (the header analysis gives its duration); the window
+    // repaints now and then, user input waits until the message.
+    ListTotals totals;
+    EventLoopYield pause(15);
+    for (int i = 0; i < m_files->count(); ++i) {
+        selectFile(i);
+        totals.add(m_shownLength, mp3().seconds());
+        pause.yield();
+    }
+    m_listCommandRunning = false;
+    Messages::show(this, totals.message(), Messages::Icon::Information, Messages::Buttons::Ok,
+                   QStringLiteral("Durée totale"));
+}
+
+Player &frmMain::player()
+{
+    if (!m_player) {
+        m_player = new Player(this);
+        connect(m_player, &Player::failed, this, [this](const QString &path) {
+            Messages::show(this, QStringLiteral("Impossible de lire le fichier ") + path, Messages::Icon::Critical,
+                           Messages::Buttons::Ok, QStringLiteral("Erreur de lecture"));
+        });
+    }
+    return *m_player;
+}
+
+void frmMain::playCurrent()
+{
+    const QString path = currentPath();
+    if (path.isEmpty())
+        return;
+    const int i = currentIndex();
+    Player &p = player();
+    p.setTitle(Player::titleFor(fileNameAt(i), i, m_files->count()));
+    p.setTitleScrolling(true);
+    p.play(path);
 }
 
 void frmMain::quitProgram()

@@ -17,6 +17,7 @@
 
 class AppContext;
 class HoverHelp;
+class Player;
 class clsMP3;
 class frmChemin;
 class QCheckBox;
@@ -88,6 +89,25 @@ public:
     SidePanels *sidePanels() const { return m_panels; }
     HoverHelp *hoverHelp() const { return m_hover; }
 
+    // --- List commands
+    // "Effacer": removes the selected entries of File1 and File2; the current file is emptied.
+    void removeSelectedEntries();
+    // "Effacer les listes": empties the three lists; the assistant goes back to step 1.
+    void clearLists();
+    // "Supprimer le fichier": moves the current file to the trash after the user's yes; the entry
+    // leaves the lists only when the file is gone.
+    void deleteCurrentFile();
+    // "Atteindre le dossier...": opens the current entry's folder in the desktop's file manager.
+    void openCurrentFolder();
+    // "Enregistrer sous": writes the names of File1 into a text file the user chooses.
+    void saveList();
+    // "Calculer la taille et la durée totale": shows every entry in turn and the totals.
+    void showTotals();
+    // "Lecture": loads the current file into the player and starts it; a failure is reported.
+    void playCurrent();
+    // The player (created on first use).
+    Player &player();
+
     // --- The folder search
     // True while a search window fills the lists (a shown one, or a hidden one from a recent folder).
     bool isSearching() const;
@@ -130,6 +150,9 @@ private:
     SidePanels *m_panels = nullptr;
     HoverHelp *m_hover = nullptr;
     clsMP3 *m_mp3 = nullptr;
+    Player *m_player = nullptr;
+    qint64 m_shownLength = 0; // file length the detail display read last (0: none, unreadable)
+    bool m_listCommandRunning = false; // a removal or the totals walk the list
     QStringList m_listAleatoire;
     QStringList m_matrix;
     QString m_catalogueFile;

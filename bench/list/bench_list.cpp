@@ -1,0 +1,137 @@
+// trakola-bench-list CORPUS_DIR [--runs R] [--entries N]
+//
+// Drives the real main window (offscreen, shown) and prints, best of R runs:
+//   totals_ms  : "Calculer la taille et la durée totale" over every file of corpus-files.txt, from the
+//                menu item to the message (each entry shown in turn, as the command does);
+//   paints     : how many times the file list repainted during one totals run;
+//   remove_ms  : "Effacer" with every other entry of a list of N names selected (N / 2 removed).
+
+#include "AppContext.h"
+#include "Messages.h"
+#include "SidePanels.h"
+#include "frmMain.h"
+#include "frmMainForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QItemSelection>
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir programDir;
+    qputenv("TRAKOLA_DIR", programDir.path().toUtf8());
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: trakola-bench-list CORPUS_DIR [--runs R] [--entries N]\n");
+        return 2;
+    }
+    const QDir corpus(args.at(1));
+    int runs = 5, entries = 100000;
+    for (int i = 2; i + 1 < args.size(); i += 2) {
+        if (args.at(i) == QLatin1String("--runs"))
+            runs = args.at(i + 1).toInt();
+        else if (args.at(i) == QLatin1String("--entries"))
+            entries = args.at(i + 1).toInt();
+    }
+    QFile listFile(corpus.filePath(QStringLiteral("corpus-files.txt")));
+    if (!listFile.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "corpus-files.txt introuvable dans %s\n", qPrintable(corpus.path()));
+        return 1;
+    }
+    QStringList paths;
+    while (!listFile.atEnd()) {
+        const QString rel = QString::fromUtf8(listFile.readLine()).trimmed();
+        if (!rel.isEmpty())
+            paths << QDir::cleanPath(corpus.absoluteFilePath(rel));
+    }
+
+    AppContext context;
+    frmMain w(context);
+    w.sidePanels()->setStepPause(0);
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w))
+        return 1;
+    Ui::frmMain *ui = w.form();
+    QString message;
+    Messages::setHandler([&](const Messages::Box &box) {
+        message = box.text;
+        return Messages::Answer::Ok;
+    });
+
+    // Totals over the corpus, listed as a search lists it.
+    for (const QString &p : paths) {
+        const QFileInfo fi(p);
+        w.addFiles({fi.fileName()}, fi.absolutePath() + QLatin1Char('/'));
+    }
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    ui->File1->viewport()->installEventFilter(&counter);
+    double bestTotals = 1e30;
+    int paints = 0;
+    for (int r = 0; r < runs + 1; ++r) { // the first run warms the caches
+        counter.paints = 0;
+        QElapsedTimer t;
+        t.start();
+        ui->mnuCalTaille->trigger();
+        const double ms = t.nsecsElapsed() / 1e6;
+        if (r > 0)
+            bestTotals = std::min(bestTotals, ms);
+        paints = counter.paints;
+    }
+    std::printf("files %d\ntotals_ms %.1f\npaints %d\nmessage %s\n", w.fileCount(), bestTotals, paints,
+                qPrintable(QString(message).replace(QStringLiteral("\r\n"), QStringLiteral(" | "))));
+
+    // Removal of every other entry of a long list.
+    double bestRemove = 1e30;
+    QStringList names;
+    for (int i = 0; i < entries; ++i)
+        names << QStringLiteral("titre %1.mp3").arg(i);
+    for (int r = 0; r < runs; ++r) {
+        w.clearResults();
+        w.addFiles(names, QStringLiteral("/dossier/"));
+        QItemSelection selection;
+        for (int i = 0; i < entries; i += 2)
+            selection.select(ui->File1->model()->index(i, 0), ui->File1->model()->index(i, 0));
+        ui->File1->selectionModel()->select(selection, QItemSelectionModel::Select);
+        QCoreApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        ui->btnEfface->click();
+        QCoreApplication::processEvents(); // the repaint of the shorter list
+        bestRemove = std::min(bestRemove, t.nsecsElapsed() / 1e6);
+        if (w.fileCount() != entries / 2)
+            return 1;
+    }
+    std::printf("entries %d\nremoved %d\nremove_ms %.1f\n", entries, entries - entries / 2, bestRemove);
+    Messages::setHandler({});
+    return 0;
+}

@@ -1,0 +1,16 @@
+#include "EventLoopYield.h"
+
+#include <QCoreApplication>
+
+EventLoopYield::EventLoopYield(int intervalMs) : m_intervalMs(intervalMs)
+{
+    m_clock.start();
+}
+
+void EventLoopYield::yield()
+{
+    if (m_clock.elapsed() < m_intervalMs)
+        return;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_clock.restart();
+}
