@@ -2,9 +2,9 @@
 
 #include "FileDialogs.h"
 #include "Messages.h"
+#include "WholeFileWriter.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace SavedList {
 
@@ -20,17 +20,15 @@ QByteArray contents(const QStringList &names)
 
 bool write(const QString &path, const QStringList &names, QString *errorText)
 {
-    const QByteArray bytes = contents(names);
-    QSaveFile f(path);
-    // No direct write when the folder refuses the temporary file: the old file stays whole.
-    f.setDirectWriteFallback(false);
-    if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit())
+    // Through a temporary file and a rename: an existing file is never left half written.
+    QString reason;
+    if (WholeFileWriter::replace(path, contents(names), &reason))
         return true;
     if (errorText) {
         *errorText = QStringLiteral("Impossible d'enregistrer la liste dans le fichier « %1 ».\r\n"
                                     "Vérifiez que le dossier existe, qu'il est accessible en écriture "
                                     "et que le disque n'est pas plein.\r\n(%2)")
-                         .arg(QDir::toNativeSeparators(path), f.errorString());
+                         .arg(QDir::toNativeSeparators(path), reason);
     }
     return false;
 }
