@@ -441,7 +441,10 @@ void frmBase::layOut()
         return;
     const QSize outer = frameGeometry().size() * TwipsPerPixel;
     const Layout l = layoutFor(outer);
-    if (l.outer != outer) {
+    // Only a window the user sizes snaps back (a maximised one has the screen's size, a hidden one
+    // is sized again when it shows).
+    const bool userSized = isVisible() && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+    if (l.outer != outer && userSized) {
         // Below the smallest size: back to it (the next resize event places the controls).
         const QSize missing = l.outer - outer;
         resize(size() + QSize(int(std::ceil(missing.width() / TwipsPerPixel)),

@@ -9,7 +9,7 @@
 #include "RecordSet.h"
 #include "TempCatalogue.h"
 #include "frmBase.h"
-#include "ui_frmBase.h"
+#include "frmBaseForm.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -25,12 +25,9 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        if (withCatalogue())
-            ASSERT_FALSE(copyEmptyCatalogue(dir).isEmpty());
+        ASSERT_FALSE(copyEmptyCatalogue(dir).isEmpty());
         w->show();
     }
-
-    virtual bool withCatalogue() const { return true; }
 
     RecordSet &rs() { return context->dataE1().rsListeMP3(); }
 
@@ -39,8 +36,10 @@ protected:
     {
         QTest::mouseClick(ui->btnBase, Qt::LeftButton);
         base = w->findChild<frmBase *>();
-        if (base)
+        if (base) {
             bui = base->form();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(base));
+        }
         return base;
     }
 

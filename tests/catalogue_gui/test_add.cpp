@@ -47,7 +47,7 @@ TEST_F(AddSearchResult, OneFileAddsOneRowWithoutProgressOrAssistant)
     ASSERT_NE(openBase(), nullptr);
     QString shownDate;
     QStringList counters;
-    connect(base, &frmBase::counterTextChanged, base, [&](const QString &t) { counters.append(t); });
+    QObject::connect(base, &frmBase::counterTextChanged, base, [&](const QString &t) { counters.append(t); });
     addAll([&](QDialog *d) { shownDate = d->findChild<QLineEdit *>("txtNomArchive")->text(); });
     EXPECT_EQ(shownDate, QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
     ASSERT_EQ(rs().RecordCount(), 1);
@@ -70,7 +70,7 @@ TEST_F(AddSearchResult, ThreeFilesCountTheProgressThenTheRows)
     QStringList counters;
     QList<int> maxima;
     bool stopCaption = true;
-    connect(base, &frmBase::counterTextChanged, base, [&](const QString &t) {
+    QObject::connect(base, &frmBase::counterTextChanged, base, [&](const QString &t) {
         counters.append(t);
         maxima.append(bui->ProgressBar1->maximum());
         if (t.startsWith("Ajout"))
@@ -97,7 +97,7 @@ TEST_F(AddSearchResult, StopDuringTheThirdOfTenKeepsTheRowsTaken)
 {
     listFiles(10);
     ASSERT_NE(openBase(), nullptr);
-    connect(base, &frmBase::counterTextChanged, base, [&](const QString &t) {
+    QObject::connect(base, &frmBase::counterTextChanged, base, [&](const QString &t) {
         if (t == progressText(2, 10)) // a click that waits in the queue, as a user's would
             QMetaObject::invokeMethod(bui->btnFermer, "click", Qt::QueuedConnection);
     });
@@ -117,7 +117,7 @@ TEST_F(AddSearchResult, EscapeStopsTheRunAndASecondEscapeCloses)
     listFiles(6);
     ASSERT_NE(openBase(), nullptr);
     QPointer<frmBase> window = base;
-    connect(base, &frmBase::counterTextChanged, base, [&](const QString &t) {
+    QObject::connect(base, &frmBase::counterTextChanged, base, [&](const QString &t) {
         if (t == progressText(1, 6))
             QTimer::singleShot(0, window, [window] { QTest::keyClick(window, Qt::Key_Escape); });
     });
@@ -134,7 +134,7 @@ TEST_F(AddSearchResult, ClosingTheWindowDuringARunStopsItFirst)
     listFiles(6);
     ASSERT_NE(openBase(), nullptr);
     QPointer<frmBase> window = base;
-    connect(base, &frmBase::counterTextChanged, base, [&](const QString &t) {
+    QObject::connect(base, &frmBase::counterTextChanged, base, [&](const QString &t) {
         if (t == progressText(3, 6))
             QTimer::singleShot(0, window, [window] { window->close(); });
     });

@@ -159,11 +159,11 @@ TEST_F(CatalogueWindow, DeleteAllCountsDownRowByRowAndOnlyOnYes)
     QStringList counters;
     QList<int> progress;
     bool panelDisabled = true;
-    connect(base, &frmBase::counterTextChanged, base, [&](const QString &t) {
+    QObject::connect(base, &frmBase::counterTextChanged, base, [&](const QString &t) {
         counters.append(t);
         panelDisabled = panelDisabled && !bui->Frame1->isEnabled();
     });
-    connect(bui->ProgressBar1, &QProgressBar::valueChanged, base, [&](int v) { progress.append(v); });
+    QObject::connect(bui->ProgressBar1, &QProgressBar::valueChanged, base, [&](int v) { progress.append(v); });
     recorder.answerNext(Messages::Answer::Yes);
     bui->mnuSuppTout->trigger();
     EXPECT_EQ(rs().RecordCount(), 0);
@@ -232,7 +232,11 @@ TEST_F(CatalogueWindow, ShrinkingSnapsBackToTheSmallestSizeAndPlacesThePanels)
     ASSERT_NE(openBase(), nullptr);
     base->showNormal();
     base->resize(400, 300);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return base->width() >= 689 && base->height() >= 531; }));
+    // The rule reads the outer size (with the window frame) in twips.
+    const bool snapped = QTest::qWaitFor([&] {
+        return base->frameGeometry().width() * 15 >= 10330 && base->frameGeometry().height() * 15 >= 7960;
+    });
+    ASSERT_TRUE(snapped) << base->width() << "x" << base->height() << " state " << int(base->windowState());
     const int w15 = base->frameGeometry().width() * 15;
     const int h15 = base->frameGeometry().height() * 15;
     EXPECT_NEAR(bui->Frame1->x(), (w15 - 2550) / 15.0, 1);

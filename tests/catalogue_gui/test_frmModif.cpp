@@ -37,6 +37,8 @@ protected:
         } else {
             QTableView *grid = bui->DataGrid1;
             const QRect r = grid->visualRect(grid->model()->index(row, CatalogueFields::Titre));
+            // A double click as the system delivers it: press, release, then the double click.
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
             QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, r.center());
         }
         EXPECT_TRUE(ran);
