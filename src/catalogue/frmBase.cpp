@@ -16,6 +16,8 @@
 #include "frmNomArchive.h"
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -32,6 +34,8 @@ using namespace CatalogueWindowRules;
 
 const QString DefaultHover = QStringLiteral("Trakola - Pointer sur une commande pour obtenir une description");
 constexpr double TwipsPerPixel = 15.0;
+constexpr int FrameMs = 16;      // one frame of a 60 Hz screen
+constexpr int GridFrameMs = 250; // the grid's pace during a batch
 
 int pixels(double twips)
 {
@@ -81,6 +85,15 @@ frmBase::frmBase(AppContext &context, FileListAccess &files, QWidget *mainWindow
     onBar.setColor(QPalette::WindowText, Qt::white);
     ui->lblInfo->setPalette(onBar);
 
+    m_paintDue = new QTimer(this);
+    m_paintDue->setSingleShot(true);
+    connect(m_paintDue, &QTimer::timeout, this,
+            [this] { QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority); });
+    m_sincePaint.start();
+    m_gridPaintDue = new QTimer(this);
+    m_gridPaintDue->setInterval(GridFrameMs);
+    connect(m_gridPaintDue, &QTimer::timeout, this, [this] { ui->DataGrid1->setUpdatesEnabled(true); });
+
     setUpGrid();
     setUpHoverHelp();
     connectCommands();
@@ -109,6 +122,11 @@ void frmBase::setUpGrid()
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers); // rows change in the row editor
     grid->setWordWrap(false);
+    // Cells are drawn without the optional typographic shaping of Latin text (kerning, ligatures),
+    // about half the cost of drawing a cell; scripts that need shaping still get it.
+    QFont cells = grid->font();
+    cells.setStyleStrategy(QFont::PreferNoShaping);
+    grid->setFont(cells);
     grid->setCornerButtonEnabled(false);
     // One height for every row: the view never measures rows, so 100,000 rows scroll at once.
     QHeaderView *rows = grid->verticalHeader();
@@ -157,7 +175,10 @@ void frmBase::showCurrentRow()
                                                                : int(CatalogueFields::Titre);
         const QModelIndex index = m_model->index(row, column);
         selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        grid->scrollTo(index);
+        // While a batch is added the view does not scroll along (every file would repaint the whole
+        // grid); it shows the current row when the batch ends.
+        if (!m_adding)
+            grid->scrollTo(index);
     }
     m_syncingRow = false;
 }
@@ -293,8 +314,13 @@ void frmBase::addAll()
         ui->ProgressBar1->setRange(0, total - 1);
         ui->ProgressBar1->setValue(taken);
     };
+    m_gridPaintDue->start();
     const AddLoop::End end = loop.run(hooks);
     m_adding = false;
+    m_gridPaintDue->stop();
+    ui->DataGrid1->setUpdatesEnabled(true);
+    if (ui->DataGrid1->currentIndex().isValid())
+        ui->DataGrid1->scrollTo(ui->DataGrid1->currentIndex());
     if (end == AddLoop::End::Done) {
         endBatch();
         m_context.setAssistantStep(4);
@@ -416,6 +442,28 @@ void frmBase::closeEvent(QCloseEvent *event)
     if (m_mainWindow)
         m_mainWindow->show();
     event->accept();
+}
+
+bool frmBase::event(QEvent *event)
+{
+    // While a batch is added the texts change for every file, but the window is painted at most
+    // once per screen frame: a paint asked for sooner waits for the frame's end.
+    if (event->type() == QEvent::UpdateRequest) {
+        const qint64 since = m_sincePaint.elapsed();
+        if (m_adding && since < FrameMs) {
+            if (!m_paintDue->isActive())
+                m_paintDue->start(int(FrameMs - since));
+            return true;
+        }
+        m_paintDue->stop();
+        m_sincePaint.restart();
+        const bool handled = QMainWindow::event(event);
+        // The grid, whose rows change with every file, is painted four times a second.
+        if (m_adding)
+            ui->DataGrid1->setUpdatesEnabled(false);
+        return handled;
+    }
+    return QMainWindow::event(event);
 }
 
 void frmBase::keyPressEvent(QKeyEvent *event)

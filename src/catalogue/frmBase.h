@@ -7,6 +7,7 @@
 // Opened without blocking by the main window, which it hides while it is open and shows again
 // when it closes; the record set stays open, with its current row and order, after it closes.
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -18,6 +19,7 @@ class FileListAccess;
 class QModelIndex;
 class RecordSet;
 class RecordSetModel;
+class QTimer;
 class QToolButton;
 namespace Ui {
 class frmBase;
@@ -59,6 +61,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     RecordSet &records() const;
@@ -83,4 +86,7 @@ private:
     bool m_deleting = false;     // "Supprimer tout" runs
     bool m_closeWhenIdle = false;
     bool m_syncingRow = false;
+    QElapsedTimer m_sincePaint; // since the window was last painted
+    QTimer *m_paintDue;         // the paint put off to the end of the frame
+    QTimer *m_gridPaintDue;     // lets the grid paint again during a batch
 };
