@@ -23,6 +23,7 @@
 #include "TagEditing.h"
 #include "frmAbout.h"
 #include "frmAttrib.h"
+#include "frmBase.h"
 #include "frmChemin.h"
 
 #include <QCloseEvent>
@@ -221,6 +222,7 @@ void frmMain::connectCommands()
     connect(ui->btnAssist, &QAbstractButton::clicked, this, &frmMain::showAssistant);
     connect(ui->mnuAssist, &QAction::triggered, this, &frmMain::showAssistant);
     connect(ui->mnuabout, &QAction::triggered, this, &frmMain::showAbout);
+    connect(ui->btnBase, &QAbstractButton::clicked, this, &frmMain::openCatalogue);
 
     // List commands.
     connect(ui->btnEfface, &QAbstractButton::clicked, this, &frmMain::removeSelectedEntries);
@@ -377,6 +379,30 @@ void frmMain::selectFile(int index)
 QString frmMain::currentPath() const
 {
     return ui->lblNom->text();
+}
+
+PanelTexts frmMain::currentPanelTexts() const
+{
+    PanelTexts t;
+    t.tailleFichier = ui->lblTailleFichier->text();
+    t.taille2 = ui->lblTaille2->text();
+    t.duree2 = ui->lblDuree2->text();
+    t.mpg = ui->lblMpg->text();
+    t.bitFrame = ui->lblBitFrame->text();
+    t.hzSon = ui->lblHzSon->text();
+    t.crc2 = ui->lblCrc2->text();
+    t.copyright2 = ui->lblCopyright2->text();
+    t.original2 = ui->lblOriginal2->text();
+    t.emphasis2 = ui->lblEmphasis2->text();
+    t.titre = ui->txtTitre->text();
+    t.artiste = ui->txtArtiste->text();
+    t.album = ui->txtAlbum->text();
+    t.annee = ui->txtAnnee->text();
+    t.commentaire = ui->txtCommentaire->text();
+    t.genreIndex = ui->genre->currentIndex();
+    t.genreText = ui->genre->currentText();
+    t.genreNum = ui->lblGenreNum->text();
+    return t;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -687,6 +713,15 @@ void frmMain::playCurrent()
 void frmMain::quitProgram()
 {
     close();
+}
+
+void frmMain::openCatalogue()
+{
+    if (fileCount() > 0)
+        selectFile(0);
+    // The catalogue window hides this window while it is open and shows it again when it closes;
+    // it reports a catalogue file it cannot use and then does not open.
+    frmBase::showCatalogue(m_context, *this, this);
 }
 
 void frmMain::closeEvent(QCloseEvent *event)

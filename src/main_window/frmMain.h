@@ -55,6 +55,7 @@ public:
     QString fileNameAt(int index) const override; // File1 item
     void selectFile(int index) override;          // makes entry index current and shows it
     QString currentPath() const override;         // caption of lblNom
+    PanelTexts currentPanelTexts() const override; // texts of the detail and tag controls
 
     // --- The lists
     QString folderOfFile(int index) const; // File2 item: the folder followed by "/"
@@ -141,6 +142,7 @@ private:
     void setAssistantStep(int step);
     void showAbout();
     void showWholeListAttributes();
+    void openCatalogue();
     void quitProgram();
 
     AppContext &m_context;

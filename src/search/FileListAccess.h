@@ -1,8 +1,11 @@
 #pragma once
 // What other windows use of the main window's file list: they walk the list by making an entry
-// current (which shows that file exactly as a click does) and then read the current path (lblNom).
+// current (which shows that file exactly as a click does) and then read the current path (lblNom)
+// and the texts its panels show.
 
 #include <QString>
+
+struct PanelTexts;
 
 class FileListAccess {
 public:
@@ -13,4 +16,6 @@ public:
     // Makes entry index current exactly as a click would (the detail display runs).
     virtual void selectFile(int index) = 0;
     virtual QString currentPath() const = 0;        // caption of lblNom, empty when none
+    // What the detail panel and the tag editor show now (texts of their controls, genre box text).
+    virtual PanelTexts currentPanelTexts() const = 0;
 };

@@ -2,6 +2,7 @@
 #include "FileAttributes.h"
 #include "FileListAccess.h"
 #include "MessageRecorder.h"
+#include "PanelTexts.h"
 #include "frmAttrib.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,7 @@ public:
         current = index;
     }
     QString currentPath() const override { return current < 0 ? QString() : folder + '/' + names.at(current); }
+    PanelTexts currentPanelTexts() const override { return panelTextsFor(currentPath()); }
     QString path(int index) const { return folder + '/' + names.at(index); }
 };
 

@@ -1,0 +1,143 @@
+// trakola-bench-add-gui PROGRAM_DIR FOLDER [--runs N] [--stops M]
+//
+// PROGRAM_DIR holds an empty Trakola.mdb (copied afresh for every run). The main window lists every
+// file of FOLDER (as a search of it would); the catalogue window adds them all through "&Ajouter
+// tout" (offscreen), and prints:
+//   add_ms   : milliseconds from the click on "&Ajouter tout" (options dialog answered at once) to
+//              the end of the add, median of the runs after a warm-up run;
+//   stop     : milliseconds from a click on "Arrêter" arriving during the add to its handling.
+#include "AppContext.h"
+#include "Messages.h"
+#include "frmBase.h"
+#include "frmBaseForm.h"
+#include "frmMain.h"
+#include "frmMainForm.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void postClick(QWidget *w)
+{
+    const QPointF p(w->width() / 2.0, w->height() / 2.0);
+    const QPointF g = w->mapToGlobal(p);
+    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonPress, p, g, Qt::LeftButton, Qt::LeftButton,
+                                                   Qt::NoModifier));
+    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonRelease, p, g, Qt::LeftButton, Qt::NoButton,
+                                                   Qt::NoModifier));
+}
+
+// Answers the options dialog with "OK" as soon as it shows.
+void answerOptionsDialog()
+{
+    auto *poll = new QTimer;
+    poll->setInterval(0);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+        if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            d->findChild<QAbstractButton *>(QStringLiteral("btnOk"))->click();
+        }
+    });
+    poll->start();
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    int runs = 3, stops = 4;
+    QStringList dirs;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
+            runs = args[++i].toInt();
+        else if (args[i] == QLatin1String("--stops") && i + 1 < args.size())
+            stops = args[++i].toInt();
+        else
+            dirs.append(args[i]);
+    }
+    if (dirs.size() != 2) {
+        std::fprintf(stderr, "usage: trakola-bench-add-gui PROGRAM_DIR FOLDER [--runs N] [--stops M]\n");
+        return 2;
+    }
+    const QString programDir = dirs[0];
+    const QString empty = programDir + QStringLiteral("/Trakola.empty.mdb");
+    const QString catalogue = programDir + QStringLiteral("/Trakola.mdb");
+    QDir folder(dirs[1]);
+    const QStringList names = folder.entryList({QStringLiteral("*.mp3")}, QDir::Files, QDir::Name);
+    Messages::setHandler([](const Messages::Box &box) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(box.text));
+        return Messages::Answer::Ok;
+    });
+
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<double> addMs, stopHandled, stopEnded;
+    int rows = 0;
+    // Warm-up, timed runs, then runs stopped at spread-out moments.
+    for (int r = 0; r < 1 + runs + stops; ++r) {
+        QFile::remove(catalogue);
+        if (!QFile::copy(empty, catalogue)) {
+            std::fprintf(stderr, "cannot copy %s\n", qPrintable(empty));
+            return 1;
+        }
+        AppContext context(programDir);
+        frmMain main(context);
+        main.addFiles(names, folder.absolutePath() + QLatin1Char('/'));
+        main.show();
+        main.form()->btnBase->click();
+        frmBase *base = main.findChild<frmBase *>();
+        if (!base)
+            return 1;
+        const bool stopRun = r > runs;
+        qint64 postedAt = 0, handledAt = 0;
+        if (stopRun) {
+            const double total = median(addMs);
+            const int delay = int(total * 0.8 * (r - runs - 0.5) / stops);
+            QObject::connect(base->form()->btnFermer, &QAbstractButton::clicked, base,
+                             [&] { handledAt = clock.nsecsElapsed(); });
+            QTimer::singleShot(delay, base, [&, base] {
+                postedAt = clock.nsecsElapsed();
+                postClick(base->form()->btnFermer);
+            });
+        }
+        answerOptionsDialog();
+        const qint64 start = clock.nsecsElapsed();
+        base->form()->btnAjoutTout->click();
+        const qint64 end = clock.nsecsElapsed();
+        rows = context.dataE1().rsListeMP3().RecordCount();
+        if (r >= 1 && !stopRun)
+            addMs.push_back((end - start) / 1e6);
+        if (stopRun && postedAt && handledAt) {
+            stopHandled.push_back((handledAt - postedAt) / 1e6);
+            stopEnded.push_back((end - postedAt) / 1e6);
+            std::printf("stop after %.0f ms: handled %.1f ms, add ended %.1f ms, %d rows kept\n",
+                        (postedAt - start) / 1e6, stopHandled.back(), stopEnded.back(), rows);
+        }
+        base->close();
+    }
+    std::printf("files %d\nadd_ms %.1f\n", int(names.size()), median(addMs));
+    if (!stopHandled.empty())
+        std::printf("stop_handled_max_ms %.1f\nstop_ended_max_ms %.1f\n",
+                    *std::max_element(stopHandled.begin(), stopHandled.end()),
+                    *std::max_element(stopEnded.begin(), stopEnded.end()));
+    Messages::setHandler({});
+    return 0;
+}

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Adding 5,000 files to the catalogue, warm cache:
+#   - the catalogue window's "&Ajouter tout" (offscreen, over the real main window, every file
+#     selected there and its texts read back) against trakola-cli add of the same files (goal: at
+#     most 3x);
+#   - the time a click on "Arrêter" takes to be handled during the add (goal: under 100 ms).
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/../common/prologue.sh" trakola-cli trakola-bench-add-gui Trakola.mdb
+RUNS="${RUNS:-3}"
+FILES="${FILES:-5000}"
+CORPUS="$(cd "$CORPUS" && pwd)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# One folder of links to the first FILES files of the corpus: both adds list the same folder.
+mkdir -p "$work/files" "$work/program"
+head -n "$FILES" "$CORPUS/corpus-files.txt" | awk '{ printf "%s\t%06d.mp3\n", $0, NR }' |
+  while IFS=$'\t' read -r rel link; do ln -s "$CORPUS/$rel" "$work/files/$link"; done
+n=$(ls "$work/files" | wc -l)
+cp "$bin/Trakola.mdb" "$work/program/Trakola.empty.mdb"
+
+run_cli() {
+  cp "$bin/Trakola.mdb" "$work/cli.mdb"
+  "$bin/trakola-cli" add --catalogue "$work/cli.mdb" --archive bench "$work/files"
+}
+run_cli >/dev/null 2>&1 || true # warm the page cache
+for ((r = 0; r < RUNS; r++)); do time_one cli; done
+
+QT_QPA_PLATFORM=offscreen "$bin/trakola-bench-add-gui" "$work/program" "$work/files" --runs "$RUNS" --stops 4 \
+  > "$work/gui.txt" 2>/dev/null
+gui_ms=$(awk '$1 == "add_ms" { print $2 }' "$work/gui.txt")
+gui_us=$(awk -v ms="$gui_ms" 'BEGIN { printf "%d", ms * 1000 }')
+echo "Ajout de $n fichiers au catalogue, cache chaud (meilleur / médiane de $RUNS passages)"
+printf "  %-44s %8s µs/fichier\n" "trakola-cli add" "$(per_file "${best[cli]}" "$n")"
+printf "  %-44s %8s µs/fichier   x%s de trakola-cli add (objectif <= 3)\n" \
+  "fenêtre du catalogue, « &Ajouter tout »" "$(per_file "$gui_us" "$n")" "$(ratio "$gui_us" "${best[cli]}")"
+grep '^stop after' "$work/gui.txt" | sed 's/^/    /'
+awk '$1 == "stop_handled_max_ms" { printf "  clic sur « Arrêter » pendant l%cajout : traité en %s ms au pire (objectif < 100 ms)\n", 39, $2 }' "$work/gui.txt"

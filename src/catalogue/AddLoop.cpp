@@ -1,0 +1,94 @@
+#include "AddLoop.h"
+
+#include "CatalogueAdder.h"
+#include "FileListAccess.h"
+#include "PanelTexts.h"
+#include "RecordSet.h"
+#include "RecordSetSink.h"
+
+namespace {
+
+// The record set's sink, with the pending row stored before the next one begins, so that a
+// refusal by the file is seen with its reason (beginning the next row would store it silently).
+class CheckedRecordSetSink : public RecordSink {
+public:
+    CheckedRecordSetSink(RecordSet &records, std::function<void(bool)> stored)
+        : m_records(records), m_inner(records), m_stored(std::move(stored))
+    {
+    }
+    bool take(const QString &path, const PackedRecord::Values &values) override
+    {
+        storePending();
+        return m_inner.take(path, values);
+    }
+    bool finish() override
+    {
+        storePending();
+        return m_inner.finish();
+    }
+
+private:
+    void storePending()
+    {
+        if (m_records.editMode() != RecordSet::EditMode::None)
+            m_stored(m_records.Update());
+    }
+
+    RecordSet &m_records;
+    RecordSetSink m_inner;
+    std::function<void(bool)> m_stored;
+};
+
+} // namespace
+
+AddLoop::AddLoop(FileListAccess &files, RecordSet &records, const AddOptions &options)
+    : m_files(files), m_records(records), m_options(options)
+{
+}
+
+void AddLoop::noteRefusal(bool stored)
+{
+    if (!stored && m_storeError.isEmpty())
+        m_storeError = m_records.lastError();
+}
+
+void AddLoop::take(int index)
+{
+    m_files.selectFile(index);
+    CheckedRecordSetSink sink(m_records, [this](bool stored) { noteRefusal(stored); });
+    CatalogueAdder adder(sink, m_options);
+    adder.addFile(m_files.currentPanelTexts(), m_files.currentPath(), m_files.fileNameAt(index));
+    ++m_taken;
+}
+
+void AddLoop::finish()
+{
+    CheckedRecordSetSink sink(m_records, [this](bool stored) { noteRefusal(stored); });
+    CatalogueAdder(sink, m_options).finish();
+}
+
+void AddLoop::addSingle()
+{
+    if (m_files.fileCount() > 0)
+        take(0);
+    finish();
+}
+
+AddLoop::End AddLoop::run(const Hooks &hooks)
+{
+    const int total = m_files.fileCount();
+    for (int i = 0; i < total; ++i) {
+        hooks.yield();
+        if (!hooks.keepGoing()) {
+            finish();
+            return End::Stopped;
+        }
+        hooks.progress(i, total);
+        hooks.yield();
+        if (i >= m_files.fileCount())
+            break; // the list lost entries meanwhile: nothing is left to take
+        take(i);
+    }
+    finish();
+    return End::Done;
+}

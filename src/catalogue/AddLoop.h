@@ -1,0 +1,50 @@
+#pragma once
+// The catalogue window's add of the search result, without the window: every file of the main
+// window's list is selected there in turn (which shows it exactly as a click does), and one record
+// is filled from the texts its panels then show, through the one add core (CatalogueAdder) into
+// the shared record set, each record stored as the next one begins.
+//
+// A batch yields to the event loop twice per file (before the stop check and after the progress),
+// so a click on "Arrêter" runs in between; a stop is seen only before a file is taken, so every
+// file taken keeps its row.
+
+#include "AddOptions.h"
+
+#include <QString>
+
+#include <functional>
+
+class FileListAccess;
+class RecordSet;
+
+class AddLoop {
+public:
+    struct Hooks {
+        std::function<void()> yield;                         // lets waiting user events run
+        std::function<bool()> keepGoing;                     // false once the stop command ran
+        std::function<void(int taken, int total)> progress; // before file `taken` is selected
+    };
+    enum class End { Done, Stopped };
+
+    AddLoop(FileListAccess &files, RecordSet &records, const AddOptions &options);
+
+    // The one file of the list (entry 0): no progress, no yield.
+    void addSingle();
+    // Every file of the list, in order.
+    End run(const Hooks &hooks);
+
+    int taken() const { return m_taken; }
+    // The reason of the first store the file refused during this add, empty when none was.
+    QString storeError() const { return m_storeError; }
+
+private:
+    void take(int index);
+    void finish();
+    void noteRefusal(bool stored);
+
+    FileListAccess &m_files;
+    RecordSet &m_records;
+    AddOptions m_options;
+    int m_taken = 0;
+    QString m_storeError;
+};

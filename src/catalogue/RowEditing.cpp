@@ -1,0 +1,54 @@
+#include "RowEditing.h"
+
+#include "CatalogueFields.h"
+#include "RecordSet.h"
+
+namespace RowEditing {
+
+namespace {
+bool hasRow(const RecordSet &records)
+{
+    return records.currentRow() >= 0;
+}
+} // namespace
+
+QStringList readRow(const RecordSet &records)
+{
+    QStringList texts;
+    texts.reserve(CatalogueFields::UserCount);
+    for (CatalogueFields::Position field : CatalogueFields::userFields)
+        texts.append(hasRow(records) ? records.Field(field) : QString());
+    return texts;
+}
+
+QStringList emptyRow()
+{
+    return QStringList(CatalogueFields::UserCount, QString());
+}
+
+bool applyRow(RecordSet &records, const QStringList &texts)
+{
+    if (!hasRow(records))
+        return false;
+    for (int i = 0; i < CatalogueFields::UserCount && i < texts.size(); ++i)
+        records.SetField(CatalogueFields::userFields[size_t(i)], texts.at(i));
+    return records.Update();
+}
+
+bool movePrevious(RecordSet &records)
+{
+    if (records.isBOF())
+        return false;
+    records.MovePrevious();
+    return !records.isBOF() && hasRow(records);
+}
+
+bool moveNext(RecordSet &records)
+{
+    if (records.isEOF())
+        return false;
+    records.MoveNext();
+    return !records.isEOF() && hasRow(records);
+}
+
+} // namespace RowEditing

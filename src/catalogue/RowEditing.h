@@ -1,0 +1,28 @@
+#pragma once
+// The row editor's work on the shared record set, without the window: the texts of the 17 boxes
+// (in box order, which is the order of the user fields: Titre ... Emphasis) read from the current
+// row or written back to it, and the moves to the previous and next rows.
+
+#include <QStringList>
+
+class RecordSet;
+
+namespace RowEditing {
+
+// The 17 texts of the current row in box order; 17 empty texts without a current row (a field
+// without a value gives the empty text).
+QStringList readRow(const RecordSet &records);
+// 17 empty texts.
+QStringList emptyRow();
+
+// Writes the 17 texts into the current row (a field the store refuses keeps its value) and stores
+// it. False when there is no current row (nothing written) or the file refused the row (the
+// record set keeps what the file holds and says why).
+bool applyRow(RecordSet &records, const QStringList &texts);
+
+// "Précédent" / "Suivant": moves one row unless already before the first / after the last row.
+// True when a row is current afterwards (the boxes are then filled from it).
+bool movePrevious(RecordSet &records);
+bool moveNext(RecordSet &records);
+
+} // namespace RowEditing

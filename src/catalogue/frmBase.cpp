@@ -1,0 +1,509 @@
+#include "frmBase.h"
+#include "ui_frmBase.h"
+
+#include "AddLoop.h"
+#include "AppContext.h"
+#include "CatalogueFields.h"
+#include "CatalogueWindowRules.h"
+#include "ColumnTable.h"
+#include "FileListAccess.h"
+#include "HoverHelp.h"
+#include "Messages.h"
+#include "OptionsFile.h"
+#include "RecordSet.h"
+#include "RecordSetModel.h"
+#include "frmModif.h"
+#include "frmNomArchive.h"
+
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+
+#include <cmath>
+
+static void initCataloguePictures()
+{
+    Q_INIT_RESOURCE(catalogue_pictures);
+}
+
+namespace {
+using namespace CatalogueWindowRules;
+
+const QString DefaultHover = QStringLiteral("Trakola - Pointer sur une commande pour obtenir une description");
+constexpr double TwipsPerPixel = 15.0;
+constexpr int FrameMs = 16;      // one frame of a 60 Hz screen
+constexpr int GridFrameMs = 250; // the grid's pace during a batch
+
+int pixels(double twips)
+{
+    return int(std::lround(twips / TwipsPerPixel));
+}
+
+QRect pixels(const QRect &twips)
+{
+    return QRect(pixels(twips.x()), pixels(twips.y()), pixels(twips.width()), pixels(twips.height()));
+}
+
+// Design widths of the grid columns until the stored ones apply.
+constexpr int CompteurWidth = 915;
+constexpr int AnneeWidth = 690;
+constexpr int OtherWidth = 1740;
+} // namespace
+
+frmBase *frmBase::showCatalogue(AppContext &context, FileListAccess &files, QWidget *mainWindow)
+{
+    DataE1 &data = context.dataE1();
+    if (!data.openRecordSet()) {
+        Messages::show(mainWindow, data.errorText(), Messages::Icon::Critical, Messages::Buttons::Ok,
+                       QStringLiteral("Trakola - Base de données"));
+        return nullptr;
+    }
+    auto *w = new frmBase(context, files, mainWindow);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->showMaximized();
+    if (mainWindow)
+        mainWindow->hide();
+    return w;
+}
+
+frmBase::frmBase(AppContext &context, FileListAccess &files, QWidget *mainWindow)
+    : QMainWindow(mainWindow, Qt::Window), ui(std::make_unique<Ui::frmBase>()), m_context(context),
+      m_files(files), m_mainWindow(mainWindow)
+{
+    initCataloguePictures();
+    ui->setupUi(this);
+    QFont bold = ui->lblInfo->font();
+    bold.setBold(true);
+    bold.setPixelSize(13); // 9.75 points at 96 dpi
+    ui->lblInfo->setFont(bold);
+    ui->lblInfo->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ui->lblCompteur->setFont(bold);
+    QPalette onBar = ui->lblInfo->palette();
+    onBar.setColor(QPalette::WindowText, Qt::white);
+    ui->lblInfo->setPalette(onBar);
+
+    m_paintDue = new QTimer(this);
+    m_paintDue->setSingleShot(true);
+    connect(m_paintDue, &QTimer::timeout, this,
+            [this] { QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority); });
+    m_sincePaint.start();
+    m_gridPaintDue = new QTimer(this);
+    m_gridPaintDue->setInterval(GridFrameMs);
+    connect(m_gridPaintDue, &QTimer::timeout, this, [this] { ui->DataGrid1->setUpdatesEnabled(true); });
+
+    setUpGrid();
+    setUpHoverHelp();
+    connectCommands();
+
+    // Load: the stored widths (the defaults when Trakola.opt is missing or short), no batch running,
+    // the counter (which sets the buttons).
+    setUserColumnWidths(OptionsFile::readWidths(m_context.programFile(QStringLiteral("Trakola.opt"))));
+    m_exitAjout = false;
+    showCount();
+    showCurrentRow();
+}
+
+frmBase::~frmBase() = default;
+
+RecordSet &frmBase::records() const
+{
+    return m_context.dataE1().rsListeMP3();
+}
+
+void frmBase::setUpGrid()
+{
+    QTableView *grid = ui->DataGrid1;
+    m_model = new RecordSetModel(&records(), this);
+    grid->setModel(m_model);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers); // rows change in the row editor
+    grid->setWordWrap(false);
+    // Cells are drawn without the optional typographic shaping of Latin text (kerning, ligatures),
+    // about half the cost of drawing a cell; scripts that need shaping still get it.
+    QFont cells = grid->font();
+    cells.setStyleStrategy(QFont::PreferNoShaping);
+    grid->setFont(cells);
+    grid->setCornerButtonEnabled(false);
+    // One height for every row: the view never measures rows, so 100,000 rows scroll at once.
+    QHeaderView *rows = grid->verticalHeader();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(grid->fontMetrics().height() + 4);
+    rows->setDefaultAlignment(Qt::AlignCenter);
+    rows->setMinimumWidth(18);
+    rows->setSectionsClickable(false);
+    grid->horizontalHeader()->setSectionsClickable(false);
+    grid->horizontalHeader()->setHighlightSections(false);
+    for (int column = 0; column < CatalogueFields::Count; ++column) {
+        const int twips = column == CatalogueFields::Compteur ? CompteurWidth
+                          : column == CatalogueFields::Annee  ? AnneeWidth
+                                                              : OtherWidth;
+        grid->setColumnWidth(column, pixels(twips));
+    }
+    grid->setColumnHidden(CatalogueFields::Frames, true);
+    grid->setColumnHidden(CatalogueFields::Taux, true);
+
+    // The grid's current row is the record set's, both ways.
+    connect(m_model, &RecordSetModel::currentRowChanged, this, &frmBase::showCurrentRow);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &frmBase::showCurrentRow);
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (!m_syncingRow && current.isValid() && current.row() != m_model->currentRow())
+                    m_model->setCurrentRow(current.row());
+            });
+    connect(grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (!index.isValid() || !ui->btnModif->isEnabled())
+            return;
+        m_model->setCurrentRow(index.row());
+        openEditor();
+    });
+}
+
+void frmBase::showCurrentRow()
+{
+    QTableView *grid = ui->DataGrid1;
+    QItemSelectionModel *selection = grid->selectionModel();
+    const int row = m_model->currentRow();
+    m_syncingRow = true;
+    if (row < 0) {
+        selection->clear();
+    } else if (selection->currentIndex().row() != row || !selection->isRowSelected(row)) {
+        const int column = selection->currentIndex().isValid() ? selection->currentIndex().column()
+                                                               : int(CatalogueFields::Titre);
+        const QModelIndex index = m_model->index(row, column);
+        selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        // While a batch is added the view does not scroll along (every file would repaint the whole
+        // grid); it shows the current row when the batch ends.
+        if (!m_adding)
+            grid->scrollTo(index);
+    }
+    m_syncingRow = false;
+}
+
+void frmBase::setUserColumnWidths(const std::array<double, 17> &twips)
+{
+    for (int i = 0; i < ColumnTable::Count; ++i)
+        ui->DataGrid1->setColumnWidth(ColumnTable::columns[size_t(i)].field, pixels(twips[size_t(i)]));
+}
+
+void frmBase::setUpHoverHelp()
+{
+    auto *hover = new HoverHelp(this, ui->lblInfo, this);
+    hover->setText(ui->btnAjoutTout, QStringLiteral("Ajoute le résultat de la recherche à la base de données"));
+    hover->setText(ui->btnModif,
+                   QStringLiteral("Modifie les champs de la ligne sélectionnée (ou double-cliquez sur une ligne)"));
+    hover->setText(ui->btnSuppr, QStringLiteral("Efface la ligne sélectionnée (sélection par la flèche noire à gauche)"));
+    hover->setText(ui->btnRecherche, QStringLiteral("Lance le moteur de recherche de la base de données"));
+    hover->setText(ui->btnImprim, QStringLiteral("Affiche les options d'impression et l'aperçu"));
+    hover->setText(ui->btnFermer, QStringLiteral("Ferme la base de données (enregistrement automatique)"));
+    for (QWidget *w : {static_cast<QWidget *>(this), ui->centralwidget, static_cast<QWidget *>(ui->Frame1),
+                       static_cast<QWidget *>(ui->DataGrid1)})
+        hover->setText(w, DefaultHover);
+}
+
+void frmBase::connectCommands()
+{
+    connect(ui->btnAjoutTout, &QAbstractButton::clicked, this, &frmBase::addAll);
+    connect(ui->btnModif, &QAbstractButton::clicked, this, &frmBase::openEditor);
+    connect(ui->btnSuppr, &QAbstractButton::clicked, this, &frmBase::deleteRow);
+    connect(ui->btnFermer, &QAbstractButton::clicked, this, &frmBase::closeOrStop);
+    connect(ui->mnuFermer, &QAction::triggered, this, &frmBase::closeOrStop);
+    connect(ui->mnuSuppTout, &QAction::triggered, this, &frmBase::deleteAll);
+    // "Rechercher" (btnRecherche, mnuRecherche), "Imprimer" (btnImprim), "Largeur des colonnes"
+    // (mnuLargCol) and "Exporter..." (mnuExporter) open the search engine, the column and print
+    // dialog and the export window, which are not part of the program yet.
+
+    const std::pair<QAction *, CatalogueFields::Position> sorts[] = {
+        {ui->mnuTrieTitre, CatalogueFields::Titre},
+        {ui->mnuTrieArtiste, CatalogueFields::Artiste},
+        {ui->mnuTrieAlbum, CatalogueFields::Album},
+        {ui->mnuTrieAnnee, CatalogueFields::Annee},
+        {ui->mnuTrieGenre, CatalogueFields::Genre},
+        {ui->mnuTrieCommentaire, CatalogueFields::Commentaire},
+        {ui->mnuTrieNomFichier, CatalogueFields::Nom_Fichier},
+        {ui->mnuTriArchive, CatalogueFields::Nom_Archive},
+        {ui->mnuTrieTaille, CatalogueFields::Taille},
+        {ui->mnuTrieDuree, CatalogueFields::Duree},
+        {ui->mnuTrieType, CatalogueFields::Type},
+        {ui->mnuTrieDebit, CatalogueFields::Debit},
+        {ui->mnuTrieMode, CatalogueFields::Mode},
+        {ui->mnuTrieCrc, CatalogueFields::CRC},
+        {ui->mnuTrieCopyright, CatalogueFields::Copyright},
+        {ui->mnuTrieOriginal, CatalogueFields::Original},
+        {ui->mnuTrieEmphasis, CatalogueFields::Emphasis},
+    };
+    for (const auto &[action, field] : sorts) {
+        const QString name = CatalogueFields::name(field);
+        connect(action, &QAction::triggered, this, [this, name] { sortBy(name); });
+    }
+}
+
+void frmBase::setCounterText(const QString &text)
+{
+    ui->lblCompteur->setText(text);
+    if (const auto enabled = rowCommandsEnabled(m_exitAjout, records().RecordCount())) {
+        for (QToolButton *b : {ui->btnModif, ui->btnSuppr, ui->btnRecherche, ui->btnImprim})
+            b->setEnabled(*enabled);
+    }
+    emit counterTextChanged(text);
+}
+
+void frmBase::showCount()
+{
+    setCounterText(counterText(records().RecordCount()));
+}
+
+void frmBase::setAddCommandsEnabled(bool enabled)
+{
+    for (QToolButton *b : {ui->btnAjoutTout, ui->btnModif, ui->btnSuppr, ui->btnRecherche, ui->btnImprim})
+        b->setEnabled(enabled);
+    // "Supprimer tout" would delete under the running add; it waits for its end.
+    ui->mnuSuppTout->setEnabled(enabled);
+}
+
+void frmBase::reportStoreError(const QString &error)
+{
+    if (!error.isEmpty())
+        Messages::show(this, error, Messages::Icon::Critical);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Adding the search result
+
+void frmBase::addAll()
+{
+    if (m_adding || m_deleting)
+        return;
+    if (m_files.fileCount() == 0) {
+        Messages::show(this,
+                       QStringLiteral("Aucun fichier à ajouter, fermez la base de donnée\r\n"
+                                      "puis cliquez sur [Rechercher] pour ajouter des MP3"),
+                       Messages::Icon::Critical, Messages::Buttons::Ok, QStringLiteral("Trakola - Erreur sur l'ajout"));
+        return;
+    }
+    AddOptions &options = m_context.addOptions();
+    {
+        frmNomArchive dialog(options, this);
+        dialog.exec();
+    }
+    if (options.AjoutAnnule) {
+        options.AjoutAnnule = false;
+        return;
+    }
+
+    AddLoop loop(m_files, records(), options);
+    if (m_files.fileCount() == 1) {
+        loop.addSingle();
+        showCount();
+        reportStoreError(loop.storeError());
+        return;
+    }
+
+    m_adding = true;
+    m_exitAjout = true;
+    ui->btnFermer->setText(QStringLiteral("Arrêter"));
+    setAddCommandsEnabled(false);
+    AddLoop::Hooks hooks;
+    hooks.yield = [] { QCoreApplication::processEvents(); };
+    hooks.keepGoing = [this] { return m_exitAjout; };
+    hooks.progress = [this](int taken, int total) {
+        setCounterText(progressText(taken, total));
+        ui->ProgressBar1->setRange(0, total - 1);
+        ui->ProgressBar1->setValue(taken);
+    };
+    m_gridPaintDue->start();
+    const AddLoop::End end = loop.run(hooks);
+    m_adding = false;
+    m_gridPaintDue->stop();
+    ui->DataGrid1->setUpdatesEnabled(true);
+    if (ui->DataGrid1->currentIndex().isValid())
+        ui->DataGrid1->scrollTo(ui->DataGrid1->currentIndex());
+    if (end == AddLoop::End::Done) {
+        endBatch();
+        m_context.setAssistantStep(4);
+    } else {
+        ui->mnuSuppTout->setEnabled(true);
+        showCount(); // the row stored after the stop is counted too
+    }
+    reportStoreError(loop.storeError());
+    if (m_closeWhenIdle)
+        close();
+}
+
+// The window back from a batch: progress 0, no batch, the commands enabled, "Fermer", the count.
+void frmBase::endBatch()
+{
+    ui->ProgressBar1->setValue(0);
+    m_exitAjout = false;
+    setAddCommandsEnabled(true);
+    ui->btnFermer->setText(QStringLiteral("Fermer"));
+    showCount();
+}
+
+void frmBase::closeOrStop()
+{
+    if (m_exitAjout) {
+        endBatch();
+        ui->mnuSuppTout->setEnabled(!m_adding); // the loop gives it back when it sees the stop
+        return;
+    }
+    close();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Row editor, deletions, sort
+
+void frmBase::openEditor()
+{
+    frmModif editor(records(), this);
+    editor.exec();
+}
+
+void frmBase::deleteRow()
+{
+    if (Messages::show(this,
+                       QStringLiteral("Cette opération ne pourra pas être annulée\r\nConfirmez vous l'effacement ?"),
+                       Messages::Icon::None, Messages::Buttons::YesNo, QStringLiteral("Effacement d'une ligne"))
+        != Messages::Answer::Yes)
+        return;
+    QString error;
+    if (records().currentRow() >= 0) {
+        if (!records().Delete())
+            error = records().lastError();
+        records().Update();
+    }
+    showCount();
+    reportStoreError(error);
+}
+
+void frmBase::deleteAll()
+{
+    if (m_adding || m_deleting)
+        return;
+    if (Messages::show(this,
+                       QStringLiteral("Toutes les informations seront perdu et\r\n"
+                                      "cette opération ne pourra pas être annulée\r\n"
+                                      "Confirmez vous l'effacement ?"),
+                       Messages::Icon::None, Messages::Buttons::YesNo, QStringLiteral("Effacement de la liste"))
+        != Messages::Answer::Yes)
+        return;
+    m_deleting = true;
+    ui->Frame1->setEnabled(false);
+    ui->mnuSuppTout->setEnabled(false);
+    RecordSet &rs = records();
+    ui->ProgressBar1->setRange(0, rs.RecordCount());
+    rs.MoveFirst();
+    int deleted = 0;
+    QString error;
+    // A row the file refuses to give up stays; the walk still ends after the last row.
+    while (rs.RecordCount() != 0 && !rs.isEOF()) {
+        ++deleted;
+        ui->ProgressBar1->setValue(deleted);
+        showCount();
+        QCoreApplication::processEvents();
+        if (!rs.Delete() && error.isEmpty())
+            error = rs.lastError();
+        rs.Update();
+        rs.MoveNext();
+    }
+    showCount();
+    ui->ProgressBar1->setValue(0);
+    ui->Frame1->setEnabled(true);
+    ui->mnuSuppTout->setEnabled(true);
+    m_deleting = false;
+    reportStoreError(error);
+    if (m_closeWhenIdle)
+        close();
+}
+
+void frmBase::sortBy(const QString &fieldName)
+{
+    records().Sort(fieldName);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Window events
+
+void frmBase::closeEvent(QCloseEvent *event)
+{
+    // A running add is stopped first (every row taken stays) and a running deletion ends first;
+    // the window closes when the loop has ended.
+    if (m_adding || m_deleting) {
+        m_closeWhenIdle = true;
+        if (m_exitAjout)
+            closeOrStop();
+        event->ignore();
+        return;
+    }
+    // The main window shows again before this one goes, so the program never lacks a window.
+    if (m_mainWindow)
+        m_mainWindow->show();
+    event->accept();
+}
+
+bool frmBase::event(QEvent *event)
+{
+    // While a batch is added the texts change for every file, but the window is painted at most
+    // once per screen frame: a paint asked for sooner waits for the frame's end.
+    if (event->type() == QEvent::UpdateRequest) {
+        const qint64 since = m_sincePaint.elapsed();
+        if (m_adding && since < FrameMs) {
+            if (!m_paintDue->isActive())
+                m_paintDue->start(int(FrameMs - since));
+            return true;
+        }
+        m_paintDue->stop();
+        m_sincePaint.restart();
+        const bool handled = QMainWindow::event(event);
+        // The grid, whose rows change with every file, is painted four times a second.
+        if (m_adding)
+            ui->DataGrid1->setUpdatesEnabled(false);
+        return handled;
+    }
+    return QMainWindow::event(event);
+}
+
+void frmBase::keyPressEvent(QKeyEvent *event)
+{
+    // Escape is "Fermer" (the cancel button): it does nothing while the button is disabled.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (ui->btnFermer->isEnabled())
+            ui->btnFermer->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void frmBase::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    layOut();
+}
+
+void frmBase::layOut()
+{
+    if (isMinimized())
+        return;
+    const QSize outer = frameGeometry().size() * TwipsPerPixel;
+    const Layout l = layoutFor(outer);
+    // Only a window the user sizes snaps back (a maximised one has the screen's size, a hidden one
+    // is sized again when it shows).
+    const bool userSized = isVisible() && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+    if (l.outer != outer && userSized) {
+        // Below the smallest size: back to it (the next resize event places the controls).
+        const QSize missing = l.outer - outer;
+        resize(size() + QSize(int(std::ceil(missing.width() / TwipsPerPixel)),
+                              int(std::ceil(missing.height() / TwipsPerPixel))));
+        return;
+    }
+    ui->Frame1->setGeometry(pixels(l.frame1));
+    ui->Frame2->setGeometry(pixels(l.frame2));
+    ui->DataGrid1->setGeometry(pixels(l.grid));
+    ui->imgBarre->setGeometry(pixels(l.barre));
+    QRect bar = ui->ProgressBar1->geometry();
+    bar.moveLeft(pixels(l.progressLeft));
+    ui->ProgressBar1->setGeometry(bar);
+}

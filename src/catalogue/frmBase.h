@@ -1,0 +1,92 @@
+#pragma once
+// The catalogue window: the whole catalogue (the shared record set rsListeMP3) in a grid whose
+// current row is the record set's, six commands beside it, a counter and progress line below,
+// menus for deletion of every row, sorting, and the windows of the later commands. It adds the
+// main window's search result, opens the row editor and deletes rows.
+//
+// Opened without blocking by the main window, which it hides while it is open and shows again
+// when it closes; the record set stays open, with its current row and order, after it closes.
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+#include <memory>
+
+class AppContext;
+class FileListAccess;
+class QModelIndex;
+class RecordSet;
+class RecordSetModel;
+class QTimer;
+class QToolButton;
+namespace Ui {
+class frmBase;
+}
+
+class frmBase : public QMainWindow {
+    Q_OBJECT
+public:
+    // Opens the catalogue (the first time) and shows the window maximised, hiding mainWindow. A
+    // catalogue file that cannot serve is reported (its name and what is wrong) and nothing opens:
+    // nullptr. The window is a child window of mainWindow and is destroyed when it closes.
+    static frmBase *showCatalogue(AppContext &context, FileListAccess &files, QWidget *mainWindow);
+
+    // The record set of the context must be open.
+    frmBase(AppContext &context, FileListAccess &files, QWidget *mainWindow);
+    ~frmBase() override;
+
+    Ui::frmBase *form() const { return ui.get(); }
+    RecordSetModel *model() const { return m_model; }
+
+    // True while a batch of two or more files is being added.
+    bool ExitAjout() const { return m_exitAjout; }
+
+    void addAll();          // "&Ajouter tout"
+    void openEditor();      // "Modifier", or a double click on a row
+    void deleteRow();       // "Supprimer"
+    void deleteAll();       // "Supprimer tout"
+    void closeOrStop();     // "Fermer" / "Arrêter", Escape, the menu's "Fermer"
+    void sortBy(const QString &fieldName);
+
+    // Sets the widths (twips) of the 17 user columns, in the order of the width entries.
+    void setUserColumnWidths(const std::array<double, 17> &twips);
+
+signals:
+    // Every text the counter shows, in turn (row counts and add progress).
+    void counterTextChanged(const QString &text);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    RecordSet &records() const;
+    void setUpGrid();
+    void setUpHoverHelp();
+    void connectCommands();
+    void setCounterText(const QString &text);
+    void showCount();
+    void showCurrentRow();
+    void setAddCommandsEnabled(bool enabled);
+    void endBatch();
+    void reportStoreError(const QString &error);
+    void layOut();
+
+    std::unique_ptr<Ui::frmBase> ui;
+    AppContext &m_context;
+    FileListAccess &m_files;
+    QPointer<QWidget> m_mainWindow;
+    RecordSetModel *m_model = nullptr;
+    bool m_exitAjout = false;
+    bool m_adding = false;       // an add loop runs (until it sees the stop)
+    bool m_deleting = false;     // "Supprimer tout" runs
+    bool m_closeWhenIdle = false;
+    bool m_syncingRow = false;
+    QElapsedTimer m_sincePaint; // since the window was last painted
+    QTimer *m_paintDue;         // the paint put off to the end of the frame
+    QTimer *m_gridPaintDue;     // lets the grid paint again during a batch
+};

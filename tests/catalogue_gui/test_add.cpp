@@ -1,0 +1,232 @@
+#include "CatalogueAdder.h"
+#include "CatalogueBatchSink.h"
+#include "CatalogueWindowFixture.h"
+#include "CatalogueWindowRules.h"
+#include "frmAssist.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QProgressBar>
+#include <QRadioButton>
+
+namespace {
+
+using CatalogueWindowRules::counterText;
+using CatalogueWindowRules::progressText;
+
+class AddSearchResult : public CatalogueWindowFixture {
+protected:
+    QStringList column(int position)
+    {
+        QStringList texts;
+        for (int r = 0; r < rs().RecordCount(); ++r)
+            texts.append(rs().value(r, position));
+        return texts;
+    }
+};
+
+TEST_F(AddSearchResult, EmptyListShowsOnlyTheMessage)
+{
+    ASSERT_NE(openBase(), nullptr);
+    QTest::mouseClick(bui->btnAjoutTout, Qt::LeftButton);
+    ASSERT_EQ(recorder.boxes.size(), 1);
+    EXPECT_EQ(recorder.boxes[0].text, "Aucun fichier à ajouter, fermez la base de donnée\r\n"
+                                      "puis cliquez sur [Rechercher] pour ajouter des MP3");
+    EXPECT_EQ(recorder.boxes[0].title, "Trakola - Erreur sur l'ajout");
+    EXPECT_EQ(recorder.boxes[0].icon, Messages::Icon::Critical);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(rs().RecordCount(), 0);
+}
+
+TEST_F(AddSearchResult, OneFileAddsOneRowWithoutProgressOrAssistant)
+{
+    const QStringList names = listFiles(1);
+    ASSERT_NE(openBase(), nullptr);
+    QString shownDate;
+    QStringList counters;
+    QObject::connect(base, &frmBase::counterTextChanged, base, [&](const QString &t) { counters.append(t); });
+    addAll([&](QDialog *d) { shownDate = d->findChild<QLineEdit *>("txtNomArchive")->text(); });
+    EXPECT_EQ(shownDate, QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    ASSERT_EQ(rs().RecordCount(), 1);
+    EXPECT_EQ(rs().value(0, CatalogueFields::Nom_Fichier), music() + names[0]);
+    EXPECT_EQ(rs().value(0, CatalogueFields::Nom_Archive), shownDate);
+    EXPECT_EQ(rs().value(0, CatalogueFields::Titre), "Titre 0");
+    EXPECT_EQ(rs().value(0, CatalogueFields::Annee), "2000");
+    EXPECT_EQ(rs().value(0, CatalogueFields::Genre), "Blues");
+    EXPECT_EQ(counters, QStringList{counterText(1)});
+    EXPECT_EQ(bui->ProgressBar1->value(), 0);
+    EXPECT_EQ(bui->btnFermer->text(), "Fermer");
+    EXPECT_EQ(context->existingAssistant(), nullptr);
+    EXPECT_TRUE(buttonsEnabled(true));
+}
+
+TEST_F(AddSearchResult, ThreeFilesCountTheProgressThenTheRows)
+{
+    listFiles(3);
+    ASSERT_NE(openBase(), nullptr);
+    QStringList counters;
+    QList<int> maxima;
+    bool stopCaption = true;
+    QObject::connect(base, &frmBase::counterTextChanged, base, [&](const QString &t) {
+        counters.append(t);
+        maxima.append(bui->ProgressBar1->maximum());
+        if (t.startsWith("Ajout"))
+            stopCaption = stopCaption && bui->btnFermer->text() == "Arrêter" && !bui->btnAjoutTout->isEnabled()
+                          && !bui->btnModif->isEnabled();
+    });
+    addAll();
+    EXPECT_EQ(counters, (QStringList{progressText(0, 3), progressText(1, 3), progressText(2, 3), counterText(3)}));
+    EXPECT_EQ(progressText(1, 3), "Ajout en cours... ( 1 / 3 )");
+    EXPECT_EQ(maxima.value(2), 2);
+    EXPECT_TRUE(stopCaption);
+    EXPECT_EQ(column(CatalogueFields::Titre), (QStringList{"Titre 0", "Titre 1", "Titre 2"}));
+    EXPECT_EQ(bui->btnFermer->text(), "Fermer");
+    EXPECT_EQ(bui->ProgressBar1->value(), 0);
+    EXPECT_FALSE(base->ExitAjout());
+    EXPECT_TRUE(bui->btnAjoutTout->isEnabled());
+    EXPECT_TRUE(buttonsEnabled(true));
+    ASSERT_NE(context->existingAssistant(), nullptr);
+    EXPECT_EQ(context->existingAssistant()->step(), 4);
+    EXPECT_EQ(w->currentIndex(), 2) << "the last file taken stays selected in the main window";
+}
+
+TEST_F(AddSearchResult, StopDuringTheThirdOfTenKeepsTheRowsTaken)
+{
+    listFiles(10);
+    ASSERT_NE(openBase(), nullptr);
+    QObject::connect(base, &frmBase::counterTextChanged, base, [&](const QString &t) {
+        if (t == progressText(2, 10)) // a click that waits in the queue, as a user's would
+            QMetaObject::invokeMethod(bui->btnFermer, "click", Qt::QueuedConnection);
+    });
+    addAll();
+    EXPECT_EQ(rs().RecordCount(), 3);
+    EXPECT_EQ(column(CatalogueFields::Titre), (QStringList{"Titre 0", "Titre 1", "Titre 2"}));
+    EXPECT_EQ(bui->btnFermer->text(), "Fermer");
+    EXPECT_EQ(bui->lblCompteur->text(), counterText(3));
+    EXPECT_FALSE(base->ExitAjout());
+    EXPECT_TRUE(base->isVisible());
+    EXPECT_EQ(w->currentIndex(), 2);
+    EXPECT_EQ(context->existingAssistant(), nullptr);
+}
+
+TEST_F(AddSearchResult, EscapeStopsTheRunAndASecondEscapeCloses)
+{
+    listFiles(6);
+    ASSERT_NE(openBase(), nullptr);
+    QPointer<frmBase> window = base;
+    QObject::connect(base, &frmBase::counterTextChanged, base, [&](const QString &t) {
+        if (t == progressText(1, 6))
+            QTimer::singleShot(0, window, [window] { QTest::keyClick(window, Qt::Key_Escape); });
+    });
+    addAll();
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(rs().RecordCount(), 2);
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }));
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(AddSearchResult, ClosingTheWindowDuringARunStopsItFirst)
+{
+    listFiles(6);
+    ASSERT_NE(openBase(), nullptr);
+    QPointer<frmBase> window = base;
+    QObject::connect(base, &frmBase::counterTextChanged, base, [&](const QString &t) {
+        if (t == progressText(3, 6))
+            QTimer::singleShot(0, window, [window] { window->close(); });
+    });
+    addAll();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }));
+    EXPECT_EQ(rs().RecordCount(), 4);
+    EXPECT_EQ(rs().storedCount(), 4) << "every row taken is stored";
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(AddSearchResult, CancelAddsNothingAndTheNextAddAsksAgain)
+{
+    listFiles(2);
+    ASSERT_NE(openBase(), nullptr);
+    onNextDialog([](QDialog *d) { click(d, "btnAnnuler"); });
+    QTest::mouseClick(bui->btnAjoutTout, Qt::LeftButton);
+    EXPECT_EQ(rs().RecordCount(), 0);
+    EXPECT_FALSE(context->addOptions().AjoutAnnule);
+    // Closing by the title bar counts as "Annuler".
+    onNextDialog([](QDialog *d) { d->close(); });
+    QTest::mouseClick(bui->btnAjoutTout, Qt::LeftButton);
+    EXPECT_EQ(rs().RecordCount(), 0);
+    addAll();
+    EXPECT_EQ(rs().RecordCount(), 2);
+}
+
+struct NameCase {
+    const char *name;
+    bool shortName;
+    bool withExtension;
+    const char *stored; // with %1 the music folder
+    const char *example;
+};
+
+class StoredNames : public AddSearchResult, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(StoredNames, FollowTheOptions)
+{
+    const NameCase &c = GetParam();
+    listFiles(2, "Titre");
+    ASSERT_NE(openBase(), nullptr);
+    QString example;
+    addAll([&](QDialog *d) {
+        d->findChild<QLineEdit *>("txtNomArchive")->clear();
+        if (c.shortName)
+            QTest::mouseClick(d->findChild<QRadioButton *>("optCourt"), Qt::LeftButton);
+        if (!c.withExtension)
+            QTest::mouseClick(d->findChild<QCheckBox *>("chkExtens"), Qt::LeftButton);
+        example = d->findChild<QLabel *>("lblExemple")->text();
+    });
+    EXPECT_EQ(example, QString::fromUtf8(c.example));
+    EXPECT_EQ(column(CatalogueFields::Nom_Fichier).value(1), QString::fromUtf8(c.stored).arg(music()));
+    EXPECT_EQ(column(CatalogueFields::Nom_Archive), (QStringList{"", ""}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, StoredNames,
+    ::testing::Values(NameCase{"FullPath", false, true, "%1Titre01.mp3", "Ex: C:\\Mes Documents\\Mon Titre.mp3"},
+                      NameCase{"FullPathNoExtension", false, false, "%1Titre01", "Ex: C:\\Mes Documents\\Mon Titre.mp3"},
+                      NameCase{"NameOnly", true, true, "Titre01.mp3", "Ex: Mon Titre.mp3"},
+                      NameCase{"NameOnlyNoExtension", true, false, "Titre01", "Ex: Mon Titre.mp3"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(AddSearchResult, WindowAndCommandLineStoreTheSameRecord)
+{
+    const QStringList names = listFiles(2);
+    ASSERT_NE(openBase(), nullptr);
+    addAll();
+    ASSERT_EQ(rs().RecordCount(), 2);
+
+    // The same files through the command line's path: each file analysed by the core, rows committed
+    // in a batch into another copy of the catalogue.
+    QTemporaryDir other;
+    const QString otherFile = copyEmptyCatalogue(other);
+    CatalogueStore store;
+    ASSERT_TRUE(store.open(otherFile));
+    {
+        CatalogueBatchSink sink(store);
+        CatalogueAdder adder(sink, context->addOptions());
+        ASSERT_EQ(adder.addAll({music(), music()}, names), CatalogueAdder::Outcome::Done);
+    }
+    std::vector<PackedRecord> fromCli;
+    ASSERT_TRUE(store.selectRecords(RecordFilter::everyRow(), fromCli));
+    ASSERT_EQ(fromCli.size(), 2u);
+    for (int r = 0; r < 2; ++r) {
+        for (int p = 1; p < CatalogueFields::Count; ++p) {
+            if (p == CatalogueFields::Nom_Archive)
+                continue;
+            EXPECT_EQ(rs().recordAt(r).field(p), fromCli[size_t(r)].field(p)) << CatalogueFields::name(p).toStdString();
+            EXPECT_EQ(rs().recordAt(r).isNull(p), fromCli[size_t(r)].isNull(p)) << CatalogueFields::name(p).toStdString();
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,260 @@
+#include "CatalogueWindowFixture.h"
+#include "CatalogueWindowRules.h"
+#include "OptionsFile.h"
+#include "RecordSetModel.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QProgressBar>
+#include <QSignalSpy>
+
+namespace {
+
+using CatalogueWindowRules::counterText;
+
+class CatalogueWindow : public CatalogueWindowFixture {};
+
+TEST_F(CatalogueWindow, EmptyCatalogueOpensMaximisedHidingTheMainWindowUntilItCloses)
+{
+    ASSERT_NE(openBase(), nullptr);
+    EXPECT_TRUE(base->isVisible());
+    EXPECT_TRUE(base->isMaximized());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(base->windowTitle(), "Trakola - Base de données des MP3");
+    EXPECT_EQ(bui->lblCompteur->text(), "0 MP3 dans la base de données");
+    EXPECT_TRUE(buttonsEnabled(false));
+    EXPECT_TRUE(bui->btnAjoutTout->isEnabled());
+    EXPECT_EQ(bui->btnFermer->text(), "Fermer");
+    EXPECT_FALSE(base->ExitAjout());
+    EXPECT_EQ(bui->ProgressBar1->value(), 0);
+
+    QPointer<frmBase> gone = base;
+    QTest::keyClick(base, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gone.isNull(); }));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(context->dataE1().isOpen()) << "the record set stays open";
+}
+
+TEST_F(CatalogueWindow, GridShowsTheTwentyFieldsWithFramesAndTauxHidden)
+{
+    appendRows({{{CatalogueFields::Titre, "Un"}}, {{CatalogueFields::Titre, "Deux"}}});
+    ASSERT_NE(openBase(), nullptr);
+    QHeaderView *header = bui->DataGrid1->horizontalHeader();
+    ASSERT_EQ(bui->DataGrid1->model()->columnCount(), 20);
+    for (int c = 0; c < 20; ++c) {
+        EXPECT_EQ(bui->DataGrid1->model()->headerData(c, Qt::Horizontal).toString(), CatalogueFields::name(c));
+        EXPECT_EQ(bui->DataGrid1->isColumnHidden(c), c == CatalogueFields::Frames || c == CatalogueFields::Taux) << c;
+    }
+    EXPECT_EQ(header->sectionSize(CatalogueFields::Compteur), 61); // 915 twips
+    EXPECT_EQ(bui->lblCompteur->text(), "2 MP3 dans la base de données");
+    EXPECT_TRUE(buttonsEnabled(true));
+    EXPECT_EQ(bui->DataGrid1->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+}
+
+struct WidthCase {
+    const char *name;
+    const char *file; // nullptr: no Trakola.opt
+    int titre, annee, mode, emphasis; // pixels expected
+};
+
+class StoredWidths : public CatalogueWindowFixture, public ::testing::WithParamInterface<WidthCase> {};
+
+TEST_P(StoredWidths, ApplyToTheirGridColumns)
+{
+    const WidthCase &c = GetParam();
+    if (c.file) {
+        QFile f(dir.filePath("Trakola.opt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.file);
+    }
+    ASSERT_NE(openBase(), nullptr);
+    const auto *header = bui->DataGrid1->horizontalHeader();
+    EXPECT_EQ(header->sectionSize(CatalogueFields::Titre), c.titre);
+    EXPECT_EQ(header->sectionSize(CatalogueFields::Annee), c.annee);
+    EXPECT_EQ(header->sectionSize(CatalogueFields::Mode), c.mode);
+    EXPECT_EQ(header->sectionSize(CatalogueFields::Emphasis), c.emphasis);
+    EXPECT_EQ(header->sectionSize(CatalogueFields::Compteur), 61) << "Compteur is never sized from the file";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StoredWidths,
+    ::testing::Values(
+        WidthCase{"Missing", nullptr, 100, 47, 107, 53},
+        WidthCase{"Stored",
+                  "\"3000\",\"1500\",\"1000\",\"1500\",\"800\",\"1500\",\"3000\",\"1350\",\"800\",\"680\","
+                  "\"1500\",\"1650\",\"450\",\"550\",\"800\",\"700\",\"1800\"\r\n",
+                  200, 100, 30, 120},
+        WidthCase{"Short", "\"3000\",\"1500\"\r\n", 100, 47, 107, 53}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(CatalogueWindow, MissingCatalogueIsReportedAndTheWindowDoesNotOpen)
+{
+    ASSERT_TRUE(QFile::remove(dir.filePath("Trakola.mdb")));
+    EXPECT_EQ(openBase(), nullptr);
+    ASSERT_EQ(recorder.boxes.size(), 1);
+    EXPECT_TRUE(recorder.boxes[0].text.contains(dir.filePath("Trakola.mdb"))) << recorder.boxes[0].text.toStdString();
+    EXPECT_EQ(recorder.boxes[0].icon, Messages::Icon::Critical);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(ui->btnBase->isEnabled());
+    EXPECT_FALSE(QFile::exists(dir.filePath("Trakola.mdb"))) << "the program never creates the catalogue";
+}
+
+TEST_F(CatalogueWindow, GridRowAndRecordSetRowFollowEachOther)
+{
+    appendRows({{{CatalogueFields::Titre, "A"}}, {{CatalogueFields::Titre, "B"}}, {{CatalogueFields::Titre, "C"}}});
+    rs().MoveFirst();
+    ASSERT_NE(openBase(), nullptr);
+    QTableView *grid = bui->DataGrid1;
+    EXPECT_EQ(grid->selectionModel()->currentIndex().row(), 0);
+    const QRect r = grid->visualRect(grid->model()->index(2, CatalogueFields::Titre));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(rs().currentRow(), 2);
+    EXPECT_EQ(rs().Field("Titre"), "C");
+    rs().MovePrevious();
+    EXPECT_EQ(grid->selectionModel()->currentIndex().row(), 1);
+    EXPECT_TRUE(grid->selectionModel()->isRowSelected(1));
+    EXPECT_EQ(grid->model()->headerData(1, Qt::Vertical).toString(), QString(RecordSetModel::CurrentMarker));
+}
+
+TEST_F(CatalogueWindow, DeleteOneRowAsksAndDeletesOnlyOnYes)
+{
+    appendRows({{{CatalogueFields::Titre, "A"}}, {{CatalogueFields::Titre, "B"}}});
+    ASSERT_NE(openBase(), nullptr);
+    rs().MoveFirst();
+    recorder.answerNext(Messages::Answer::No);
+    QTest::mouseClick(bui->btnSuppr, Qt::LeftButton);
+    ASSERT_EQ(recorder.boxes.size(), 1);
+    EXPECT_EQ(recorder.boxes[0].text, "Cette opération ne pourra pas être annulée\r\nConfirmez vous l'effacement ?");
+    EXPECT_EQ(recorder.boxes[0].title, "Effacement d'une ligne");
+    EXPECT_EQ(recorder.boxes[0].buttons, Messages::Buttons::YesNo);
+    EXPECT_EQ(recorder.boxes[0].icon, Messages::Icon::None);
+    EXPECT_EQ(rs().RecordCount(), 2);
+
+    recorder.answerNext(Messages::Answer::Yes);
+    QTest::mouseClick(bui->btnSuppr, Qt::LeftButton);
+    EXPECT_EQ(rs().RecordCount(), 1);
+    EXPECT_EQ(gridColumn(CatalogueFields::Titre), QStringList{"B"});
+    EXPECT_EQ(bui->lblCompteur->text(), "1 MP3 dans la base de données");
+    // The file holds the same.
+    CatalogueStore probe;
+    ASSERT_TRUE(probe.open(dir.filePath("Trakola.mdb"), CatalogueStore::Access::ReadOnly));
+    std::vector<PackedRecord> stored;
+    ASSERT_TRUE(probe.selectRecords(RecordFilter::everyRow(), stored));
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].field(CatalogueFields::Titre), "B");
+}
+
+TEST_F(CatalogueWindow, DeleteAllCountsDownRowByRowAndOnlyOnYes)
+{
+    appendRows({{{CatalogueFields::Titre, "A"}}, {{CatalogueFields::Titre, "B"}}, {{CatalogueFields::Titre, "C"}}});
+    ASSERT_NE(openBase(), nullptr);
+    recorder.answerNext(Messages::Answer::No);
+    bui->mnuSuppTout->trigger();
+    ASSERT_EQ(recorder.boxes.size(), 1);
+    EXPECT_EQ(recorder.boxes[0].text, "Toutes les informations seront perdu et\r\ncette opération ne pourra pas être "
+                                      "annulée\r\nConfirmez vous l'effacement ?");
+    EXPECT_EQ(recorder.boxes[0].title, "Effacement de la liste");
+    EXPECT_EQ(rs().RecordCount(), 3);
+
+    QStringList counters;
+    QList<int> progress;
+    bool panelDisabled = true;
+    QObject::connect(base, &frmBase::counterTextChanged, base, [&](const QString &t) {
+        counters.append(t);
+        panelDisabled = panelDisabled && !bui->Frame1->isEnabled();
+    });
+    QObject::connect(bui->ProgressBar1, &QProgressBar::valueChanged, base, [&](int v) { progress.append(v); });
+    recorder.answerNext(Messages::Answer::Yes);
+    bui->mnuSuppTout->trigger();
+    EXPECT_EQ(rs().RecordCount(), 0);
+    EXPECT_EQ(progress, (QList<int>{1, 2, 3, 0}));
+    ASSERT_GE(counters.size(), 4);
+    EXPECT_EQ(counters.mid(0, 3), (QStringList{counterText(3), counterText(2), counterText(1)}));
+    EXPECT_TRUE(panelDisabled);
+    EXPECT_EQ(bui->lblCompteur->text(), counterText(0));
+    EXPECT_TRUE(bui->Frame1->isEnabled());
+    EXPECT_TRUE(buttonsEnabled(false));
+}
+
+struct SortCase {
+    const char *item;
+    int field;
+    QStringList values;   // as appended
+    QStringList expected; // grid order after the sort
+};
+
+class SortItems : public CatalogueWindowFixture, public ::testing::WithParamInterface<SortCase> {};
+
+TEST_P(SortItems, OrderTheGridByText)
+{
+    const SortCase &c = GetParam();
+    std::vector<std::vector<std::pair<int, QString>>> rows;
+    for (const QString &v : c.values)
+        rows.push_back({{c.field, v}});
+    appendRows(rows);
+    ASSERT_NE(openBase(), nullptr);
+    rs().MoveFirst();
+    QAction *item = base->findChild<QAction *>(c.item);
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    EXPECT_EQ(gridColumn(c.field), c.expected);
+    EXPECT_EQ(rs().Field(c.field), c.values.first()) << "the current row stays current";
+    EXPECT_EQ(bui->DataGrid1->selectionModel()->currentIndex().row(), rs().currentRow());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, SortItems,
+    ::testing::Values(SortCase{"mnuTrieDuree", CatalogueFields::Duree, {"3:45", "10:05", "0:59"}, {"0:59", "10:05", "3:45"}},
+                      SortCase{"mnuTrieTaille", CatalogueFields::Taille, {"9,8 Mo", "10,2 Mo", "1 Mo"}, {"1 Mo", "10,2 Mo", "9,8 Mo"}},
+                      SortCase{"mnuTriArchive", CatalogueFields::Nom_Archive, {"b", "C", "a"}, {"a", "b", "C"}}),
+    [](const auto &info) { return std::string(info.param.item); });
+
+TEST_F(CatalogueWindow, HasTheMenusAndSeventeenSortItems)
+{
+    ASSERT_NE(openBase(), nullptr);
+    const std::pair<const char *, const char *> items[] = {
+        {"mnuExporter", "Exporter..."}, {"mnuFermer", "Fermer"}, {"mnuRecherche", "Rechercher"},
+        {"mnuSuppTout", "Supprimer tout"}, {"mnuLargCol", "Largeur des colonnes"}, {"mnuTrieTitre", "Titre"},
+        {"mnuTrieNomFichier", "Nom du fichier"}, {"mnuTriArchive", "Nom de l'archive"}, {"mnuTrieDebit", "Débit"},
+        {"mnuTrieEmphasis", "Emphasis"}};
+    for (const auto &[name, text] : items) {
+        QAction *a = base->findChild<QAction *>(name);
+        ASSERT_NE(a, nullptr) << name;
+        EXPECT_EQ(a->text(), QString::fromUtf8(text));
+    }
+    EXPECT_EQ(bui->mnuTrieInform->actions().size(), 8);
+    EXPECT_EQ(bui->mnuTrieProp->actions().size(), 9);
+    EXPECT_EQ(bui->mnuTrier->title(), "&Trier la liste par...");
+}
+
+TEST_F(CatalogueWindow, ShrinkingSnapsBackToTheSmallestSizeAndPlacesThePanels)
+{
+    ASSERT_NE(openBase(), nullptr);
+    base->showNormal();
+    base->resize(400, 300);
+    // The rule reads the outer size (with the window frame) in twips.
+    const bool snapped = QTest::qWaitFor([&] {
+        return base->frameGeometry().width() * 15 >= 10330 && base->frameGeometry().height() * 15 >= 7960;
+    });
+    ASSERT_TRUE(snapped) << base->width() << "x" << base->height() << " state " << int(base->windowState());
+    const int w15 = base->frameGeometry().width() * 15;
+    const int h15 = base->frameGeometry().height() * 15;
+    EXPECT_NEAR(bui->Frame1->x(), (w15 - 2550) / 15.0, 1);
+    EXPECT_NEAR(bui->Frame2->y(), (h15 - 1500) / 15.0, 1);
+    EXPECT_NEAR(bui->DataGrid1->width(), (w15 - 2800) / 15.0, 1);
+    EXPECT_NEAR(bui->ProgressBar1->x(), (w15 - 5600) / 15.0, 1);
+}
+
+TEST_F(CatalogueWindow, HoverHelpNamesTheCommands)
+{
+    ASSERT_NE(openBase(), nullptr);
+    QTest::mouseMove(bui->btnSuppr);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return bui->lblInfo->text() == "Efface la ligne sélectionnée (sélection par la flèche noire à gauche)";
+    }));
+    QTest::mouseMove(bui->DataGrid1->viewport());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return bui->lblInfo->text() == "Trakola - Pointer sur une commande pour obtenir une description"; }));
+}
+
+} // namespace

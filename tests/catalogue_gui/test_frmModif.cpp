@@ -1,0 +1,149 @@
+#include "CatalogueWindowFixture.h"
+#include "Genres.h"
+#include "frmModif.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+
+class RowEditor : public CatalogueWindowFixture {
+protected:
+    void SetUp() override
+    {
+        CatalogueWindowFixture::SetUp();
+        std::vector<std::vector<std::pair<int, QString>>> rows;
+        for (const char *t : {"Premier", "Deuxième", "Dernier"})
+            rows.push_back({{CatalogueFields::Titre, t}, {CatalogueFields::Genre, "Rock"},
+                            {CatalogueFields::Nom_Archive, "CD 1"}, {CatalogueFields::Annee, "1999"},
+                            {CatalogueFields::Nom_Fichier, QString(220, QLatin1Char('n'))}});
+        appendRows(rows);
+        ASSERT_NE(openBase(), nullptr);
+    }
+    // Opens the editor (double click on a grid row, or "Modifier") and runs act inside it.
+    void edit(int row, std::function<void(frmModif *)> act)
+    {
+        bool ran = false;
+        onNextDialog([&](QDialog *d) {
+            auto *editor = qobject_cast<frmModif *>(d);
+            ASSERT_NE(editor, nullptr);
+            act(editor);
+            ran = true;
+            if (editor->isVisible())
+                click(editor, "btnFermer");
+        });
+        if (row < 0) {
+            QTest::mouseClick(bui->btnModif, Qt::LeftButton);
+        } else {
+            QTableView *grid = bui->DataGrid1;
+            const QRect r = grid->visualRect(grid->model()->index(row, CatalogueFields::Titre));
+            // A double click as the system delivers it: press, release, then the double click.
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+        }
+        EXPECT_TRUE(ran);
+    }
+    static QString box(frmModif *e, const char *name) { return e->findChild<QLineEdit *>(name)->text(); }
+    static QString titre(frmModif *e) { return box(e, "txtTitre"); }
+};
+
+TEST_F(RowEditor, DoubleClickOpensTheRowInSeventeenBoxes)
+{
+    edit(1, [](frmModif *e) {
+        EXPECT_EQ(e->windowTitle(), "Modifier une ligne");
+        const QStringList texts = e->boxTexts();
+        ASSERT_EQ(texts.size(), 17);
+        EXPECT_EQ(texts[0], "Deuxième");
+        EXPECT_EQ(texts[3], "1999");
+        EXPECT_EQ(texts[4], "Rock");
+        EXPECT_EQ(texts[6], QString(220, QLatin1Char('n'))) << "text put in by the program is not cut";
+        EXPECT_EQ(texts[7], "CD 1");
+        auto *genre = e->findChild<QComboBox *>("cmbGenre");
+        EXPECT_EQ(genre->count(), Genres::Count);
+        EXPECT_EQ(genre->itemText(147), Genres::name(147));
+        EXPECT_TRUE(genre->isEditable());
+    });
+    EXPECT_EQ(rs().currentRow(), 1);
+}
+
+TEST_F(RowEditor, NextPastTheLastRowEmptiesTheBoxesAndPreviousComesBack)
+{
+    rs().MoveLast();
+    edit(-1, [this](frmModif *e) {
+        EXPECT_EQ(titre(e), "Dernier");
+        e->next();
+        EXPECT_EQ(e->boxTexts(), QStringList(17, QString()));
+        EXPECT_TRUE(rs().isEOF());
+        EXPECT_FALSE(bui->DataGrid1->selectionModel()->hasSelection()) << "no current row in the grid";
+        e->next();
+        EXPECT_TRUE(rs().isEOF());
+        EXPECT_EQ(e->boxTexts(), QStringList(17, QString()));
+        click(e, "btnHaut");
+        EXPECT_EQ(titre(e), "Dernier");
+        EXPECT_EQ(rs().currentRow(), 2);
+    });
+}
+
+TEST_F(RowEditor, PreviousBeforeTheFirstRowEmptiesTheBoxesAndNextComesBack)
+{
+    rs().MoveFirst();
+    edit(-1, [this](frmModif *e) {
+        click(e, "btnHaut");
+        EXPECT_EQ(e->boxTexts(), QStringList(17, QString()));
+        EXPECT_TRUE(rs().isBOF());
+        click(e, "btnAppliquer"); // no current row: nothing is written
+        click(e, "btnBas");
+        EXPECT_EQ(titre(e), "Premier");
+    });
+    EXPECT_EQ(rs().value(0, CatalogueFields::Titre), "Premier");
+}
+
+TEST_F(RowEditor, ApplyStoresEveryBoxAndCloseDropsWhatWasNotApplied)
+{
+    rs().MoveFirst();
+    edit(-1, [](frmModif *e) {
+        auto *archive = e->findChild<QLineEdit *>("txtNomArchive");
+        archive->clear();
+        QTest::keyClicks(archive, "CD 2");
+        e->findChild<QLineEdit *>("txtCommentaire")->setText(QString());
+        e->findChild<QComboBox *>("cmbGenre")->setEditText("Chanson française");
+        QTest::keyClick(archive, Qt::Key_Return); // "Appliquer*" is the default button
+        EXPECT_EQ(box(e, "txtNomArchive"), "CD 2") << "the editor stays on the row";
+        // Typed and not applied.
+        e->findChild<QLineEdit *>("txtTitre")->setText("Jamais");
+        QTest::keyClick(e, Qt::Key_Escape);
+        EXPECT_FALSE(e->isVisible());
+    });
+    EXPECT_EQ(gridColumn(CatalogueFields::Nom_Archive).value(0), "CD 2");
+    EXPECT_EQ(rs().value(0, CatalogueFields::Genre), "Chanson française");
+    EXPECT_EQ(rs().value(0, CatalogueFields::Titre), "Premier");
+    CatalogueStore probe;
+    ASSERT_TRUE(probe.open(dir.filePath("Trakola.mdb"), CatalogueStore::Access::ReadOnly));
+    std::vector<PackedRecord> stored;
+    ASSERT_TRUE(probe.selectRecords(RecordFilter::everyRow(), stored));
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[0].field(CatalogueFields::Nom_Archive), "CD 2");
+    EXPECT_EQ(stored[0].field(CatalogueFields::Commentaire), "");
+    EXPECT_FALSE(stored[0].isNull(CatalogueFields::Commentaire)) << "an emptied box stores the empty text";
+    EXPECT_EQ(stored[0].field(CatalogueFields::Titre), "Premier");
+}
+
+TEST_F(RowEditor, YearBoxTakesOnlyFourDigits)
+{
+    rs().MoveFirst();
+    edit(-1, [](frmModif *e) {
+        auto *year = e->findChild<QLineEdit *>(QStringLiteral("txtAnnée"));
+        ASSERT_NE(year, nullptr);
+        year->clear();
+        QTest::keyClicks(year, "a-19x995");
+        EXPECT_EQ(year->text(), "1999");
+        QTest::keyClick(year, Qt::Key_Backspace);
+        EXPECT_EQ(year->text(), "199");
+        auto *titre = e->findChild<QLineEdit *>("txtTitre");
+        titre->clear();
+        QTest::keyClicks(titre, QString(35, QLatin1Char('t')));
+        EXPECT_EQ(titre->text().size(), 30);
+    });
+}
+
+} // namespace
