@@ -1,6 +1,7 @@
 #include "HoverHelp.h"
 
 #include <QEvent>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QWidget>
@@ -14,7 +15,7 @@ bool isNamedControl(const QWidget *w)
 } // namespace
 
 HoverHelp::HoverHelp(QWidget *root, QLabel *target, QObject *parent)
-    : QObject(parent), m_root(root), m_target(target)
+    : QObject(parent), m_root(root), m_target(target), m_font(target->font())
 {
     watch(root);
     for (QWidget *child : root->findChildren<QWidget *>())
@@ -54,8 +55,25 @@ bool HoverHelp::textFor(QWidget *under, QString *text) const
 void HoverHelp::hover(QWidget *under)
 {
     QString text;
-    if (textFor(under, &text))
-        m_target->setText(text);
+    if (!textFor(under, &text) || text == m_target->text())
+        return;
+    m_target->setText(text);
+    fitTarget();
+}
+
+void HoverHelp::fitTarget()
+{
+    // A sentence too long for a word-wrapped label at the window's font is written a pixel or two
+    // smaller, just enough for its last line to show; the others keep the window's font.
+    m_target->setFont(m_font);
+    if (!m_target->wordWrap())
+        return;
+    QFont f = m_font;
+    const int base = QFontInfo(f).pixelSize();
+    for (int px = base - 1; px >= base - 3 && m_target->heightForWidth(m_target->width()) > m_target->height(); --px) {
+        f.setPixelSize(px);
+        m_target->setFont(f);
+    }
 }
 
 bool HoverHelp::eventFilter(QObject *watched, QEvent *event)

@@ -4,6 +4,7 @@
 // sentence leave it unchanged. The control under the mouse is the innermost named widget (Qt's own
 // unnamed inner widgets, such as a list's viewport or scroll bars, count as their control).
 
+#include <QFont>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -33,8 +34,10 @@ protected:
 
 private:
     void watch(QWidget *w);
+    void fitTarget();
 
     QWidget *m_root;
     QLabel *m_target;
+    QFont m_font; // the target's own font
     QHash<const QWidget *, std::function<QString()>> m_texts;
 };

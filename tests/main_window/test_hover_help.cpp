@@ -49,6 +49,9 @@ TEST_F(HoverHelpTest, EachControlWritesItsSentence)
     for (const Case &c : cases) {
         moveOver(c.control);
         EXPECT_EQ(info(), QString::fromUtf8(c.text)) << c.control->objectName().toStdString();
+        // Every sentence fits the Informations panel: no line is cut off.
+        EXPECT_LE(ui->lblInfo->heightForWidth(ui->lblInfo->width()), ui->lblInfo->height())
+            << c.control->objectName().toStdString();
         moveOver(ui->centralwidget, QPoint(164, 300)); // the window background between the columns
         EXPECT_EQ(info(), DefaultHover);
     }
