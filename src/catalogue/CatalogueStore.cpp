@@ -177,9 +177,12 @@ bool CatalogueStore::open(const QString &path, Access access)
     m_readOnly = !writing || !info.isWritable() || !QFileInfo(info.absolutePath()).isWritable();
     try {
         // Without OPEN_CREATE: SQLite never creates the file, even if it vanishes in between. The
-        // name goes to the system as its own bytes (no URI parsing).
+        // name goes to the system as its own bytes (no URI parsing). A connection is only ever used
+        // by the thread that opened it: no mutex around each of SQLite's calls (a bulk read makes
+        // millions of them).
         m_db = std::make_unique<SQLite::Database>(PathCodec::encode(info.absoluteFilePath()).toStdString(),
-                                                  writing ? SQLite::OPEN_READWRITE : SQLite::OPEN_READONLY,
+                                                  (writing ? SQLite::OPEN_READWRITE : SQLite::OPEN_READONLY)
+                                                      | SQLite::OPEN_NOMUTEX,
                                                   BusyTimeoutMs);
     } catch (const std::exception &e) {
         return fail(Status::CannotOpen,
