@@ -14,8 +14,9 @@ void SearchResultLists::addFolder(const QString &path)
 
 void SearchResultLists::addFiles(const QStringList &names, const QString &folderWithSlash)
 {
+    // Appended without reserving to the exact new size first: that would copy the whole list at
+    // every folder, where appending lets it grow geometrically.
     files.append(names);
-    fileFolders.reserve(fileFolders.size() + names.size());
     for (qsizetype i = 0; i < names.size(); ++i)
         fileFolders.append(folderWithSlash);
 }
