@@ -409,25 +409,14 @@ TEST_F(ListCommandsTest, AFolderWithoutWriteAccessLeavesTheOldListWhole)
     old.write("ancienne\r\n");
     old.close();
     ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0666), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
-    auto check = [&]() -> int {
+    const int result = runWithReadOnlyFolder(folder, [&]() -> int {
         QString error;
         if (SavedList::write(target, {QStringLiteral("nouvelle.mp3")}, &error))
             return 1;
         return error.isEmpty() ? 2 : 0;
-    };
-    int result = 0;
-    if (::geteuid() != 0) {
-        result = check();
-    } else {
-        result = runAsOrdinaryUser(check);
-        if (result < 0) {
-            ::chmod(QFile::encodeName(folder).constData(), 0755);
-            GTEST_SKIP() << "cannot switch to an ordinary user";
-        }
-    }
-    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    });
+    if (result < 0)
+        GTEST_SKIP() << "cannot switch to an ordinary user";
     EXPECT_EQ(result, 0) << "1: written; 2: no reason given";
     EXPECT_EQ(readAll(target), QByteArray("ancienne\r\n"));
 }

@@ -178,28 +178,16 @@ TEST_F(RecentFoldersTest, AReadOnlyProgramFolderKeepsTheOldFileWhole)
     ASSERT_TRUE(QDir().mkpath(folder));
     writeBytes(path, "\"/vieux\",1,,,,,,,,\r\n");
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0666), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0755), 0);
-    auto check = [&]() -> int {
+    const int result = runWithReadOnlyFolder(folder, [&]() -> int {
         RecentFolders r(path);
         r.pushFront("/nouveau", true);
         QString error;
         if (r.save(&error))
             return 1;
         return error.isEmpty() ? 2 : 0;
-    };
-    int result = 0;
-    if (::geteuid() != 0) {
-        result = check();
-    } else {
-        // The superuser writes anywhere: check as an ordinary user in a child process.
-        result = runAsOrdinaryUser(check);
-        if (result < 0) {
-            ::chmod(QFile::encodeName(folder).constData(), 0755);
-            GTEST_SKIP() << "cannot switch to an ordinary user";
-        }
-    }
-    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    });
+    if (result < 0)
+        GTEST_SKIP() << "cannot switch to an ordinary user";
     EXPECT_EQ(result, 0) << "1: written; 2: no reason given";
     EXPECT_EQ(readAll(path), QByteArray("\"/vieux\",1,,,,,,,,\r\n"));
 }

@@ -1,5 +1,9 @@
 #include "OrdinaryUser.h"
 
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,4 +26,15 @@ int runAsOrdinaryUser(const std::function<int()> &check)
     if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == CannotSwitch)
         return -1;
     return WEXITSTATUS(status);
+}
+
+int runWithReadOnlyFolder(const QString &folder, const std::function<int()> &check)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    const QByteArray parent = QFile::encodeName(QFileInfo(folder).absolutePath());
+    if (::chmod(path.constData(), 0555) != 0 || ::chmod(parent.constData(), 0755) != 0)
+        return -1;
+    const int result = ::geteuid() != 0 ? check() : runAsOrdinaryUser(check);
+    ::chmod(path.constData(), 0755);
+    return result;
 }
