@@ -65,6 +65,8 @@ void AddLoop::finish()
 {
     CheckedRecordSetSink sink(m_records, [this](bool stored) { noteRefusal(stored); });
     CatalogueAdder(sink, m_options).finish();
+    if (m_records.inStoreGroup())
+        noteRefusal(m_records.endStoreGroup());
 }
 
 void AddLoop::addSingle()
@@ -77,6 +79,9 @@ void AddLoop::addSingle()
 AddLoop::End AddLoop::run(const Hooks &hooks)
 {
     const int total = m_files.fileCount();
+    // The rows are committed a group at a time (a few hundred milliseconds of adding), not one by
+    // one: most of a row's cost was the file's wait for the disk.
+    m_records.beginStoreGroup();
     for (int i = 0; i < total; ++i) {
         hooks.yield();
         if (!hooks.keepGoing()) {

@@ -2,7 +2,8 @@
 // The catalogue window's add of the search result, without the window: every file of the main
 // window's list is selected there in turn (which shows it exactly as a click does), and one record
 // is filled from the texts its panels then show, through the one add core (CatalogueAdder) into
-// the shared record set, each record stored as the next one begins.
+// the shared record set, each record stored as the next one begins (a batch commits the stored
+// rows to the file a group at a time).
 //
 // A batch yields to the event loop twice per file (before the stop check and after the progress),
 // so a click on "Arrêter" runs in between; a stop is seen only before a file is taken, so every

@@ -378,6 +378,11 @@ void CatalogueStore::rollbackTransaction()
         m_db->tryExec("ROLLBACK");
 }
 
+bool CatalogueStore::inTransaction() const
+{
+    return isOpen() && sqlite3_get_autocommit(m_db->getHandle()) == 0;
+}
+
 qint64 CatalogueStore::rowCount() const
 {
     if (!isOpen())

@@ -77,6 +77,9 @@ public:
     qint64 rowCount() const;
     // Removes row compteur; a row that is no longer in the file counts as removed.
     bool deleteRecord(qint64 compteur);
+    // True while a transaction of this connection is open. A store that fails inside one may end
+    // it (SQLite rolls back the whole transaction on a full disk or an I/O error).
+    bool inTransaction() const;
 
 private:
     friend class CatalogueTransaction;

@@ -1,6 +1,7 @@
 #include "RecordSet.h"
 
 #include "CatalogueFields.h"
+#include "CatalogueTransaction.h"
 #include "TextOrder.h"
 #include "UnicodeLike.h"
 
@@ -8,10 +9,16 @@
 
 #include <algorithm>
 #include <numeric>
+#include <unordered_set>
 
 RecordSet::RecordSet(QObject *parent) : QObject(parent) {}
 
-RecordSet::~RecordSet() = default;
+RecordSet::~RecordSet()
+{
+    // Rows still waiting in a store group are kept in the file (memory goes away anyway).
+    if (m_group.transaction)
+        m_group.transaction->commit();
+}
 
 bool RecordSet::fail(const QString &text)
 {
@@ -45,6 +52,7 @@ bool RecordSet::open(CatalogueStore *store)
 
 void RecordSet::close()
 {
+    endStoreGroup();
     if (!m_store && m_rows.empty())
         return;
     emit aboutToReset();
@@ -185,6 +193,8 @@ bool RecordSet::SetField(int position, const QString &value)
     if (position <= 0 || position >= CatalogueFields::Count)
         return fail(position == 0 ? QStringLiteral("Le champ Compteur est attribué par le catalogue.")
                                   : QStringLiteral("Champ inconnu."));
+    if (m_mode == EditMode::None && !commitWaitingRows())
+        return fail(m_store->errorText()); // the rows waiting (perhaps this one) are gone
     if (m_mode == EditMode::None) {
         m_pending = m_rows[size_t(m_pos)].unpack();
         m_changed.reset();
@@ -212,10 +222,12 @@ bool RecordSet::Update()
     if (!m_store)
         return fail(QStringLiteral("Le catalogue n'est pas ouvert."));
     if (m_mode == EditMode::Adding) {
-        const qint64 compteur = m_store->insertRecord(m_pending);
+        const qint64 compteur = insertPending();
         if (compteur <= 0) {
             const QString error = m_store->errorText();
             cancelPendingNewRow();
+            if (m_group.transaction && !m_store->inTransaction())
+                dropWaitingRows(); // the file rolled the whole transaction back
             return fail(error);
         }
         m_rows.emplace_back(compteur, m_pending);
@@ -223,7 +235,14 @@ bool RecordSet::Update()
         m_changed.reset();
         m_pending = PackedRecord::Values();
         emit rowChanged(int(m_rows.size()) - 1);
-        return true;
+        if (!m_group.transaction)
+            return true;
+        if (m_group.waiting.empty())
+            m_group.sinceFirst.start();
+        m_group.waiting.push_back(compteur);
+        const bool due = int(m_group.waiting.size()) >= m_group.maxRows
+                         || m_group.sinceFirst.elapsed() >= m_group.maxMs;
+        return !due || commitWaitingRows() || fail(m_store->errorText());
     }
     // Editing: the row being edited is the current one (moving stores it first).
     const int row = m_pos;
@@ -244,6 +263,72 @@ bool RecordSet::Update()
     m_pending = PackedRecord::Values();
     emit rowChanged(row);
     return ok ? true : fail(m_store->errorText());
+}
+
+void RecordSet::beginStoreGroup(int maxRows, int maxMs)
+{
+    m_group.on = true;
+    m_group.maxRows = std::max(maxRows, 1);
+    m_group.maxMs = std::max(maxMs, 0);
+}
+
+bool RecordSet::endStoreGroup()
+{
+    const bool committed = commitWaitingRows();
+    m_group.on = false;
+    return committed || fail(m_store->errorText());
+}
+
+qint64 RecordSet::insertPending()
+{
+    if (m_group.on && !m_group.transaction) {
+        auto transaction = std::make_unique<CatalogueTransaction>(*m_store);
+        if (!transaction->isActive())
+            return 0; // the file's writer lock could not be had: errorText() says why
+        m_group.transaction = std::move(transaction);
+    }
+    return m_store->insertRecord(m_pending);
+}
+
+bool RecordSet::commitWaitingRows()
+{
+    if (!m_group.transaction)
+        return true;
+    if (m_group.waiting.empty()) {
+        m_group.transaction.reset(); // nothing was stored in it: rolled back, nothing lost
+        return true;
+    }
+    const bool committed = m_group.transaction->commit();
+    if (committed) {
+        m_group.transaction.reset();
+        m_group.waiting.clear();
+        return true;
+    }
+    dropWaitingRows(); // the commit rolled them back in the file
+    return false;
+}
+
+void RecordSet::dropWaitingRows()
+{
+    m_group.transaction.reset();
+    const std::unordered_set<qint64> gone(m_group.waiting.begin(), m_group.waiting.end());
+    m_group.waiting.clear();
+    const qint64 current = hasCurrent() && m_pos < int(m_rows.size()) ? m_rows[size_t(m_pos)].compteur() : 0;
+    for (int row = int(m_rows.size()) - 1; row >= 0; --row) {
+        if (!gone.count(m_rows[size_t(row)].compteur()))
+            continue;
+        emit aboutToRemoveRow(row);
+        m_rows.erase(m_rows.begin() + row);
+        emit rowRemoved(row);
+    }
+    // The current row stays current when it was stored; otherwise the last row becomes current.
+    int pos = current == 0 ? std::min(m_pos, int(m_rows.size())) : int(m_rows.size()) - 1;
+    for (int row = 0; row < int(m_rows.size()); ++row)
+        if (m_rows[size_t(row)].compteur() == current)
+            pos = row;
+    m_pos = pos;
+    m_onDeleted = false;
+    emit currentRowChanged(currentRow());
 }
 
 void RecordSet::cancelPendingNewRow()
@@ -278,6 +363,10 @@ bool RecordSet::Delete()
         return true;
     }
     CancelUpdate();
+    if (!commitWaitingRows())
+        return fail(m_store->errorText());
+    if (!hasCurrent())
+        return fail(QStringLiteral("Aucune ligne courante."));
     const int row = m_pos;
     if (!m_store->deleteRecord(m_rows[size_t(row)].compteur()))
         return fail(m_store->errorText());

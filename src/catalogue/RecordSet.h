@@ -14,6 +14,14 @@
 // deletion the file refuses changes nothing: row, count and current row stay as they were, so a
 // walk of Delete and MoveNext over every row still reaches the end.
 //
+// Stores grouped in one transaction: between beginStoreGroup() and endStoreGroup(), the new rows
+// that Update() stores join one transaction of the file, committed when maxRows rows wait or maxMs
+// have passed since the first of them, and at endStoreGroup(): one commit (one wait for the disk)
+// for many rows instead of one per row. A waiting row is in memory and in the file's open
+// transaction; a commit the file refuses, or a transaction the file ends on its own after a failed
+// store, takes the waiting rows out of memory as well, so memory still holds what the file holds.
+// Edits and deletions of stored rows, sorting and closing commit the waiting rows first.
+//
 // lastError() keeps the reason of the last failed operation until the next operation that can
 // fail begins (an Update with nothing pending cannot fail and keeps it).
 
@@ -21,11 +29,15 @@
 #include "CatalogueStore.h"
 #include "PackedRecord.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
 #include <bitset>
+#include <memory>
 #include <vector>
+
+class CatalogueTransaction;
 
 class RecordSet : public QObject {
     Q_OBJECT
@@ -75,6 +87,14 @@ public:
     bool Find(const QString &criterion);
     bool findCompteur(qint64 compteur);
 
+    void beginStoreGroup(int maxRows = 1000, int maxMs = 250);
+    // Commits the waiting rows and ends the group. False (lastError()) when the file refused them:
+    // they are gone from memory too.
+    bool endStoreGroup();
+    bool inStoreGroup() const { return m_group.on; }
+    // New rows stored in the group's open transaction, not committed yet.
+    int waitingRowCount() const { return int(m_group.waiting.size()); }
+
     EditMode editMode() const { return m_mode; }
     QString lastError() const { return m_lastError; }
 
@@ -108,6 +128,9 @@ private:
     void cancelPendingNewRow(); // drops it and goes back to where AddNew began
     void setPosition(int pos, bool onDeleted = false);
     bool fail(const QString &text);
+    qint64 insertPending();       // through the group's transaction when a group is on
+    bool commitWaitingRows();     // false: refused, and the waiting rows left memory
+    void dropWaitingRows();
 
     CatalogueStore *m_store = nullptr;
     std::vector<PackedRecord> m_rows; // present order
@@ -122,4 +145,12 @@ private:
     std::bitset<CatalogueFields::Count> m_changed;
     QString m_sortField;
     QString m_lastError;
+    struct StoreGroup {
+        bool on = false;
+        int maxRows = 0;
+        int maxMs = 0;
+        std::unique_ptr<CatalogueTransaction> transaction; // open while rows wait
+        std::vector<qint64> waiting;                       // their Compteur values
+        QElapsedTimer sinceFirst;
+    } m_group;
 };

@@ -12,6 +12,7 @@
 #include "OptionsFile.h"
 #include "RecordSet.h"
 #include "RecordSetModel.h"
+#include "SteadyHeader.h"
 #include "frmModif.h"
 #include "frmNomArchive.h"
 
@@ -129,7 +130,10 @@ void frmBase::setUpGrid()
     grid->setFont(cells);
     grid->setCornerButtonEnabled(false);
     // One height for every row: the view never measures rows, so 100,000 rows scroll at once.
-    QHeaderView *rows = grid->verticalHeader();
+    // The headers keep one size too: they are never measured again as rows are added.
+    grid->setHorizontalHeader(new SteadyHeader(Qt::Horizontal, grid));
+    auto *rows = new SteadyHeader(Qt::Vertical, grid);
+    grid->setVerticalHeader(rows);
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setDefaultSectionSize(grid->fontMetrics().height() + 4);
     rows->setDefaultAlignment(Qt::AlignCenter);

@@ -523,3 +523,82 @@ TEST_F(RecordSetTest, TheReasonOfAFailureStaysUntilTheNextOperationThatCanFail)
     EXPECT_TRUE(rs.Update()); // a store that succeeds clears it
     EXPECT_TRUE(rs.lastError().isEmpty());
 }
+
+// A store group commits its new rows together; whatever the file refuses leaves memory too.
+TEST_F(RecordSetTest, AStoreGroupCommitsItsRowsTogetherAndAtItsEnd)
+{
+    addTitles({QStringLiteral("avant")});
+    rs.beginStoreGroup(3, 1000 * 1000);
+    addTitles({QStringLiteral("a"), QStringLiteral("b")});
+    EXPECT_EQ(rs.waitingRowCount(), 2);
+    EXPECT_EQ(fileColumn(QStringLiteral("Titre")), QStringList{QStringLiteral("avant")}); // not committed yet
+    addTitles({QStringLiteral("c")}); // the third row makes the group due
+    EXPECT_EQ(rs.waitingRowCount(), 0);
+    EXPECT_EQ(fileColumn(QStringLiteral("Titre")).size(), 4);
+    addTitles({QStringLiteral("d")});
+    EXPECT_TRUE(rs.endStoreGroup()) << qPrintable(rs.lastError());
+    EXPECT_FALSE(rs.inStoreGroup());
+    EXPECT_EQ(fileColumn(QStringLiteral("Titre")), memoryColumn(CatalogueFields::Titre));
+    EXPECT_EQ(rs.RecordCount(), 5);
+}
+
+TEST_F(RecordSetTest, EditingOrDeletingInAStoreGroupCommitsTheWaitingRowsFirst)
+{
+    rs.beginStoreGroup(100, 1000 * 1000);
+    addTitles({QStringLiteral("a"), QStringLiteral("b")});
+    rs.MoveFirst();
+    ASSERT_TRUE(rs.Delete()) << qPrintable(rs.lastError());
+    EXPECT_EQ(fileColumn(QStringLiteral("Titre")), QStringList{QStringLiteral("b")});
+    rs.MoveLast();
+    ASSERT_TRUE(rs.SetField(CatalogueFields::Titre, QStringLiteral("b2")));
+    ASSERT_TRUE(rs.Update());
+    addTitles({QStringLiteral("c")});
+    rs.close(); // closing commits what waits
+    EXPECT_EQ(fileColumn(QStringLiteral("Titre")), (QStringList{QStringLiteral("b2"), QStringLiteral("c")}));
+}
+
+TEST_F(RecordSetTest, AStoreThatEndsTheGroupsTransactionTakesItsWaitingRowsOutOfMemory)
+{
+    addTitles({QStringLiteral("avant")});
+    {
+        SqlProbe other(path);
+        ASSERT_TRUE(other.exec(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE INSERT ON ListeMP3 WHEN NEW.Titre = 'boum' "
+            "BEGIN SELECT RAISE(ROLLBACK, 'refus'); END")));
+    }
+    rs.beginStoreGroup(100, 1000 * 1000);
+    addTitles({QStringLiteral("a"), QStringLiteral("b")});
+    rs.AddNew();
+    rs.SetField(CatalogueFields::Titre, QStringLiteral("boum"));
+    EXPECT_FALSE(rs.Update());
+    EXPECT_FALSE(rs.lastError().isEmpty());
+    EXPECT_EQ(rs.waitingRowCount(), 0);
+    EXPECT_EQ(memoryColumn(CatalogueFields::Titre), QStringList{QStringLiteral("avant")});
+    EXPECT_EQ(rs.currentRow(), 0);
+
+    // The group goes on in a new transaction.
+    addTitles({QStringLiteral("c")});
+    EXPECT_TRUE(rs.endStoreGroup());
+    EXPECT_EQ(fileColumn(QStringLiteral("Titre")), (QStringList{QStringLiteral("avant"), QStringLiteral("c")}));
+    EXPECT_EQ(fileColumn(QStringLiteral("Titre")), memoryColumn(CatalogueFields::Titre));
+}
+
+// Another program reading the file past the busy timeout: the commit is refused (after the wait).
+TEST_F(RecordSetTest, ACommitTheFileRefusesTakesTheWaitingRowsOutOfMemory)
+{
+    addTitles({QStringLiteral("avant")});
+    rs.beginStoreGroup(100, 1000 * 1000);
+    addTitles({QStringLiteral("a"), QStringLiteral("b")});
+    QSignalSpy removed(&rs, &RecordSet::rowRemoved);
+    {
+        SqlProbe reader(path);
+        ASSERT_TRUE(reader.exec(QStringLiteral("BEGIN")));
+        ASSERT_EQ(reader.column(QStringLiteral("SELECT Titre FROM ListeMP3")), QStringList{QStringLiteral("avant")});
+        EXPECT_FALSE(rs.endStoreGroup());
+        EXPECT_FALSE(rs.lastError().isEmpty());
+    }
+    EXPECT_EQ(removed.count(), 2);
+    EXPECT_EQ(memoryColumn(CatalogueFields::Titre), QStringList{QStringLiteral("avant")});
+    EXPECT_EQ(fileColumn(QStringLiteral("Titre")), QStringList{QStringLiteral("avant")});
+    EXPECT_EQ(rs.currentRow(), 0);
+}
