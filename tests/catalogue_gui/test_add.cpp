@@ -2,6 +2,7 @@
 #include "CatalogueBatchSink.h"
 #include "CatalogueWindowFixture.h"
 #include "CatalogueWindowRules.h"
+#include "SqlProbe.h"
 #include "frmAssist.h"
 
 #include <QCheckBox>
@@ -227,6 +228,36 @@ TEST_F(AddSearchResult, WindowAndCommandLineStoreTheSameRecord)
             EXPECT_EQ(rs().recordAt(r).isNull(p), fromCli[size_t(r)].isNull(p)) << CatalogueFields::name(p).toStdString();
         }
     }
+}
+
+// The file refuses a row part-way through a run, ending its transaction (as a full disk does): the
+// rows not committed yet go with it. The reason is shown once, the grid keeps exactly what the file
+// keeps, and the window goes on working.
+TEST_F(AddSearchResult, AStoreTheFileRefusesIsReportedOnceAndTheGridKeepsWhatTheFileKeeps)
+{
+    listFiles(5);
+    const QString file = dir.filePath(QStringLiteral("Trakola.mdb"));
+    ASSERT_TRUE(SqlProbe(file).exec(QStringLiteral(
+        "CREATE TRIGGER refuse BEFORE INSERT ON ListeMP3 WHEN NEW.Titre = 'Titre 2' "
+        "BEGIN SELECT RAISE(ROLLBACK, 'disque plein'); END")));
+    ASSERT_NE(openBase(), nullptr);
+    addAll();
+    ASSERT_EQ(recorder.boxes.size(), 1);
+    EXPECT_TRUE(recorder.boxes[0].text.startsWith(QStringLiteral("Ajout refusé"))) << qPrintable(recorder.boxes[0].text);
+    EXPECT_TRUE(recorder.boxes[0].text.contains(file)) << qPrintable(recorder.boxes[0].text);
+    EXPECT_EQ(recorder.boxes[0].icon, Messages::Icon::Critical);
+    const QString inFile = QStringLiteral("SELECT Titre FROM ListeMP3 ORDER BY Compteur");
+    EXPECT_EQ(column(CatalogueFields::Titre), SqlProbe(file).column(inFile));
+    EXPECT_EQ(column(CatalogueFields::Titre), (QStringList{"Titre 3", "Titre 4"}));
+    EXPECT_EQ(bui->lblCompteur->text(), counterText(2));
+    EXPECT_TRUE(buttonsEnabled(true));
+
+    // Usable again: the next add stores every row.
+    ASSERT_TRUE(SqlProbe(file).exec(QStringLiteral("DROP TRIGGER refuse")));
+    addAll();
+    EXPECT_EQ(recorder.boxes.size(), 1);
+    EXPECT_EQ(column(CatalogueFields::Titre), SqlProbe(file).column(inFile));
+    EXPECT_EQ(rs().RecordCount(), 7);
 }
 
 } // namespace
