@@ -1,11 +1,15 @@
-// trakola-bench-add-gui PROGRAM_DIR FOLDER [--runs N] [--stops M]
+// trakola-bench-add-gui PROGRAM_DIR FOLDER [--runs N] [--stops M] [--cold]
 //
 // PROGRAM_DIR holds an empty Trakola.mdb (copied afresh for every run). The main window lists every
 // file of FOLDER (as a search of it would); the catalogue window adds them all through "&Ajouter
 // tout" (offscreen), and prints:
 //   add_ms   : milliseconds from the click on "&Ajouter tout" (options dialog answered at once) to
 //              the end of the add, median of the runs after a warm-up run;
+//   add_best_ms : the best of those runs;
 //   stop     : milliseconds from a click on "Arrêter" arriving during the add to its handling.
+// With --cold, the page cache is emptied just before each click on "&Ajouter tout" after the warm-up
+// (root only: otherwise it prints "cold_refused REASON" and ends with status 3).
+#include "../common/DropCache.h"
 #include "AppContext.h"
 #include "Messages.h"
 #include "frmBase.h"
@@ -64,17 +68,20 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     int runs = 3, stops = 4;
+    bool cold = false;
     QStringList dirs;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
             runs = args[++i].toInt();
         else if (args[i] == QLatin1String("--stops") && i + 1 < args.size())
             stops = args[++i].toInt();
+        else if (args[i] == QLatin1String("--cold"))
+            cold = true;
         else
             dirs.append(args[i]);
     }
     if (dirs.size() != 2) {
-        std::fprintf(stderr, "usage: trakola-bench-add-gui PROGRAM_DIR FOLDER [--runs N] [--stops M]\n");
+        std::fprintf(stderr, "usage: trakola-bench-add-gui PROGRAM_DIR FOLDER [--runs N] [--stops M] [--cold]\n");
         return 2;
     }
     const QString programDir = dirs[0];
@@ -118,6 +125,11 @@ int main(int argc, char **argv)
                 postClick(base->form()->btnFermer);
             });
         }
+        QString why;
+        if (cold && r >= 1 && !dropPageCache(&why)) {
+            std::printf("cold_refused %s\n", qPrintable(why));
+            return 3;
+        }
         answerOptionsDialog();
         const qint64 start = clock.nsecsElapsed();
         base->form()->btnAjoutTout->click();
@@ -133,7 +145,8 @@ int main(int argc, char **argv)
         }
         base->close();
     }
-    std::printf("files %d\nadd_ms %.1f\n", int(names.size()), median(addMs));
+    std::printf("files %d\nadd_ms %.1f\nadd_best_ms %.1f\n", int(names.size()), median(addMs),
+                addMs.empty() ? 0.0 : *std::min_element(addMs.begin(), addMs.end()));
     if (!stopHandled.empty())
         std::printf("stop_handled_max_ms %.1f\nstop_ended_max_ms %.1f\n",
                     *std::max_element(stopHandled.begin(), stopHandled.end()),

@@ -1,11 +1,14 @@
-// trakola-bench-list CORPUS_DIR [--runs R] [--entries N]
+// trakola-bench-list CORPUS_DIR [--runs R] [--entries N] [--cold]
 //
 // Drives the real main window (offscreen, shown) and prints, best of R runs:
 //   totals_ms  : "Calculer la taille et la durée totale" over every file of corpus-files.txt, from the
 //                menu item to the message (each entry shown in turn, as the command does);
 //   paints     : how many times the file list repainted during one totals run;
 //   remove_ms  : "Effacer" with every other entry of a list of N names selected (N / 2 removed).
+// With --cold, the page cache is emptied before each timed totals run (root only: otherwise it prints
+// "cold_refused REASON" and ends with status 3), and only the totals are measured.
 
+#include "../common/DropCache.h"
 #include "AppContext.h"
 #include "Messages.h"
 #include "SidePanels.h"
@@ -51,16 +54,19 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: trakola-bench-list CORPUS_DIR [--runs R] [--entries N]\n");
+        std::fprintf(stderr, "usage: trakola-bench-list CORPUS_DIR [--runs R] [--entries N] [--cold]\n");
         return 2;
     }
     const QDir corpus(args.at(1));
     int runs = 5, entries = 100000;
-    for (int i = 2; i + 1 < args.size(); i += 2) {
-        if (args.at(i) == QLatin1String("--runs"))
-            runs = args.at(i + 1).toInt();
-        else if (args.at(i) == QLatin1String("--entries"))
-            entries = args.at(i + 1).toInt();
+    bool cold = false;
+    for (int i = 2; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--cold"))
+            cold = true;
+        else if (args.at(i) == QLatin1String("--runs") && i + 1 < args.size())
+            runs = args.at(++i).toInt();
+        else if (args.at(i) == QLatin1String("--entries") && i + 1 < args.size())
+            entries = args.at(++i).toInt();
     }
     QFile listFile(corpus.filePath(QStringLiteral("corpus-files.txt")));
     if (!listFile.open(QIODevice::ReadOnly)) {
@@ -99,6 +105,11 @@ int main(int argc, char **argv)
     int paints = 0;
     for (int r = 0; r < runs + 1; ++r) { // the first run warms the caches
         counter.paints = 0;
+        QString why;
+        if (cold && r > 0 && !dropPageCache(&why)) {
+            std::printf("cold_refused %s\n", qPrintable(why));
+            return 3;
+        }
         QElapsedTimer t;
         t.start();
         ui->mnuCalTaille->trigger();
@@ -109,6 +120,8 @@ int main(int argc, char **argv)
     }
     std::printf("files %d\ntotals_ms %.1f\npaints %d\nmessage %s\n", w.fileCount(), bestTotals, paints,
                 qPrintable(QString(message).replace(QStringLiteral("\r\n"), QStringLiteral(" | "))));
+    if (cold)
+        return 0;
 
     // Removal of every other entry of a long list.
     double bestRemove = 1e30;

@@ -3,6 +3,7 @@
 #include "CatalogueAdder.h"
 #include "FileListAccess.h"
 #include "PanelTexts.h"
+#include "ReadAhead.h"
 #include "RecordSet.h"
 #include "RecordSetSink.h"
 
@@ -82,9 +83,12 @@ AddLoop::End AddLoop::run(const Hooks &hooks)
     // The rows are committed a group at a time (a few hundred milliseconds of adding), not one by
     // one: most of a row's cost was the file's wait for the disk.
     m_records.beginStoreGroup();
+    // Each selection reads its file; the next files' reads are started meanwhile.
+    ReadAhead ahead(m_files.fullPaths());
     for (int i = 0; i < total; ++i) {
         hooks.yield();
         if (!hooks.keepGoing()) {
+            ahead.stop();
             finish();
             return End::Stopped;
         }
@@ -92,6 +96,7 @@ AddLoop::End AddLoop::run(const Hooks &hooks)
         hooks.yield();
         if (i >= m_files.fileCount())
             break; // the list lost entries meanwhile: nothing is left to take
+        ahead.reached(i);
         take(i);
     }
     finish();

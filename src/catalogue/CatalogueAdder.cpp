@@ -1,6 +1,7 @@
 #include "CatalogueAdder.h"
 
 #include "PanelTexts.h"
+#include "ReadAhead.h"
 #include "RecordFilling.h"
 #include "RecordSink.h"
 
@@ -24,12 +25,20 @@ CatalogueAdder::Outcome CatalogueAdder::addAll(const QStringList &fileFolders, c
                                                const QLocale &locale)
 {
     const int total = int(fileNames.size());
+    QStringList paths;
+    paths.reserve(total);
+    for (int i = 0; i < total; ++i)
+        paths.append(fileFolders.at(i) + fileNames.at(i));
+    ReadAhead ahead(paths);
     for (int i = 0; i < total; ++i) {
-        if (m_stop && m_stop->isRequested())
+        if (m_stop && m_stop->isRequested()) {
+            ahead.stop();
             return finish() ? Outcome::Stopped : Outcome::Refused;
+        }
         if (m_progress)
             m_progress(i, total);
-        const QString path = fileFolders.at(i) + fileNames.at(i);
+        ahead.reached(i);
+        const QString &path = paths.at(i);
         const PanelTexts texts = panelTextsFor(path, locale);
         if (!texts.problem.isEmpty() && m_unreadable)
             m_unreadable(path, texts.problem);

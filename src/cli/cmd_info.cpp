@@ -5,6 +5,7 @@
 
 #include "CommandLine.h"
 #include "PanelTexts.h"
+#include "ReadAhead.h"
 #include "StdoutWriter.h"
 
 #include <QFile>
@@ -126,7 +127,10 @@ int cmdInfo(const QStringList &args, StdoutWriter &out)
     if (json)
         out.append('[');
     bool first = true;
-    for (const QString &path : files) {
+    ReadAhead ahead(files);
+    for (int i = 0; i < files.size(); ++i) {
+        const QString &path = files.at(i);
+        ahead.reached(i);
         const PanelTexts t = panelTextsFor(path, locale);
         if (!t.problem.isEmpty()) {
             out.flush(); // keep stdout and stderr in order on a terminal

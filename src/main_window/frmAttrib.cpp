@@ -3,6 +3,7 @@
 
 #include "AttributeRule.h"
 #include "FileListAccess.h"
+#include "ReadAhead.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -47,13 +48,20 @@ void frmAttrib::applyToWholeList()
     // From the second file to the last, then the first, so that the first file is the current one
     // at the end. A file that cannot be changed is skipped.
     const int count = m_list.fileCount();
+    QStringList walk = m_list.fullPaths();
+    if (count > 1)
+        walk.move(0, count - 1);
+    ReadAhead ahead(walk);
     for (int i = 1; i < count; ++i) {
+        ahead.reached(i - 1);
         m_list.selectFile(i);
         chckset();
     }
     if (count > 0) {
+        ahead.reached(count - 1);
         m_list.selectFile(0);
         chckset();
     }
+    ahead.stop();
     accept();
 }

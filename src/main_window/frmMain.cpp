@@ -16,6 +16,7 @@
 #include "FileAttributes.h"
 #include "ListCommands.h"
 #include "ListTotals.h"
+#include "ReadAhead.h"
 #include "EventLoopYield.h"
 #include "Player.h"
 #include "SavedList.h"
@@ -676,11 +677,14 @@ void frmMain::showTotals()
     // repaints now and then, user input waits until the message.
     ListTotals totals;
     EventLoopYield pause(15);
+    ReadAhead ahead(fullPaths());
     for (int i = 0; i < m_files->count(); ++i) {
+        ahead.reached(i);
         selectFile(i);
         totals.add(m_shownLength, mp3().seconds());
         pause.yield();
     }
+    ahead.stop();
     m_listCommandRunning = false;
     Messages::show(this, totals.message(), Messages::Icon::Information, Messages::Buttons::Ok,
                    QStringLiteral("Durée totale"));

@@ -53,13 +53,13 @@ public:
 
     // --- FileListAccess: walking the file list
     QString fileNameAt(int index) const override; // File1 item
+    QString fullPathAt(int index) const override; // File2 item followed by File1 item
     void selectFile(int index) override;          // makes entry index current and shows it
     QString currentPath() const override;         // caption of lblNom
     PanelTexts currentPanelTexts() const override; // texts of the detail and tag controls
 
     // --- The lists
     QString folderOfFile(int index) const; // File2 item: the folder followed by "/"
-    QString fullPathAt(int index) const;   // File2 item followed by File1 item
     int currentIndex() const;              // current (focused) entry of File1, -1 when none
     QList<int> selectedIndexes() const;    // selected entries of File1, ascending
     void removeFileAt(int index);          // removes entry index from File1 and File2 together

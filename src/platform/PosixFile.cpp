@@ -111,4 +111,9 @@ bool truncate(int fd, qint64 length)
     return r == 0;
 }
 
+void adviseWillNeed(int fd, qint64 offset, qint64 length)
+{
+    ::posix_fadvise(fd, off_t(offset), off_t(length), POSIX_FADV_WILLNEED);
+}
+
 } // namespace PosixFile

@@ -57,4 +57,8 @@ bool writeAllAt(int fd, const char *data, qint64 n, qint64 offset, const WriteFu
 // Cuts or extends the file to length, going on after an interrupted call.
 bool truncate(int fd, qint64 length);
 
+// Tells the system that the bytes [offset, offset + length) will be read soon: it starts reading
+// them into the page cache and returns without waiting. A hint only, so its failure is ignored.
+void adviseWillNeed(int fd, qint64 offset, qint64 length);
+
 } // namespace PosixFile

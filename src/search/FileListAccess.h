@@ -4,6 +4,7 @@
 // and the texts its panels show.
 
 #include <QString>
+#include <QStringList>
 
 struct PanelTexts;
 
@@ -13,9 +14,21 @@ public:
 
     virtual int fileCount() const = 0;              // items of File1
     virtual QString fileNameAt(int index) const = 0; // bare name, File1 item
+    virtual QString fullPathAt(int index) const = 0; // folder and name, empty out of range
     // Makes entry index current exactly as a click would (the detail display runs).
     virtual void selectFile(int index) = 0;
     virtual QString currentPath() const = 0;        // caption of lblNom, empty when none
     // What the detail panel and the tag editor show now (texts of their controls, genre box text).
     virtual PanelTexts currentPanelTexts() const = 0;
+
+    // The full path of every entry, in list order (what a walk over the list will read).
+    QStringList fullPaths() const
+    {
+        QStringList paths;
+        const int count = fileCount();
+        paths.reserve(count);
+        for (int i = 0; i < count; ++i)
+            paths.append(fullPathAt(i));
+        return paths;
+    }
 };

@@ -7,9 +7,11 @@
 
 #include <QCheckBox>
 #include <QDate>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QProgressBar>
 #include <QRadioButton>
 
@@ -144,6 +146,47 @@ TEST_F(AddSearchResult, ClosingTheWindowDuringARunStopsItFirst)
     EXPECT_EQ(rs().RecordCount(), 4);
     EXPECT_EQ(rs().storedCount(), 4) << "every row taken is stored";
     EXPECT_TRUE(w->isVisible());
+}
+
+// The add reads the next files ahead while it takes one; a stop ends those readers with the run,
+// and none of them keeps a file open.
+TEST_F(AddSearchResult, AStoppedRunLeavesNoReaderAheadNorOpenFile)
+{
+    const auto entries = [](const char *folder) {
+        return QDir(QString::fromLatin1(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size();
+    };
+    struct Case {
+        const char *how;
+        std::function<void(frmBase *)> stop;
+    };
+    const Case cases[] = {
+        {"Arrêter", [](frmBase *window) { QMetaObject::invokeMethod(window->form()->btnFermer, "click", Qt::QueuedConnection); }},
+        {"closing the window", [](frmBase *window) { QTimer::singleShot(0, window, [window] { window->close(); }); }},
+    };
+    listFiles(400);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        ASSERT_NE(openBase(), nullptr);
+        const int rowsBefore = rs().RecordCount();
+        const qsizetype threadsBefore = entries("/proc/self/task");
+        const qsizetype descriptorsBefore = entries("/proc/self/fd");
+        qsizetype threadsDuring = 0;
+        QPointer<frmBase> window = base;
+        QObject::connect(base, &frmBase::counterTextChanged, base, [&](const QString &t) {
+            if (t == progressText(3, 400)) {
+                threadsDuring = entries("/proc/self/task");
+                c.stop(window);
+            }
+        });
+        addAll();
+        EXPECT_GT(threadsDuring, threadsBefore);
+        EXPECT_EQ(entries("/proc/self/task"), threadsBefore);
+        EXPECT_EQ(entries("/proc/self/fd"), descriptorsBefore);
+        EXPECT_EQ(rs().RecordCount(), rowsBefore + 4);
+        if (!window.isNull())
+            window->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }));
+    }
 }
 
 TEST_F(AddSearchResult, CancelAddsNothingAndTheNextAddAsksAgain)

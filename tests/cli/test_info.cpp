@@ -161,6 +161,53 @@ TEST_F(CliInfo, ManyFilesMakeOneValidArray)
     EXPECT_EQ(doc.array().size(), 4000);
 }
 
+// A long list read with the readers working ahead (as many as the device allows, or a given number)
+// prints exactly what a walk without them prints: every file in list order with its own texts, and
+// the complaints about the unreadable ones at their place.
+TEST_F(CliInfo, ALongListPrintsTheSameWithOrWithoutReadersAhead)
+{
+    QByteArray list;
+    for (int i = 0; i < 700; ++i) {
+        const QString name = path("f") + QString::number(i) + QStringLiteral(".mp3");
+        if (i % 97 == 5) {
+            ASSERT_TRUE(QDir().mkdir(name)); // not a file
+        } else if (i % 89 != 3) { // else missing
+            Id3v1Fields tag;
+            tag.title = "Titre " + QByteArray::number(i);
+            ASSERT_TRUE(Mp3Builder(3000 + 37 * i).header(0, QByteArray("\xFF\xFB\x90\x64", 4)).id3v1(tag).writeTo(name));
+        }
+        // The list runs backwards through the files, by a stride that is not the folder's order.
+        list.prepend(QFile::encodeName(name) + '\n');
+    }
+    QFile listFile(path("list.txt"));
+    ASSERT_TRUE(listFile.open(QIODevice::WriteOnly));
+    listFile.write(list);
+    listFile.close();
+
+    const auto run = [&](const char *readers) {
+        qputenv("TRAKOLA_READERS", readers);
+        const CliRun r = cli({"info", "--files-from", path("list.txt")});
+        qunsetenv("TRAKOLA_READERS");
+        return r;
+    };
+    const CliRun without = run("0");
+    ASSERT_EQ(without.exitCode, 1);
+    EXPECT_EQ(without.err.count('\n'), 8 + 8); // the folders and the missing files
+    EXPECT_TRUE(without.out.startsWith("Chemin : " + QFile::encodeName(path("f699.mp3")) + "\n"));
+    EXPECT_TRUE(without.out.contains("Titre : Titre 698\n"));
+    for (const char *readers : {"2", "16"}) {
+        SCOPED_TRACE(readers);
+        const CliRun with = run(readers);
+        EXPECT_EQ(with.exitCode, without.exitCode);
+        EXPECT_EQ(with.out, without.out);
+        EXPECT_EQ(with.err, without.err);
+    }
+    qunsetenv("TRAKOLA_READERS");
+    const CliRun chosen = cli({"info", "--files-from", path("list.txt")});
+    EXPECT_EQ(chosen.out, without.out);
+    EXPECT_EQ(chosen.err, without.err);
+}
+
 TEST(CliInfoUsage, HelpVersionAndErrors)
 {
     CliRun r = cli({"info", "--help"});

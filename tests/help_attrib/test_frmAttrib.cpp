@@ -37,7 +37,8 @@ public:
         selections.append(index);
         current = index;
     }
-    QString currentPath() const override { return current < 0 ? QString() : folder + '/' + names.at(current); }
+    QString fullPathAt(int index) const override { return path(index); }
+    QString currentPath() const override { return current < 0 ? QString() : path(current); }
     PanelTexts currentPanelTexts() const override { return panelTextsFor(currentPath()); }
     QString path(int index) const { return folder + '/' + names.at(index); }
 };

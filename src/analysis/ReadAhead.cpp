@@ -1,0 +1,165 @@
+#include "ReadAhead.h"
+
+#include "FileSample.h"
+#include "PathCodec.h"
+#include "PosixFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+#include <csignal>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/sysmacros.h>
+
+namespace {
+
+constexpr int SpinningDiskReaders = 4;
+constexpr int UnknownDeviceReaders = 8; // a network share, FUSE, memory: no block queue to ask
+constexpr int FilesAheadPerReader = 32;
+
+// Starts the reads of the bytes the analysis takes from path, without waiting for them. A missing
+// file or one that is not regular (a FIFO, a device) is left alone.
+void hint(const QString &path)
+{
+    const QByteArray name = PathCodec::encode(path);
+    const std::optional<struct stat> st = PosixFile::status(name);
+    if (!st || !S_ISREG(st->st_mode))
+        return;
+    // O_NONBLOCK as FileSample: should the path have become a FIFO since the stat, the open does not
+    // wait.
+    const PosixFile::Fd fd = PosixFile::open(name, O_RDONLY | O_NONBLOCK);
+    if (!fd.isOpen())
+        return;
+    PosixFile::adviseWillNeed(fd.get(), 0, FileSample::HeadSize);
+    if (st->st_size > FileSample::HeadSize)
+        PosixFile::adviseWillNeed(fd.get(), qint64(st->st_size) - FileSample::TailSize, FileSample::TailSize);
+}
+
+// "0" or "1" from the block queue of the device (or, for a partition, of its disk); empty when the
+// file system has no block device.
+QByteArray rotationalFlag(dev_t device)
+{
+    const QString link = QStringLiteral("/sys/dev/block/%1:%2").arg(major(device)).arg(minor(device));
+    const QString deviceFolder = QFileInfo(link).canonicalFilePath();
+    if (deviceFolder.isEmpty())
+        return QByteArray();
+    for (const QString &folder : {deviceFolder, QFileInfo(deviceFolder).path()}) {
+        QFile flag(folder + QStringLiteral("/queue/rotational"));
+        if (flag.open(QIODevice::ReadOnly))
+            return flag.readAll().trimmed();
+    }
+    return QByteArray();
+}
+
+} // namespace
+
+int ReadAhead::readersFor(const QString &path)
+{
+    const std::optional<struct stat> st = PosixFile::status(PathCodec::encode(path));
+    if (!st)
+        return UnknownDeviceReaders;
+    const QByteArray rotational = rotationalFlag(st->st_dev);
+    if (rotational == "1")
+        return SpinningDiskReaders;
+    if (rotational == "0")
+        return MaxReaders;
+    return UnknownDeviceReaders;
+}
+
+namespace {
+// TRAKOLA_READERS, when set to a number, overrides the choice (0: no reading ahead), to measure a
+// device's best or the walk without readers.
+int chosenReaders(const QStringList &paths)
+{
+    if (paths.size() < 2)
+        return 0;
+    bool given = false;
+    const int readers = qEnvironmentVariableIntValue("TRAKOLA_READERS", &given);
+    return given ? readers : ReadAhead::readersFor(paths.first());
+}
+} // namespace
+
+ReadAhead::ReadAhead(const QStringList &paths) : ReadAhead(paths, chosenReaders(paths)) {}
+
+ReadAhead::ReadAhead(const QStringList &paths, int readers) : m_paths(paths)
+{
+    readers = std::clamp(readers, 0, MaxReaders);
+    if (m_paths.size() < 2)
+        readers = 0;
+    m_readers = readers;
+    m_window = readers * FilesAheadPerReader;
+    m_threads.reserve(size_t(readers));
+    // The readers block every signal (they inherit the mask), so that a Ctrl-C or any other signal
+    // reaches the loop's thread as it does without them.
+    sigset_t all;
+    sigset_t previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
+    for (int i = 0; i < readers; ++i)
+        m_threads.emplace_back([this] { readerLoop(); });
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+ReadAhead::~ReadAhead()
+{
+    stop();
+}
+
+bool ReadAhead::hasWork() const
+{
+    return m_next < m_paths.size() && m_next <= m_taken + m_window;
+}
+
+void ReadAhead::readerLoop()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        while (!m_stopped && m_next < m_paths.size() && !hasWork()) {
+            ++m_waiting;
+            m_wake.wait(lock);
+            --m_waiting;
+        }
+        if (m_stopped || m_next >= m_paths.size())
+            return;
+        const int index = m_next++;
+        lock.unlock();
+        hint(m_paths.at(index));
+        lock.lock();
+        ++m_prepared;
+    }
+}
+
+void ReadAhead::reached(int index)
+{
+    bool wake = false;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_taken = index;
+        m_next = std::max(m_next, index + 1); // the files already taken need no reading ahead
+        // Waiting readers are woken once half the window is free, not at every file.
+        wake = m_waiting > 0 && m_taken + m_window - m_next >= m_window / 2;
+    }
+    if (wake)
+        m_wake.notify_all();
+}
+
+void ReadAhead::stop()
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopped = true;
+    }
+    m_wake.notify_all();
+    for (std::thread &t : m_threads)
+        t.join();
+    m_threads.clear();
+}
+
+int ReadAhead::prepared() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_prepared;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// Reading ahead of a walk over many files. A loop that analyses file after file waits for the disk
+// at every file; on a cold medium (a USB drive, a memory card, a network share) most of its time
+// goes there. While the loop takes file i in its own thread and its own order, a few readers tell
+// the system which bytes the next files will need (their status, the first FileSample::HeadSize
+// bytes and the last FileSample::TailSize bytes), so that those reads are already under way or
+// done when each file's turn comes.
+//
+// The readers only hint: each one takes the status of a file, opens it if it is a regular file,
+// asks for its head and tail ranges (posix_fadvise WILLNEED, which does not wait) and closes it at
+// once. The loop itself reads each file exactly as it would without them, so a file that vanishes,
+// changes or turns unreadable meanwhile gives what it gives without reading ahead.
+//
+// The readers stay at most window() files ahead of the file being taken; they skip files already
+// taken. stop() (and the destructor) makes them begin no other file and returns once they have
+// ended; no reader ever keeps a file open beyond one hint.
+
+#include <QString>
+#include <QStringList>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class ReadAhead {
+public:
+    static constexpr int MaxReaders = 16;
+
+    // Starts the readers for paths, in this order, their number chosen from the device holding the
+    // first path (none for fewer than two paths; TRAKOLA_READERS, when set, gives it).
+    explicit ReadAhead(const QStringList &paths);
+    // The same with a given number of readers (capped at MaxReaders; 0: no reading ahead).
+    ReadAhead(const QStringList &paths, int readers);
+    ~ReadAhead();
+    ReadAhead(const ReadAhead &) = delete;
+    ReadAhead &operator=(const ReadAhead &) = delete;
+
+    // The loop takes file index now: the readers work on the files after it.
+    void reached(int index);
+    // No reader begins another file; returns once every reader has ended.
+    void stop();
+
+    int readers() const { return m_readers; }
+    // How many files the readers keep ready ahead of the one being taken.
+    int window() const { return m_window; }
+    // Files the readers have been through so far (hinted, or passed over as missing or not regular).
+    int prepared() const;
+
+    // How many readers suit the device holding path: a spinning disk answers best to a few
+    // requests at a time, a solid-state or network medium to more.
+    static int readersFor(const QString &path);
+
+private:
+    void readerLoop();
+    bool hasWork() const; // with m_mutex held
+
+    const QStringList m_paths;
+    int m_readers = 0;
+    int m_window = 0;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    int m_taken = -1;    // the file the loop takes now
+    int m_next = 0;      // the next file a reader takes up
+    int m_prepared = 0;
+    int m_waiting = 0;   // readers waiting for room in the window
+    bool m_stopped = false;
+    std::vector<std::thread> m_threads;
+};
