@@ -46,6 +46,8 @@ run_bare32() { "$bin/trakola-bare-read" "$list" 32; }
 run_wbare1() { "$bin/trakola-bare-read" "$work/window-files.txt" 1; }
 run_info()   { "$bin/trakola-cli" info --json --files-from "$list"; }
 run_add()    { "$bin/trakola-cli" add --catalogue "$work/add.mdb" --archive bench "$CORPUS"; }
+run_info0()  { TRAKOLA_READERS=0 run_info; }
+run_add0()   { TRAKOLA_READERS=0 run_add; }
 # Warm, with the readers and without.
 run_winfo()  { run_info; }
 run_wadd()   { run_add; }
@@ -55,7 +57,7 @@ run_wadd0()  { TRAKOLA_READERS=0 run_add; }
 # Cold: every run begins with an empty page cache; the kinds are interleaved so that all share the
 # machine's load.
 for ((r = 0; r < RUNS; r++)); do
-  for k in bare1 bare8 bare32 info add wbare1; do
+  for k in bare1 bare8 bare32 info add wbare1 info0 add0; do
     cp "$bin/Trakola.mdb" "$work/add.mdb"
     cold
     time_one "$k"
@@ -96,6 +98,10 @@ printf "    %-46s %7s ms   x%s de la meilleure lecture parallèle (objectif <= 1
   "trakola-cli info --json --files-from" "$(ms "${best[info]}")" "$(ratio "${best[info]}" "$best_parallel")"
 printf "    %-46s %7s ms   x%s de la meilleure lecture parallèle (objectif <= 1.3)\n" \
   "trakola-cli add (liste du dossier comprise)" "$(ms "${best[add]}")" "$(ratio "${best[add]}" "$best_parallel")"
+printf "    %-46s %7s ms   x%s du temps avec lecteurs\n" "trakola-cli info sans lecteurs (TRAKOLA_READERS=0)" \
+  "$(ms "${best[info0]}")" "$(ratio "${best[info0]}" "${best[info]}")"
+printf "    %-46s %7s ms   x%s du temps avec lecteurs\n" "trakola-cli add sans lecteurs (TRAKOLA_READERS=0)" \
+  "$(ms "${best[add0]}")" "$(ratio "${best[add0]}" "${best[add]}")"
 if [ -n "$totals_cold" ]; then
   printf "    %-46s %7s ms   %s fois plus rapide que la lecture en série (objectif >= 2)\n" \
     "totaux de la fenêtre principale" "$totals_cold" "$(ratio "$(ms "${best[bare1]}")" "$totals_cold")"
