@@ -5,7 +5,12 @@
 # grow with the page count beyond one page).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-. "$here/../common/prologue.sh" trakola-bench-print Trakola.mdb
+# No MP3 corpus here: the catalogues are made with sqlite3.
+BUILD="${TRAKOLA_BUILD:-$here/../../build}"
+bin="$BUILD/bin"
+for t in trakola-bench-print Trakola.mdb; do
+  [ -e "$bin/$t" ] || { echo "manque $bin/$t : construire d'abord (cmake --build)" >&2; exit 1; }
+done
 RUNS="${RUNS:-3}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

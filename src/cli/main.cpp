@@ -4,7 +4,6 @@
 #include "StdoutWriter.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QTextStream>
 
 #include <cstdio>
@@ -16,22 +15,22 @@ struct Command {
     const char *name;
     int (*run)(const QStringList &, StdoutWriter &);
     // The application object (event dispatcher, the C library's locale) is built only for the
-    // catalogue commands, which sort and compare texts; info and scan do without it. Printing needs
-    // fonts, hence a GUI application (on the offscreen platform: no display is used).
-    enum Application { None, Core, Gui } application;
+    // catalogue commands, which sort and compare texts; info and scan do without it (and print,
+    // which hands over to trakola-cli-print).
+    bool needsApplication;
     const char *usage;
 };
 
 const Command commands[] = {
-    {"info", cmdInfo, Command::None, "info [--json] FICHIER...            textes des panneaux Détails et TAG ID3"},
-    {"scan", cmdScan, Command::None, "scan [--no-recursive] [--folders] DOSSIER   liste des MP3 comme la recherche"},
-    {"add", cmdAdd, Command::Core,
+    {"info", cmdInfo, false, "info [--json] FICHIER...            textes des panneaux Détails et TAG ID3"},
+    {"scan", cmdScan, false, "scan [--no-recursive] [--folders] DOSSIER   liste des MP3 comme la recherche"},
+    {"add", cmdAdd, true,
      "add [--catalogue F] [--archive NOM] [--name-only] [--no-extension] [--no-recursive] DOSSIER"},
-    {"list", cmdList, Command::Core, "list [--catalogue F] [--sort CHAMP] [--json]"},
-    {"search", cmdSearch, Command::Core, "search [--catalogue F] CHAMP TEXTE [--json]"},
-    {"tag", cmdTag, Command::None, "tag [--title T] [--artist A] [--album B] [--year A] [--comment C] [--genre G] FICHIER..."},
-    {"attrib", cmdAttrib, Command::None, "attrib [+r|-r] [+h|-h] [+a|-a] [+s|-s] [--json] FICHIER..."},
-    {"print", cmdPrint, Command::Gui, "print --pdf FICHIER [--catalogue F] [--sort CHAMP] [--title TEXTE]"},
+    {"list", cmdList, true, "list [--catalogue F] [--sort CHAMP] [--json]"},
+    {"search", cmdSearch, true, "search [--catalogue F] CHAMP TEXTE [--json]"},
+    {"tag", cmdTag, false, "tag [--title T] [--artist A] [--album B] [--year A] [--comment C] [--genre G] FICHIER..."},
+    {"attrib", cmdAttrib, false, "attrib [+r|-r] [+h|-h] [+a|-a] [+s|-s] [--json] FICHIER..."},
+    {"print", cmdPrint, false, "print --pdf FICHIER [--catalogue F] [--sort CHAMP] [--title TEXTE]"},
 };
 
 QString usageText()
@@ -65,14 +64,8 @@ int run(int &argc, char **argv, StdoutWriter &out)
         if (name != QLatin1String(c.name))
             continue;
         std::optional<QCoreApplication> app;
-        std::optional<QGuiApplication> guiApp;
-        if (c.application == Command::Gui) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            guiApp.emplace(argc, argv);
-        } else if (c.application == Command::Core) {
+        if (c.needsApplication) {
             app.emplace(argc, argv);
-        }
-        if (c.application != Command::None) {
             QCoreApplication::setApplicationName(QStringLiteral("trakola-cli"));
             QCoreApplication::setApplicationVersion(QStringLiteral(TRAKOLA_VERSION));
         }
