@@ -10,6 +10,10 @@
 #include "PrintLayout.h"
 #include "PrintPreview.h"
 
+#include <QKeyEvent>
+
+#include <algorithm>
+
 static void initDialogPictures()
 {
     Q_INIT_RESOURCE(printing_gui_pictures);
@@ -18,7 +22,28 @@ static void initDialogPictures()
 namespace {
 constexpr int WidthDigits = 4;
 constexpr int LabelPixels = 13; // MS Sans Serif 9.75 points at 96 dpi
+constexpr int SmallestLabelPixels = 9;
 const QString OptionsFileName = QStringLiteral("Trakola.opt");
+
+// One font for the labels of the frame: the design size, or a little smaller where a caption would
+// not fit its label otherwise ("Commentaire :" in a font wider than the design's).
+void fitLabels(const QList<QLabel *> &labels)
+{
+    if (labels.isEmpty())
+        return;
+    QFont font = labels.first()->font();
+    for (int pixels = LabelPixels; pixels >= SmallestLabelPixels; --pixels) {
+        font.setPixelSize(pixels);
+        const QFontMetrics metrics(font);
+        const bool fits = std::all_of(labels.begin(), labels.end(), [&](const QLabel *label) {
+            return metrics.horizontalAdvance(label->text()) <= label->width();
+        });
+        if (fits)
+            break;
+    }
+    for (QLabel *label : labels)
+        label->setFont(font);
+}
 } // namespace
 
 frmColonnes::frmColonnes(AppContext &context, QWidget *parent)
@@ -36,12 +61,7 @@ frmColonnes::frmColonnes(AppContext &context, QWidget *parent)
         DigitsValidator::install(box, WidthDigits);
         m_boxes[size_t(entry - 1)] = box;
     }
-    const QList<QLabel *> labels = ui->Frame1->findChildren<QLabel *>();
-    for (QLabel *label : labels) {
-        QFont font = label->font();
-        font.setPixelSize(LabelPixels);
-        label->setFont(font);
-    }
+    fitLabels(ui->Frame1->findChildren<QLabel *>());
     QPalette grey = ui->Line1->palette();
     grey.setColor(QPalette::WindowText, QColor(128, 128, 128));
     ui->Line1->setPalette(grey);
@@ -60,6 +80,15 @@ frmColonnes::frmColonnes(AppContext &context, QWidget *parent)
 }
 
 frmColonnes::~frmColonnes() = default;
+
+void frmColonnes::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        ui->btnOK->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
 
 QLineEdit *frmColonnes::widthBox(int entry) const
 {

@@ -17,6 +17,7 @@
 
 class AppContext;
 class DataR1;
+class QKeyEvent;
 class QLineEdit;
 namespace Ui {
 class frmColonnes;
@@ -39,6 +40,9 @@ public:
     void showPreview();     // "Aperçu / Imprimer"
     // The report as "Aperçu / Imprimer" shows it now: the first 13 boxes and the title as they stand.
     std::unique_ptr<DataR1> report() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override; // Enter: "OK", the default button
 
 signals:
     // The widths in twips of the 17 columns, in entry order, for the catalogue grid.

@@ -14,7 +14,7 @@
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
-#include <QPushButton>
+#include <QAbstractButton>
 #include <QTest>
 #include <QTimer>
 
@@ -64,7 +64,7 @@ protected:
     QLineEdit *box(const char *name) const { return dialog->findChild<QLineEdit *>(QString::fromLatin1(name)); }
     void click(const char *button) const
     {
-        auto *b = dialog->findChild<QPushButton *>(QString::fromLatin1(button));
+        auto *b = dialog->findChild<QAbstractButton *>(QString::fromLatin1(button));
         ASSERT_NE(b, nullptr) << button;
         QTest::mouseClick(b, Qt::LeftButton);
     }
@@ -130,6 +130,8 @@ TEST_F(ColumnDialog, TwoColumnsOfLabelledBoxes)
         ASSERT_NE(label, labels.end());
         EXPECT_EQ((*label)->text(), ColumnTable::label(entry));
     }
+    for (QLabel *label : dialog->findChild<QWidget *>(QStringLiteral("Frame1"))->findChildren<QLabel *>())
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << label->text().toStdString();
     auto *notice = dialog->findChild<QLabel *>(QStringLiteral("Label18"));
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->text(), QStringLiteral("Remarques : Une valeur trop faible est considérée comme nulle à "
@@ -164,14 +166,21 @@ TEST_F(ColumnDialog, ApplyWritesTheFileEveryTimeAndHandsOnTheWidths)
 
 TEST_F(ColumnDialog, OkAppliesAndCloses)
 {
-    open();
-    box("Text1")->setText(QStringLiteral("2500"));
-    click("btnOK");
-    EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(dialog->result(), QDialog::Accepted);
-    ASSERT_EQ(applied.size(), 1u);
-    EXPECT_EQ(applied[0][0], 2500.0);
-    EXPECT_TRUE(options().startsWith("\"2500\",\"1500\""));
+    for (const bool enter : {false, true}) {
+        SCOPED_TRACE(enter ? "Enter in a width box" : "click");
+        applied.clear();
+        open();
+        box("Text1")->setText(enter ? QStringLiteral("2600") : QStringLiteral("2500"));
+        if (enter)
+            QTest::keyClick(box("Text1"), Qt::Key_Return);
+        else
+            click("btnOK");
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        ASSERT_EQ(applied.size(), 1u);
+        EXPECT_EQ(applied[0][0], enter ? 2600.0 : 2500.0);
+        EXPECT_TRUE(options().startsWith(enter ? "\"2600\",\"1500\"" : "\"2500\",\"1500\""));
+    }
 }
 
 TEST_F(ColumnDialog, DefaultsThenCloseChangeNothing)
