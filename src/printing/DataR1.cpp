@@ -3,6 +3,7 @@
 #include "CatalogueFields.h"
 #include "RecordSet.h"
 
+#include <QFontMetricsF>
 #include <QImageReader>
 #include <QLocale>
 #include <QPagedPaintDevice>
@@ -50,7 +51,7 @@ QString DataR1::defaultTitle()
 DataR1::DataR1(const RecordSet &records)
     : m_records(records), m_layout(PrintLayout::compute({})), m_title(defaultTitle()),
       m_printedAt(QDateTime::currentDateTime()), m_font(arial(165)), m_titleFont(arial(315, true)),
-      m_nameFont(arial(240, true, true))
+      m_nameFont(arial(240, true, true)), m_metrics(m_font)
 {
     initReportPictures();
     QImageReader reader(QStringLiteral(":/printing/trakola.svg"));
@@ -127,14 +128,26 @@ void DataR1::paintDetail(QPainter &painter, int row, int top) const
 
     painter.setPen(Qt::black);
     painter.setFont(m_font);
+    const QFontMetricsF &metrics = m_metrics;
+    // One line, vertically centred in the band.
+    const double baseline = top + (PrintLayout::RowHeight - metrics.height()) / 2 + metrics.ascent();
     for (int k = 0; k < PrintLayout::Columns; ++k) {
         const PrintLayout::Column &c = m_layout.columns[size_t(k)];
         if (!c.shown)
             continue;
-        // Text longer than its box is cut at the box's edge.
-        painter.drawText(QRect(c.left, top, c.width, PrintLayout::RowHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         m_records.value(row, printedFields[size_t(k)]));
+        const QString text = m_records.value(row, printedFields[size_t(k)]);
+        if (text.isEmpty())
+            continue;
+        // Text longer than its box is cut at the box's edge; a clip costs a lot more than a text
+        // (in a PDF above all), so only those get one.
+        const bool fits = metrics.horizontalAdvance(text) <= c.width;
+        if (!fits) {
+            painter.save();
+            painter.setClipRect(QRect(c.left, top, c.width, PrintLayout::RowHeight));
+        }
+        painter.drawText(QPointF(c.left, baseline), text);
+        if (!fits)
+            painter.restore();
     }
 }
 

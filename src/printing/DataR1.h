@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QString>
 
@@ -68,5 +69,6 @@ private:
     QFont m_font;      // the report's font, Arial 8.25 pt
     QFont m_titleFont; // Arial 15.75 pt bold
     QFont m_nameFont;  // Arial 12 pt bold italic
+    QFontMetricsF m_metrics; // of m_font
     QImage m_logo;     // the program's 32 x 32 icon
 };

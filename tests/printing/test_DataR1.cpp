@@ -237,3 +237,33 @@ TEST_F(ReportImage, SeparatorLinesOfTheWorkedExample)
     EXPECT_EQ(page.pixel(480, 75), silver);
     EXPECT_NE(page.pixel(480, 75 - 3), silver);
 }
+
+// A text longer than its box stops at the box's edge: nothing of it in the empty column after it.
+TEST_F(ReportImage, LongTextIsCutAtItsBox)
+{
+    openCatalogue(0);
+    ASSERT_EQ(sql(path, QStringLiteral("INSERT INTO ListeMP3 (Titre, Artiste) VALUES "
+                                       "('Un titre bien trop long pour sa colonne, qui continue encore', '')")),
+              QByteArray());
+    ASSERT_TRUE(rs.open(&store));
+    DataR1 report(rs);
+    report.setLayout(defaultLayout());
+    QImage page(1000, 1600, QImage::Format_RGB32);
+    page.setDotsPerMeterX(5669); // 144 dpi: 10 twips a pixel
+    page.setDotsPerMeterY(5669);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        DataR1::useTwips(painter, page);
+        report.paintPage(painter, ReportPages::Pagination(15238, 1), 0);
+    }
+    auto darkIn = [&](int fromX, int toX) {
+        for (int x = fromX; x < toX; ++x)
+            for (int y = 76; y < 97; ++y)
+                if (qGray(page.pixel(x, y)) < 100)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(darkIn(6, 77)) << "the title's start is printed";
+    EXPECT_FALSE(darkIn(79, 158)) << "nothing beyond column 1 (ends at 771 twips) in the empty artist column";
+}
