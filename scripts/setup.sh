@@ -12,7 +12,7 @@ packages=(
   libxlsxwriter-dev sqlite3 libsqlite3-dev libsqlitecpp-dev ccache
   xvfb xauth imagemagick fonts-dejavu-core qt6-translations-l10n desktop-file-utils appstream
   attr dosfstools mtools
-  mp3info hyperfine python3 util-linux procps
+  mp3info hyperfine python3 util-linux procps poppler-utils
 )
 
 missing=()

@@ -13,6 +13,7 @@
 #include "RecordSet.h"
 #include "RecordSetModel.h"
 #include "SteadyHeader.h"
+#include "frmColonnes.h"
 #include "frmModif.h"
 #include "frmNomArchive.h"
 
@@ -193,6 +194,13 @@ void frmBase::setUserColumnWidths(const std::array<double, 17> &twips)
         ui->DataGrid1->setColumnWidth(ColumnTable::columns[size_t(i)].field, pixels(twips[size_t(i)]));
 }
 
+void frmBase::openColumnDialog()
+{
+    frmColonnes dialog(m_context, this);
+    connect(&dialog, &frmColonnes::widthsApplied, this, &frmBase::setUserColumnWidths);
+    dialog.exec();
+}
+
 void frmBase::setUpHoverHelp()
 {
     auto *hover = new HoverHelp(this, ui->lblInfo, this);
@@ -216,9 +224,10 @@ void frmBase::connectCommands()
     connect(ui->btnFermer, &QAbstractButton::clicked, this, &frmBase::closeOrStop);
     connect(ui->mnuFermer, &QAction::triggered, this, &frmBase::closeOrStop);
     connect(ui->mnuSuppTout, &QAction::triggered, this, &frmBase::deleteAll);
-    // "Rechercher" (btnRecherche, mnuRecherche), "Imprimer" (btnImprim), "Largeur des colonnes"
-    // (mnuLargCol) and "Exporter..." (mnuExporter) open the search engine, the column and print
-    // dialog and the export window, which are not part of the program yet.
+    // "Rechercher" (btnRecherche, mnuRecherche) and "Exporter..." (mnuExporter) open the search
+    // engine and the export window, which are not part of the program yet.
+    connect(ui->btnImprim, &QAbstractButton::clicked, this, &frmBase::openColumnDialog);
+    connect(ui->mnuLargCol, &QAction::triggered, this, &frmBase::openColumnDialog);
 
     const std::pair<QAction *, CatalogueFields::Position> sorts[] = {
         {ui->mnuTrieTitre, CatalogueFields::Titre},
