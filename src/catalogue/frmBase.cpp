@@ -13,6 +13,7 @@
 #include "RecordSet.h"
 #include "RecordSetModel.h"
 #include "frmModif.h"
+#include "frmMotRech.h"
 #include "frmNomArchive.h"
 
 #include <QCloseEvent>
@@ -212,9 +213,10 @@ void frmBase::connectCommands()
     connect(ui->btnFermer, &QAbstractButton::clicked, this, &frmBase::closeOrStop);
     connect(ui->mnuFermer, &QAction::triggered, this, &frmBase::closeOrStop);
     connect(ui->mnuSuppTout, &QAction::triggered, this, &frmBase::deleteAll);
-    // "Rechercher" (btnRecherche, mnuRecherche), "Imprimer" (btnImprim), "Largeur des colonnes"
-    // (mnuLargCol) and "Exporter..." (mnuExporter) open the search engine, the column and print
-    // dialog and the export window, which are not part of the program yet.
+    connect(ui->btnRecherche, &QAbstractButton::clicked, this, &frmBase::openSearchEngine);
+    connect(ui->mnuRecherche, &QAction::triggered, this, &frmBase::openSearchEngine);
+    // "Imprimer" (btnImprim), "Largeur des colonnes" (mnuLargCol) and "Exporter..." (mnuExporter)
+    // open the column and print dialog and the export window, which are not part of the program yet.
 
     const std::pair<QAction *, CatalogueFields::Position> sorts[] = {
         {ui->mnuTrieTitre, CatalogueFields::Titre},
@@ -360,6 +362,14 @@ void frmBase::openEditor()
 {
     frmModif editor(records(), this);
     editor.exec();
+}
+
+void frmBase::openSearchEngine()
+{
+    frmMotRech engine(m_context, this);
+    // The editor opens once the search window has closed.
+    connect(&engine, &frmMotRech::rowEditorRequested, this, &frmBase::openEditor, Qt::QueuedConnection);
+    engine.exec();
 }
 
 void frmBase::deleteRow()
