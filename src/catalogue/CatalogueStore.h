@@ -77,6 +77,9 @@ public:
     qint64 rowCount() const;
     // Removes row compteur; a row that is no longer in the file counts as removed.
     bool deleteRecord(qint64 compteur);
+    // Stops the read or store running on this connection from another thread (it then fails);
+    // nothing happens when none runs. The connection must stay open meanwhile.
+    void interrupt();
 
 private:
     friend class CatalogueTransaction;

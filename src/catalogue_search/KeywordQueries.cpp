@@ -31,11 +31,13 @@ void KeywordQueries::close()
 void KeywordQueries::cancel()
 {
     ++m_latest;
+    m_search.interrupt(); // a query still running is of no use any more
 }
 
 quint64 KeywordQueries::request(const QString &field, const QString &typed)
 {
-    const quint64 id = ++m_latest;
+    cancel();
+    const quint64 id = m_latest.load();
     QMetaObject::invokeMethod(m_runner, [this, id, field, typed] { run(id, field, typed); }, Qt::QueuedConnection);
     return id;
 }

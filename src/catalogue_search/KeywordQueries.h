@@ -3,9 +3,9 @@
 // never waits for the file: a query over a large catalogue, or over a file that another program
 // holds locked, takes its time there while the user goes on typing.
 //
-// Only the latest request counts: a request still waiting when a newer one comes is skipped, and
-// the rows of one that ended after a newer request (or after cancel()) are released on the query
-// thread without ever reaching the caller. rowsReady is emitted on the thread that made the object.
+// Only the latest request counts: a newer request (or cancel()) interrupts the query still running,
+// a request still waiting is skipped, and the rows of one that ended all the same are released
+// without ever reaching the caller. rowsReady is emitted on the thread that made the object.
 
 #include "KeywordSearch.h"
 #include "PackedRecord.h"
