@@ -61,7 +61,7 @@ protected:
     void waitForSearch(frmMotRech *window = nullptr)
     {
         KeywordEngine &e = (window ? window : search.get())->engine();
-        ASSERT_TRUE(QTest::qWaitFor([&e] { return !e.isBusy(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&e] { return !e.isBusy(); }, 30000));
     }
 
     // One column of the list, top to bottom.

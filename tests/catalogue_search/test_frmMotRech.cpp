@@ -304,6 +304,31 @@ TEST_F(SearchWindow, AFailingQueryShowsNothingStale)
     EXPECT_TRUE(recorder.boxes.isEmpty());
 }
 
+TEST_F(SearchWindow, ALockedCatalogueKeepsTheWindowAnsweringAndShowsNothingStale)
+{
+    openSearch();
+    type(QStringLiteral("ab"));
+    ASSERT_EQ(results()->rowCount(), 4);
+    SqlProbe other(dir.filePath(QStringLiteral("Trakola.mdb")));
+    ASSERT_TRUE(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    // The query waits for the file on its own thread: the list empties at once and the window
+    // takes the next key meanwhile.
+    typeKeys(sui->txtSearch, QStringLiteral("b"));
+    EXPECT_EQ(results()->rowCount(), 0);
+    EXPECT_TRUE(search->engine().isBusy());
+    typeKeys(sui->txtSearch, QStringLiteral("c"));
+    EXPECT_EQ(sui->txtSearch->text(), QStringLiteral("abbc"));
+    waitForSearch(); // the store gives up after its busy timeout
+    EXPECT_EQ(results()->rowCount(), 0);
+    EXPECT_EQ(sui->lblInfo->text(), QStringLiteral("0 MP3 trouvés"));
+    EXPECT_TRUE(recorder.boxes.isEmpty());
+
+    ASSERT_TRUE(other.exec(QStringLiteral("ROLLBACK")));
+    QTest::keyClick(sui->txtSearch, Qt::Key_Backspace);
+    waitForSearch();
+    EXPECT_EQ(column(0), (QStringList{"abba gold", "ABBA Live", "abbc"}));
+}
+
 TEST_F(SearchWindow, WithoutACatalogueFileNothingIsFound)
 {
     ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("Trakola.mdb"))));
