@@ -13,6 +13,7 @@ packages=(
   xvfb xauth imagemagick fonts-dejavu-core qt6-translations-l10n desktop-file-utils appstream
   attr dosfstools mtools
   mp3info hyperfine python3 util-linux procps poppler-utils
+  fonts-liberation2
 )
 
 missing=()

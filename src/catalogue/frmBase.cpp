@@ -15,6 +15,7 @@
 #include "SteadyHeader.h"
 #include "frmColonnes.h"
 #include "frmModif.h"
+#include "frmMotRech.h"
 #include "frmNomArchive.h"
 
 #include <QCloseEvent>
@@ -224,10 +225,11 @@ void frmBase::connectCommands()
     connect(ui->btnFermer, &QAbstractButton::clicked, this, &frmBase::closeOrStop);
     connect(ui->mnuFermer, &QAction::triggered, this, &frmBase::closeOrStop);
     connect(ui->mnuSuppTout, &QAction::triggered, this, &frmBase::deleteAll);
-    // "Rechercher" (btnRecherche, mnuRecherche) and "Exporter..." (mnuExporter) open the search
-    // engine and the export window, which are not part of the program yet.
+    connect(ui->btnRecherche, &QAbstractButton::clicked, this, &frmBase::openSearchEngine);
+    connect(ui->mnuRecherche, &QAction::triggered, this, &frmBase::openSearchEngine);
     connect(ui->btnImprim, &QAbstractButton::clicked, this, &frmBase::openColumnDialog);
     connect(ui->mnuLargCol, &QAction::triggered, this, &frmBase::openColumnDialog);
+    // "Exporter..." (mnuExporter) opens the export window, which is not part of the program yet.
 
     const std::pair<QAction *, CatalogueFields::Position> sorts[] = {
         {ui->mnuTrieTitre, CatalogueFields::Titre},
@@ -373,6 +375,14 @@ void frmBase::openEditor()
 {
     frmModif editor(records(), this);
     editor.exec();
+}
+
+void frmBase::openSearchEngine()
+{
+    frmMotRech engine(m_context, this);
+    // The editor opens once the search window has closed.
+    connect(&engine, &frmMotRech::rowEditorRequested, this, &frmBase::openEditor, Qt::QueuedConnection);
+    engine.exec();
 }
 
 void frmBase::deleteRow()

@@ -45,6 +45,7 @@ public:
 
     void addAll();          // "&Ajouter tout"
     void openEditor();      // "Modifier", or a double click on a row
+    void openSearchEngine(); // "Rechercher"
     void deleteRow();       // "Supprimer"
     void deleteAll();       // "Supprimer tout"
     void closeOrStop();     // "Fermer" / "Arrêter", Escape, the menu's "Fermer"
