@@ -12,6 +12,7 @@
 #include "OptionsFile.h"
 #include "RecordSet.h"
 #include "RecordSetModel.h"
+#include "frmExporter.h"
 #include "frmModif.h"
 #include "frmNomArchive.h"
 
@@ -212,9 +213,15 @@ void frmBase::connectCommands()
     connect(ui->btnFermer, &QAbstractButton::clicked, this, &frmBase::closeOrStop);
     connect(ui->mnuFermer, &QAction::triggered, this, &frmBase::closeOrStop);
     connect(ui->mnuSuppTout, &QAction::triggered, this, &frmBase::deleteAll);
-    // "Rechercher" (btnRecherche, mnuRecherche), "Imprimer" (btnImprim), "Largeur des colonnes"
-    // (mnuLargCol) and "Exporter..." (mnuExporter) open the search engine, the column and print
-    // dialog and the export window, which are not part of the program yet.
+    connect(ui->mnuExporter, &QAction::triggered, this, [this] {
+        if (m_adding || m_deleting)
+            return; // the export reads every row; it waits for the batch's end
+        frmExporter window(records(), m_context.dataE1().connectionString(), this);
+        window.exec();
+    });
+    // "Rechercher" (btnRecherche, mnuRecherche), "Imprimer" (btnImprim) and "Largeur des colonnes"
+    // (mnuLargCol) open the search engine and the column and print dialog, which are not part of
+    // the program yet.
 
     const std::pair<QAction *, CatalogueFields::Position> sorts[] = {
         {ui->mnuTrieTitre, CatalogueFields::Titre},
@@ -262,6 +269,7 @@ void frmBase::setAddCommandsEnabled(bool enabled)
         b->setEnabled(enabled);
     // "Supprimer tout" would delete under the running add; it waits for its end.
     ui->mnuSuppTout->setEnabled(enabled);
+    ui->mnuExporter->setEnabled(enabled); // the spreadsheet export walks the rows the add appends to
 }
 
 void frmBase::reportStoreError(const QString &error)

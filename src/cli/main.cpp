@@ -29,6 +29,7 @@ const Command commands[] = {
     {"search", cmdSearch, true, "search [--catalogue F] CHAMP TEXTE [--json]"},
     {"tag", cmdTag, false, "tag [--title T] [--artist A] [--album B] [--year A] [--comment C] [--genre G] FICHIER..."},
     {"attrib", cmdAttrib, false, "attrib [+r|-r] [+h|-h] [+a|-a] [+s|-s] [--json] FICHIER..."},
+    {"export", cmdExport, true, "export (--xlsx F | --copy F) [--catalogue F] [--sort CHAMP]   feuille de calcul ou copie"},
 };
 
 QString usageText()
