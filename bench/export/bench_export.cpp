@@ -6,6 +6,7 @@
 //                       memory as C strings, workbook options by default: shared strings);
 //   plain_constant_ms : the same loop with the "constant memory" option the export uses (inline
 //                       strings, rows flushed as they are written);
+//   close_ms          : of which, in the last constant-memory run, workbook_close (the zip);
 //   export_ms         : SpreadsheetExport::write over the record set (the core, as trakola-cli runs it);
 //   window_ms         : the export window (offscreen): "Exporter" clicked with "Exporter vers Excel"
 //                       chosen, to the end message; the window lets events run every 16 ms;
@@ -102,6 +103,9 @@ double bestOf(int runs, const std::function<void()> &run)
     return best;
 }
 
+// The time the last plain loop spent in workbook_close (the zip container is made there).
+double lastCloseMs = 0;
+
 // libxlsxwriter alone: every cell from memory, in a plain loop.
 void plainLoop(const std::vector<std::string> &cells, int rows, const QByteArray &file, bool constantMemory)
 {
@@ -115,8 +119,11 @@ void plainLoop(const std::vector<std::string> &cells, int rows, const QByteArray
             if (!text.empty())
                 worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column), text.c_str(), nullptr);
         }
+    QElapsedTimer closing;
+    closing.start();
     if (workbook_close(book) != LXW_NO_ERROR)
         std::fprintf(stderr, "plain loop: workbook not written\n");
+    lastCloseMs = closing.nsecsElapsed() / 1e6;
 }
 
 } // namespace
@@ -163,6 +170,7 @@ int main(int argc, char **argv)
     const QByteArray plainFile = QFile::encodeName(work.filePath(QStringLiteral("plain.xlsx")));
     const double plain = bestOf(runs, [&] { plainLoop(cells, rows, plainFile, false); });
     const double plainConstant = bestOf(runs, [&] { plainLoop(cells, rows, plainFile, true); });
+    const double closeMs = lastCloseMs;
     const QString exportFile = work.filePath(QStringLiteral("export.xlsx"));
     const double exported = bestOf(runs, [&] {
         if (!SpreadsheetExport::write(records, exportFile))
@@ -179,7 +187,8 @@ int main(int argc, char **argv)
     const double window = bestOf(runs, [&] {
         frmExporter exporter(records, catalogue);
         exporter.show();
-        QTest::qWaitForWindowExposed(&exporter);
+        if (!QTest::qWaitForWindowExposed(&exporter))
+            std::fprintf(stderr, "export window not shown\n");
         exporter.form()->optExcel->click();
         QTimer tick;
         tick.setInterval(0);
@@ -204,9 +213,9 @@ int main(int argc, char **argv)
         QFile::copy(catalogue, byteCopyFile);
     });
 
-    std::printf("rows %d\nplain_ms %.1f\nplain_constant_ms %.1f\nexport_ms %.1f\nwindow_ms %.1f\nwindow_yields %d\n"
+    std::printf("rows %d\nplain_ms %.1f\nplain_constant_ms %.1f\nclose_ms %.1f\nexport_ms %.1f\nwindow_ms %.1f\nwindow_yields %d\n"
                 "copy_ms %.1f\nbyte_copy_ms %.1f\nbytes_xlsx %lld\nbytes_catalogue %lld\n",
-                rows, plain, plainConstant, exported, window, yields, copy, byteCopy,
+                rows, plain, plainConstant, closeMs, exported, window, yields, copy, byteCopy,
                 static_cast<long long>(QFileInfo(exportFile).size()),
                 static_cast<long long>(QFileInfo(catalogue).size()));
     return 0;

@@ -19,8 +19,8 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 echo "Enregistrements : $(get rows), meilleur de $RUNS passages"
 echo "  libxlsxwriter seul, boucle simple                 $(get plain_ms) ms   (référence)"
-echo "  libxlsxwriter seul, boucle simple, mémoire fixe   $(get plain_constant_ms) ms"
-echo "  exportation (cœur, trakola-cli)                   $(get export_ms) ms   x$(ratio "$(get export_ms)" "$(get plain_ms)") de la référence (objectif <= 2)"
-echo "  exportation dans la fenêtre (clic -> message)     $(get window_ms) ms   x$(ratio "$(get window_ms)" "$(get plain_ms)") ; la fenêtre a rendu la main $(get window_yields) fois"
+echo "  libxlsxwriter seul, boucle simple, mémoire fixe   $(get plain_constant_ms) ms   (dont mise en paquet zip : $(get close_ms) ms)"
+echo "  exportation (cœur, trakola-cli)                   $(get export_ms) ms   x$(ratio "$(get export_ms)" "$(get plain_ms)") de la référence (objectif <= 2), x$(ratio "$(get export_ms)" "$(get plain_constant_ms)") de la boucle à mémoire fixe"
+echo "  exportation dans la fenêtre (clic -> message)     $(get window_ms) ms   x$(ratio "$(get window_ms)" "$(get plain_ms)"), x$(ratio "$(get window_ms)" "$(get plain_constant_ms)") ; un minuteur de 0 ms a tourné $(get window_yields) fois pendant l'exportation"
 echo "  feuille de calcul : $(get bytes_xlsx) octets ; catalogue : $(get bytes_catalogue) octets"
 echo "  copie du catalogue                                $(get copy_ms) ms   x$(ratio "$(get copy_ms)" "$(get byte_copy_ms)") d'une copie octet par octet ($(get byte_copy_ms) ms)"

@@ -12,6 +12,8 @@
 #include <cerrno>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <string>
 #include <string_view>
 
@@ -108,6 +110,19 @@ private:
     std::string m_cell;
 };
 
+// Closes the workbook (which writes the container), on a thread of its own while whileFinishing
+// runs on this one.
+lxw_error finish(Workbook &book, const WhileFinishing &whileFinishing)
+{
+    if (!whileFinishing)
+        return book.close();
+    std::future<lxw_error> closed = std::async(std::launch::async, [&book] { return book.close(); });
+    do
+        whileFinishing();
+    while (closed.wait_for(std::chrono::milliseconds(16)) != std::future_status::ready);
+    return closed.get();
+}
+
 } // namespace
 
 QString doneText()
@@ -120,7 +135,8 @@ QString sheetName()
     return QStringLiteral("Feuil1");
 }
 
-bool write(RecordSet &records, const QString &path, QString *reason, const RowDone &rowDone)
+bool write(RecordSet &records, const QString &path, QString *reason, const RowDone &rowDone,
+           const WhileFinishing &whileFinishing)
 {
     if (!records.isOpen())
         return fail(reason, QStringLiteral("le catalogue n'est pas ouvert"));
@@ -148,7 +164,7 @@ bool write(RecordSet &records, const QString &path, QString *reason, const RowDo
             if (rowDone)
                 rowDone(row + 1);
         }
-        if (book.close() != LXW_NO_ERROR)
+        if (finish(book, whileFinishing) != LXW_NO_ERROR)
             return fail(reason, written);
     }
     if (const int error = file.renameToTarget())

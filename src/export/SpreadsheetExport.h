@@ -28,9 +28,15 @@ constexpr int RowLimit = 1048576;
 // Called after each row written, with the number of rows written so far.
 using RowDone = std::function<void(int rows)>;
 
+// Called on the caller's thread while the finished sheet is packed into the .xlsx container (the
+// longer part of a large export), which then runs on a thread of its own touching nothing but the
+// workbook: at once, then every 16 ms until the file is written. Without it the caller's thread packs.
+using WhileFinishing = std::function<void()>;
+
 // Writes every record of the open record set to `path` (replacing a file there): the record set
 // goes to its first record, and ends past its last. False with a French reason when the file could
-// not be written (the record set is then left where the export stopped).
-bool write(RecordSet &records, const QString &path, QString *reason = nullptr, const RowDone &rowDone = {});
+// not be written (the record set then stays on its first record).
+bool write(RecordSet &records, const QString &path, QString *reason = nullptr, const RowDone &rowDone = {},
+           const WhileFinishing &whileFinishing = {});
 
 } // namespace SpreadsheetExport

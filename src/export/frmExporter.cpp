@@ -155,12 +155,15 @@ void frmExporter::exportSpreadsheet()
         setExporting(true);
         QElapsedTimer sinceYield;
         sinceYield.start();
-        written = SpreadsheetExport::write(m_records, path, &reason, [&sinceYield](int) {
-            if (sinceYield.elapsed() < YieldIntervalMs)
-                return;
-            QCoreApplication::processEvents();
-            sinceYield.restart();
-        });
+        written = SpreadsheetExport::write(
+            m_records, path, &reason,
+            [&sinceYield](int) {
+                if (sinceYield.elapsed() < YieldIntervalMs)
+                    return;
+                QCoreApplication::processEvents();
+                sinceYield.restart();
+            },
+            [] { QCoreApplication::processEvents(); });
         setExporting(false);
         if (!written)
             QFile::remove(path);

@@ -4,9 +4,10 @@
 // spreadsheet program opens ("Exporter vers Excel"). Opened modally by the catalogue window over
 // its record set; both exports close it when they are done, "Annuler" closes it without exporting.
 //
-// The spreadsheet export runs in this window's thread and lets pending events run every few
-// milliseconds, so the program repaints and answers while it runs; the window's own commands wait
-// for its end.
+// The spreadsheet export walks the rows in this window's thread and lets pending events run every
+// 16 ms; the packing of the finished file runs on a thread of its own while this one goes on
+// running events. So the program repaints and answers while it runs; the window's own commands
+// wait for its end.
 
 #include <QDialog>
 

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
 
 namespace {
 
@@ -114,6 +115,25 @@ TEST_F(ExportTest, MoreRowsThanASixteenBitRowNumberHolds)
     expectSheetMatchesRecords(sheet);
     EXPECT_EQ(sheet.cell(32767, 0), QStringLiteral("r32767 Titre"));
     EXPECT_EQ(sheet.cell(39999, 16), QStringLiteral("r39999 Emphasis"));
+}
+
+TEST_F(ExportTest, TheCallerRunsItsOwnWorkWhileTheFileIsPacked)
+{
+    insertNumberedRows(2000);
+    const QString file = dir.filePath(QStringLiteral("liste.xlsx"));
+    const Qt::HANDLE caller = QThread::currentThreadId();
+    int calls = 0;
+    bool elsewhere = false;
+    ASSERT_TRUE(SpreadsheetExport::write(rs, file, nullptr, {}, [&] {
+        ++calls;
+        elsewhere = elsewhere || QThread::currentThreadId() != caller;
+        // The file is not there under its name before it is whole.
+        EXPECT_FALSE(QFile::exists(file));
+    }));
+    EXPECT_GT(calls, 0);
+    EXPECT_FALSE(elsewhere);
+    expectSheetMatchesRecords(XlsxReader(file));
+    EXPECT_TRUE(rs.isEOF());
 }
 
 TEST_F(ExportTest, ATextLongerThanACellHoldsIsCutAtTheCellLimit)
