@@ -46,10 +46,11 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
-const char *const words[] = {"été", "Chanson", "nuit", "Öl", "cœur", "rivière", "Blue", "ça", "Noël", "live",
-                             "demo", "forêt", "piste", "Zoé", "âme", "remix"};
+const char *const words[] = {"été",  "Chanson", "nuit", "Öl",    "cœur",  "rivière", "Blue", "ça",
+                             "Noël", "live",    "demo", "forêt", "piste", "Zoé",     "âme",  "remix"};
 
 std::string pick(unsigned &seed, int count)
 {
@@ -78,10 +79,25 @@ void fill(const QString &file, int n)
     for (int row = 0; row < n; ++row) {
         const std::string title = pick(seed, 3), artist = pick(seed, 2), album = pick(seed, 2);
         const std::string values[CatalogueFields::Count] = {
-            "", title, artist, album, std::to_string(1960 + row % 60), "Chanson française", pick(seed, 4),
+            "",
+            title,
+            artist,
+            album,
+            std::to_string(1960 + row % 60),
+            "Chanson française",
+            pick(seed, 4),
             "/musique/" + artist + "/" + album + "/" + std::to_string(row % 20 + 1) + " - " + title + ".mp3",
-            "CD " + std::to_string(row / 200), std::to_string(row % 9) + ",5 Mo", "3:0" + std::to_string(row % 10),
-            "MPEG 1.0 layer 3", "128kbit, 9543 frames", "9543", "44100", "Joint Stereo", "Faux", "Faux", "Vrai",
+            "CD " + std::to_string(row / 200),
+            std::to_string(row % 9) + ",5 Mo",
+            "3:0" + std::to_string(row % 10),
+            "MPEG 1.0 layer 3",
+            "128kbit, 9543 frames",
+            "9543",
+            "44100",
+            "Joint Stereo",
+            "Faux",
+            "Faux",
+            "Vrai",
             "None"};
         for (int p = 1; p < CatalogueFields::Count; ++p)
             insert.bind(p, values[p]);
@@ -213,7 +229,8 @@ int main(int argc, char **argv)
         QFile::copy(catalogue, byteCopyFile);
     });
 
-    std::printf("rows %d\nplain_ms %.1f\nplain_constant_ms %.1f\nclose_ms %.1f\nexport_ms %.1f\nwindow_ms %.1f\nwindow_yields %d\n"
+    std::printf("rows %d\nplain_ms %.1f\nplain_constant_ms %.1f\nclose_ms %.1f\nexport_ms %.1f\nwindow_ms "
+                "%.1f\nwindow_yields %d\n"
                 "copy_ms %.1f\nbyte_copy_ms %.1f\nbytes_xlsx %lld\nbytes_catalogue %lld\n",
                 rows, plain, plainConstant, closeMs, exported, window, yields, copy, byteCopy,
                 static_cast<long long>(QFileInfo(exportFile).size()),

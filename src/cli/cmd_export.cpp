@@ -15,12 +15,14 @@
 
 #include <QTextStream>
 
-namespace {
+namespace
+{
 
 QString usage()
 {
     return QStringLiteral(
-        "Utilisation : trakola-cli export (--xlsx FICHIER | --copy FICHIER) [--catalogue FICHIER] [--sort CHAMP]\n"
+        "Utilisation : trakola-cli export (--xlsx FICHIER | --copy FICHIER) [--catalogue FICHIER] [--sort "
+        "CHAMP]\n"
         "  --xlsx FICHIER       feuille de calcul : une ligne par enregistrement, les 17 champs de la liste\n"
         "  --copy FICHIER       copie du fichier catalogue (dans le dossier s'il s'agit d'un dossier)\n"
         "  --catalogue FICHIER  catalogue à exporter (par défaut Trakola.mdb du dossier du programme)\n"

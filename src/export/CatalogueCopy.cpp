@@ -17,9 +17,11 @@
 #include <cstdio>
 #include <sys/stat.h>
 
-namespace CatalogueCopy {
+namespace CatalogueCopy
+{
 
-namespace {
+namespace
+{
 
 Result failure(int code, const QString &reason)
 {
@@ -52,10 +54,11 @@ Result backupFailure(const SQLite::Exception &error, const QString &source, cons
     switch (error.getErrorCode() & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return failure(SourceBusy,
-                       QStringLiteral("le catalogue « %1 » est occupé par un autre programme ; réessayez dans un "
-                                      "instant")
-                           .arg(source));
+        return failure(
+            SourceBusy,
+            QStringLiteral("le catalogue « %1 » est occupé par un autre programme ; réessayez dans un "
+                           "instant")
+                .arg(source));
     case SQLITE_FULL:
         return failure(DiskFull, QStringLiteral("le disque de « %1 » est plein").arg(target));
     case SQLITE_READONLY:
@@ -64,7 +67,8 @@ Result backupFailure(const SQLite::Exception &error, const QString &source, cons
         return failure(AccessDenied, QStringLiteral("accès refusé à « %1 » ou à « %2 »").arg(source, target));
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-        return failure(OtherFailure, QStringLiteral("le catalogue « %1 » est illisible ou endommagé").arg(source));
+        return failure(OtherFailure,
+                       QStringLiteral("le catalogue « %1 » est illisible ou endommagé").arg(source));
     default:
         return failure(OtherFailure, QStringLiteral("la copie vers « %1 » a échoué (%2)")
                                          .arg(target, QString::fromUtf8(error.getErrorStr())));
@@ -73,17 +77,19 @@ Result backupFailure(const SQLite::Exception &error, const QString &source, cons
 
 bool sameFile(const QString &a, const QString &b)
 {
-    struct stat sa {}, sb {};
-    return ::stat(PathCodec::encode(a).constData(), &sa) == 0 && ::stat(PathCodec::encode(b).constData(), &sb) == 0
-           && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    struct stat sa {
+    }, sb{};
+    return ::stat(PathCodec::encode(a).constData(), &sa) == 0 &&
+           ::stat(PathCodec::encode(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 // Copies every page of source into the empty file at target, under one read lock of the source.
 Result backUp(const QString &source, const QByteArray &into, const QString &target)
 {
     try {
-        SQLite::Database from(PathCodec::encode(source).toStdString(), SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX,
-                              CatalogueStore::BusyTimeoutMs);
+        SQLite::Database from(PathCodec::encode(source).toStdString(),
+                              SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX, CatalogueStore::BusyTimeoutMs);
         SQLite::Database to(into.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX,
                             CatalogueStore::BusyTimeoutMs);
         SQLite::Backup backup(to, from);
@@ -102,7 +108,8 @@ Result backUp(const QString &source, const QByteArray &into, const QString &targ
 
 QString resultText(const Result &result)
 {
-    return result.ok() ? QStringLiteral("Fichier exporté avec succès") : QStringLiteral("ERREUR N° %1").arg(result.code);
+    return result.ok() ? QStringLiteral("Fichier exporté avec succès")
+                       : QStringLiteral("ERREUR N° %1").arg(result.code);
 }
 
 QString targetPath(const QString &source, const QString &destination)
@@ -129,7 +136,8 @@ Result copy(const QString &source, const QString &destination)
     const QString target = targetPath(source, destination);
     const QFileInfo targetInfo(target);
     if (!QFileInfo(targetInfo.absolutePath()).isDir())
-        return failure(FolderMissing, QStringLiteral("le dossier « %1 » est introuvable").arg(targetInfo.absolutePath()));
+        return failure(FolderMissing,
+                       QStringLiteral("le dossier « %1 » est introuvable").arg(targetInfo.absolutePath()));
     if (sameFile(source, target))
         return failure(SameFile, QStringLiteral("« %1 » est le catalogue lui-même").arg(target));
     if (targetInfo.isDir())

@@ -10,17 +10,18 @@
 
 #include <QString>
 
-namespace CatalogueCopy {
+namespace CatalogueCopy
+{
 
 enum Code : int {
     Done = 0,
-    SourceMissing = 2,   // the catalogue file is not there
-    FolderMissing = 3,   // the destination's folder does not exist
-    AccessDenied = 5,    // the folder is read-only, or a folder stands in the destination's place
-    SourceBusy = 32,     // another program kept the catalogue locked longer than the wait
+    SourceMissing = 2, // the catalogue file is not there
+    FolderMissing = 3, // the destination's folder does not exist
+    AccessDenied = 5,  // the folder is read-only, or a folder stands in the destination's place
+    SourceBusy = 32,   // another program kept the catalogue locked longer than the wait
     DiskFull = 112,
-    SameFile = 113,      // the destination is the catalogue file itself
-    InvalidName = 124,   // no destination given
+    SameFile = 113,    // the destination is the catalogue file itself
+    InvalidName = 124, // no destination given
     OtherFailure = 1026,
 };
 

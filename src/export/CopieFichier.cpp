@@ -2,7 +2,8 @@
 
 #include "Messages.h"
 
-namespace CopieFichier {
+namespace CopieFichier
+{
 
 CatalogueCopy::Result CopierFichier(QWidget *parent, const QString &Source, const QString &Destination)
 {

@@ -7,7 +7,8 @@
 
 class QWidget;
 
-namespace CopieFichier {
+namespace CopieFichier
+{
 
 CatalogueCopy::Result CopierFichier(QWidget *parent, const QString &Source, const QString &Destination);
 

@@ -5,14 +5,15 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 // The permissions a new file gets from the user's file-creation mask.
 mode_t newFileMode()
@@ -27,8 +28,8 @@ mode_t newFileMode()
 SiblingFile::SiblingFile(const QString &target) : m_target(target)
 {
     const QFileInfo info(target);
-    QByteArray name =
-        PathCodec::encode(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    QByteArray name = PathCodec::encode(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                                        QStringLiteral(".XXXXXX"));
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
         m_error = errno;

@@ -6,7 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
-class SiblingFile {
+class SiblingFile
+{
 public:
     explicit SiblingFile(const QString &target);
     ~SiblingFile();

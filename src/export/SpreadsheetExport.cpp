@@ -17,9 +17,11 @@
 #include <string>
 #include <string_view>
 
-namespace SpreadsheetExport {
+namespace SpreadsheetExport
+{
 
-namespace {
+namespace
+{
 
 bool fail(QString *reason, const QString &text)
 {
@@ -53,8 +55,8 @@ bool isHexDigit(char c)
 void protectEscapes(std::string &text)
 {
     for (size_t at = text.find("_x"); at != std::string::npos; at = text.find("_x", at + 1)) {
-        if (at + 7 > text.size() || text[at + 6] != '_'
-            || !std::all_of(text.begin() + long(at + 2), text.begin() + long(at + 6), isHexDigit))
+        if (at + 7 > text.size() || text[at + 6] != '_' ||
+            !std::all_of(text.begin() + long(at + 2), text.begin() + long(at + 6), isHexDigit))
             continue;
         text.insert(at + 1, "x005F_");
         at += 6;
@@ -62,7 +64,8 @@ void protectEscapes(std::string &text)
 }
 
 // An open workbook with its one sheet; closed (and written) by close(), or dropped unwritten.
-class Workbook {
+class Workbook
+{
 public:
     explicit Workbook(const QByteArray &path)
     {
@@ -93,8 +96,8 @@ public:
             text = firstCharacters(text, CellCharacterLimit);
         m_cell.assign(text.data(), text.size()); // libxlsxwriter takes NUL-terminated texts
         protectEscapes(m_cell);
-        return worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), m_cell.c_str(), nullptr)
-               == LXW_NO_ERROR;
+        return worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), m_cell.c_str(), nullptr) ==
+               LXW_NO_ERROR;
     }
 
     lxw_error close()
@@ -142,7 +145,9 @@ bool write(RecordSet &records, const QString &path, QString *reason, const RowDo
         return fail(reason, QStringLiteral("le catalogue n'est pas ouvert"));
     records.MoveFirst(); // stores a pending row first
     if (records.storedCount() > RowLimit)
-        return fail(reason, QStringLiteral("une feuille de calcul ne peut pas contenir plus de %L1 lignes").arg(RowLimit));
+        return fail(
+            reason,
+            QStringLiteral("une feuille de calcul ne peut pas contenir plus de %L1 lignes").arg(RowLimit));
 
     if (QFileInfo(path).isDir())
         return fail(reason, fileFailureText(EISDIR, path));

@@ -14,7 +14,8 @@
 
 class RecordSet;
 
-namespace SpreadsheetExport {
+namespace SpreadsheetExport
+{
 
 // The message that ends an export: "Exportation de la liste vers Excel términée".
 QString doneText();

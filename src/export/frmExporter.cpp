@@ -19,7 +19,8 @@
 #include <QTemporaryFile>
 #include <QUrl>
 
-namespace {
+namespace
+{
 
 QIcon picAccess()
 {
@@ -46,13 +47,14 @@ constexpr int YieldIntervalMs = 16;
 } // namespace
 
 frmExporter::frmExporter(RecordSet &records, const QString &catalogueFile, QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::frmExporter>()), m_records(records), m_catalogueFile(catalogueFile)
+    : QDialog(parent), ui(std::make_unique<Ui::frmExporter>()), m_records(records),
+      m_catalogueFile(catalogueFile)
 {
     Q_INIT_RESOURCE(export_pictures);
     ui->setupUi(this);
     // Fixed border, no minimise or maximise box.
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(size());
     ui->lblExcel->hide();
     ui->txtChemin->setText(defaultDestination());
@@ -81,7 +83,8 @@ QString frmExporter::defaultDestination()
 
 void frmExporter::centreOnScreen()
 {
-    if (const QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen()) {
+    if (const QScreen *screen =
+            parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
@@ -106,9 +109,9 @@ void frmExporter::chooseExcel()
 
 void frmExporter::browse()
 {
-    const QString chosen = FileDialogs::getSaveFileName(this, QStringLiteral("Exporter la base Access vers..."),
-                                                        ui->txtChemin->text().trimmed(),
-                                                        FileDialogs::toQtFilter(QStringLiteral("Base de données (*.mdb)|*.mdb")));
+    const QString chosen = FileDialogs::getSaveFileName(
+        this, QStringLiteral("Exporter la base Access vers..."), ui->txtChemin->text().trimmed(),
+        FileDialogs::toQtFilter(QStringLiteral("Base de données (*.mdb)|*.mdb")));
     if (chosen.isEmpty())
         return; // cancelled: the path box keeps its text
     ui->txtChemin->setText(chosen);
@@ -132,9 +135,9 @@ void frmExporter::exportCopy()
     const QString Destination = ui->txtChemin->text().trimmed();
     const QString target = CatalogueCopy::targetPath(Source, Destination);
     if (CatalogueCopy::replacesFile(Source, Destination) && target != m_replaceAgreed) {
-        const Messages::Answer answer =
-            Messages::show(this, QStringLiteral("Le fichier « %1 » existe déjà.\nVoulez-vous le remplacer ?").arg(target),
-                           Messages::Icon::Question, Messages::Buttons::YesNo);
+        const Messages::Answer answer = Messages::show(
+            this, QStringLiteral("Le fichier « %1 » existe déjà.\nVoulez-vous le remplacer ?").arg(target),
+            Messages::Icon::Question, Messages::Buttons::YesNo);
         if (answer != Messages::Answer::Yes)
             return; // nothing copied; the window stays for another name
     }
@@ -177,11 +180,12 @@ void frmExporter::exportSpreadsheet()
     const bool opened = Desktop::openUrl(QUrl::fromLocalFile(path));
     accept();
     if (!opened)
-        Messages::show(owner,
-                       QStringLiteral("Aucun programme n'a pu ouvrir la feuille de calcul. Elle est enregistrée "
-                                      "ici :\n%1")
-                           .arg(path),
-                       Messages::Icon::Information);
+        Messages::show(
+            owner,
+            QStringLiteral("Aucun programme n'a pu ouvrir la feuille de calcul. Elle est enregistrée "
+                           "ici :\n%1")
+                .arg(path),
+            Messages::Icon::Information);
     Messages::show(owner, SpreadsheetExport::doneText(), Messages::Icon::Information);
 }
 

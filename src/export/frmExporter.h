@@ -14,11 +14,13 @@
 #include <memory>
 
 class RecordSet;
-namespace Ui {
+namespace Ui
+{
 class frmExporter;
 }
 
-class frmExporter : public QDialog {
+class frmExporter : public QDialog
+{
     Q_OBJECT
 public:
     // catalogueFile: the file the record set's store reads (the copy's source).
@@ -30,10 +32,10 @@ public:
     // "Liste des MP3.mdb" in the user's documents folder: the path box's first text.
     static QString defaultDestination();
 
-    void chooseAccess();   // "Exporter vers Access"
-    void chooseExcel();    // "Exporter vers Excel"
-    void browse();         // "Parcourir..."
-    void exportList();     // "Exporter" (Enter)
+    void chooseAccess(); // "Exporter vers Access"
+    void chooseExcel();  // "Exporter vers Excel"
+    void browse();       // "Parcourir..."
+    void exportList();   // "Exporter" (Enter)
     bool isExporting() const { return m_exporting; }
 
 public slots:

@@ -43,7 +43,8 @@ inline QStringList folderEntries(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-class ExportTest : public ::testing::Test {
+class ExportTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -77,9 +78,10 @@ protected:
             QStringList marks;
             for (int p = 1; p < CatalogueFields::Count; ++p)
                 marks << QStringLiteral("?");
-            SQLite::Statement insert(probe.database(), QStringLiteral("INSERT INTO ListeMP3 (%1) VALUES (%2)")
-                                                           .arg(CatalogueFields::quotedList(1), marks.join(QLatin1Char(',')))
-                                                           .toStdString());
+            SQLite::Statement insert(probe.database(),
+                                     QStringLiteral("INSERT INTO ListeMP3 (%1) VALUES (%2)")
+                                         .arg(CatalogueFields::quotedList(1), marks.join(QLatin1Char(',')))
+                                         .toStdString());
             for (int row = 0; row < n; ++row) {
                 const Values v = numberedRow(row);
                 for (int p = 1; p < CatalogueFields::Count; ++p)
@@ -110,7 +112,8 @@ protected:
         for (int row = 0; row < rs.RecordCount(); ++row) {
             const QStringList expected = expectedRow(row);
             for (int column = 0; column < CatalogueFields::UserCount; ++column)
-                ASSERT_EQ(sheet.cell(row, column), expected.at(column)) << "row " << row << " column " << column;
+                ASSERT_EQ(sheet.cell(row, column), expected.at(column))
+                    << "row " << row << " column " << column;
             ASSERT_LE(sheet.cells().value(row).isEmpty() ? -1 : sheet.cells().value(row).lastKey(),
                       CatalogueFields::UserCount - 1)
                 << "row " << row;

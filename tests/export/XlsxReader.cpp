@@ -6,7 +6,8 @@
 
 #include <zlib.h>
 
-namespace {
+namespace
+{
 
 quint16 u16(const QByteArray &b, qsizetype at)
 {
@@ -155,10 +156,12 @@ bool XlsxReader::readSheets()
     }
     QXmlStreamReader rels(relations);
     while (!rels.atEnd()) {
-        if (rels.readNext() == QXmlStreamReader::StartElement && rels.name() == QLatin1String("Relationship")
-            && rels.attributes().value(QLatin1String("Id")) == firstId) {
+        if (rels.readNext() == QXmlStreamReader::StartElement &&
+            rels.name() == QLatin1String("Relationship") &&
+            rels.attributes().value(QLatin1String("Id")) == firstId) {
             const QString target = rels.attributes().value(QLatin1String("Target")).toString();
-            m_firstSheetPath = target.startsWith(QLatin1Char('/')) ? target.mid(1) : QStringLiteral("xl/") + target;
+            m_firstSheetPath =
+                target.startsWith(QLatin1Char('/')) ? target.mid(1) : QStringLiteral("xl/") + target;
         }
     }
     if (xml.hasError() || rels.hasError() || m_firstSheetPath.isEmpty()) {

@@ -9,7 +9,8 @@
 #include <QString>
 #include <QStringList>
 
-class XlsxReader {
+class XlsxReader
+{
 public:
     explicit XlsxReader(const QString &path);
 

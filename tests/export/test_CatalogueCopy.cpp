@@ -14,9 +14,11 @@
 
 #include <sys/stat.h>
 
-namespace {
+namespace
+{
 
-class CatalogueCopyTest : public ExportTest {
+class CatalogueCopyTest : public ExportTest
+{
 protected:
     // Every row of a catalogue file, each field in its stored form, in Compteur order.
     static QStringList rowsOf(const QString &file, const QString &where = QString())
@@ -53,10 +55,12 @@ TEST_F(CatalogueCopyTest, TheCopyIsACatalogueWithTheSourceRows)
     // A new file of the user: the permissions the file-creation mask gives, not the temporary 0600.
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    struct stat st {};
+    struct stat st {
+    };
     ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
-    EXPECT_EQ(folderEntries(dir.path()), (QStringList{QStringLiteral("Liste des MP3.mdb"), QStringLiteral("Trakola.mdb")}));
+    EXPECT_EQ(folderEntries(dir.path()),
+              (QStringList{QStringLiteral("Liste des MP3.mdb"), QStringLiteral("Trakola.mdb")}));
 }
 
 TEST_F(CatalogueCopyTest, AnExistingFileIsReplacedAndAFolderReceivesTheSourceName)
@@ -125,7 +129,8 @@ TEST_F(CatalogueCopyTest, AReadOnlyFolderRefusesTheCopyAndKeepsNoFile)
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     const QString source = path;
     const QString target = folder + QStringLiteral("/copie.mdb");
-    const int code = runWithReadOnlyFolder(folder, [source, target] { return CatalogueCopy::copy(source, target).code; });
+    const int code =
+        runWithReadOnlyFolder(folder, [source, target] { return CatalogueCopy::copy(source, target).code; });
     if (code == -1)
         GTEST_SKIP() << "no ordinary user to run the check as";
     EXPECT_EQ(code, 5);
@@ -145,8 +150,8 @@ TEST_F(CatalogueCopyTest, CopiesTakenWhileAnotherProgramAddsRowsAreWholeCatalogu
     QProcess writer;
     writer.start(QStringLiteral("sh"), {QStringLiteral("-c"), script, QStringLiteral("sh"), path, stop});
     ASSERT_TRUE(writer.waitForStarted());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sql(path, QStringLiteral("SELECT COUNT(*) FROM ListeMP3")).toInt() >= 100; },
-                                60000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return sql(path, QStringLiteral("SELECT COUNT(*) FROM ListeMP3")).toInt() >= 100; }, 60000));
 
     QStringList copies;
     for (int i = 0; i < 8; ++i) {

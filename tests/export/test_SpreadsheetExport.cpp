@@ -6,7 +6,8 @@
 #include <QFile>
 #include <QThread>
 
-namespace {
+namespace
+{
 
 QString longAccented(int characters)
 {
@@ -24,19 +25,23 @@ QList<Values> trickyRows()
 {
     const QString null;
     return {
-        userValues({QStringLiteral("Été indien"), QStringLiteral("Björk & Sigur Rós"), QStringLiteral("Ça ira — live"),
-                    QStringLiteral("1999"), QStringLiteral("Chanson française"), QStringLiteral("ligne 1\nligne 2\tfin"),
-                    QStringLiteral("/musique/été/01 - Œuvre.mp3"), QStringLiteral("CD n°1"), QStringLiteral("3,45"),
-                    QStringLiteral("3:05"), QStringLiteral("MPEG 1 Layer 3"), QStringLiteral("128"),
-                    QStringLiteral("Joint Stereo"), QStringLiteral("Faux"), QStringLiteral("Vrai"), QStringLiteral("Faux"),
-                    QStringLiteral("Aucune")}),
-        userValues({null, QString(""), null, QString(""), QStringLiteral("Rock"), null, QStringLiteral("a.mp3"), null,
-                    QString(""), null, null, null, null, null, null, null, null}),
-        userValues({QStringLiteral("  espacé  "), QStringLiteral("日本語の歌 🎵"), QStringLiteral("_x0041_ reste tel quel"),
-                    QStringLiteral("_x005F_"), QStringLiteral("contrôle\x01ici"), longAccented(1000),
-                    QStringLiteral("Ελληνικά"), QStringLiteral("1e5"), QStringLiteral("007"), QStringLiteral("=1+1"),
-                    QStringLiteral("'apostrophe"), QStringLiteral("<b>&amp;</b>"), QStringLiteral("\"guillemets\""),
-                    QStringLiteral("TRUE"), QStringLiteral("#N/A"), QStringLiteral("-3"), QStringLiteral(" ")}),
+        userValues({QStringLiteral("Été indien"), QStringLiteral("Björk & Sigur Rós"),
+                    QStringLiteral("Ça ira — live"), QStringLiteral("1999"),
+                    QStringLiteral("Chanson française"), QStringLiteral("ligne 1\nligne 2\tfin"),
+                    QStringLiteral("/musique/été/01 - Œuvre.mp3"), QStringLiteral("CD n°1"),
+                    QStringLiteral("3,45"), QStringLiteral("3:05"), QStringLiteral("MPEG 1 Layer 3"),
+                    QStringLiteral("128"), QStringLiteral("Joint Stereo"), QStringLiteral("Faux"),
+                    QStringLiteral("Vrai"), QStringLiteral("Faux"), QStringLiteral("Aucune")}),
+        userValues({null, QString(""), null, QString(""), QStringLiteral("Rock"), null,
+                    QStringLiteral("a.mp3"), null, QString(""), null, null, null, null, null, null, null,
+                    null}),
+        userValues({QStringLiteral("  espacé  "), QStringLiteral("日本語の歌 🎵"),
+                    QStringLiteral("_x0041_ reste tel quel"), QStringLiteral("_x005F_"),
+                    QStringLiteral("contrôle\x01ici"), longAccented(1000), QStringLiteral("Ελληνικά"),
+                    QStringLiteral("1e5"), QStringLiteral("007"), QStringLiteral("=1+1"),
+                    QStringLiteral("'apostrophe"), QStringLiteral("<b>&amp;</b>"),
+                    QStringLiteral("\"guillemets\""), QStringLiteral("TRUE"), QStringLiteral("#N/A"),
+                    QStringLiteral("-3"), QStringLiteral(" ")}),
     };
 }
 
@@ -82,8 +87,8 @@ TEST_F(ExportTest, RowsFollowTheRecordSetOrderAndItEndsPastTheLastRecord)
     QStringList column;
     for (int row = 0; row <= sheet.lastRow(); ++row)
         column << sheet.cell(row, 0);
-    EXPECT_EQ(column, (QStringList{QStringLiteral("Alpha"), QStringLiteral("bravo"), QStringLiteral("charlie"),
-                                   QStringLiteral("écho")}));
+    EXPECT_EQ(column, (QStringList{QStringLiteral("Alpha"), QStringLiteral("bravo"),
+                                   QStringLiteral("charlie"), QStringLiteral("écho")}));
     EXPECT_TRUE(rs.isEOF());
     EXPECT_FALSE(rs.isBOF());
     EXPECT_EQ(rs.currentRow(), -1);
@@ -178,7 +183,6 @@ TEST_F(ExportTest, AFailedExportSaysWhyAndLeavesNothing)
         QString reason;
         EXPECT_FALSE(SpreadsheetExport::write(rs, c.target, &reason));
         EXPECT_TRUE(reason.contains(c.reasonPart)) << qPrintable(reason);
-        EXPECT_EQ(folderEntries(dir.path()),
-                  QStringList{QStringLiteral("Trakola.mdb")});
+        EXPECT_EQ(folderEntries(dir.path()), QStringList{QStringLiteral("Trakola.mdb")});
     }
 }

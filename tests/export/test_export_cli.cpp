@@ -4,9 +4,11 @@
 
 #include <QDir>
 
-namespace {
+namespace
+{
 
-class ExportCliTest : public ExportTest {
+class ExportCliTest : public ExportTest
+{
 protected:
     CliRun exportWith(QStringList args)
     {
@@ -34,7 +36,8 @@ TEST_F(ExportCliTest, SpreadsheetFollowsTheRequestedOrder)
     for (const QString &t : {QStringLiteral("zoulou"), QStringLiteral("Écho"), QStringLiteral("alpha")})
         addRows({userValues({t, QStringLiteral("artiste ") + t})});
     const QString target = dir.filePath(QStringLiteral("liste.xlsx"));
-    const CliRun r = exportWith({QStringLiteral("--xlsx"), target, QStringLiteral("--sort"), QStringLiteral("Titre")});
+    const CliRun r =
+        exportWith({QStringLiteral("--xlsx"), target, QStringLiteral("--sort"), QStringLiteral("Titre")});
     EXPECT_EQ(r.exitCode, 0) << r.err.constData();
     EXPECT_EQ(r.err, "Exportation de la liste vers Excel términée\n");
     ASSERT_TRUE(rs.Sort(QStringLiteral("Titre")));
@@ -51,7 +54,8 @@ TEST_F(ExportCliTest, UsageErrorsEndWithTwoAndChangeNothing)
     const QList<QStringList> cases = {
         {},
         {QStringLiteral("--xlsx"), target, QStringLiteral("--copy"), dir.filePath(QStringLiteral("x.mdb"))},
-        {QStringLiteral("--copy"), dir.filePath(QStringLiteral("x.mdb")), QStringLiteral("--sort"), QStringLiteral("Titre")},
+        {QStringLiteral("--copy"), dir.filePath(QStringLiteral("x.mdb")), QStringLiteral("--sort"),
+         QStringLiteral("Titre")},
         {QStringLiteral("--xlsx"), target, QStringLiteral("--sort"), QStringLiteral("Inconnu")},
         {QStringLiteral("--xlsx"), target, QStringLiteral("de trop")},
         {QStringLiteral("--xlsx")},
@@ -75,7 +79,8 @@ TEST_F(ExportCliTest, FailuresAreSaidAndEndWithOne)
     EXPECT_EQ(copy.exitCode, 1);
     EXPECT_TRUE(copy.err.startsWith("ERREUR N° 3 : ")) << copy.err.constData();
 
-    const CliRun sheet = exportWith({QStringLiteral("--xlsx"), dir.filePath(QStringLiteral("absent/x.xlsx"))});
+    const CliRun sheet =
+        exportWith({QStringLiteral("--xlsx"), dir.filePath(QStringLiteral("absent/x.xlsx"))});
     EXPECT_EQ(sheet.exitCode, 1);
     EXPECT_TRUE(sheet.err.startsWith("L'exportation vers Excel a échoué : ")) << sheet.err.constData();
 

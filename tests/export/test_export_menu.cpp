@@ -9,9 +9,11 @@
 
 #include <QUrl>
 
-namespace {
+namespace
+{
 
-class ExportMenuTest : public CatalogueWindowFixture {
+class ExportMenuTest : public CatalogueWindowFixture
+{
 protected:
     void TearDown() override
     {
@@ -27,8 +29,9 @@ protected:
 
 TEST_F(ExportMenuTest, TheMenuOpensTheExportWindowOverTheCatalogue)
 {
-    appendRows({{{CatalogueFields::Titre, QStringLiteral("Été")}, {CatalogueFields::Artiste, QStringLiteral("Zoé")}},
-                {{CatalogueFields::Titre, QStringLiteral("Hiver")}}});
+    appendRows(
+        {{{CatalogueFields::Titre, QStringLiteral("Été")}, {CatalogueFields::Artiste, QStringLiteral("Zoé")}},
+         {{CatalogueFields::Titre, QStringLiteral("Hiver")}}});
     ASSERT_NE(openBase(), nullptr);
     rs().MoveFirst();
     ASSERT_EQ(bui->DataGrid1->currentIndex().row(), 0);

@@ -16,7 +16,8 @@
 #include <QTimer>
 #include <QUrl>
 
-namespace {
+namespace
+{
 
 QByteArray fileBytesOf(const QString &path)
 {
@@ -29,7 +30,8 @@ QImage iconImage(const QIcon &icon)
     return icon.pixmap(28, 28).toImage();
 }
 
-class ExporterWindowTest : public ExportTest {
+class ExporterWindowTest : public ExportTest
+{
 protected:
     void SetUp() override
     {
@@ -95,8 +97,10 @@ TEST_F(ExporterWindowTest, OpensOnTheCopyWithTheDefaultPathAndSwitchesToTheSprea
     EXPECT_EQ(ui->optExcel->text(), QStringLiteral("Exporter vers Excel"));
     EXPECT_EQ(ui->txtChemin->text(), documents + QStringLiteral("/Liste des MP3.mdb"));
     EXPECT_EQ(ui->btnParcourir->text(), QStringLiteral("Parcourir..."));
-    EXPECT_EQ(ui->btnParcourir->toolTip(), QStringLiteral("Sélectionnez un nom de fichier et un emplacement"));
-    EXPECT_EQ(ui->btnExporter->toolTip(), QStringLiteral("Exporte la liste des MP3 suivant les options choisis"));
+    EXPECT_EQ(ui->btnParcourir->toolTip(),
+              QStringLiteral("Sélectionnez un nom de fichier et un emplacement"));
+    EXPECT_EQ(ui->btnExporter->toolTip(),
+              QStringLiteral("Exporte la liste des MP3 suivant les options choisis"));
     EXPECT_EQ(ui->btnAnnuler->toolTip(), QStringLiteral("Ferme cette fenêtre"));
     EXPECT_TRUE(ui->btnExporter->isDefault());
     EXPECT_TRUE(ui->btnExporter->isEnabled());
@@ -114,8 +118,9 @@ TEST_F(ExporterWindowTest, OpensOnTheCopyWithTheDefaultPathAndSwitchesToTheSprea
     EXPECT_FALSE(ui->btnParcourir->isVisible());
     EXPECT_TRUE(ui->lblExcel->isVisible());
     EXPECT_EQ(ui->lblExcel->text(),
-              QStringLiteral("Attention : vous devez avoir Excel d'installé pour pouvoir effectuer cette opération.\n"
-                             "Un nouveau classeur sera ouvert et vous pourrez ensuite le modifier et l'enregistrer."));
+              QStringLiteral(
+                  "Attention : vous devez avoir Excel d'installé pour pouvoir effectuer cette opération.\n"
+                  "Un nouveau classeur sera ouvert et vous pourrez ensuite le modifier et l'enregistrer."));
     EXPECT_EQ(iconImage(ui->btnExporter->icon()), excel);
 
     QTest::mouseClick(ui->optAccess, Qt::LeftButton);
@@ -198,7 +203,8 @@ TEST_F(ExporterWindowTest, AFailedCopyShowsItsCodeAndTheWindowCloses)
     }
     EXPECT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(folderEntries(dir.path()),
-              (QStringList{QStringLiteral("Mes documents"), QStringLiteral("Trakola.mdb"), QStringLiteral("config")}));
+              (QStringList{QStringLiteral("Mes documents"), QStringLiteral("Trakola.mdb"),
+                           QStringLiteral("config")}));
 }
 
 TEST_F(ExporterWindowTest, AnExistingFileIsReplacedOnlyWhenTheUserAgrees)
@@ -241,7 +247,8 @@ TEST_F(ExporterWindowTest, AnExistingFileIsReplacedOnlyWhenTheUserAgrees)
 
 TEST_F(ExporterWindowTest, SpreadsheetIsWrittenOpenedOnTheDesktopAndTheEndIsSaid)
 {
-    addRows({numberedRow(0), userValues({QStringLiteral("Ça ira"), QString(), QStringLiteral("Été")}), numberedRow(2)});
+    addRows({numberedRow(0), userValues({QStringLiteral("Ça ira"), QString(), QStringLiteral("Été")}),
+             numberedRow(2)});
     rs.setCurrentRow(1);
     openWindow();
     QTest::mouseClick(ui->optExcel, Qt::LeftButton);
