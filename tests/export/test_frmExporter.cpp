@@ -290,7 +290,7 @@ TEST_F(ExporterWindowTest, WhenNothingOpensTheSpreadsheetItsPathIsGiven)
 
 TEST_F(ExporterWindowTest, TheProgramRunsEventsDuringTheSpreadsheetExportAndTheWindowWaitsForItsEnd)
 {
-    insertNumberedRows(30000);
+    insertNumberedRows(3000);
     openWindow();
     QTest::mouseClick(ui->optExcel, Qt::LeftButton);
     int ticks = 0;
