@@ -14,6 +14,7 @@
 #include "RecordSetModel.h"
 #include "SteadyHeader.h"
 #include "frmColonnes.h"
+#include "frmExporter.h"
 #include "frmModif.h"
 #include "frmMotRech.h"
 #include "frmNomArchive.h"
@@ -229,7 +230,12 @@ void frmBase::connectCommands()
     connect(ui->mnuRecherche, &QAction::triggered, this, &frmBase::openSearchEngine);
     connect(ui->btnImprim, &QAbstractButton::clicked, this, &frmBase::openColumnDialog);
     connect(ui->mnuLargCol, &QAction::triggered, this, &frmBase::openColumnDialog);
-    // "Exporter..." (mnuExporter) opens the export window, which is not part of the program yet.
+    connect(ui->mnuExporter, &QAction::triggered, this, [this] {
+        if (m_adding || m_deleting)
+            return; // the export reads every row; it waits for the batch's end
+        frmExporter window(records(), m_context.dataE1().connectionString(), this);
+        window.exec();
+    });
 
     const std::pair<QAction *, CatalogueFields::Position> sorts[] = {
         {ui->mnuTrieTitre, CatalogueFields::Titre},
@@ -277,6 +283,7 @@ void frmBase::setAddCommandsEnabled(bool enabled)
         b->setEnabled(enabled);
     // "Supprimer tout" would delete under the running add; it waits for its end.
     ui->mnuSuppTout->setEnabled(enabled);
+    ui->mnuExporter->setEnabled(enabled); // the spreadsheet export walks the rows the add appends to
 }
 
 void frmBase::reportStoreError(const QString &error)

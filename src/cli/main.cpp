@@ -31,6 +31,7 @@ const Command commands[] = {
     {"tag", cmdTag, false, "tag [--title T] [--artist A] [--album B] [--year A] [--comment C] [--genre G] FICHIER..."},
     {"attrib", cmdAttrib, false, "attrib [+r|-r] [+h|-h] [+a|-a] [+s|-s] [--json] FICHIER..."},
     {"print", cmdPrint, false, "print --pdf FICHIER [--catalogue F] [--sort CHAMP] [--title TEXTE]"},
+    {"export", cmdExport, true, "export (--xlsx F | --copy F) [--catalogue F] [--sort CHAMP]   feuille de calcul ou copie"},
 };
 
 QString usageText()
