@@ -2,21 +2,22 @@
 //
 // Prints the catalogue's report with the default widths, A4, and reports:
 //   ms       : milliseconds, best of the runs; "pdf": every page painted into FILE; "preview": from
-//              the creation of the preview window to its first page painted on screen (offscreen);
+//              the creation of the preview window to its first page painted on screen (offscreen),
+//              then the time to show the last page and to go back to the first is on its own line;
 //   pages    : the page count;
 //   rss_kib  : the growth of the process's peak resident memory over the first run, in KiB.
 #include "CatalogueStore.h"
 #include "ColumnTable.h"
 #include "DataR1.h"
 #include "PrintLayout.h"
+#include "PageView.h"
 #include "PrintPreview.h"
 #include "RecordSet.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
+#include <QAction>
 
 #include <sys/resource.h>
 
@@ -43,19 +44,29 @@ int printPdf(const DataR1 &report, const QString &file)
     return report.pagination(pdf).pageCount();
 }
 
-// Opens the preview window and waits until its first page is on screen; the page count.
+// Opens the preview window and paints its first page on screen; the page count.
 int openPreview(const DataR1 &report)
 {
-    std::unique_ptr<QPrintPreviewDialog> dialog(PrintPreview::create(report, nullptr));
-    auto *widget = dialog->findChild<QPrintPreviewWidget *>();
-    dialog->show();
-    // The preview paints the report when it is first shown; one more turn of the event loop puts
-    // the first page on screen.
-    while (widget->pageCount() == 0)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    PreviewWindow window(report);
+    window.show();
     QCoreApplication::processEvents();
-    dialog->repaint();
-    return widget->pageCount();
+    window.pageView()->viewport()->repaint();
+    return window.pageCount();
+}
+
+// In an open preview: shows the last page, then the first again, each painted; milliseconds.
+double leafThrough(const DataR1 &report)
+{
+    PreviewWindow window(report);
+    window.show();
+    QCoreApplication::processEvents();
+    QElapsedTimer t;
+    t.start();
+    for (const char *name : {"actionLast", "actionFirst"}) {
+        window.findChild<QAction *>(QString::fromLatin1(name))->trigger();
+        window.pageView()->viewport()->repaint();
+    }
+    return t.nsecsElapsed() / 1e6;
 }
 
 } // namespace
@@ -94,5 +105,7 @@ int main(int argc, char **argv)
             growth = peakKib() - before;
     }
     std::printf("ms %.1f\npages %d\nrss_kib %ld\nrows %d\n", best, pages, growth, records.RecordCount());
+    if (!pdf)
+        std::printf("leaf_ms %.1f\n", leafThrough(report));
     return 0;
 }

@@ -2,7 +2,7 @@
 # The print preview of a 10,000-row catalogue against printing the same pages straight to a PDF
 # file (the reference, measured in the same go): time to show the preview (goal: at most 2x the
 # PDF) and the peak memory each adds, at 1,000 and 10,000 rows (goal: the preview's memory does not
-# grow with the page count beyond one page).
+# grow with the page count beyond one page), and the time to go to the last page and back.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 # No MP3 corpus here: the catalogues are made with sqlite3.
@@ -29,7 +29,7 @@ make_catalogue() {
     FROM n;"
 }
 
-declare -A ms rss pages
+declare -A ms rss pages leaf
 for rows in 1000 10000; do
   make_catalogue "$rows"
   for mode in pdf preview; do
@@ -39,6 +39,7 @@ for rows in 1000 10000; do
     ms[$mode$rows]=$(awk '$1 == "ms" { print $2 }' "$work/out.txt")
     rss[$mode$rows]=$(awk '$1 == "rss_kib" { print $2 }' "$work/out.txt")
     pages[$rows]=$(awk '$1 == "pages" { print $2 }' "$work/out.txt")
+    leaf[$mode$rows]=$(awk '$1 == "leaf_ms" { print $2 }' "$work/out.txt")
   done
 done
 
@@ -47,6 +48,9 @@ for rows in 1000 10000; do
   printf "  %6d lignes, %4d pages : PDF %8s ms, aperçu %8s ms   x%s du PDF (objectif <= 2)\n" \
     "$rows" "${pages[$rows]}" "${ms[pdf$rows]}" "${ms[preview$rows]}" \
     "$(awk -v a="${ms[preview$rows]}" -v b="${ms[pdf$rows]}" 'BEGIN { printf "%.2f", a / b }')"
+done
+for rows in 1000 10000; do
+  printf "  %6d lignes : dans l'aperçu, dernière page puis première %s ms\n" "$rows" "${leaf[preview$rows]}"
 done
 echo "Mémoire de pointe ajoutée (Kio)"
 for mode in pdf preview; do

@@ -98,6 +98,7 @@ bool DataR1::print(QPagedPaintDevice &device) const
 
 void DataR1::paintPage(QPainter &painter, const ReportPages::Pagination &pages, int index) const
 {
+    ++m_paintedPages;
     const ReportPages::Page page = pages.page(index);
     if (page.reportHeader)
         paintReportHeader(painter);

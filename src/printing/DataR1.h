@@ -54,6 +54,8 @@ public:
     // Paints one page (0-based) on a painter whose unit is the twip and whose origin is the top left
     // corner of the printable area (see useTwips).
     void paintPage(QPainter &painter, const ReportPages::Pagination &pages, int index) const;
+    // How many pages this report has painted so far, on any device.
+    int paintedPages() const { return m_paintedPages; }
     // Scales painter (opened on device) so that one unit is one twip.
     static void useTwips(QPainter &painter, const QPaintDevice &device);
 
@@ -71,4 +73,5 @@ private:
     QFont m_nameFont;  // Arial 12 pt bold italic
     QFontMetricsF m_metrics; // of m_font
     QImage m_logo;     // the program's 32 x 32 icon
+    mutable int m_paintedPages = 0;
 };

@@ -6,14 +6,13 @@
 #include "MessageRecorder.h"
 #include "OptionsFile.h"
 #include "PrintFixture.h"
+#include "PrintPreview.h"
 #include "frmAssist.h"
 #include "frmColonnes.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QAbstractButton>
 #include <QTest>
 #include <QTimer>
@@ -267,16 +266,13 @@ TEST_F(ColumnDialog, PreviewWindow)
     auto *poll = new QTimer(dialog.get());
     poll->setInterval(0);
     QObject::connect(poll, &QTimer::timeout, [&, poll] {
-        auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
-        if (!preview)
-            return;
-        auto *widget = preview->findChild<QPrintPreviewWidget *>();
-        if (!widget || widget->pageCount() == 0)
+        auto *preview = qobject_cast<PreviewWindow *>(QApplication::activeModalWidget());
+        if (!preview || !preview->isVisible())
             return;
         poll->stop();
         seen = true;
         title = preview->windowTitle();
-        pages = widget->pageCount();
+        pages = preview->pageCount();
         modal = preview->isModal();
         iconSet = !preview->windowIcon().isNull();
         assistantGone = context->existingAssistant() == nullptr || !context->existingAssistant()->isVisible();
