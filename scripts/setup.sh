@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   qt6-multimedia-dev libqt6multimedia6 qt6-qpa-plugins libqt6svg6 libgl-dev
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good pulseaudio
   libgtest-dev libgmock-dev libbenchmark-dev
   libxlsxwriter-dev sqlite3 libsqlite3-dev libsqlitecpp-dev ccache
   zlib1g-dev
