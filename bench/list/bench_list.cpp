@@ -10,6 +10,7 @@
 
 #include "../common/DropCache.h"
 #include "AppContext.h"
+#include "CorpusList.h"
 #include "Messages.h"
 #include "SidePanels.h"
 #include "frmMain.h"
@@ -68,17 +69,9 @@ int main(int argc, char **argv)
         else if (args.at(i) == QLatin1String("--entries") && i + 1 < args.size())
             entries = args.at(++i).toInt();
     }
-    QFile listFile(corpus.filePath(QStringLiteral("corpus-files.txt")));
-    if (!listFile.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "corpus-files.txt introuvable dans %s\n", qPrintable(corpus.path()));
+    const QStringList paths = corpusPaths(corpus);
+    if (paths.isEmpty())
         return 1;
-    }
-    QStringList paths;
-    while (!listFile.atEnd()) {
-        const QString rel = QString::fromUtf8(listFile.readLine()).trimmed();
-        if (!rel.isEmpty())
-            paths << QDir::cleanPath(corpus.absoluteFilePath(rel));
-    }
 
     AppContext context;
     frmMain w(context);

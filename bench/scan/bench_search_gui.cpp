@@ -4,7 +4,10 @@
 // and prints:
 //   search  : milliseconds from the click on "Rechercher" to the result message, lists filled;
 //   cancel  : milliseconds from a click on "Annuler" arriving during the search to its handling
-//             (lists cleared) and to the end of the search loop.
+//             (lists cleared) and to the end of the search loop;
+//   paints  : how many times each list was painted during the search (it fills visibly all along);
+//   frames  : over the full lists, the longest frame of: scrolling each list to its end, and a click
+//             on an entry of the file list near its end (detail display and repaint included).
 #include "AppContext.h"
 #include "FileDialogs.h"
 #include "Messages.h"
@@ -15,6 +18,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QListView>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QToolButton>
@@ -46,6 +50,64 @@ void click(QWidget *w, bool post)
     QCoreApplication::sendEvent(w, release);
     delete press;
     delete release;
+}
+
+// Counts the paint events of one widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget *w) { w->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+// Milliseconds that act takes, with what it changed painted (the window's pending update handled).
+template <typename Act> double frameMs(QWidget *, Act act)
+{
+    QElapsedTimer t;
+    t.start();
+    act();
+    QCoreApplication::processEvents();
+    if (qEnvironmentVariableIsSet("FRAMES_DEBUG"))
+        std::fprintf(stderr, "frame %.1f\n", t.nsecsElapsed() / 1e6);
+    return t.nsecsElapsed() / 1e6;
+}
+
+// The longest frame of scrolling each list to its end and back, and of clicks on file entries
+// near the end of the file list.
+double longestFrame(QWidget *window, QListView *folders, QListView *files)
+{
+    QCoreApplication::processEvents(); // what the end of the search left to paint
+    window->repaint();
+    double worst = 0;
+    for (QListView *list : {folders, files}) {
+        worst = std::max(worst, frameMs(window, [&] { list->scrollToBottom(); }));
+        worst = std::max(worst, frameMs(window, [&] { list->scrollToTop(); }));
+        worst = std::max(worst, frameMs(window, [&] { list->scrollToBottom(); }));
+    }
+    const int rows = files->model() ? files->model()->rowCount() : 0;
+    for (int back = 1; back <= 3 && back <= rows; ++back) {
+        const QModelIndex entry = files->model()->index(rows - back, 0);
+        files->scrollTo(entry);
+        QCoreApplication::processEvents();
+        const QRect r = files->visualRect(entry);
+        worst = std::max(worst, frameMs(window, [&] {
+            const QPointF p = r.center();
+            QMouseEvent press(QEvent::MouseButtonPress, p, files->viewport()->mapToGlobal(p), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, p, files->viewport()->mapToGlobal(p), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(files->viewport(), &press);
+            QCoreApplication::sendEvent(files->viewport(), &release);
+        }));
+    }
+    return worst;
 }
 } // namespace
 
@@ -81,8 +143,13 @@ int main(int argc, char **argv)
         return Messages::Answer::Ok;
     });
 
+    auto *folderList = target.findChild<QListView *>(QStringLiteral("List1"));
+    auto *fileList = target.findChild<QListView *>(QStringLiteral("File1"));
+    PaintCounter folderPaints(folderList->viewport()), filePaints(fileList->viewport());
+
     // Full searches.
     std::vector<double> searchMs;
+    int paintsFolders = 0, paintsFiles = 0;
     int files = 0, folders = 0;
     for (int r = 0; r < runs + 1; ++r) { // the first run warms the caches and is not counted
         frmChemin w(target, context.recentFolders(), &target);
@@ -90,8 +157,11 @@ int main(int argc, char **argv)
         w.show();
         QToolButton *rech = w.findChild<QToolButton *>(QStringLiteral("btnRech"));
         messageAt = 0;
+        folderPaints.count = filePaints.count = 0;
         const qint64 start = clock.nsecsElapsed();
         click(rech, false);
+        paintsFolders = folderPaints.count;
+        paintsFiles = filePaints.count;
         if (messageAt == 0) {
             std::fprintf(stderr, "no result message\n");
             return 1;
@@ -103,6 +173,8 @@ int main(int argc, char **argv)
     }
     std::printf("search_ms %.1f\nfiles %d\nfolders %d\nmessage %s\n", median(searchMs), files, folders,
                 qPrintable(lastMessage));
+    std::printf("paints_during_search %d %d\n", paintsFolders, paintsFiles);
+    std::printf("longest_frame_ms %.1f\n", longestFrame(&target, folderList, fileList));
 
     // Clicks on "Annuler" at spread-out moments of the search.
     const double total = median(searchMs);

@@ -3,7 +3,12 @@
 #   - trakola-cli scan DIR against find DIR -iname '*.mp3' (whole processes, hyperfine);
 #   - the search window (offscreen) from the click on "Rechercher" to the result message with the
 #     lists filled, against trakola-cli scan;
-#   - the time a click on "Annuler" takes to be handled during that search (goal: under 100 ms).
+#   - the time a click on "Annuler" takes to be handled during that search (goal: under 100 ms);
+# then the same window search against trakola-cli scan (goal: within 1.5x) on wide trees:
+#   - 180,000 files in 36,000 folders with long accented names, generated here (WIDE=0 skips it);
+#   - "/" of this machine (ROOT=0 skips it), where the lists hold every MP3 file of the system;
+# with, for each, how often the lists were painted during the search and the longest frame of
+# scrolling the full lists to their ends and clicking entries near the end (goal: under 50 ms).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../common/prologue.sh" trakola-cli trakola-bench-search-gui
@@ -58,7 +63,7 @@ for l in lines:
     gui.setdefault(k, v)
 search = float(gui["search_ms"])
 print(f"  fenêtre de recherche (clic -> message, listes remplies) {search:8.1f} ms   "
-      f"x{search / m_scan:.2f} de trakola-cli scan (objectif <= 3)   [{gui['files']} fichiers, {gui['folders']} dossiers]")
+      f"x{search / m_scan:.2f} de trakola-cli scan (objectif <= 1,5)   [{gui['files']} fichiers, {gui['folders']} dossiers]")
 for l in lines:
     if l.startswith("cancel at") or l.startswith("cancel_skipped"):
         print("    " + l)
@@ -67,3 +72,45 @@ if "cancel_handled_max_ms" in gui:
           f"{float(gui['cancel_handled_max_ms']):.1f} ms au pire (objectif < 100 ms) ; "
           f"recherche arrêtée en {float(gui['cancel_stopped_max_ms']):.1f} ms au pire")
 PY
+
+# Wide trees: whole trakola-cli scan processes (best of a few) against the window's search.
+wide_tree() {
+  python3 - "$1" <<'PY'
+import os, sys
+root = sys.argv[1]
+for a in range(60):
+    da = os.path.join(root, f"Département musical numéro {a:02d} — Chansons françaises éternelles")
+    os.mkdir(da)
+    for b in range(600):
+        db = os.path.join(da, f"Album très long intitulé « Été indien à Montréal » volume {b:03d}")
+        os.mkdir(db)
+        for c in range(5):
+            open(os.path.join(db, f"{c:02d} - Piste écoutée à l'été — Chœur de l'Opéra {a}-{b}-{c}.mp3"), "w").close()
+PY
+}
+compare_tree() { # LABEL DIR
+  local label="$1" dir="$2" out scan_ms search_ms
+  run_scan() { "$bin/trakola-cli" scan "$dir"; }
+  unset 'best[scan]'
+  run_scan >/dev/null 2>&1 || true
+  for ((r = 0; r < 3; r++)); do time_one scan; done
+  scan_ms=$(awk -v us="${best[scan]}" 'BEGIN { printf "%.1f", us / 1000 }')
+  out="$(QT_QPA_PLATFORM=offscreen "$bin/trakola-bench-search-gui" "$dir" --runs 2 --cancels 2 2>/dev/null)"
+  get() { printf '%s\n' "$out" | awk -v k="$1" '$1 == k { $1 = ""; sub(/^ /, ""); print; exit }'; }
+  search_ms=$(get search_ms)
+  echo "$label : $(get files) fichiers dans $(get folders) dossiers"
+  echo "  trakola-cli scan                 ${scan_ms} ms (meilleur de 3)"
+  echo "  fenêtre de recherche             ${search_ms} ms   x$(ratio "$search_ms" "$scan_ms") de trakola-cli scan (objectif <= 1,5)"
+  echo "    listes repeintes pendant la recherche (dossiers, fichiers) : $(get paints_during_search)"
+  echo "    image la plus longue (défilement jusqu'au bout, clic près de la fin) : $(get longest_frame_ms) ms (objectif < 50 ms)"
+  echo "    clic sur Annuler traité en $(get cancel_handled_max_ms) ms au pire (objectif < 100 ms)"
+}
+if [ "${WIDE:-1}" != 0 ]; then
+  mkdir "$tmp/large"
+  wide_tree "$tmp/large"
+  compare_tree "Arbre large, noms longs accentués" "$tmp/large"
+  rm -rf "$tmp/large"
+fi
+if [ "${ROOT:-1}" != 0 ]; then
+  compare_tree "Racine « / » de cette machine" /
+fi

@@ -14,6 +14,7 @@
 #include "ApplicationLook.h"
 #include "PanelTexts.h"
 #include "AppContext.h"
+#include "CorpusList.h"
 #include "SidePanels.h"
 #include "clsMP3.h"
 #include "frmMain.h"
@@ -55,17 +56,7 @@ int main(int argc, char **argv)
             runs = args.at(i + 1).toInt();
     }
 
-    QFile listFile(corpus.filePath(QStringLiteral("corpus-files.txt")));
-    if (!listFile.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "corpus-files.txt introuvable dans %s\n", qPrintable(corpus.path()));
-        return 1;
-    }
-    QStringList paths;
-    while (!listFile.atEnd() && paths.size() < maxFiles) {
-        const QString rel = QString::fromUtf8(listFile.readLine()).trimmed();
-        if (!rel.isEmpty())
-            paths << QDir::cleanPath(corpus.absoluteFilePath(rel));
-    }
+    const QStringList paths = corpusPaths(corpus, maxFiles);
     if (paths.isEmpty())
         return 1;
 

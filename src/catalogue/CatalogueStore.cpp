@@ -215,6 +215,12 @@ void CatalogueStore::close()
         m_status = Status::Closed;
 }
 
+void CatalogueStore::interrupt()
+{
+    if (m_db)
+        sqlite3_interrupt(m_db->getHandle());
+}
+
 bool CatalogueStore::storeFailed(const QString &what, const QString &reason)
 {
     m_error = what + QStringLiteral(" : ") + reason;

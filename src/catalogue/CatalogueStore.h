@@ -80,6 +80,9 @@ public:
     // True while a transaction of this connection is open. A store that fails inside one may end
     // it (SQLite rolls back the whole transaction on a full disk or an I/O error).
     bool inTransaction() const;
+    // Stops the read or store running on this connection from another thread (it then fails);
+    // nothing happens when none runs. The connection must stay open meanwhile.
+    void interrupt();
 
 private:
     friend class CatalogueTransaction;

@@ -4,6 +4,7 @@
 
 #include <QCollatorSortKey>
 #include <QHash>
+#include <QMutex>
 
 #include <algorithm>
 #include <numeric>
@@ -16,8 +17,11 @@ TextOrder::TextOrder(const QLocale &requested) : m_collator(Collation::localeFor
     m_collator.setCaseSensitivity(Qt::CaseInsensitive);
     m_collator.setNumericMode(false);
     m_collator.setIgnorePunctuation(false);
-    // The tables depend only on the locale: built once per locale name.
+    // The tables depend only on the locale: built once per locale name (the search engine sorts on
+    // a thread of its own).
     static QHash<QString, Tables> cache;
+    static QMutex cacheLock;
+    const QMutexLocker locked(&cacheLock);
     auto it = cache.find(locale.name());
     if (it == cache.end())
         it = cache.insert(locale.name(), buildTables(m_collator));

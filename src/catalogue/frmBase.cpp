@@ -13,7 +13,10 @@
 #include "RecordSet.h"
 #include "RecordSetModel.h"
 #include "SteadyHeader.h"
+#include "frmColonnes.h"
+#include "frmExporter.h"
 #include "frmModif.h"
+#include "frmMotRech.h"
 #include "frmNomArchive.h"
 
 #include <QCloseEvent>
@@ -193,6 +196,13 @@ void frmBase::setUserColumnWidths(const std::array<double, 17> &twips)
         ui->DataGrid1->setColumnWidth(ColumnTable::columns[size_t(i)].field, pixels(twips[size_t(i)]));
 }
 
+void frmBase::openColumnDialog()
+{
+    frmColonnes dialog(m_context, this);
+    connect(&dialog, &frmColonnes::widthsApplied, this, &frmBase::setUserColumnWidths);
+    dialog.exec();
+}
+
 void frmBase::setUpHoverHelp()
 {
     auto *hover = new HoverHelp(this, ui->lblInfo, this);
@@ -216,9 +226,16 @@ void frmBase::connectCommands()
     connect(ui->btnFermer, &QAbstractButton::clicked, this, &frmBase::closeOrStop);
     connect(ui->mnuFermer, &QAction::triggered, this, &frmBase::closeOrStop);
     connect(ui->mnuSuppTout, &QAction::triggered, this, &frmBase::deleteAll);
-    // "Rechercher" (btnRecherche, mnuRecherche), "Imprimer" (btnImprim), "Largeur des colonnes"
-    // (mnuLargCol) and "Exporter..." (mnuExporter) open the search engine, the column and print
-    // dialog and the export window, which are not part of the program yet.
+    connect(ui->btnRecherche, &QAbstractButton::clicked, this, &frmBase::openSearchEngine);
+    connect(ui->mnuRecherche, &QAction::triggered, this, &frmBase::openSearchEngine);
+    connect(ui->btnImprim, &QAbstractButton::clicked, this, &frmBase::openColumnDialog);
+    connect(ui->mnuLargCol, &QAction::triggered, this, &frmBase::openColumnDialog);
+    connect(ui->mnuExporter, &QAction::triggered, this, [this] {
+        if (m_adding || m_deleting)
+            return; // the export reads every row; it waits for the batch's end
+        frmExporter window(records(), m_context.dataE1().connectionString(), this);
+        window.exec();
+    });
 
     const std::pair<QAction *, CatalogueFields::Position> sorts[] = {
         {ui->mnuTrieTitre, CatalogueFields::Titre},
@@ -266,6 +283,7 @@ void frmBase::setAddCommandsEnabled(bool enabled)
         b->setEnabled(enabled);
     // "Supprimer tout" would delete under the running add; it waits for its end.
     ui->mnuSuppTout->setEnabled(enabled);
+    ui->mnuExporter->setEnabled(enabled); // the spreadsheet export walks the rows the add appends to
 }
 
 void frmBase::reportStoreError(const QString &error)
@@ -364,6 +382,14 @@ void frmBase::openEditor()
 {
     frmModif editor(records(), this);
     editor.exec();
+}
+
+void frmBase::openSearchEngine()
+{
+    frmMotRech engine(m_context, this);
+    // The editor opens once the search window has closed.
+    connect(&engine, &frmMotRech::rowEditorRequested, this, &frmBase::openEditor, Qt::QueuedConnection);
+    engine.exec();
 }
 
 void frmBase::deleteRow()

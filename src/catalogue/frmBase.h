@@ -45,10 +45,12 @@ public:
 
     void addAll();          // "&Ajouter tout"
     void openEditor();      // "Modifier", or a double click on a row
+    void openSearchEngine(); // "Rechercher"
     void deleteRow();       // "Supprimer"
     void deleteAll();       // "Supprimer tout"
     void closeOrStop();     // "Fermer" / "Arrêter", Escape, the menu's "Fermer"
     void sortBy(const QString &fieldName);
+    void openColumnDialog(); // "Imprimer", "Largeur des colonnes"
 
     // Sets the widths (twips) of the 17 user columns, in the order of the width entries.
     void setUserColumnWidths(const std::array<double, 17> &twips);

@@ -3,6 +3,7 @@
 
 #include "DigitsValidator.h"
 #include "Genres.h"
+#include "LabelFit.h"
 #include "Messages.h"
 #include "RecordSet.h"
 #include "RowEditing.h"
@@ -24,6 +25,8 @@ frmModif::frmModif(RecordSet &records, QWidget *parent)
     DigitsValidator::install(ui->txtAnnee, 4);
     ui->cmbGenre->addItems(Genres::names());
     ui->cmbGenre->setInsertPolicy(QComboBox::NoInsert);
+    // The notice's two lines were laid out for a narrower font than most systems have.
+    LabelFit::fit(ui->Label17, ui->Label17->font(), 8);
     // What the program puts in a box is not cut to the box's limit (only typing is).
     for (QLineEdit *box : lineBoxes())
         box->setProperty("typedLimit", box->maxLength());

@@ -28,6 +28,9 @@ public:
     // cannot match), equal values in the store's order. An empty typed text gives no rows. False
     // (rows empty, errorText() set) for a refused field name or a failed query.
     bool run(const QString &field, const QString &typed, std::vector<PackedRecord> &rows);
+    // From another thread: the query running now stops and fails (a query begun later is not
+    // affected).
+    void interrupt() { m_store.interrupt(); }
 
 private:
     CatalogueStore m_store;

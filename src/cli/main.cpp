@@ -15,7 +15,8 @@ struct Command {
     const char *name;
     int (*run)(const QStringList &, StdoutWriter &);
     // The application object (event dispatcher, the C library's locale) is built only for the
-    // catalogue commands, which sort and compare texts; info and scan do without it.
+    // catalogue commands, which sort and compare texts; info and scan do without it (and print,
+    // which hands over to trakola-cli-print).
     bool needsApplication;
     const char *usage;
 };
@@ -29,6 +30,8 @@ const Command commands[] = {
     {"search", cmdSearch, true, "search [--catalogue F] CHAMP TEXTE [--json]"},
     {"tag", cmdTag, false, "tag [--title T] [--artist A] [--album B] [--year A] [--comment C] [--genre G] FICHIER..."},
     {"attrib", cmdAttrib, false, "attrib [+r|-r] [+h|-h] [+a|-a] [+s|-s] [--json] FICHIER..."},
+    {"print", cmdPrint, false, "print --pdf FICHIER [--catalogue F] [--sort CHAMP] [--title TEXTE]"},
+    {"export", cmdExport, true, "export (--xlsx F | --copy F) [--catalogue F] [--sort CHAMP]   feuille de calcul ou copie"},
 };
 
 QString usageText()

@@ -18,7 +18,7 @@ class AppContext {
 public:
     // Files live in programFolder (Trakola.mdb, RecPath.opt); nothing is read or opened here.
     explicit AppContext(const QString &programFolder = ProgramFolder::path());
-    // Destroys the assistant and closes the catalogue, while Qt's SQL driver is still loaded.
+    // Destroys the assistant and closes the catalogue (waiting rows committed first).
     ~AppContext();
     AppContext(const AppContext &) = delete;
     AppContext &operator=(const AppContext &) = delete;

@@ -19,6 +19,7 @@
 #include "ReadAhead.h"
 #include "EventLoopYield.h"
 #include "Player.h"
+#include "frmLecteur.h"
 #include "SavedList.h"
 #include "AttributeRule.h"
 #include "TagEditing.h"
@@ -693,8 +694,14 @@ void frmMain::showTotals()
 Player &frmMain::player()
 {
     if (!m_player) {
-        m_player = new Player(this);
-        connect(m_player, &Player::failed, this, [this](const QString &path) {
+        m_player = new Player(*this, nullptr, this);
+        connect(m_player, &Player::opened, this, [this] {
+            if (m_lecteur)
+                m_lecteur->showModal();
+        });
+        connect(m_player, &Player::openFailed, this, [this](const QString &path) {
+            if (m_lecteur)
+                m_lecteur->close();
             Messages::show(this, QStringLiteral("Impossible de lire le fichier ") + path, Messages::Icon::Critical,
                            Messages::Buttons::Ok, QStringLiteral("Erreur de lecture"));
         });
@@ -702,16 +709,26 @@ Player &frmMain::player()
     return *m_player;
 }
 
+frmLecteur *frmMain::playerWindow() const
+{
+    return m_lecteur;
+}
+
 void frmMain::playCurrent()
 {
-    const QString path = currentPath();
-    if (path.isEmpty())
+    if (currentPath().isEmpty())
         return;
-    const int i = currentIndex();
-    Player &p = player();
-    p.setTitle(Player::titleFor(fileNameAt(i), i, m_files->count()));
-    p.setTitleScrolling(true);
-    p.play(path);
+    if (!m_lecteur) {
+        // Loading the window starts the player afresh.
+        m_lecteur = new frmLecteur(player(), this);
+        connect(m_lecteur, &frmLecteur::trayModeEntered, this, [this] {
+            hide();
+            m_context.closeAssistant();
+        });
+        connect(m_lecteur, &frmLecteur::trayModeLeft, this, &QWidget::show);
+    }
+    // The window shows once the file plays (Player::opened).
+    player().open(currentIndex());
 }
 
 void frmMain::quitProgram()

@@ -1,6 +1,6 @@
 #pragma once
-// The main window: the search result lists (List1, File1 and its hidden companions File2 and
-// listAleatoire), the three side panels, the tag editor, the command buttons and the menus. It is
+// The main window: the search result lists (List1, File1 and its hidden companion File2; the
+// player's random order lives in the Player), the three side panels, the tag editor, the command buttons and the menus. It is
 // the start-up window and the door to every other window; closing it ends the program.
 //
 // Other windows use it through SearchTarget (the folder search fills the lists) and FileListAccess
@@ -20,6 +20,7 @@ class HoverHelp;
 class Player;
 class clsMP3;
 class frmChemin;
+class frmLecteur;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -63,7 +64,6 @@ public:
     int currentIndex() const;              // current (focused) entry of File1, -1 when none
     QList<int> selectedIndexes() const;    // selected entries of File1, ascending
     void removeFileAt(int index);          // removes entry index from File1 and File2 together
-    QStringList &listAleatoire() { return m_listAleatoire; } // the player's random order
 
     // --- Detail display
     // The click handler of File1: shows the current entry (path, attributes, size, header, tag).
@@ -104,10 +104,13 @@ public:
     void saveList();
     // "Calculer la taille et la durée totale": shows every entry in turn and the totals.
     void showTotals();
-    // "Lecture": loads the current file into the player and starts it; a failure is reported.
+    // "Lecture": loads the current file into the player, starts it and shows the player window
+    // (loading the window when it is not loaded); a failure is reported.
     void playCurrent();
     // The player (created on first use).
     Player &player();
+    // The player window while it is loaded, otherwise nullptr.
+    frmLecteur *playerWindow() const;
 
     // --- The folder search
     // True while a search window fills the lists (a shown one, or a hidden one from a recent folder).
@@ -155,9 +158,9 @@ private:
     Player *m_player = nullptr;
     qint64 m_shownLength = 0; // file length the detail display read last (0: none, unreadable)
     bool m_listCommandRunning = false; // a removal or the totals walk the list
-    QStringList m_listAleatoire;
     QStringList m_matrix;
     QString m_catalogueFile;
+    QPointer<frmLecteur> m_lecteur; // the player window while it is loaded
     QPointer<frmChemin> m_runningSearch; // the search window whose search runs (or ran last)
     bool m_pressing = false;       // a mouse press on File1 is being handled
     bool m_shownByPress = false;   // that press already showed the entry (current entry changed)

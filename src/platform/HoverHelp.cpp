@@ -1,5 +1,7 @@
 #include "HoverHelp.h"
 
+#include "LabelFit.h"
+
 #include <QEvent>
 #include <QFontInfo>
 #include <QLabel>
@@ -63,17 +65,9 @@ void HoverHelp::hover(QWidget *under)
 
 void HoverHelp::fitTarget()
 {
-    // A sentence too long for a word-wrapped label at the window's font is written a pixel or two
-    // smaller, just enough for its last line to show; the others keep the window's font.
-    m_target->setFont(m_font);
-    if (!m_target->wordWrap())
-        return;
-    QFont f = m_font;
-    const int base = QFontInfo(f).pixelSize();
-    for (int px = base - 1; px >= base - 3 && m_target->heightForWidth(m_target->width()) > m_target->height(); --px) {
-        f.setPixelSize(px);
-        m_target->setFont(f);
-    }
+    // A sentence too long for the word-wrapped panel is written a pixel or two smaller, just enough
+    // for its last line to show; the others keep the window's font.
+    LabelFit::fit(m_target, m_font, QFontInfo(m_font).pixelSize() - 3);
 }
 
 bool HoverHelp::eventFilter(QObject *watched, QEvent *event)

@@ -7,7 +7,7 @@ build="$1"
 prefix="$(mktemp -d)"
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for f in bin/trakola bin/trakola-cli bin/Trakola.mdb share/applications/trakola.desktop \
+for f in bin/trakola bin/trakola-cli bin/trakola-cli-print bin/Trakola.mdb share/applications/trakola.desktop \
          share/icons/hicolor/scalable/apps/trakola.svg share/metainfo/fr.trakola.trakola.metainfo.xml; do
   [ -e "$prefix/$f" ] || { echo "absent après installation : $f" >&2; exit 1; }
 done

@@ -3,6 +3,7 @@
 #include "frmModif.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -62,6 +63,8 @@ TEST_F(RowEditor, DoubleClickOpensTheRowInSeventeenBoxes)
         EXPECT_EQ(genre->count(), Genres::Count);
         EXPECT_EQ(genre->itemText(147), Genres::name(147));
         EXPECT_TRUE(genre->isEditable());
+        auto *notice = e->findChild<QLabel *>("Label17");
+        EXPECT_LE(notice->heightForWidth(notice->width()), notice->height()) << "the notice shows whole";
     });
     EXPECT_EQ(rs().currentRow(), 1);
 }

@@ -1,0 +1,55 @@
+#pragma once
+// The search engine's connection and its queries, run on a thread of their own so that the window
+// never waits for the file: a query over a large catalogue, or over a file that another program
+// holds locked, takes its time there while the user goes on typing.
+//
+// Only the latest request counts: a newer request (or cancel()) interrupts the query still running,
+// a request still waiting is skipped, and the rows of one that ended all the same are released
+// without ever reaching the caller. rowsReady is emitted on the thread that made the object.
+
+#include "KeywordSearch.h"
+#include "PackedRecord.h"
+
+#include <QObject>
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class KeywordQueries : public QObject {
+    Q_OBJECT
+public:
+    explicit KeywordQueries(QObject *parent = nullptr);
+    // Waits for a query still running, then closes the connection.
+    ~KeywordQueries() override;
+
+    // Opens the connection (before any request) and starts the query thread. False when the file
+    // cannot serve: every request then gives no row.
+    bool open(const QString &cataloguePath);
+    // Drops every request, waits for a query still running and closes the connection.
+    void close();
+    bool isOpen() const { return m_search.isOpen(); }
+
+    using Rows = std::shared_ptr<std::vector<PackedRecord>>;
+
+    // Asks for the records whose field matches the typed text (KeywordSearch::run); a failed query
+    // gives no row. Returns the request's number.
+    quint64 request(const QString &field, const QString &typed);
+    // Drops every request made so far.
+    void cancel();
+
+signals:
+    // The rows of the latest request, in the order of the search.
+    void rowsReady(quint64 request, KeywordQueries::Rows rows);
+
+private:
+    void run(quint64 request, const QString &field, const QString &typed);
+    bool isLatest(quint64 request) const { return request == m_latest.load(); }
+
+    KeywordSearch m_search; // used by the query thread only, between open() and close()
+    QThread m_thread;
+    QObject *m_runner;      // lives on the query thread
+    std::atomic<quint64> m_latest{0};
+};

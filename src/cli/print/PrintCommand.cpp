@@ -1,0 +1,103 @@
+// trakola-cli print: the printed catalogue as a PDF file, without a display. The same report as the
+// print preview of the column dialog: the widths of Trakola.opt laid out by the same rule, the same
+// bands painted by the same code, on A4 paper.
+#include "PrintCommand.h"
+
+#include "CatalogueFields.h"
+#include "CatalogueStore.h"
+#include "CliSupport.h"
+#include "CommandLine.h"
+#include "DataR1.h"
+#include "OptionsFile.h"
+#include "PrintLayout.h"
+#include "RecordSet.h"
+
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+QString usage()
+{
+    return QStringLiteral(
+        "Utilisation : trakola-cli print --pdf FICHIER [--catalogue FICHIER] [--sort CHAMP] [--title TEXTE]\n"
+        "  Imprime le catalogue dans un fichier PDF (A4), comme l'aperçu de la fenêtre « Largeur des\n"
+        "  colonnes » : largeurs de Trakola.opt, un enregistrement par ligne dans l'ordre du tri.\n"
+        "  --title   titre de la première page (par défaut « Liste des MP3 »)\n");
+}
+
+bool writePdf(const DataR1 &report, const QString &path, const QString &title, QString *error)
+{
+    // Written through a temporary file: an existing file is replaced whole or not at all.
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    {
+        QPdfWriter pdf(&file);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        DataR1::setMargins(pdf);
+        pdf.setTitle(title);
+        pdf.setCreator(QStringLiteral("Trakola"));
+        if (!report.print(pdf)) {
+            *error = QStringLiteral("le rapport n'a pas pu être dessiné");
+            file.cancelWriting();
+            return false;
+        }
+    }
+    if (!file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int printCatalogue(const QStringList &args, StdoutWriter &out)
+{
+    CommandLine line(usage());
+    line.addValueOption(QStringLiteral("pdf"));
+    line.addValueOption(QStringLiteral("catalogue"));
+    line.addValueOption(QStringLiteral("sort"));
+    line.addValueOption(QStringLiteral("title"));
+    if (const std::optional<int> end = line.parse(args, out))
+        return *end;
+    if (!line.positional().isEmpty())
+        return line.usageError(QStringLiteral("Argument inconnu : ") + line.positional().first());
+    const QString pdfPath = line.value(QStringLiteral("pdf"));
+    if (pdfPath.isEmpty())
+        return line.usageError(QStringLiteral("Indiquez le fichier PDF à écrire avec --pdf FICHIER."));
+    const QString catalogue = line.value(QStringLiteral("catalogue"), CatalogueStore::defaultPath());
+    const bool sorted = line.isSet(QStringLiteral("sort"));
+    const QString sortField = line.value(QStringLiteral("sort"));
+    if (sorted && CatalogueFields::position(sortField) < 0) {
+        CliSupport::refuseField(sortField, QStringLiteral("champ du catalogue"), CatalogueFields::names());
+        return 2;
+    }
+    const QString title = line.value(QStringLiteral("title"), DataR1::defaultTitle());
+
+    CatalogueStore store;
+    if (!CliSupport::openCatalogue(store, catalogue, CatalogueStore::Access::ReadOnly))
+        return 1;
+    RecordSet records;
+    if (!records.open(&store) || (sorted && !records.Sort(sortField))) {
+        QTextStream(stderr) << records.lastError() << "\n";
+        return 1;
+    }
+
+    DataR1 report(records);
+    report.setLayout(PrintLayout::compute(PrintLayout::widthsOf(OptionsFile::readTexts())));
+    report.setTitle(title);
+    QString error;
+    if (!writePdf(report, pdfPath, title, &error)) {
+        QTextStream(stderr) << "Impossible d'écrire le fichier PDF « " << pdfPath << " » : " << error << "\n";
+        return 1;
+    }
+    return 0;
+}

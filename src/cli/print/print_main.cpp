@@ -1,0 +1,25 @@
+// trakola-cli-print: "trakola-cli print" runs here. Painting the report needs fonts, hence Qt Gui
+// and a GUI application (on the offscreen platform: no display is opened); kept out of trakola-cli
+// itself so that its other commands do not load Qt Gui and its libraries at every start.
+#include "PathCodec.h"
+#include "PrintCommand.h"
+#include "StdoutWriter.h"
+
+#include <QGuiApplication>
+
+#include <cstring>
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("trakola-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TRAKOLA_VERSION));
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(PathCodec::decode(argv[i], qsizetype(std::strlen(argv[i]))));
+    StdoutWriter out;
+    const int code = printCatalogue(args, out);
+    const bool written = out.finish();
+    return written || code != 0 ? code : 1;
+}

@@ -1,0 +1,85 @@
+#include "SiblingFile.h"
+
+#include "PathCodec.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+// The permissions a new file gets from the user's file-creation mask.
+mode_t newFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+SiblingFile::SiblingFile(const QString &target) : m_target(target)
+{
+    const QFileInfo info(target);
+    QByteArray name = PathCodec::encode(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                                        QStringLiteral(".XXXXXX"));
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        m_error = errno;
+        return;
+    }
+    ::fchmod(fd, newFileMode());
+    ::close(fd);
+    m_path = name;
+}
+
+SiblingFile::~SiblingFile()
+{
+    if (m_path.isEmpty() || m_kept)
+        return;
+    ::unlink(m_path.constData());
+    ::unlink((m_path + "-journal").constData()); // a database's rollback journal, if one was left
+}
+
+int SiblingFile::renameToTarget()
+{
+    const QByteArray to = PathCodec::encode(m_target);
+    if (::rename(m_path.constData(), to.constData()) != 0)
+        return errno;
+    m_kept = true;
+    // The new name itself survives a crash once the folder is on the disk.
+    const QByteArray folder = PathCodec::encode(QFileInfo(m_target).absolutePath());
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return 0;
+}
+
+QString fileFailureText(int error, const QString &target)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("le dossier de « %1 » est introuvable").arg(target);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return QStringLiteral("accès refusé : le dossier de « %1 » est en lecture seule").arg(target);
+    case EISDIR:
+        return QStringLiteral("un dossier porte le nom « %1 »").arg(target);
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("le disque de « %1 » est plein").arg(target);
+    default:
+        return QStringLiteral("« %1 » : %2").arg(target, QString::fromLocal8Bit(std::strerror(error)));
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+// A new, empty file with a name of its own beside a target file (hidden: ".NAME.XXXXXX"), made with
+// the permissions any new file of the user gets. It is removed again when it goes, unless it has
+// taken the target's name: a file written there replaces the target in one step or not at all.
+
+#include <QByteArray>
+#include <QString>
+
+class SiblingFile
+{
+public:
+    explicit SiblingFile(const QString &target);
+    ~SiblingFile();
+    SiblingFile(const SiblingFile &) = delete;
+    SiblingFile &operator=(const SiblingFile &) = delete;
+
+    bool isMade() const { return !m_path.isEmpty(); }
+    int error() const { return m_error; } // errno of a failed making
+    // The file's name as the system takes it (bytes).
+    const QByteArray &path() const { return m_path; }
+    // Gives the file the target's name (replacing a file there), and keeps it; 0 or the errno.
+    int renameToTarget();
+
+private:
+    QString m_target;
+    QByteArray m_path;
+    int m_error = 0;
+    bool m_kept = false;
+};
+
+// Why a file could not be made or renamed at `target`, in French, from the system's errno.
+QString fileFailureText(int error, const QString &target);

@@ -1,0 +1,191 @@
+#include "MediaPlayerComponent.h"
+
+#include "VolumeScale.h"
+
+#include <QAudioOutput>
+#include <QFileInfo>
+#include <QMediaPlayer>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+
+MediaPlayerComponent::MediaPlayerComponent(QObject *parent)
+    : PlaybackComponent(parent)
+{
+    createMedia();
+}
+
+void MediaPlayerComponent::createMedia()
+{
+    m_media = new QMediaPlayer(this);
+    m_audio = new QAudioOutput(m_media); // an output per player: the backend moves none between two
+    m_audio->setVolume(float(VolumeScale::gainFor(m_volume)));
+    m_media->setAudioOutput(m_audio);
+    connect(m_media, &QMediaPlayer::mediaStatusChanged, this, &MediaPlayerComponent::onStatus);
+    connect(m_media, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
+        if (error != QMediaPlayer::NoError)
+            fail();
+    });
+    connect(m_media, &QMediaPlayer::durationChanged, this, [this](qint64 ms) {
+        emit durationChanged(double(ms) / 1000.0);
+        onStatus();
+    });
+}
+
+MediaPlayerComponent::~MediaPlayerComponent() = default;
+
+void MediaPlayerComponent::load(const QString &path)
+{
+    // Every file gets a player of its own. Qt 6.4's GStreamer backend, given a new source while
+    // its pipeline still links the previous one (a track that has just ended, a quick "Suivant"),
+    // may deadlock or report the previous file's late errors and end as this one's.
+    replaceMedia();
+    ++m_loadCount;
+    m_restarted = false;
+    m_path = path;
+    m_loading = true;
+    m_failed = false;
+    if (!QFileInfo(path).isFile()) {
+        fail();
+        return;
+    }
+    m_media->setSource(QUrl::fromLocalFile(path));
+    onStatus(); // a backend may have answered already
+}
+
+void MediaPlayerComponent::replaceMedia()
+{
+    QMediaPlayer *old = m_media;
+    old->disconnect(this);
+    old->stop();
+    old->deleteLater();
+    createMedia();
+}
+
+QString MediaPlayerComponent::loadedFile() const
+{
+    return (m_loading || m_failed) ? QString() : m_path;
+}
+
+void MediaPlayerComponent::play()
+{
+    // Nothing to play: a load that failed, or a missing file whose failure is on its way.
+    if (m_failed || m_media->source().isEmpty())
+        return;
+    m_media->play();
+}
+
+void MediaPlayerComponent::pause()
+{
+    m_media->pause();
+}
+
+void MediaPlayerComponent::stop()
+{
+    // QMediaPlayer::stop() rewinds; halting keeps the position. A file that has played to its end
+    // is stopped already and stays at its end.
+    if (m_media->playbackState() == QMediaPlayer::PlayingState)
+        m_media->pause();
+}
+
+bool MediaPlayerComponent::isPlaying() const
+{
+    return m_media->playbackState() == QMediaPlayer::PlayingState;
+}
+
+double MediaPlayerComponent::position() const
+{
+    // At the end of a file the backend's position may pass the duration by a few milliseconds.
+    qint64 ms = m_media->position();
+    const qint64 length = m_media->duration();
+    if (length > 0)
+        ms = std::min(ms, length);
+    return double(ms) / 1000.0;
+}
+
+void MediaPlayerComponent::setPosition(double seconds)
+{
+    m_media->setPosition(qint64(std::llround(seconds * 1000.0)));
+}
+
+double MediaPlayerComponent::duration() const
+{
+    return double(m_media->duration()) / 1000.0;
+}
+
+bool MediaPlayerComponent::atEnd() const
+{
+    // The backend's end-of-media status: its position at the end is not exactly the duration.
+    return !m_loading && m_media->mediaStatus() == QMediaPlayer::EndOfMedia && !(endsEarly() && !m_restarted);
+}
+
+void MediaPlayerComponent::setVolume(int hundredthsOfDecibel)
+{
+    m_volume = hundredthsOfDecibel;
+    m_audio->setVolume(float(VolumeScale::gainFor(hundredthsOfDecibel)));
+}
+
+int MediaPlayerComponent::volume() const
+{
+    return VolumeScale::hundredthsOfDecibelFor(double(m_audio->volume()));
+}
+
+bool MediaPlayerComponent::endsEarly() const
+{
+    // An end reported well before the duration.
+    const qint64 length = m_media->duration();
+    return m_media->mediaStatus() == QMediaPlayer::EndOfMedia && length > 0
+        && m_media->position() < length - EarlyEndMargin;
+}
+
+void MediaPlayerComponent::onStatus()
+{
+    if (endsEarly() && !m_restarted) {
+        // Qt 6.4's GStreamer backend sometimes ends a file at once, as its audio sink is being
+        // set up: the file is loaded again into a new player and goes on, once per load.
+        m_restarted = true;
+        const qint64 at = m_media->position();
+        replaceMedia();
+        m_media->setSource(QUrl::fromLocalFile(m_path));
+        m_media->setPosition(at);
+        m_media->play();
+        return;
+    }
+    if (!m_loading)
+        return;
+    switch (m_media->mediaStatus()) {
+    case QMediaPlayer::InvalidMedia:
+        fail();
+        break;
+    case QMediaPlayer::LoadedMedia:
+    case QMediaPlayer::BufferingMedia:
+    case QMediaPlayer::BufferedMedia:
+    case QMediaPlayer::EndOfMedia:
+        // Loaded once its duration is known (GStreamer tells it a little after the status).
+        if (m_media->error() == QMediaPlayer::NoError
+            && (m_media->duration() > 0 || m_media->mediaStatus() == QMediaPlayer::EndOfMedia)) {
+            m_loading = false;
+            emit loaded();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void MediaPlayerComponent::fail()
+{
+    // The backend may report several errors for one file: one failure per load.
+    if (!m_loading)
+        return;
+    m_loading = false;
+    m_failed = true;
+    m_media->stop();
+    // Told from the event loop: the backend finishes reporting on this file before the answer
+    // can start loading another one (a load started from inside its report got the old file's
+    // late status). The answer is dropped when another load has started meanwhile.
+    const quint64 load = m_loadCount;
+    QMetaObject::invokeMethod(
+        this, [this, load] { if (load == m_loadCount) emit failed(); }, Qt::QueuedConnection);
+}

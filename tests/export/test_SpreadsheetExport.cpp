@@ -1,0 +1,188 @@
+// The spreadsheet export read back cell by cell: layout, texts as stored, order, size, and failures.
+#include "ExportFixture.h"
+#include "SpreadsheetExport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+namespace
+{
+
+QString longAccented(int characters)
+{
+    QString text;
+    const QString pattern = QStringLiteral("Éléphant à l'été, çà et là — ");
+    while (text.size() < characters)
+        text += pattern;
+    return text.left(characters);
+}
+
+// Rows whose texts a writer could get wrong: accents and other scripts, characters outside the
+// basic plane, blanks kept at both ends, tabs and line ends, a control character, a text that
+// looks like the sheet's own escapes, NULL next to the empty text, long texts.
+QList<Values> trickyRows()
+{
+    const QString null;
+    return {
+        userValues({QStringLiteral("Été indien"), QStringLiteral("Björk & Sigur Rós"),
+                    QStringLiteral("Ça ira — live"), QStringLiteral("1999"),
+                    QStringLiteral("Chanson française"), QStringLiteral("ligne 1\nligne 2\tfin"),
+                    QStringLiteral("/musique/été/01 - Œuvre.mp3"), QStringLiteral("CD n°1"),
+                    QStringLiteral("3,45"), QStringLiteral("3:05"), QStringLiteral("MPEG 1 Layer 3"),
+                    QStringLiteral("128"), QStringLiteral("Joint Stereo"), QStringLiteral("Faux"),
+                    QStringLiteral("Vrai"), QStringLiteral("Faux"), QStringLiteral("Aucune")}),
+        userValues({null, QString(""), null, QString(""), QStringLiteral("Rock"), null,
+                    QStringLiteral("a.mp3"), null, QString(""), null, null, null, null, null, null, null,
+                    null}),
+        userValues({QStringLiteral("  espacé  "), QStringLiteral("日本語の歌 🎵"),
+                    QStringLiteral("_x0041_ reste tel quel"), QStringLiteral("_x005F_"),
+                    QStringLiteral("contrôle\x01ici"), longAccented(1000), QStringLiteral("Ελληνικά"),
+                    QStringLiteral("1e5"), QStringLiteral("007"), QStringLiteral("=1+1"),
+                    QStringLiteral("'apostrophe"), QStringLiteral("<b>&amp;</b>"),
+                    QStringLiteral("\"guillemets\""), QStringLiteral("TRUE"), QStringLiteral("#N/A"),
+                    QStringLiteral("-3"), QStringLiteral(" ")}),
+    };
+}
+
+} // namespace
+
+TEST_F(ExportTest, EveryCellHoldsItsFieldTextInTheUserColumnOrder)
+{
+    addRows(trickyRows());
+    const QString file = dir.filePath(QStringLiteral("liste.xlsx"));
+    QString reason;
+    ASSERT_TRUE(SpreadsheetExport::write(rs, file, &reason)) << qPrintable(reason);
+
+    const XlsxReader sheet(file);
+    expectSheetMatchesRecords(sheet);
+    // The layout itself, independently of the helper: no header row, Titre in A, Emphasis in Q.
+    EXPECT_EQ(sheet.cell(0, 0), QStringLiteral("Été indien"));
+    EXPECT_EQ(sheet.cell(0, 16), QStringLiteral("Aucune"));
+    EXPECT_EQ(sheet.cell(0, 7), QStringLiteral("CD n°1"));
+    EXPECT_TRUE(sheet.cells().value(1).value(0).isEmpty());
+    EXPECT_EQ(sheet.cell(2, 2), QStringLiteral("_x0041_ reste tel quel"));
+    EXPECT_EQ(sheet.cell(2, 4), QStringLiteral("contrôle\x01ici"));
+    // Every cell is a text: "007" and "=1+1" stay texts, nothing is a number or a formula.
+    const QString xml = QString::fromUtf8(sheet.entry(QStringLiteral("xl/worksheets/sheet1.xml")));
+    EXPECT_FALSE(xml.contains(QStringLiteral("<f>")));
+    EXPECT_FALSE(xml.contains(QStringLiteral("<v>")));
+    // Frames and Taux are not exported.
+    EXPECT_FALSE(xml.contains(QStringLiteral("not-exported")));
+}
+
+TEST_F(ExportTest, RowsFollowTheRecordSetOrderAndItEndsPastTheLastRecord)
+{
+    const QStringList titles = {QStringLiteral("charlie"), QStringLiteral("Alpha"), QStringLiteral("écho"),
+                                QStringLiteral("bravo")};
+    for (const QString &t : titles)
+        addRows({userValues({t})});
+    ASSERT_TRUE(rs.Sort(QStringLiteral("Titre")));
+    rs.setCurrentRow(2);
+    const QString file = dir.filePath(QStringLiteral("triée.xlsx"));
+    ASSERT_TRUE(SpreadsheetExport::write(rs, file));
+
+    const XlsxReader sheet(file);
+    expectSheetMatchesRecords(sheet);
+    QStringList column;
+    for (int row = 0; row <= sheet.lastRow(); ++row)
+        column << sheet.cell(row, 0);
+    EXPECT_EQ(column, (QStringList{QStringLiteral("Alpha"), QStringLiteral("bravo"),
+                                   QStringLiteral("charlie"), QStringLiteral("écho")}));
+    EXPECT_TRUE(rs.isEOF());
+    EXPECT_FALSE(rs.isBOF());
+    EXPECT_EQ(rs.currentRow(), -1);
+}
+
+TEST_F(ExportTest, APendingNewRowIsStoredAndExported)
+{
+    addRows({numberedRow(0)});
+    ASSERT_TRUE(rs.AddNew());
+    ASSERT_TRUE(rs.SetField(CatalogueFields::Titre, QStringLiteral("en cours")));
+    const QString file = dir.filePath(QStringLiteral("liste.xlsx"));
+    ASSERT_TRUE(SpreadsheetExport::write(rs, file));
+    EXPECT_EQ(rs.editMode(), RecordSet::EditMode::None);
+    EXPECT_EQ(SqlProbe(path).scalar(QStringLiteral("SELECT COUNT(*) FROM ListeMP3")).toLongLong(), 2);
+    const XlsxReader sheet(file);
+    expectSheetMatchesRecords(sheet);
+    EXPECT_EQ(sheet.cell(1, 0), QStringLiteral("en cours"));
+}
+
+TEST_F(ExportTest, MoreRowsThanASixteenBitRowNumberHolds)
+{
+    insertNumberedRows(40000);
+    ASSERT_EQ(rs.RecordCount(), 40000);
+    const QString file = dir.filePath(QStringLiteral("grande.xlsx"));
+    int reported = 0;
+    ASSERT_TRUE(SpreadsheetExport::write(rs, file, nullptr, [&reported](int rows) { reported = rows; }));
+    EXPECT_EQ(reported, 40000);
+    const XlsxReader sheet(file);
+    expectSheetMatchesRecords(sheet);
+    EXPECT_EQ(sheet.cell(32767, 0), QStringLiteral("r32767 Titre"));
+    EXPECT_EQ(sheet.cell(39999, 16), QStringLiteral("r39999 Emphasis"));
+}
+
+TEST_F(ExportTest, TheCallerRunsItsOwnWorkWhileTheFileIsPacked)
+{
+    insertNumberedRows(2000);
+    const QString file = dir.filePath(QStringLiteral("liste.xlsx"));
+    const Qt::HANDLE caller = QThread::currentThreadId();
+    int calls = 0;
+    bool elsewhere = false;
+    ASSERT_TRUE(SpreadsheetExport::write(rs, file, nullptr, {}, [&] {
+        ++calls;
+        elsewhere = elsewhere || QThread::currentThreadId() != caller;
+        // The file is not there under its name before it is whole.
+        EXPECT_FALSE(QFile::exists(file));
+    }));
+    EXPECT_GT(calls, 0);
+    EXPECT_FALSE(elsewhere);
+    expectSheetMatchesRecords(XlsxReader(file));
+    EXPECT_TRUE(rs.isEOF());
+}
+
+TEST_F(ExportTest, ATextLongerThanACellHoldsIsCutAtTheCellLimit)
+{
+    const QString huge = longAccented(SpreadsheetExport::CellCharacterLimit + 5000);
+    addRows({userValues({QStringLiteral("court"), huge})});
+    const QString file = dir.filePath(QStringLiteral("liste.xlsx"));
+    ASSERT_TRUE(SpreadsheetExport::write(rs, file));
+    const XlsxReader sheet(file);
+    ASSERT_TRUE(sheet.isValid()) << qPrintable(sheet.error());
+    EXPECT_EQ(sheet.cell(0, 1), huge.left(SpreadsheetExport::CellCharacterLimit));
+    EXPECT_EQ(sheet.cell(0, 0), QStringLiteral("court"));
+}
+
+TEST_F(ExportTest, AnExistingFileIsReplacedWhole)
+{
+    addRows({numberedRow(0), numberedRow(1)});
+    const QString file = dir.filePath(QStringLiteral("liste.xlsx"));
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("ancien contenu");
+    old.close();
+    ASSERT_TRUE(SpreadsheetExport::write(rs, file));
+    expectSheetMatchesRecords(XlsxReader(file));
+    EXPECT_EQ(folderEntries(dir.path()),
+              (QStringList{QStringLiteral("Trakola.mdb"), QStringLiteral("liste.xlsx")}));
+}
+
+TEST_F(ExportTest, AFailedExportSaysWhyAndLeavesNothing)
+{
+    addRows({numberedRow(0)});
+    const struct {
+        const char *what;
+        QString target;
+        QString reasonPart;
+    } cases[] = {
+        {"missing folder", dir.filePath(QStringLiteral("absent/liste.xlsx")), QStringLiteral("introuvable")},
+        {"a folder in the way", dir.path(), QStringLiteral("dossier")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QString reason;
+        EXPECT_FALSE(SpreadsheetExport::write(rs, c.target, &reason));
+        EXPECT_TRUE(reason.contains(c.reasonPart)) << qPrintable(reason);
+        EXPECT_EQ(folderEntries(dir.path()), QStringList{QStringLiteral("Trakola.mdb")});
+    }
+}

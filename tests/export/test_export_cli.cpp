@@ -1,0 +1,93 @@
+// trakola-cli export run as users run it: both exports, the order option, usage errors, failures.
+#include "CliRun.h"
+#include "ExportFixture.h"
+
+#include <QDir>
+
+namespace
+{
+
+class ExportCliTest : public ExportTest
+{
+protected:
+    CliRun exportWith(QStringList args)
+    {
+        return runCli(QStringList{QStringLiteral("export"), QStringLiteral("--catalogue"), path} + args);
+    }
+};
+
+} // namespace
+
+TEST_F(ExportCliTest, CopyWritesAWholeCatalogue)
+{
+    addRows({numberedRow(0), numberedRow(1)});
+    const QString target = dir.filePath(QStringLiteral("sauvegarde.mdb"));
+    const CliRun r = exportWith({QStringLiteral("--copy"), target});
+    EXPECT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(r.err, "Fichier exporté avec succès\n");
+    EXPECT_TRUE(r.out.isEmpty());
+    CatalogueStore copy;
+    ASSERT_TRUE(copy.open(target)) << qPrintable(copy.errorText());
+    EXPECT_EQ(copy.rowCount(), 2);
+}
+
+TEST_F(ExportCliTest, SpreadsheetFollowsTheRequestedOrder)
+{
+    for (const QString &t : {QStringLiteral("zoulou"), QStringLiteral("Écho"), QStringLiteral("alpha")})
+        addRows({userValues({t, QStringLiteral("artiste ") + t})});
+    const QString target = dir.filePath(QStringLiteral("liste.xlsx"));
+    const CliRun r =
+        exportWith({QStringLiteral("--xlsx"), target, QStringLiteral("--sort"), QStringLiteral("Titre")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(r.err, "Exportation de la liste vers Excel términée\n");
+    ASSERT_TRUE(rs.Sort(QStringLiteral("Titre")));
+    const XlsxReader sheet(target);
+    expectSheetMatchesRecords(sheet);
+    EXPECT_EQ(sheet.cell(0, 0), QStringLiteral("alpha"));
+    EXPECT_EQ(sheet.cell(1, 0), QStringLiteral("Écho"));
+    EXPECT_EQ(sheet.cell(2, 1), QStringLiteral("artiste zoulou"));
+}
+
+TEST_F(ExportCliTest, UsageErrorsEndWithTwoAndChangeNothing)
+{
+    const QString target = dir.filePath(QStringLiteral("x.xlsx"));
+    const QList<QStringList> cases = {
+        {},
+        {QStringLiteral("--xlsx"), target, QStringLiteral("--copy"), dir.filePath(QStringLiteral("x.mdb"))},
+        {QStringLiteral("--copy"), dir.filePath(QStringLiteral("x.mdb")), QStringLiteral("--sort"),
+         QStringLiteral("Titre")},
+        {QStringLiteral("--xlsx"), target, QStringLiteral("--sort"), QStringLiteral("Inconnu")},
+        {QStringLiteral("--xlsx"), target, QStringLiteral("de trop")},
+        {QStringLiteral("--xlsx")},
+    };
+    for (const QStringList &args : cases) {
+        SCOPED_TRACE(qPrintable(args.join(QLatin1Char(' '))));
+        const CliRun r = exportWith(args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_FALSE(r.err.isEmpty());
+        EXPECT_EQ(folderEntries(dir.path()), QStringList{QStringLiteral("Trakola.mdb")});
+    }
+    const CliRun help = runCli({QStringLiteral("export"), QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.startsWith("Utilisation : trakola-cli export"));
+}
+
+TEST_F(ExportCliTest, FailuresAreSaidAndEndWithOne)
+{
+    addRows({numberedRow(0)});
+    const CliRun copy = exportWith({QStringLiteral("--copy"), dir.filePath(QStringLiteral("absent/x.mdb"))});
+    EXPECT_EQ(copy.exitCode, 1);
+    EXPECT_TRUE(copy.err.startsWith("ERREUR N° 3 : ")) << copy.err.constData();
+
+    const CliRun sheet =
+        exportWith({QStringLiteral("--xlsx"), dir.filePath(QStringLiteral("absent/x.xlsx"))});
+    EXPECT_EQ(sheet.exitCode, 1);
+    EXPECT_TRUE(sheet.err.startsWith("L'exportation vers Excel a échoué : ")) << sheet.err.constData();
+
+    const CliRun missing = runCli({QStringLiteral("export"), QStringLiteral("--catalogue"),
+                                   dir.filePath(QStringLiteral("absent.mdb")), QStringLiteral("--copy"),
+                                   dir.filePath(QStringLiteral("x.mdb"))});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains("introuvable")) << missing.err.constData();
+    EXPECT_EQ(folderEntries(dir.path()), QStringList{QStringLiteral("Trakola.mdb")});
+}

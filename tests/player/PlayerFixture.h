@@ -1,0 +1,135 @@
+#pragma once
+// The main window over a list of generated silent MP3 files, with the player opened on one of them
+// the way the user opens it ("Lecture"). Waits are on conditions, with generous deadlines.
+
+#include "../main_window/MainWindowFixture.h"
+
+#include "LcdDisplay.h"
+#include "MediaPlayerComponent.h"
+#include "Player.h"
+#include "SilentMp3.h"
+#include "frmLecteur.h"
+#include "frmLecteurForm.h"
+#include "SoundServer.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+constexpr int Deadline = 30000; // ms
+
+// Whether this machine's backend plays an MP3 at all (asked once per run).
+inline bool backendPlaysMp3(const QString &folder, QString *why)
+{
+    static int answer = -1; // -1 unknown, 0 no, 1 yes
+    static QString reason;
+    if (answer < 0 && !SoundServer::problem().isEmpty()) {
+        answer = 0;
+        reason = SoundServer::problem();
+    }
+    if (answer < 0) {
+        const QString path = folder + QStringLiteral("/probe.mp3");
+        SilentMp3::writeTo(path, 0.3);
+        MediaPlayerComponent probe;
+        bool failed = false;
+        QObject::connect(&probe, &PlaybackComponent::failed, [&] { failed = true; });
+        probe.load(path);
+        const bool answered = QTest::qWaitFor([&] { return failed || !probe.isLoading(); }, Deadline);
+        answer = answered && !failed ? 1 : 0;
+        reason = !answered ? QStringLiteral("the Qt Multimedia backend never answered a load")
+                           : QStringLiteral("the Qt Multimedia backend cannot decode MP3 here "
+                                            "(GStreamer's mpg123 and mpegaudioparse come with "
+                                            "gstreamer1.0-plugins-good)");
+        QFile::remove(path);
+    }
+    if (why)
+        *why = reason;
+    return answer == 1;
+}
+
+// The titles a player shows, one per track change: read each time the title starts scrolling
+// (a step turns the scrolling off, sets the title, and turns it on again).
+class TitleLog {
+public:
+    explicit TitleLog(Player &player)
+    {
+        QObject::connect(&player, &Player::titleScrollingChanged, &m_context, [this, &player](bool on) {
+            if (on)
+                titles << player.title();
+        });
+    }
+    QStringList titles;
+
+private:
+    QObject m_context;
+};
+
+class PlayerFixture : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        QString why;
+        if (!backendPlaysMp3(dir.path(), &why))
+            GTEST_SKIP() << why.toStdString();
+    }
+
+    // Silent tracks of the given length, listed in the main window in this order.
+    void addTracks(const QStringList &names, double seconds)
+    {
+        QDir().mkpath(music());
+        for (const QString &name : names)
+            ASSERT_TRUE(SilentMp3::writeTo(music() + name, seconds));
+        w->addFiles(names, music());
+    }
+    // A listed file that is not audio.
+    void addTextFile(const QString &name)
+    {
+        QDir().mkpath(music());
+        QFile f(music() + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Pas de musique ici.\n");
+        f.close();
+        w->addFiles({name}, music());
+    }
+
+    // Makes entry index current and presses the main window's "Lecture"; the player window shows
+    // once the file plays.
+    void openAt(int index)
+    {
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        w->selectFile(index);
+        QTest::mouseClick(ui->btnLecture, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return lecteur() && lecteur()->isVisible(); }, Deadline))
+            << "the player window never showed";
+        ASSERT_TRUE(waitPlaying());
+    }
+
+    Player &player() { return w->player(); }
+    frmLecteur *lecteur() { return w->playerWindow(); }
+    Ui::frmLecteur &form() { return *lecteur()->form(); }
+    // A click near the left edge: on a check box that is its box, whatever the caption's length.
+    void click(QAbstractButton *button)
+    {
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
+    }
+
+    bool waitPlaying()
+    {
+        return QTest::qWaitFor([this] { return player().isPlaying() && !player().component().isLoading(); },
+                               Deadline);
+    }
+    ::testing::AssertionResult waitPosition(double atLeast)
+    {
+        if (QTest::qWaitFor([&] { return player().component().position() >= atLeast; }, Deadline))
+            return ::testing::AssertionSuccess();
+        PlaybackComponent &c = player().component();
+        return ::testing::AssertionFailure() << "position " << c.position() << " of " << c.duration()
+                                             << ", playing " << c.isPlaying() << ", at end " << c.atEnd();
+    }
+    bool waitStopped()
+    {
+        return QTest::qWaitFor([this] { return !player().isPlaying() && !player().component().isLoading(); },
+                               Deadline);
+    }
+};
