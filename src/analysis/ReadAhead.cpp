@@ -69,36 +69,58 @@ int ReadAhead::readersFor(const QString &path)
     return UnknownDeviceReaders;
 }
 
-namespace {
-// TRAKOLA_READERS, when set to a number, overrides the choice (0: no reading ahead), to measure a
-// device's best or the walk without readers.
-int chosenReaders(const QStringList &paths)
+// TRAKOLA_READERS, when set to a number, overrides the choice (0: no reading ahead) and starts the
+// readers at once, to measure a device's best or the walk without readers.
+ReadAhead::Choice ReadAhead::choiceFor(const QStringList &paths)
 {
     if (paths.size() < 2)
-        return 0;
+        return {0, Start::Now};
     bool given = false;
     const int readers = qEnvironmentVariableIntValue("TRAKOLA_READERS", &given);
-    return given ? readers : ReadAhead::readersFor(paths.first());
+    if (given)
+        return {readers, Start::Now};
+    return {readersFor(paths.first()), Start::WhenCold};
 }
-} // namespace
 
-ReadAhead::ReadAhead(const QStringList &paths) : ReadAhead(paths, chosenReaders(paths)) {}
+ReadAhead::ReadAhead(const QStringList &paths) : ReadAhead(paths, choiceFor(paths)) {}
 
-ReadAhead::ReadAhead(const QStringList &paths, int readers) : m_paths(paths)
+ReadAhead::ReadAhead(const QStringList &paths, Choice choice) : ReadAhead(paths, choice.readers, choice.start) {}
+
+ReadAhead::ReadAhead(const QStringList &paths, int readers, Start start, ColdProbe probe)
+    : m_paths(paths), m_probe(probe ? std::move(probe) : ColdProbe(&ReadAhead::isCold))
 {
     readers = std::clamp(readers, 0, MaxReaders);
     if (m_paths.size() < 2)
         readers = 0;
     m_readers = readers;
     m_window = readers * FilesAheadPerReader;
-    m_threads.reserve(size_t(readers));
+    m_start = start;
+}
+
+bool ReadAhead::isCold(const QString &path)
+{
+    const PosixFile::Fd fd = PosixFile::open(PathCodec::encode(path), O_RDONLY | O_NONBLOCK);
+    if (!fd.isOpen())
+        return false; // its turn will tell what is wrong with it
+    const std::optional<struct stat> st = PosixFile::status(fd.get());
+    if (!st || !S_ISREG(st->st_mode))
+        return false;
+    return !PosixFile::isInMemory(fd.get(), 0).value_or(false);
+}
+
+void ReadAhead::startReaders()
+{
+    if (m_running || m_readers == 0)
+        return;
+    m_running = true;
+    m_threads.reserve(size_t(m_readers));
     // The readers block every signal (they inherit the mask), so that a Ctrl-C or any other signal
     // reaches the loop's thread as it does without them.
     sigset_t all;
     sigset_t previous;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &previous);
-    for (int i = 0; i < readers; ++i)
+    for (int i = 0; i < m_readers; ++i)
         m_threads.emplace_back([this] { readerLoop(); });
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
@@ -134,6 +156,24 @@ void ReadAhead::readerLoop()
 
 void ReadAhead::reached(int index)
 {
+    if (!m_running) {
+        // The readers start at a turn of the walk, never before its first: they begin with the
+        // file after it.
+        if (m_readers == 0 || index + 1 >= m_paths.size())
+            return;
+        if (m_start == Start::WhenCold && index % ProbeEvery != 0)
+            return;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_stopped)
+                return;
+            m_taken = index;
+            m_next = index + 1;
+        }
+        if (m_start == Start::Now || m_probe(m_paths.at(index + 1)))
+            startReaders();
+        return;
+    }
     bool wake = false;
     {
         const std::lock_guard<std::mutex> lock(m_mutex);

@@ -14,11 +14,17 @@
 // The readers stay at most window() files ahead of the file being taken; they skip files already
 // taken. stop() (and the destructor) makes them begin no other file and returns once they have
 // ended; no reader ever keeps a file open beyond one hint.
+//
+// Files already in memory need no help, and hinting them would only take processor time from the
+// walk. So, as a rule, the readers start only once the walk meets a file whose bytes are not in
+// memory: every ProbeEvery files, the file after the one being taken is asked, without waiting,
+// whether its first byte is in memory (a file system that cannot tell counts as cold).
 
 #include <QString>
 #include <QStringList>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -26,12 +32,22 @@
 class ReadAhead {
 public:
     static constexpr int MaxReaders = 16;
+    static constexpr int ProbeEvery = 32;
 
-    // Starts the readers for paths, in this order, their number chosen from the device holding the
-    // first path (none for fewer than two paths; TRAKOLA_READERS, when set, gives it).
+    enum class Start {
+        WhenCold, // once the walk meets a file not in memory
+        Now,      // at the walk's first turn
+    };
+
+    // Readers for paths, in this order, their number chosen from the device holding the first path
+    // (none for fewer than two paths), started when the walk turns out to be cold. TRAKOLA_READERS,
+    // when set, gives their number and starts them at the walk's first turn.
     explicit ReadAhead(const QStringList &paths);
     // The same with a given number of readers (capped at MaxReaders; 0: no reading ahead).
-    ReadAhead(const QStringList &paths, int readers);
+    // Whether a file's bytes would have to come from its medium; isCold by default.
+    using ColdProbe = std::function<bool(const QString &path)>;
+
+    ReadAhead(const QStringList &paths, int readers, Start start, ColdProbe probe = {});
     ~ReadAhead();
     ReadAhead(const ReadAhead &) = delete;
     ReadAhead &operator=(const ReadAhead &) = delete;
@@ -42,6 +58,8 @@ public:
     void stop();
 
     int readers() const { return m_readers; }
+    // Whether the readers have been started.
+    bool running() const { return m_running; }
     // How many files the readers keep ready ahead of the one being taken.
     int window() const { return m_window; }
     // Files the readers have been through so far (hinted, or passed over as missing or not regular).
@@ -51,12 +69,26 @@ public:
     // requests at a time, a solid-state or network medium to more.
     static int readersFor(const QString &path);
 
+    // Whether path is a regular file whose first byte would have to be read from its medium (or
+    // whose file system cannot tell).
+    static bool isCold(const QString &path);
+
 private:
+    struct Choice {
+        int readers;
+        Start start;
+    };
+    static Choice choiceFor(const QStringList &paths);
+    ReadAhead(const QStringList &paths, Choice choice);
+    void startReaders();
     void readerLoop();
     bool hasWork() const; // with m_mutex held
 
     const QStringList m_paths;
     int m_readers = 0;
+    Start m_start = Start::WhenCold;
+    ColdProbe m_probe;
+    bool m_running = false; // touched by the walking thread only
     int m_window = 0;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace PosixFile {
@@ -114,6 +115,22 @@ bool truncate(int fd, qint64 length)
 void adviseWillNeed(int fd, qint64 offset, qint64 length)
 {
     ::posix_fadvise(fd, off_t(offset), off_t(length), POSIX_FADV_WILLNEED);
+}
+
+std::optional<bool> isInMemory(int fd, qint64 offset)
+{
+    char byte;
+    struct iovec into = {&byte, 1};
+    for (;;) {
+        const ssize_t r = ::preadv2(fd, &into, 1, off_t(offset), RWF_NOWAIT);
+        if (r >= 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN)
+            return false;
+        return std::nullopt; // EOPNOTSUPP and the like: the file system does not say
+    }
 }
 
 } // namespace PosixFile

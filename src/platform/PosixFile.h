@@ -61,4 +61,9 @@ bool truncate(int fd, qint64 length);
 // them into the page cache and returns without waiting. A hint only, so its failure is ignored.
 void adviseWillNeed(int fd, qint64 offset, qint64 length);
 
+// Whether the byte at offset is in memory already, asked without waiting for the medium
+// (preadv2 with RWF_NOWAIT): true when it is (or the offset is past the end), false when reading it
+// would wait for the device, nothing when the file system cannot tell.
+std::optional<bool> isInMemory(int fd, qint64 offset);
+
 } // namespace PosixFile

@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,6 +26,18 @@ int entriesOf(const char *folder)
 }
 int openDescriptors() { return entriesOf("/proc/self/fd"); }
 int threads() { return entriesOf("/proc/self/task"); }
+
+// Puts path's bytes out of memory: written to the disk, then dropped from the page cache. The file
+// is read whole first, which waits for any read of it still under way (those pages could not be
+// dropped). False where the file system refuses.
+bool evict(const QString &path)
+{
+    QFile whole(path);
+    if (!whole.open(QIODevice::ReadOnly))
+        return false;
+    whole.readAll();
+    return ::fdatasync(whole.handle()) == 0 && ::posix_fadvise(whole.handle(), 0, 0, POSIX_FADV_DONTNEED) == 0;
+}
 
 QStringList shown(const PanelTexts &t)
 {
@@ -57,7 +71,7 @@ TEST_F(ReadAheadTest, ReadersStayWithinTheirWindowAheadOfTheLoopAndFollowIt)
 {
     const QStringList paths = makeFiles(200);
     const int descriptorsBefore = openDescriptors();
-    ReadAhead ahead(paths, 2);
+    ReadAhead ahead(paths, 2, ReadAhead::Start::Now);
     ASSERT_EQ(ahead.readers(), 2);
     const int window = ahead.window();
     ASSERT_GT(window, 0);
@@ -98,9 +112,10 @@ TEST_F(ReadAheadTest, StopEndsEveryReaderAtOnceAndLeavesNoFileOpen)
     };
     for (const Case &c : {Case{"at work", false}, Case{"waiting for room", true}}) {
         SCOPED_TRACE(c.when);
-        ReadAhead ahead(paths, ReadAhead::MaxReaders);
-        EXPECT_EQ(threads(), threadsBefore + ReadAhead::MaxReaders);
+        ReadAhead ahead(paths, ReadAhead::MaxReaders, ReadAhead::Start::Now);
+        EXPECT_EQ(threads(), threadsBefore);
         ahead.reached(0);
+        EXPECT_EQ(threads(), threadsBefore + ReadAhead::MaxReaders);
         if (c.waitForFullWindow) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return ahead.prepared() == ahead.window(); }, 10000));
         }
@@ -116,7 +131,7 @@ TEST_F(ReadAheadTest, StopEndsEveryReaderAtOnceAndLeavesNoFileOpen)
     }
     {
         // Leaving the scope stops the readers as well.
-        ReadAhead ahead(paths, 3);
+        ReadAhead ahead(paths, 3, ReadAhead::Start::Now);
         ahead.reached(0);
     }
     EXPECT_EQ(threads(), threadsBefore);
@@ -135,7 +150,7 @@ TEST_F(ReadAheadTest, NoReaderForAListOfOneOrAskedForNone)
     for (const Case &c : {Case{paths.mid(0, 1), 4, 0}, Case{{}, 4, 0}, Case{paths, 0, 0}, Case{paths, -3, 0},
                           Case{paths, 1000, ReadAhead::MaxReaders}}) {
         SCOPED_TRACE(c.readers);
-        ReadAhead ahead(c.paths, c.readers);
+        ReadAhead ahead(c.paths, c.readers, ReadAhead::Start::Now);
         EXPECT_EQ(ahead.readers(), c.expected);
         if (c.expected == 0) {
             EXPECT_EQ(threads(), threadsBefore);
@@ -174,7 +189,7 @@ TEST_F(ReadAheadTest, AFileChangedBetweenItsHintAndItsTurnReadsAsWithoutReadingA
     for (const Case &c : cases) {
         SCOPED_TRACE(c.change);
         const QStringList before = shown(panelTextsFor(changed));
-        ReadAhead ahead(paths, 1);
+        ReadAhead ahead(paths, 1, ReadAhead::Start::Now);
         ahead.reached(0);
         ASSERT_TRUE(QTest::qWaitFor([&] { return ahead.prepared() == 3; }, 10000));
         c.apply(changed);
@@ -188,6 +203,78 @@ TEST_F(ReadAheadTest, AFileChangedBetweenItsHintAndItsTurnReadsAsWithoutReadingA
         Id3v1Fields tag;
         tag.title = "Titre 2";
         ASSERT_TRUE(Mp3Builder(20000).header(0, QByteArray("\xFF\xFB\x90\x64", 4)).id3v1(tag).writeTo(changed));
+    }
+}
+
+// Files in memory, or not files, are not cold. A file just put out of memory is: asking starts its
+// reading, and the system sometimes keeps a page or reads it back before the question, so a few
+// tries.
+TEST_F(ReadAheadTest, AFileOutOfMemoryIsColdAndOnlyThen)
+{
+    const QStringList paths = makeFiles(2);
+    for (const QString &path : {paths.first(), dir.filePath("absent"), dir.path()}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_FALSE(ReadAhead::isCold(path));
+    }
+    bool seenCold = false;
+    for (int attempt = 0; attempt < 10 && !seenCold; ++attempt) {
+        if (!evict(paths.at(1)))
+            GTEST_SKIP() << "this file system does not let the test put a file out of memory";
+        seenCold = ReadAhead::isCold(paths.at(1));
+    }
+    if (!seenCold)
+        GTEST_SKIP() << "this file system keeps the files in memory (tmpfs)";
+    panelTextsFor(paths.at(1));
+    EXPECT_FALSE(ReadAhead::isCold(paths.at(1)));
+}
+
+// A walk over files in memory starts no reader at all; the first file found out of memory, at one
+// of the probes, starts them.
+TEST_F(ReadAheadTest, ReadersStartOnlyOnceTheWalkMeetsAFileOutOfMemory)
+{
+    const QStringList paths = makeFiles(3 * ReadAhead::ProbeEvery);
+    const int threadsBefore = threads();
+    struct Case {
+        const char *name;
+        int cold;         // the file out of memory, -1: none
+        int startsAtFile; // the file whose turn starts the readers, -1: never
+    };
+    const Case cases[] = {
+        {"all in memory", -1, -1},
+        {"the second file out of memory", 1, 0},
+        {"a file out of memory after the first probe", ReadAhead::ProbeEvery + 1, ReadAhead::ProbeEvery},
+        // Between two probes a file is not asked about.
+        {"a file between probes", 5, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList asked;
+        const auto probe = [&](const QString &path) {
+            asked.append(path);
+            return c.cold >= 0 && path == paths.at(c.cold);
+        };
+        ReadAhead ahead(paths, 3, ReadAhead::Start::WhenCold, probe);
+        int startedAt = -1;
+        for (int i = 0; i < paths.size() && startedAt < 0; ++i) {
+            ahead.reached(i);
+            if (ahead.running())
+                startedAt = i;
+            else
+                EXPECT_EQ(threads(), threadsBefore);
+        }
+        EXPECT_EQ(startedAt, c.startsAtFile);
+        // Only the file after each probed turn is asked about, once.
+        for (int i = 0; i < asked.size(); ++i)
+            EXPECT_EQ(asked.at(i), paths.at(i * ReadAhead::ProbeEvery + 1));
+        if (startedAt >= 0) {
+            // The readers take up the files after the one being taken.
+            const int expected = std::min(ahead.window(), int(paths.size()) - 1 - startedAt);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return ahead.prepared() == expected; }, 10000));
+        } else {
+            EXPECT_EQ(asked.size(), (paths.size() - 2) / ReadAhead::ProbeEvery + 1);
+        }
+        ahead.stop();
+        EXPECT_EQ(threads(), threadsBefore);
     }
 }
 

@@ -152,6 +152,12 @@ TEST_F(AddSearchResult, ClosingTheWindowDuringARunStopsItFirst)
 // and none of them keeps a file open.
 TEST_F(AddSearchResult, AStoppedRunLeavesNoReaderAheadNorOpenFile)
 {
+    // The files just written are in memory, where the readers would not start by themselves: a
+    // given number of readers starts at once.
+    struct ReadersAsked {
+        ReadersAsked() { qputenv("TRAKOLA_READERS", "4"); }
+        ~ReadersAsked() { qunsetenv("TRAKOLA_READERS"); }
+    } readersAsked;
     const auto entries = [](const char *folder) {
         return QDir(QString::fromLatin1(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size();
     };
