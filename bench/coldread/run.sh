@@ -5,9 +5,11 @@
 #     best parallel bare read of the same bytes, 8 and 32 threads (goal: within 1.3x);
 #   - the totals of the main window over the corpus and the catalogue window's "&Ajouter tout" over
 #     FILES of its files (offscreen drivers of bench/list and bench/catalogue_window) against a
-#     strictly serial bare read of the same files (goal: at least 2x faster);
-# then the same four warm, with their readers (as shipped) and without (TRAKOLA_READERS=0): reading
-# ahead must cost nothing when the files are in memory.
+#     strictly serial bare read of the same files (goal: at least 2x faster), and against the same
+#     walks without readers (TRAKOLA_READERS=0), where each file waits for the disk in turn;
+# then the same four warm, with their readers (as shipped: started only when a walk meets files out
+# of memory) and without (TRAKOLA_READERS=0): reading ahead must cost nothing when the files are in
+# memory.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../common/prologue.sh" trakola-cli trakola-bare-read trakola-bench-list trakola-bench-add-gui Trakola.mdb
@@ -70,6 +72,13 @@ QT_QPA_PLATFORM=offscreen "$bin/trakola-bench-add-gui" "$work/program" "$work/fi
   > "$work/add-cold.txt" 2>/dev/null || true
 totals_cold=$(gui_value "$work/totals-cold.txt" totals_ms)
 wadd_cold=$(gui_value "$work/add-cold.txt" add_best_ms)
+# The same window walks cold without readers: each file waits for the disk in turn, as before.
+TRAKOLA_READERS=0 QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 "$bin/trakola-bench-list" "$CORPUS" --runs "$RUNS" --cold \
+  > "$work/totals-cold0.txt" 2>/dev/null || true
+TRAKOLA_READERS=0 QT_QPA_PLATFORM=offscreen "$bin/trakola-bench-add-gui" "$work/program" "$work/files" --runs "$RUNS" \
+  --stops 0 --cold > "$work/add-cold0.txt" 2>/dev/null || true
+totals_cold0=$(gui_value "$work/totals-cold0.txt" totals_ms)
+wadd_cold0=$(gui_value "$work/add-cold0.txt" add_best_ms)
 
 # Warm: the same commands with and without readers, interleaved.
 run_info >/dev/null 2>&1 || true
@@ -105,6 +114,8 @@ printf "    %-46s %7s ms   x%s du temps avec lecteurs\n" "trakola-cli add sans l
 if [ -n "$totals_cold" ]; then
   printf "    %-46s %7s ms   %s fois plus rapide que la lecture en série (objectif >= 2)\n" \
     "totaux de la fenêtre principale" "$totals_cold" "$(ratio "$(ms "${best[bare1]}")" "$totals_cold")"
+  [ -z "$totals_cold0" ] || printf "    %-46s %7s ms   %s fois le temps avec lecteurs\n" \
+    "totaux sans lecteurs (TRAKOLA_READERS=0)" "$totals_cold0" "$(ratio "$totals_cold0" "$totals_cold")"
 else
   echo "    totaux de la fenêtre principale : $(cat "$work/totals-cold.txt")"
 fi
@@ -113,6 +124,8 @@ printf "    %-46s %7s ms\n" "lecture brute en série" "$(ms "${best[wbare1]}")"
 if [ -n "$wadd_cold" ]; then
   printf "    %-46s %7s ms   %s fois plus rapide que la lecture en série (objectif >= 2)\n" \
     "fenêtre du catalogue, « &Ajouter tout »" "$wadd_cold" "$(ratio "$(ms "${best[wbare1]}")" "$wadd_cold")"
+  [ -z "$wadd_cold0" ] || printf "    %-46s %7s ms   %s fois le temps avec lecteurs\n" \
+    "« &Ajouter tout » sans lecteurs (TRAKOLA_READERS=0)" "$wadd_cold0" "$(ratio "$wadd_cold0" "$wadd_cold")"
 else
   echo "    fenêtre du catalogue : $(cat "$work/add-cold.txt")"
 fi
