@@ -111,24 +111,23 @@ printf "    %-46s %7s ms   x%s du temps avec lecteurs\n" "trakola-cli info sans 
   "$(ms "${best[info0]}")" "$(ratio "${best[info0]}" "${best[info]}")"
 printf "    %-46s %7s ms   x%s du temps avec lecteurs\n" "trakola-cli add sans lecteurs (TRAKOLA_READERS=0)" \
   "$(ms "${best[add0]}")" "$(ratio "${best[add0]}" "${best[add]}")"
-if [ -n "$totals_cold" ]; then
-  printf "    %-46s %7s ms   %s fois plus rapide que la lecture en série (objectif >= 2)\n" \
-    "totaux de la fenêtre principale" "$totals_cold" "$(ratio "$(ms "${best[bare1]}")" "$totals_cold")"
-  [ -z "$totals_cold0" ] || printf "    %-46s %7s ms   %s fois le temps avec lecteurs\n" \
-    "totaux sans lecteurs (TRAKOLA_READERS=0)" "$totals_cold0" "$(ratio "$totals_cold0" "$totals_cold")"
-else
-  echo "    totaux de la fenêtre principale : $(cat "$work/totals-cold.txt")"
-fi
+# window_walk LABEL COLD_MS COLD_WITHOUT_READERS_MS SERIAL_READ_MS RAW_OUTPUT_FILE
+window_walk() {
+  if [ -n "$2" ]; then
+    printf "    %-46s %7s ms   %s fois plus rapide que la lecture en série (objectif >= 2)\n" \
+      "$1" "$2" "$(ratio "$4" "$2")"
+    [ -z "$3" ] || printf "    %-46s %7s ms   %s fois le temps avec lecteurs\n" \
+      "  sans lecteurs (TRAKOLA_READERS=0)" "$3" "$(ratio "$3" "$2")"
+  else
+    echo "    $1 : $(cat "$5")"
+  fi
+}
+window_walk "totaux de la fenêtre principale" "$totals_cold" "$totals_cold0" "$(ms "${best[bare1]}")" \
+  "$work/totals-cold.txt"
 echo "  $nw fichiers (liens vers le corpus) :"
 printf "    %-46s %7s ms\n" "lecture brute en série" "$(ms "${best[wbare1]}")"
-if [ -n "$wadd_cold" ]; then
-  printf "    %-46s %7s ms   %s fois plus rapide que la lecture en série (objectif >= 2)\n" \
-    "fenêtre du catalogue, « &Ajouter tout »" "$wadd_cold" "$(ratio "$(ms "${best[wbare1]}")" "$wadd_cold")"
-  [ -z "$wadd_cold0" ] || printf "    %-46s %7s ms   %s fois le temps avec lecteurs\n" \
-    "« &Ajouter tout » sans lecteurs (TRAKOLA_READERS=0)" "$wadd_cold0" "$(ratio "$wadd_cold0" "$wadd_cold")"
-else
-  echo "    fenêtre du catalogue : $(cat "$work/add-cold.txt")"
-fi
+window_walk "fenêtre du catalogue, « &Ajouter tout »" "$wadd_cold" "$wadd_cold0" "$(ms "${best[wbare1]}")" \
+  "$work/add-cold.txt"
 echo "À chaud, avec les lecteurs / sans (TRAKOLA_READERS=0), meilleur de $RUNS passages"
 printf "    %-46s %7s / %s ms   x%s\n" "trakola-cli info --json --files-from" "$(ms "${best[winfo]}")" \
   "$(ms "${best[winfo0]}")" "$(ratio "${best[winfo]}" "${best[winfo0]}")"
