@@ -42,7 +42,7 @@ void MediaPlayerComponent::load(const QString &path)
     // may deadlock or report the previous file's late errors and end as this one's.
     replaceMedia();
     ++m_loadCount;
-    m_restarted = false;
+    m_earlyEndRestarts = 0;
     m_path = path;
     m_loading = true;
     m_failed = false;
@@ -117,7 +117,7 @@ double MediaPlayerComponent::duration() const
 bool MediaPlayerComponent::atEnd() const
 {
     // The backend's end-of-media status: its position at the end is not exactly the duration.
-    return !m_loading && m_media->mediaStatus() == QMediaPlayer::EndOfMedia && !(endsEarly() && !m_restarted);
+    return !m_loading && m_media->mediaStatus() == QMediaPlayer::EndOfMedia && !(endsEarly() && m_earlyEndRestarts < MaxEarlyEndRestarts);
 }
 
 void MediaPlayerComponent::setVolume(int hundredthsOfDecibel)
@@ -141,10 +141,12 @@ bool MediaPlayerComponent::endsEarly() const
 
 void MediaPlayerComponent::onStatus()
 {
-    if (endsEarly() && !m_restarted) {
+    if (endsEarly() && m_earlyEndRestarts < MaxEarlyEndRestarts) {
         // Qt 6.4's GStreamer backend sometimes ends a file at once, as its audio sink is being
-        // set up: the file is loaded again into a new player and goes on, once per load.
-        m_restarted = true;
+        // set up (more often on a busy machine, and then sometimes twice running): the file is
+        // loaded again into a new player and goes on, a few times at most per load, so that a file
+        // that really ends early still ends.
+        ++m_earlyEndRestarts;
         const qint64 at = m_media->position();
         replaceMedia();
         m_media->setSource(QUrl::fromLocalFile(m_path));

@@ -33,6 +33,7 @@ public:
 
 private:
     static constexpr qint64 EarlyEndMargin = 1000; // ms
+    static constexpr int MaxEarlyEndRestarts = 3;  // per load
     bool endsEarly() const;
     void createMedia();
     void replaceMedia();
@@ -46,5 +47,5 @@ private:
     bool m_loading = false;
     bool m_failed = false;
     quint64 m_loadCount = 0; // loads asked so far
-    bool m_restarted = false; // played again after an early end
+    int m_earlyEndRestarts = 0; // times played again after an early end, this load
 };
