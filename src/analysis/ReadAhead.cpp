@@ -20,22 +20,33 @@ constexpr int SpinningDiskReaders = 4;
 constexpr int UnknownDeviceReaders = 8; // a network share, FUSE, memory: no block queue to ask
 constexpr int FilesAheadPerReader = 32;
 
-// Starts the reads of the bytes the analysis takes from path, without waiting for them. A missing
-// file or one that is not regular (a FIFO, a device) is left alone.
-void hint(const QString &path)
+// A regular file opened for reading, with its size; not open for a missing file or one that is not
+// regular (a FIFO, a device: the status comes first, so that no device is ever opened).
+struct RegularFile {
+    PosixFile::Fd fd;
+    qint64 size = 0;
+};
+
+RegularFile openRegular(const QString &path)
 {
     const QByteArray name = PathCodec::encode(path);
     const std::optional<struct stat> st = PosixFile::status(name);
     if (!st || !S_ISREG(st->st_mode))
-        return;
+        return {};
     // O_NONBLOCK as FileSample: should the path have become a FIFO since the stat, the open does not
     // wait.
-    const PosixFile::Fd fd = PosixFile::open(name, O_RDONLY | O_NONBLOCK);
-    if (!fd.isOpen())
+    return {PosixFile::open(name, O_RDONLY | O_NONBLOCK), qint64(st->st_size)};
+}
+
+// Starts the reads of the bytes the analysis takes from path, without waiting for them.
+void hint(const QString &path)
+{
+    const RegularFile file = openRegular(path);
+    if (!file.fd.isOpen())
         return;
-    PosixFile::adviseWillNeed(fd.get(), 0, FileSample::HeadSize);
-    if (st->st_size > FileSample::HeadSize)
-        PosixFile::adviseWillNeed(fd.get(), qint64(st->st_size) - FileSample::TailSize, FileSample::TailSize);
+    PosixFile::adviseWillNeed(file.fd.get(), 0, FileSample::HeadSize);
+    if (file.size > FileSample::HeadSize)
+        PosixFile::adviseWillNeed(file.fd.get(), file.size - FileSample::TailSize, FileSample::TailSize);
 }
 
 // "0" or "1" from the block queue of the device (or, for a partition, of its disk); empty when the
@@ -99,13 +110,10 @@ ReadAhead::ReadAhead(const QStringList &paths, int readers, Start start, ColdPro
 
 bool ReadAhead::isCold(const QString &path)
 {
-    const PosixFile::Fd fd = PosixFile::open(PathCodec::encode(path), O_RDONLY | O_NONBLOCK);
-    if (!fd.isOpen())
+    const RegularFile file = openRegular(path);
+    if (!file.fd.isOpen())
         return false; // its turn will tell what is wrong with it
-    const std::optional<struct stat> st = PosixFile::status(fd.get());
-    if (!st || !S_ISREG(st->st_mode))
-        return false;
-    return !PosixFile::isInMemory(fd.get(), 0).value_or(false);
+    return !PosixFile::isInMemory(file.fd.get(), 0).value_or(false);
 }
 
 void ReadAhead::startReaders()

@@ -212,7 +212,7 @@ TEST_F(ReadAheadTest, AFileChangedBetweenItsHintAndItsTurnReadsAsWithoutReadingA
 TEST_F(ReadAheadTest, AFileOutOfMemoryIsColdAndOnlyThen)
 {
     const QStringList paths = makeFiles(2);
-    for (const QString &path : {paths.first(), dir.filePath("absent"), dir.path()}) {
+    for (const QString &path : {paths.first(), dir.filePath("absent"), dir.path(), QStringLiteral("/dev/null")}) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_FALSE(ReadAhead::isCold(path));
     }
