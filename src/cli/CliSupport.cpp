@@ -1,6 +1,8 @@
 #include "CliSupport.h"
 
+#include "CatalogueFields.h"
 #include "CatalogueStore.h"
+#include "RecordSet.h"
 #include "PathCodec.h"
 
 #include <QDir>
@@ -27,6 +29,14 @@ bool openCatalogue(CatalogueStore &store, const QString &path, CatalogueStore::A
     if (store.open(path, access))
         return true;
     QTextStream(stderr) << store.errorText() << "\n";
+    return false;
+}
+
+bool openRecords(RecordSet &records, CatalogueStore &store, const QString &sortField)
+{
+    if (records.open(&store) && (sortField.isEmpty() || records.Sort(sortField)))
+        return true;
+    QTextStream(stderr) << records.lastError() << "\n";
     return false;
 }
 
@@ -76,6 +86,14 @@ void refuseField(const QString &field, const QString &what, const QStringList &p
 {
     QTextStream(stderr) << "« " << field << " » n'est pas un " << what << ". Champs possibles : "
                         << possible.join(QStringLiteral(", ")) << ".\n";
+}
+
+bool isCatalogueField(const QString &field)
+{
+    if (CatalogueFields::position(field) >= 0)
+        return true;
+    refuseField(field, QStringLiteral("champ du catalogue"), CatalogueFields::names());
+    return false;
 }
 
 } // namespace CliSupport

@@ -1,11 +1,13 @@
 #pragma once
-// What the trakola-cli commands share: checking the folder to list, opening the catalogue, refusing
-// a field name. Each prints its French message on standard error.
+// What the trakola-cli commands share: checking the folder to list, opening the catalogue and its
+// records, refusing a field name. Each prints its French message on standard error.
 
 #include "CatalogueStore.h"
 
 #include <QString>
 #include <QStringList>
+
+class RecordSet;
 
 namespace CliSupport {
 
@@ -17,6 +19,9 @@ QString existingFolder(const QString &dir);
 // left exactly as it was.
 bool openCatalogue(CatalogueStore &store, const QString &path,
                    CatalogueStore::Access access = CatalogueStore::Access::ReadWrite);
+
+// Opens records over the open store, sorted by sortField unless it is empty; false after the reason.
+bool openRecords(RecordSet &records, CatalogueStore &store, const QString &sortField);
 
 // "1 fichier" / "2 fichiers": the count and the words that agree with it (French: 0 and 1 take
 // the singular).
@@ -32,5 +37,7 @@ void reportSkippedFolder(const QString &folder, int error);
 
 // "« FIELD » n'est pas un <what>. Champs possibles : a, b, c."
 void refuseField(const QString &field, const QString &what, const QStringList &possible);
+// Whether field names a catalogue field (the value of --sort); false after refuseField's message.
+bool isCatalogueField(const QString &field);
 
 } // namespace CliSupport

@@ -73,10 +73,8 @@ int cmdExport(const QStringList &args, StdoutWriter &out)
     if (line.isSet(copy) && line.isSet(sort))
         return line.usageError(QStringLiteral("--sort ne s'applique qu'à --xlsx."));
     const QString sortField = line.value(sort);
-    if (line.isSet(sort) && CatalogueFields::position(sortField) < 0) {
-        CliSupport::refuseField(sortField, QStringLiteral("champ du catalogue"), CatalogueFields::names());
+    if (line.isSet(sort) && !CliSupport::isCatalogueField(sortField))
         return 2;
-    }
     const QString catalogue = line.value(QStringLiteral("catalogue"), CatalogueStore::defaultPath());
 
     // Opened read-only first: a file that is not a catalogue is said so, and nothing about it changes.
@@ -88,9 +86,7 @@ int cmdExport(const QStringList &args, StdoutWriter &out)
         return exportCopy(catalogue, line.value(copy));
     }
     RecordSet records;
-    if (!records.open(&store) || (line.isSet(sort) && !records.Sort(sortField))) {
-        QTextStream(stderr) << records.lastError() << "\n";
+    if (!CliSupport::openRecords(records, store, line.isSet(sort) ? sortField : QString()))
         return 1;
-    }
     return exportSpreadsheet(records, line.value(xlsx));
 }

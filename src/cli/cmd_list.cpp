@@ -10,10 +10,6 @@
 #include "RecordOutput.h"
 #include "RecordSet.h"
 
-#include <QTextStream>
-
-#include <cstdio>
-
 namespace {
 
 QString usage()
@@ -39,19 +35,15 @@ int cmdList(const QStringList &args, StdoutWriter &out)
     const QString catalogue = line.value(QStringLiteral("catalogue"), CatalogueStore::defaultPath());
     const bool sorted = line.isSet(QStringLiteral("sort"));
     const QString sortField = line.value(QStringLiteral("sort"));
-    if (sorted && CatalogueFields::position(sortField) < 0) {
-        CliSupport::refuseField(sortField, QStringLiteral("champ du catalogue"), CatalogueFields::names());
+    if (sorted && !CliSupport::isCatalogueField(sortField))
         return 2;
-    }
 
     CatalogueStore store;
     if (!CliSupport::openCatalogue(store, catalogue, CatalogueStore::Access::ReadOnly))
         return 1;
     RecordSet records;
-    if (!records.open(&store) || (sorted && !records.Sort(sortField))) {
-        QTextStream(stderr) << records.lastError() << "\n";
+    if (!CliSupport::openRecords(records, store, sorted ? sortField : QString()))
         return 1;
-    }
 
     RecordOutput rows(out, line.isSet(QStringLiteral("json")));
     for (int row = 0; row < records.storedCount(); ++row)

@@ -76,20 +76,16 @@ int printCatalogue(const QStringList &args, StdoutWriter &out)
     const QString catalogue = line.value(QStringLiteral("catalogue"), CatalogueStore::defaultPath());
     const bool sorted = line.isSet(QStringLiteral("sort"));
     const QString sortField = line.value(QStringLiteral("sort"));
-    if (sorted && CatalogueFields::position(sortField) < 0) {
-        CliSupport::refuseField(sortField, QStringLiteral("champ du catalogue"), CatalogueFields::names());
+    if (sorted && !CliSupport::isCatalogueField(sortField))
         return 2;
-    }
     const QString title = line.value(QStringLiteral("title"), DataR1::defaultTitle());
 
     CatalogueStore store;
     if (!CliSupport::openCatalogue(store, catalogue, CatalogueStore::Access::ReadOnly))
         return 1;
     RecordSet records;
-    if (!records.open(&store) || (sorted && !records.Sort(sortField))) {
-        QTextStream(stderr) << records.lastError() << "\n";
+    if (!CliSupport::openRecords(records, store, sorted ? sortField : QString()))
         return 1;
-    }
 
     DataR1 report(records);
     report.setLayout(PrintLayout::compute(PrintLayout::widthsOf(OptionsFile::readTexts())));
