@@ -1,6 +1,7 @@
 // trakola-cli print: the catalogue report as a PDF file, its options, its failures.
 #include "CliRun.h"
 #include "ColumnTable.h"
+#include "FileBytes.h"
 #include "GeneratedRows.h"
 #include "OptionsFile.h"
 #include "PdfText.h"
@@ -106,16 +107,10 @@ TEST_F(PrintCli, UsageErrorsAndFailures)
 
 TEST_F(PrintCli, AnExistingFileIsReplacedWhole)
 {
-    {
-        QFile old(pdf);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("ancien contenu");
-    }
+    ASSERT_TRUE(writeBytes(pdf, "ancien contenu"));
     const CliRun r = print({QStringLiteral("--pdf"), pdf});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    QFile now(pdf);
-    ASSERT_TRUE(now.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(now.readAll().startsWith("%PDF-"));
+    EXPECT_TRUE(readBytes(pdf).startsWith("%PDF-"));
 }
 
 TEST_F(PrintCli, Help)

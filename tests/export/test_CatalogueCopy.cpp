@@ -3,6 +3,7 @@
 // writes to the source.
 #include "CatalogueCopy.h"
 #include "ExportFixture.h"
+#include "FileBytes.h"
 #include "OrdinaryUser.h"
 #include "Sqlite3Command.h"
 
@@ -67,10 +68,7 @@ TEST_F(CatalogueCopyTest, AnExistingFileIsReplacedAndAFolderReceivesTheSourceNam
 {
     addRows({numberedRow(0)});
     const QString existing = dir.filePath(QStringLiteral("ancienne.mdb"));
-    QFile old(existing);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("pas une base");
-    old.close();
+    ASSERT_TRUE(writeBytes(existing, "pas une base"));
     EXPECT_TRUE(CatalogueCopy::replacesFile(path, existing));
     EXPECT_TRUE(CatalogueCopy::copy(path, existing).ok());
     expectCopyOfSource(existing);

@@ -1,5 +1,6 @@
 // The spreadsheet export read back cell by cell: layout, texts as stored, order, size, and failures.
 #include "ExportFixture.h"
+#include "FileBytes.h"
 #include "SpreadsheetExport.h"
 
 #include <QDir>
@@ -157,10 +158,7 @@ TEST_F(ExportTest, AnExistingFileIsReplacedWhole)
 {
     addRows({numberedRow(0), numberedRow(1)});
     const QString file = dir.filePath(QStringLiteral("liste.xlsx"));
-    QFile old(file);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("ancien contenu");
-    old.close();
+    ASSERT_TRUE(writeBytes(file, "ancien contenu"));
     ASSERT_TRUE(SpreadsheetExport::write(rs, file));
     expectSheetMatchesRecords(XlsxReader(file));
     EXPECT_EQ(folderEntries(dir.path()),

@@ -2,10 +2,11 @@
 // boxes, the save dialog and the desktop are answered by the test.
 #include "Desktop.h"
 #include "ExportFixture.h"
-#include "MessageRecorder.h"
-#include "SpreadsheetExport.h"
+#include "FileBytes.h"
 #include "frmExporter.h"
 #include "frmExporterForm.h"
+#include "MessageRecorder.h"
+#include "SpreadsheetExport.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,12 +19,6 @@
 
 namespace
 {
-
-QByteArray fileBytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QImage iconImage(const QIcon &icon)
 {
@@ -211,10 +206,7 @@ TEST_F(ExporterWindowTest, AnExistingFileIsReplacedOnlyWhenTheUserAgrees)
 {
     addRows({numberedRow(0)});
     const QString target = dir.filePath(QStringLiteral("existante.mdb"));
-    QFile old(target);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("autre chose");
-    old.close();
+    ASSERT_TRUE(writeBytes(target, "autre chose"));
 
     openWindow();
     ui->txtChemin->setText(target);
@@ -224,7 +216,7 @@ TEST_F(ExporterWindowTest, AnExistingFileIsReplacedOnlyWhenTheUserAgrees)
     EXPECT_EQ(recorder.boxes[0].text,
               QStringLiteral("Le fichier « %1 » existe déjà.\nVoulez-vous le remplacer ?").arg(target));
     EXPECT_EQ(recorder.boxes[0].buttons, Messages::Buttons::YesNo);
-    EXPECT_EQ(fileBytesOf(target), QByteArray("autre chose"));
+    EXPECT_EQ(readBytes(target), QByteArray("autre chose"));
     EXPECT_TRUE(window->isVisible()); // another name can be chosen
 
     recorder.answerNext(Messages::Answer::Yes);

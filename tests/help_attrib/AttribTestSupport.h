@@ -2,24 +2,14 @@
 // Small helpers shared by the attribute tests: real files in a temporary folder, their mode and
 // whether the folder keeps user extended attributes (where hidden/archive/system live off FAT).
 
+#include "FileBytes.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 
 #include <sys/stat.h>
 #include <sys/xattr.h>
-
-inline bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-inline QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 inline bool setMode(const QString &path, mode_t mode)
 {

@@ -1,5 +1,6 @@
 // The column width table and the options file Trakola.opt.
 #include "ColumnTable.h"
+#include "FileBytes.h"
 #include "OptionsFile.h"
 
 #include <QDir>
@@ -9,19 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 const QByteArray defaultLine = "\"1500\",\"1500\",\"1000\",\"700\",\"800\",\"1500\",\"3000\",\"1350\",\"800\",\"680\","
                                "\"1500\",\"1650\",\"1600\",\"550\",\"800\",\"700\",\"800\"\r\n";
@@ -54,8 +42,8 @@ TEST(OptionsFile, DefaultsAreWrittenAs112BytesAndReadBack)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Trakola.opt"));
     ASSERT_TRUE(OptionsFile::write(ColumnTable::defaultTexts(), path));
-    EXPECT_EQ(bytesOf(path), defaultLine);
-    EXPECT_EQ(bytesOf(path).size(), 112);
+    EXPECT_EQ(readBytes(path), defaultLine);
+    EXPECT_EQ(readBytes(path).size(), 112);
     bool fromFile = false;
     EXPECT_EQ(OptionsFile::readTexts(path, &fromFile), ColumnTable::defaultTexts());
     EXPECT_TRUE(fromFile);
@@ -70,7 +58,7 @@ TEST(OptionsFile, TextsRoundTripAsTheyStandEmptyOnesIncluded)
     texts[6] = QStringLiteral("9999");
     texts[16] = QStringLiteral("0");
     ASSERT_TRUE(OptionsFile::write(texts, path));
-    EXPECT_TRUE(bytesOf(path).startsWith("\"\",\"1500\""));
+    EXPECT_TRUE(readBytes(path).startsWith("\"\",\"1500\""));
     EXPECT_EQ(OptionsFile::readTexts(path), texts);
     const auto widths = OptionsFile::readWidths(path);
     EXPECT_EQ(widths[0], 1500); // empty: the entry's default
@@ -88,7 +76,7 @@ TEST(OptionsFile, MissingShortOrUnreadableFilesGiveTheDefaults)
     EXPECT_FALSE(fromFile);
 
     for (const QByteArray &content : {QByteArray(), QByteArray("\"1\",\"2\",\"3\"\r\n"), QByteArray("\r\n\r\n")}) {
-        writeBytes(path, content);
+        ASSERT_TRUE(writeBytes(path, content));
         EXPECT_EQ(OptionsFile::readTexts(path, &fromFile), defaults) << content.constData();
         EXPECT_FALSE(fromFile);
         EXPECT_EQ(OptionsFile::readWidths(path)[0], 1500);
@@ -154,11 +142,11 @@ TEST(OptionsFile, TextsThatCannotStandInTheFileAreRefusedAndTheFileKept)
         QString error;
         EXPECT_FALSE(OptionsFile::write(texts, path, &error));
         EXPECT_TRUE(error.contains(QStringLiteral("Année"))) << qPrintable(error);
-        EXPECT_EQ(bytesOf(path), defaultLine);
+        EXPECT_EQ(readBytes(path), defaultLine);
     }
     QString error;
     EXPECT_FALSE(OptionsFile::write(QStringList{QStringLiteral("1")}, path, &error));
-    EXPECT_EQ(bytesOf(path), defaultLine);
+    EXPECT_EQ(readBytes(path), defaultLine);
     EXPECT_FALSE(OptionsFile::write(ColumnTable::defaultTexts(), dir.filePath(QStringLiteral("absent/Trakola.opt")), &error));
     EXPECT_FALSE(error.isEmpty());
 }
@@ -216,7 +204,7 @@ TEST(OptionsFile, ReadingEdges)
         // Whatever the file holds, what the readers get can be written back.
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Trakola.opt"));
-        writeBytes(path, c.content);
+        ASSERT_TRUE(writeBytes(path, c.content));
         const QStringList read = OptionsFile::readTexts(path);
         EXPECT_EQ(read, c.expected.isEmpty() ? defaults : c.expected);
         const QString rewritten = dir.filePath(QStringLiteral("rewritten.opt"));

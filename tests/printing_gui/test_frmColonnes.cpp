@@ -3,6 +3,7 @@
 #include "AppContext.h"
 #include "ColumnTable.h"
 #include "DataR1.h"
+#include "FileBytes.h"
 #include "MessageRecorder.h"
 #include "OptionsFile.h"
 #include "PrintFixture.h"
@@ -39,12 +40,7 @@ protected:
     }
 
     QString optionsPath() const { return dir.filePath(QStringLiteral("Trakola.opt")); }
-    void writeOptions(const QByteArray &content)
-    {
-        QFile f(optionsPath());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
-    }
+    void writeOptions(const QByteArray &content) { ASSERT_TRUE(writeBytes(optionsPath(), content)); }
     QByteArray options() const
     {
         QFile f(optionsPath());
