@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
-# Builds Trakola (installing the packages it needs first) and starts it.
+# Builds Trakola (installing first only the packages that building and running need) and starts it.
+# Arguments go to the program (./run.sh --help).
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/setup.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRAKOLA_BUILD_BENCH=OFF >/dev/null
+./scripts/setup.sh run
+# ccache keeps compiled objects between builds of any clone on this machine, as in ./test.sh.
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR="$PWD"
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRAKOLA_BUILD_TESTS=OFF -DTRAKOLA_BUILD_BENCH=OFF \
+  "${launcher[@]}" >/dev/null
 cmake --build build -j"$(nproc)" --target trakola trakola-cli
 exec build/bin/trakola "$@"

@@ -1,21 +1,48 @@
 #!/usr/bin/env bash
-# Installs every Debian 12 package that the build, the program, the tests and the benchmarks need.
-# Non-interactive and idempotent: when everything is present it only checks and returns.
+# Installs the Debian 12 packages Trakola needs.
+#   scripts/setup.sh run   what building and running the program need (./run.sh)
+#   scripts/setup.sh       that, and what the tests, benchmarks, fuzzing and packaging need (./test.sh)
+#   scripts/setup.sh --list [run]   prints the package names, one a line, and installs nothing
+# Non-interactive and idempotent: when everything is present it only checks and returns. Another
+# package manager at work (unattended upgrades, a second terminal) is waited for, not failed on.
 set -euo pipefail
 
-packages=(
-  build-essential cmake pkg-config clang libclang-rt-14-dev
-  qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
-  qt6-multimedia-dev libqt6multimedia6 qt6-qpa-plugins libqt6svg6 libgl-dev
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good pulseaudio
+# Building and running: compiler, Qt, the catalogue and spreadsheet libraries, the sound plug-ins
+# that play MP3 files, the fonts the windows and the printed report are laid out with, Qt's own
+# French texts.
+run_packages=(
+  build-essential cmake pkg-config ccache
+  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6multimedia6 qt6-qpa-plugins libqt6svg6 libgl-dev
+  libxlsxwriter-dev zlib1g-dev sqlite3 libsqlite3-dev libsqlitecpp-dev
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  fonts-dejavu-core fonts-liberation2 qt6-translations-l10n
+)
+# Tests, benchmarks, sanitizers and fuzzing, the desktop-file and package checks.
+test_packages=(
+  clang libclang-rt-14-dev
+  qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+  pulseaudio
   libgtest-dev libgmock-dev libbenchmark-dev
-  libxlsxwriter-dev sqlite3 libsqlite3-dev libsqlitecpp-dev ccache
-  zlib1g-dev
-  xvfb xauth imagemagick fonts-dejavu-core qt6-translations-l10n desktop-file-utils appstream
+  xvfb xauth imagemagick desktop-file-utils appstream
   attr dosfstools mtools
   mp3info hyperfine python3 util-linux procps poppler-utils
-  fonts-liberation2
+  dpkg-dev man-db bsdextrautils
 )
+
+list_only=false
+if [ "${1:-}" = --list ]; then
+  list_only=true
+  shift
+fi
+case "${1:-all}" in
+  run) packages=("${run_packages[@]}") ;;
+  all) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "Utilisation : scripts/setup.sh [--list] [run]" >&2; exit 2 ;;
+esac
+if $list_only; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -26,6 +53,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   SUDO=""
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"
   export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # Wait up to ten minutes for the package lock held by another apt or dpkg.
+  apt=(apt-get -o DPkg::Lock::Timeout=600 -qq)
+  $SUDO "${apt[@]}" update
+  $SUDO "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
 fi

@@ -1,4 +1,5 @@
-// The trakola program: refuses to start a second time, then shows the main window until it closes.
+// The trakola program: answers --help and --version, refuses to start a second time, then shows the
+// main window until it closes.
 //
 // With the environment variable TRAKOLA_AUTO_ANSWER set, message boxes are not shown: each box is
 // written to the standard error (title, then text) and answered with its first button. This lets
@@ -9,6 +10,7 @@
 #include "Messages.h"
 #include "QtTranslations.h"
 #include "SingleInstance.h"
+#include "StartOptions.h"
 #include "frmMain.h"
 
 #include <QApplication>
@@ -35,6 +37,9 @@ void answerBoxesOnStandardError()
 
 int main(int argc, char **argv)
 {
+    // --help and --version answer before any window system is needed.
+    if (const std::optional<int> code = StartOptions::handle(argc, argv))
+        return *code;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Trakola"));
     QApplication::setApplicationVersion(QStringLiteral(TRAKOLA_VERSION));

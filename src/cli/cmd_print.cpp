@@ -1,36 +1,41 @@
-// trakola-cli print: runs trakola-cli-print, installed beside trakola-cli, with the same arguments
-// (it paints the report with Qt Gui, which the other commands do without).
+// trakola-cli print: runs trakola-cli-print with the same arguments (it paints the report with Qt Gui,
+// which the other commands do without). Installed, the helper is in libexec/trakola/, found by its
+// path relative to bin/; in a build tree it is beside trakola-cli.
 #include "Commands.h"
 
 #include "PathCodec.h"
+#include "ProgramFolder.h"
 #include "StdoutWriter.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <cerrno>
-#include <climits>
 #include <unistd.h>
 #include <vector>
 
+#ifndef TRAKOLA_PRINT_HELPER_FROM_BINDIR
+#define TRAKOLA_PRINT_HELPER_FROM_BINDIR "../libexec/trakola"
+#endif
+
 namespace {
 
-// The folder of the running executable, with its final "/".
-QByteArray ownFolder()
+QByteArray printHelper()
 {
-    char path[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0)
-        return QByteArray();
-    const QByteArray exe(path, n);
-    return exe.left(exe.lastIndexOf('/') + 1);
+    const QDir own(ProgramFolder::executableFolder());
+    const QString name = QStringLiteral("trakola-cli-print");
+    const QString installed =
+        QDir::cleanPath(own.filePath(QStringLiteral(TRAKOLA_PRINT_HELPER_FROM_BINDIR "/") + name));
+    return PathCodec::encode(QFileInfo(installed).isFile() ? installed : own.filePath(name));
 }
 
 } // namespace
 
 int cmdPrint(const QStringList &args, StdoutWriter &out)
 {
-    const QByteArray helper = ownFolder() + "trakola-cli-print";
+    const QByteArray helper = printHelper();
     std::vector<QByteArray> bytes;
     bytes.push_back(helper);
     for (const QString &arg : args)

@@ -1,6 +1,7 @@
 // trakola-cli: the scriptable front end over the same core as the windows.
 #include "Commands.h"
 #include "PathCodec.h"
+#include "ProgramFolder.h"
 #include "StdoutWriter.h"
 
 #include <QCoreApplication>
@@ -39,7 +40,7 @@ QString usageText()
     QString text = QStringLiteral("Utilisation : trakola-cli COMMANDE [OPTIONS]\n\nCommandes :\n");
     for (const Command &c : commands)
         text += QStringLiteral("  ") + QString::fromUtf8(c.usage) + QLatin1Char('\n');
-    return text + QStringLiteral("\n  --help     cette aide\n  --version  version du programme\n");
+    return text + QStringLiteral("\n  --help     cette aide\n  --version  version du programme et dossier des données\n");
 }
 
 int run(int &argc, char **argv, StdoutWriter &out)
@@ -58,7 +59,9 @@ int run(int &argc, char **argv, StdoutWriter &out)
         return 0;
     }
     if (name == QLatin1String("--version")) {
+        // The folder whose catalogue the commands use by default; nothing is created to say it.
         out.append("trakola-cli " TRAKOLA_VERSION "\n");
+        out.appendText(ProgramFolder::description() + QLatin1Char('\n'));
         return 0;
     }
     for (const Command &c : commands) {

@@ -2,6 +2,7 @@
 #include "ui_frmAbout.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -61,7 +62,8 @@ QPixmap backgroundPicture(const QSize &size, const QFont &base)
 
 } // namespace
 
-frmAbout::frmAbout(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::frmAbout>())
+frmAbout::frmAbout(QWidget *parent, const QString &dataFolder)
+    : QDialog(parent), ui(std::make_unique<Ui::frmAbout>())
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -74,7 +76,7 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::f
     ui->lblVersion->setFont(version);
     setTextColour(ui->lblVersion, Qt::white);
 
-    for (QLabel *label : {ui->lblDat, ui->Label1}) {
+    for (QLabel *label : {ui->lblDat, ui->Label1, ui->lblDossier}) {
         label->setFont(sansSerif(font(), false, false));
         setTextColour(label, LightGrey);
     }
@@ -88,6 +90,8 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::f
     // The labels are transparent over the picture; mouse moves over them reach the labels themselves.
     for (QLabel *label : findChildren<QLabel *>())
         label->setAutoFillBackground(false);
+
+    showDataFolder(dataFolder);
 
     m_background = backgroundPicture(size(), font());
     connect(ui->btnOK, &QPushButton::clicked, this, &QDialog::accept);
@@ -112,6 +116,17 @@ QUrl frmAbout::mailUrl() const
     query.addQueryItem(QStringLiteral("subject"), QStringLiteral("Trakola ") + ui->lblVersion->text());
     url.setQuery(query);
     return url;
+}
+
+void frmAbout::showDataFolder(const QString &folder)
+{
+    if (folder.isEmpty())
+        return;
+    // A long path keeps its start and its end; the whole path is in the tooltip.
+    const QString shown = ui->lblDossier->fontMetrics().elidedText(QDir::toNativeSeparators(folder), Qt::ElideMiddle,
+                                                                   ui->lblDossier->width() - 10);
+    ui->lblDossier->setText(QStringLiteral("Dossier des données :\n") + shown);
+    ui->lblDossier->setToolTip(folder);
 }
 
 void frmAbout::paintEvent(QPaintEvent *)

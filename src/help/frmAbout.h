@@ -1,5 +1,6 @@
 #pragma once
-// The About box: version, date, author, and the links to the author's web page and mail address.
+// The About box: version, date, author, the links to the author's web page and mail address, and the
+// folder that holds the catalogue in use.
 
 #include <QDialog>
 #include <QUrl>
@@ -16,7 +17,9 @@ class frmAbout : public QDialog {
     Q_OBJECT
 
 public:
-    explicit frmAbout(QWidget *parent = nullptr);
+    // dataFolder: the program folder in use (Trakola.mdb, RecPath.opt, Trakola.opt); none shown when
+    // empty.
+    explicit frmAbout(QWidget *parent = nullptr, const QString &dataFolder = QString());
     ~frmAbout() override;
 
     // What the two links open: the web page, and a new mail whose subject is "Trakola " followed by
@@ -31,6 +34,7 @@ protected:
 
 private:
     void highlight(QLabel *hovered);
+    void showDataFolder(const QString &folder);
 
     std::unique_ptr<Ui::frmAbout> ui;
     QPixmap m_background;

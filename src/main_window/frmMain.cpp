@@ -585,7 +585,7 @@ void frmMain::setAssistantStep(int step)
 
 void frmMain::showAbout()
 {
-    frmAbout box(this);
+    frmAbout box(this, m_context.programFolder());
     box.exec();
 }
 

@@ -1,20 +1,78 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, as `cmake --install` does for a user, and checks what
-# a desktop needs: both executables, the empty catalogue beside them (the program folder), a valid
-# desktop entry, its icon, and a valid AppStream description.
+# an installed copy needs and does: the GNU layout (programs in bin/, the print helper in
+# libexec/trakola/, the empty catalogue in share/trakola/), a valid desktop entry and AppStream
+# description, and, used from two home folders, two catalogues of their own, each in its user's data
+# folder, with nothing written under the prefix; uninstalling leaves those catalogues alone.
 set -euo pipefail
 build="$1"
-prefix="$(mktemp -d)"
-trap 'rm -rf "$prefix"' EXIT
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+prefix="$work/prefix"
+fail() { echo "$*" >&2; exit 1; }
+
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for f in bin/trakola bin/trakola-cli bin/trakola-cli-print bin/Trakola.mdb share/applications/trakola.desktop \
-         share/icons/hicolor/scalable/apps/trakola.svg share/metainfo/fr.trakola.trakola.metainfo.xml; do
-  [ -e "$prefix/$f" ] || { echo "absent après installation : $f" >&2; exit 1; }
+for f in bin/trakola bin/trakola-cli libexec/trakola/trakola-cli-print share/trakola/Trakola.mdb \
+         share/applications/trakola.desktop share/icons/hicolor/scalable/apps/trakola.svg \
+         share/metainfo/fr.trakola.trakola.metainfo.xml share/man/man1/trakola.1.gz \
+         share/man/man1/trakola-cli.1.gz share/bash-completion/completions/trakola-cli \
+         share/doc/trakola/copyright; do
+  [ -e "$prefix/$f" ] || fail "absent après installation : $f"
 done
+# bin/ holds the two programs and nothing else: no catalogue, no helper on the PATH.
+[ "$(ls "$prefix/bin" | tr '\n' ' ')" = "trakola trakola-cli " ] || fail "bin/ contient : $(ls "$prefix/bin")"
 desktop-file-validate "$prefix/share/applications/trakola.desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/fr.trakola.trakola.metainfo.xml" >/dev/null
-# An existing catalogue (the user's data) is never overwritten by a second installation.
-echo "données" > "$prefix/bin/Trakola.mdb"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$prefix/share/metainfo/fr.trakola.trakola.metainfo.xml" \
+  || fail "licence absente de la description AppStream"
+
+# The prefix as installed (owner, mode, size and content of every file), to compare after use.
+snapshot() { (cd "$prefix" && find . -printf '%p %m %s\n' | sort && find . -type f -exec md5sum {} + | sort); }
+before="$(snapshot)"
+
+# A small MP3 file: one MPEG-1 layer III frame header and silence.
+music="$work/musique"
+mkdir -p "$music"
+{ printf '\377\373\220\144'; head -c 413 /dev/zero; } > "$music/un.mp3"
+
+# Runs the installed trakola-cli for one user: their own home, no TRAKOLA_DIR, no display.
+as_user() {
+  local home="$1"; shift
+  env -u TRAKOLA_DIR -u XDG_DATA_HOME -u DISPLAY -u WAYLAND_DISPLAY HOME="$home" LC_ALL=C.UTF-8 \
+    "$prefix/bin/trakola-cli" "$@"
+}
+
+for user in lea marc; do
+  home="$work/home-$user"
+  data="$home/.local/share/trakola"
+  mkdir -p "$home"
+  version="$(as_user "$home" --version)"
+  [ "$(sed -n 2p <<<"$version")" = "Dossier des données : $data (dossier de l'utilisateur)" ] \
+    || fail "--version : $version"
+  [ ! -e "$data" ] || fail "--version a créé $data"
+  as_user "$home" add --archive "CD de $user" "$music" >/dev/null
+  [ -f "$data/Trakola.mdb" ] || fail "pas de catalogue dans $data"
+  as_user "$home" list | grep -q "CD de $user" || fail "la ligne ajoutée manque au catalogue de $user"
+  # The print helper is found in libexec/trakola/ and reads the same catalogue.
+  as_user "$home" print --pdf "$work/$user.pdf"
+  [ "$(head -c 5 "$work/$user.pdf")" = "%PDF-" ] || fail "pas de PDF pour $user"
+  # trakola answers --help and --version without a display, and names the same folder.
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u TRAKOLA_DIR -u XDG_DATA_HOME HOME="$home" \
+    "$prefix/bin/trakola" --version | grep -qxF "Dossier des données : $data (dossier de l'utilisateur)" \
+    || fail "trakola --version ne nomme pas $data"
+done
+# Two users, two catalogues: each holds its own row only.
+for pair in "lea:marc" "marc:lea"; do
+  own="${pair%%:*}" other="${pair##*:}"
+  rows="$(as_user "$work/home-$own" list)"
+  [ "$(printf '%s\n' "$rows" | wc -l)" = 1 ] && ! grep -q "CD de $other" <<<"$rows" \
+    || fail "le catalogue de $own contient : $rows"
+done
+[ "$(snapshot)" = "$before" ] || fail "l'utilisation a écrit sous le préfixe d'installation"
+
+# Installing again and uninstalling (every installed file removed) leave the users' data alone.
+saved="$(md5sum "$work"/home-*/.local/share/trakola/*)"
 cmake --install "$build" --prefix "$prefix" >/dev/null
-[ "$(cat "$prefix/bin/Trakola.mdb")" = "données" ] || { echo "catalogue existant écrasé" >&2; exit 1; }
+(cd "$prefix" && find . -type f -delete)
+[ "$(md5sum "$work"/home-*/.local/share/trakola/*)" = "$saved" ] || fail "données des utilisateurs touchées"
 echo "installation complète et valide"

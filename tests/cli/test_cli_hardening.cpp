@@ -89,7 +89,14 @@ TEST_F(CliHardening, AFileThatCannotBeReadIsAddedAndReported)
         ::chmod(QFile::encodeName(p).constData(), 0777);
     ::chmod(QFile::encodeName(catalogue).constData(), 0666);
     const QByteArray errFile = QFile::encodeName(dir.filePath(QStringLiteral("err.txt")));
-    const QByteArray cli = TRAKOLA_CLI_PATH;
+    // The ordinary user runs a copy of the program beside the test's files: the build tree may be
+    // out of their reach. Its program folder is the test's folder.
+    const QString reachable = ::geteuid() == 0 ? reachableCopy(QStringLiteral(TRAKOLA_CLI_PATH), dir.filePath(QStringLiteral("bin")))
+                                               : QStringLiteral(TRAKOLA_CLI_PATH);
+    if (reachable.isEmpty())
+        GTEST_SKIP() << "the program cannot be copied where an ordinary user may run it";
+    const QByteArray cli = QFile::encodeName(reachable);
+    const QByteArray programFolder = QFile::encodeName(dir.path());
     const QByteArray cat = QFile::encodeName(catalogue), fold = QFile::encodeName(folder);
     auto add = [&]() -> int {
         const int err = ::open(errFile.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
@@ -98,6 +105,7 @@ TEST_F(CliHardening, AFileThatCannotBeReadIsAddedAndReported)
             return 98;
         ::dup2(err, STDERR_FILENO);
         ::dup2(null, STDOUT_FILENO);
+        ::setenv("TRAKOLA_DIR", programFolder.constData(), 1);
         ::execl(cli.constData(), "trakola-cli", "add", "--catalogue", cat.constData(), fold.constData(),
                 static_cast<char *>(nullptr));
         return 99;

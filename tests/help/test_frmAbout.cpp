@@ -153,6 +153,42 @@ TEST(AboutBoxKeys, EnterEscapeAndOkClose)
     }
 }
 
+TEST(AboutBoxFolder, SaysWhichFolderHoldsTheCatalogue)
+{
+    const QString longFolder = QStringLiteral("/home/utilisateur") + QString(QStringLiteral("/un dossier très long")).repeated(12);
+    struct Case { const char *name; QString folder; QString shownPath; };
+    const Case cases[] = {
+        {"none", QString(), QString()},
+        {"short", QStringLiteral("/home/léa/.local/share/trakola"), QStringLiteral("/home/léa/.local/share/trakola")},
+        {"long", longFolder, QString()},
+    };
+    for (const Case &c : cases) {
+        frmAbout about(nullptr, c.folder);
+        const QLabel *line = about.findChild<QLabel *>(QStringLiteral("lblDossier"));
+        ASSERT_NE(line, nullptr);
+        if (c.folder.isEmpty()) {
+            EXPECT_TRUE(line->text().isEmpty()) << c.name;
+            continue;
+        }
+        EXPECT_EQ(line->toolTip(), c.folder) << c.name;
+        const QStringList lines = line->text().split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 2) << c.name;
+        EXPECT_EQ(lines[0], QStringLiteral("Dossier des données :")) << c.name;
+        // The path fits the box: whole when it can, else with its start and its end kept.
+        EXPECT_LE(line->fontMetrics().horizontalAdvance(lines[1]), line->width()) << c.name;
+        if (!c.shownPath.isEmpty()) {
+            EXPECT_EQ(lines[1], c.shownPath) << c.name;
+        } else {
+            EXPECT_TRUE(lines[1].startsWith(QStringLiteral("/home/utilisateur"))) << qPrintable(lines[1]);
+            EXPECT_TRUE(lines[1].endsWith(QStringLiteral("très long"))) << qPrintable(lines[1]);
+            EXPECT_TRUE(lines[1].contains(QChar(0x2026))) << qPrintable(lines[1]);
+        }
+        // It stays clear of the links above it and the button below it.
+        EXPECT_GE(line->geometry().top(), about.findChild<QLabel *>(QStringLiteral("lblMail"))->geometry().bottom()) << c.name;
+        EXPECT_LT(line->geometry().bottom(), about.findChild<QPushButton *>(QStringLiteral("btnOK"))->geometry().top()) << c.name;
+    }
+}
+
 } // namespace
 
 #include "test_frmAbout.moc"

@@ -1,5 +1,6 @@
 #include "OrdinaryUser.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -37,4 +38,22 @@ int runWithReadOnlyFolder(const QString &folder, const std::function<int()> &che
     const int result = ::geteuid() != 0 ? check() : runAsOrdinaryUser(check);
     ::chmod(path.constData(), 0755);
     return result;
+}
+
+QString reachableCopy(const QString &program, const QString &folder)
+{
+    const QString copy = QDir(folder).filePath(QFileInfo(program).fileName());
+    const QByteArray encoded = QFile::encodeName(folder);
+    if (!QDir().mkpath(folder) || ::chmod(encoded.constData(), 0755) != 0)
+        return QString();
+    QFile::remove(copy);
+    if (!QFile::copy(program, copy) || ::chmod(QFile::encodeName(copy).constData(), 0755) != 0)
+        return QString();
+    // Every folder above it must let others through.
+    for (QDir up(folder); up.cdUp() && !up.isRoot();) {
+        const QFileInfo info(up.path());
+        if (!info.permissions().testFlag(QFileDevice::ExeOther))
+            return QString();
+    }
+    return copy;
 }

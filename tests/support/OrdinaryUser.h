@@ -13,3 +13,8 @@ int runAsOrdinaryUser(const std::function<int()> &check);
 // running as the superuser (who writes anywhere), then gives the folder its write bits back. The
 // check's result, or -1 when no ordinary user could run it.
 int runWithReadOnlyFolder(const QString &folder, const std::function<int()> &check);
+
+// A copy of program in folder (made if needed) that any user may reach and run, for a check that
+// runs it as an ordinary user: the build tree may sit where only its owner can go (a clone in
+// /root, mode 700). Empty when the copy cannot be made.
+QString reachableCopy(const QString &program, const QString &folder);

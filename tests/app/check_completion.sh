@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The bash completion of trakola-cli, driven as bash drives it: each case sets the words typed so far
+# and checks the candidates offered.
+set -euo pipefail
+source_dir="$1" build="$2"
+fail() { echo "$*" >&2; exit 1; }
+export LC_ALL=C.UTF-8 TRAKOLA_DIR="$build/bin"
+# shellcheck source=/dev/null
+source "$source_dir/packaging/trakola-cli.bash-completion"
+complete -p trakola-cli | grep -q -- '-F _trakola_cli' || fail "complétion non enregistrée"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/dossier"
+touch "$work/fichier.mdb"
+cd "$work"
+
+# words typed (the last one is being completed) | candidates that must be offered | that must not
+cases=(
+  "li|list|info"
+  "|info scan add list search tag attrib print export --help --version|"
+  "--v|--version|--help"
+  "list --|--catalogue --sort --json|--pdf"
+  "list --sort |Titre Artiste Nom_Fichier Emphasis|list"
+  "list --sort Ar|Artiste|Album"
+  "export --sort Ann|Année|"
+  "search |Titre Genre Durée|--json"
+  "search --catalogue fichier.mdb |Titre|fichier.mdb"
+  "search Titre ||"
+  "list --catalogue fi|fichier.mdb|dossier"
+  "add --|--archive --catalogue --no-recursive|--pdf"
+  "add dos|dossier|"
+  "print --pdf fi|fichier.mdb|"
+  "print --title ||"
+)
+for c in "${cases[@]}"; do
+  IFS='|' read -r typed wanted unwanted <<<"$c"
+  read -r -a COMP_WORDS <<<"$build/bin/trakola-cli $typed"
+  [[ $typed == *" " || -z $typed ]] && COMP_WORDS+=("")
+  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+  set +e # as in an interactive shell
+  _trakola_cli
+  set -e
+  offered=" ${COMPREPLY[*]-} "
+  for w in $wanted; do
+    [[ $offered == *" $w "* ]] || fail "« $typed » : $w manque dans :$offered"
+  done
+  for w in $unwanted; do
+    [[ $offered != *" $w "* ]] || fail "« $typed » : $w offert à tort dans :$offered"
+  done
+  [[ -n $wanted || -n $unwanted || $offered == "  " ]] || fail "« $typed » : rien n'est attendu, offert :$offered"
+done
+echo "complétion conforme"

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The man pages made at build time: clean for man's own checker, and saying every command and option
+# that the programs' --help texts name.
+set -euo pipefail
+build="$1"
+fail() { echo "$*" >&2; exit 1; }
+export LC_ALL=C.UTF-8 MANWIDTH=200 TRAKOLA_DIR="$build/bin"
+
+for page in trakola trakola-cli; do
+  source="$build/man/$page.1"
+  [ -s "$source" ] || fail "page absente : $source"
+  warnings="$(man --warnings -l "$source" 2>&1 >/dev/null)"
+  [ -z "$warnings" ] || fail "$page.1 : $warnings"
+  zcmp -s "$source" "$build/man/$page.1.gz" || fail "$page.1.gz n'est pas $page.1"
+done
+
+# Every option and command of the --help texts, as the reader sees the page.
+shown() { man -l "$build/man/$1.1" 2>/dev/null | col -bx; }
+check() {
+  local page="$1" text="$2" word
+  local rendered; rendered="$(shown "$page")"
+  for word in $(grep -o -- '--[a-z][a-z-]*' <<<"$text" | sort -u); do
+    grep -qF -- "$word" <<<"$rendered" || fail "$page.1 ne dit pas $word"
+  done
+  # Each help line appears whole (spacing aside).
+  while IFS= read -r line; do
+    line="$(tr -s ' ' <<<"$line" | sed 's/^ //')"
+    [ -z "$line" ] || tr -s ' ' <<<"$rendered" | grep -qF -- "$line" || fail "$page.1 n'a pas la ligne : $line"
+  done < <(sed 's/^Utilisation : //' <<<"$text")
+}
+check trakola "$("$build/bin/trakola" --help)"
+cli="$build/bin/trakola-cli"
+check trakola-cli "$("$cli" --help)"
+for command in $("$cli" --help | sed -n '/^Commandes :/,/^$/s/^  \([a-z][a-z]*\) .*/\1/p'); do
+  grep -qx "$command" <<<"$(shown trakola-cli | sed -n 's/^   \([a-z][a-z]*\)$/\1/p')" || fail "pas de section $command"
+  check trakola-cli "$("$cli" "$command" --help)"
+done
+echo "pages de manuel propres et complètes"
