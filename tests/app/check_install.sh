@@ -56,10 +56,13 @@ for user in lea marc; do
   # The print helper is found in libexec/trakola/ and reads the same catalogue.
   as_user "$home" print --pdf "$work/$user.pdf"
   [ "$(head -c 5 "$work/$user.pdf")" = "%PDF-" ] || fail "pas de PDF pour $user"
-  # trakola answers --help and --version without a display, and names the same folder.
-  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u TRAKOLA_DIR -u XDG_DATA_HOME HOME="$home" \
-    "$prefix/bin/trakola" --version | grep -qxF "Dossier des données : $data (dossier de l'utilisateur)" \
+  # trakola answers --help and --version without a display (no window system at all), and names
+  # the same folder.
+  gui() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u TRAKOLA_DIR -u XDG_DATA_HOME HOME="$home" \
+            "$prefix/bin/trakola" "$@"; }
+  gui --version | grep -qxF "Dossier des données : $data (dossier de l'utilisateur)" \
     || fail "trakola --version ne nomme pas $data"
+  [ "$(gui --help | head -n 1)" = "Utilisation : trakola [--help] [--version]" ] || fail "trakola --help"
 done
 # Two users, two catalogues: each holds its own row only.
 for pair in "lea:marc" "marc:lea"; do

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -58,8 +59,9 @@ TEST_F(ProgramFolderChoice, EnvironmentThenAWritableCatalogueBesideTheExecutable
     for (const Case &c : cases) {
         folder(QStringLiteral("bin"));
         QFile::remove(path(QStringLiteral("bin/Trakola.mdb")));
-        if (c.catalogueBesideExecutable)
+        if (c.catalogueBesideExecutable) {
             ASSERT_TRUE(writeBytes(path(QStringLiteral("bin/Trakola.mdb")), EmptyCatalogue));
+        }
         const ProgramFolder::Choice choice = ProgramFolder::choose(places(c.environment));
         EXPECT_EQ(choice.origin, c.origin) << c.name;
         EXPECT_EQ(choice.folder, c.folder) << c.name;
@@ -158,8 +160,9 @@ TEST_F(ProgramFolderChoice, SeedingCopiesTheFirstTemplateThatExistsAndNeverRepla
         EXPECT_TRUE(QFileInfo(data).isDir()) << c.name;
         const QFileInfo catalogue(data + QStringLiteral("/Trakola.mdb"));
         EXPECT_EQ(readBytes(catalogue.filePath()), c.after) << c.name;
-        if (catalogue.exists())
+        if (catalogue.exists()) {
             EXPECT_TRUE(catalogue.permissions().testFlag(QFileDevice::WriteOwner)) << c.name;
+        }
         // Nothing half made is left beside it.
         EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden).size(), catalogue.exists() ? 1 : 0) << c.name;
     }
