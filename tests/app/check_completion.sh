@@ -7,7 +7,7 @@ fail() { echo "$*" >&2; exit 1; }
 export LC_ALL=C.UTF-8 TRAKOLA_DIR="$build/bin"
 # shellcheck source=/dev/null
 source "$source_dir/packaging/trakola-cli.bash-completion"
-complete -p trakola-cli | grep -q -- '-F _trakola_cli' || fail "complétion non enregistrée"
+grep -q -- '-F _trakola_cli' <<<"$(complete -p trakola-cli)" || fail "complétion non enregistrée"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

@@ -52,7 +52,7 @@ for user in lea marc; do
   [ ! -e "$data" ] || fail "--version a créé $data"
   as_user "$home" add --archive "CD de $user" "$music" >/dev/null
   [ -f "$data/Trakola.mdb" ] || fail "pas de catalogue dans $data"
-  as_user "$home" list | grep -q "CD de $user" || fail "la ligne ajoutée manque au catalogue de $user"
+  grep -q "CD de $user" <<<"$(as_user "$home" list)" || fail "la ligne ajoutée manque au catalogue de $user"
   # The print helper is found in libexec/trakola/ and reads the same catalogue.
   as_user "$home" print --pdf "$work/$user.pdf"
   [ "$(head -c 5 "$work/$user.pdf")" = "%PDF-" ] || fail "pas de PDF pour $user"
@@ -60,7 +60,7 @@ for user in lea marc; do
   # the same folder.
   gui() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u TRAKOLA_DIR -u XDG_DATA_HOME HOME="$home" \
             "$prefix/bin/trakola" "$@"; }
-  gui --version | grep -qxF "Dossier des données : $data (dossier de l'utilisateur)" \
+  grep -qxF "Dossier des données : $data (dossier de l'utilisateur)" <<<"$(gui --version)" \
     || fail "trakola --version ne nomme pas $data"
   [ "$(gui --help | head -n 1)" = "Utilisation : trakola [--help] [--version]" ] || fail "trakola --help"
 done

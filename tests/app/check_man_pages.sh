@@ -14,25 +14,29 @@ for page in trakola trakola-cli; do
   zcmp -s "$source" "$build/man/$page.1.gz" || fail "$page.1.gz n'est pas $page.1"
 done
 
-# Every option and command of the --help texts, as the reader sees the page.
-shown() { man -l "$build/man/$1.1" 2>/dev/null | col -bx; }
+# Every option and command of the --help texts, as the reader sees the page. (grep -q reads from
+# here-strings: at the end of a pipe its early exit would fail the pipe under pipefail.)
+declare -A rendered squeezed
+for page in trakola trakola-cli; do
+  rendered[$page]="$(man -l "$build/man/$page.1" 2>/dev/null | col -bx)"
+  squeezed[$page]="$(tr -s ' ' <<<"${rendered[$page]}")"
+done
 check() {
   local page="$1" text="$2" word
-  local rendered; rendered="$(shown "$page")"
   for word in $(grep -o -- '--[a-z][a-z-]*' <<<"$text" | sort -u); do
-    grep -qF -- "$word" <<<"$rendered" || fail "$page.1 ne dit pas $word"
+    grep -qF -- "$word" <<<"${rendered[$page]}" || fail "$page.1 ne dit pas $word"
   done
   # Each help line appears whole (spacing aside).
   while IFS= read -r line; do
     line="$(tr -s ' ' <<<"$line" | sed 's/^ //')"
-    [ -z "$line" ] || tr -s ' ' <<<"$rendered" | grep -qF -- "$line" || fail "$page.1 n'a pas la ligne : $line"
+    [ -z "$line" ] || grep -qF -- "$line" <<<"${squeezed[$page]}" || fail "$page.1 n'a pas la ligne : $line"
   done < <(sed 's/^Utilisation : //' <<<"$text")
 }
 check trakola "$("$build/bin/trakola" --help)"
 cli="$build/bin/trakola-cli"
 check trakola-cli "$("$cli" --help)"
 for command in $("$cli" --help | sed -n '/^Commandes :/,/^$/s/^  \([a-z][a-z]*\) .*/\1/p'); do
-  grep -qx "$command" <<<"$(shown trakola-cli | sed -n 's/^   \([a-z][a-z]*\)$/\1/p')" || fail "pas de section $command"
+  grep -qx "$command" <<<"$(sed -n 's/^   \([a-z][a-z]*\)$/\1/p' <<<"${rendered[trakola-cli]}")" || fail "pas de section $command"
   check trakola-cli "$("$cli" "$command" --help)"
 done
 echo "pages de manuel propres et complètes"

@@ -44,7 +44,7 @@ dpkg-deb -c "$deb" | awk '$6 ~ /bin\/|libexec\// && $1 != "-rwxr-xr-x" {bad = ba
 root="$work/root"
 dpkg -x "$deb" "$root"
 for program in usr/bin/trakola usr/bin/trakola-cli usr/libexec/trakola/trakola-cli-print; do
-  ! readelf -S "$root/$program" | grep -q '\.debug_info' || fail "$program n'est pas dépouillé"
+  ! grep -q '\.debug_info' <<<"$(readelf -S "$root/$program")" || fail "$program n'est pas dépouillé"
 done
 grep -q 'License: GPL-3.0-or-later' "$root/usr/share/doc/trakola/copyright" || fail "copyright sans licence"
 
@@ -55,10 +55,10 @@ template="$(md5sum <"$root/usr/share/trakola/Trakola.mdb")"
 mkdir -p "$home" "$work/musique"
 { printf '\377\373\220\144'; head -c 413 /dev/zero; } > "$work/musique/un.mp3"
 run() { env -u TRAKOLA_DIR -u XDG_DATA_HOME -u DISPLAY HOME="$home" LC_ALL=C.UTF-8 "$root/usr/bin/trakola-cli" "$@"; }
-run --version | grep -qxF "Dossier des données : $home/.local/share/trakola (dossier de l'utilisateur)" \
+grep -qxF "Dossier des données : $home/.local/share/trakola (dossier de l'utilisateur)" <<<"$(run --version)" \
   || fail "--version : $(run --version)"
 run add --archive paquet "$work/musique" >/dev/null
-run list | grep -q paquet || fail "la ligne ajoutée manque"
+grep -q paquet <<<"$(run list)" || fail "la ligne ajoutée manque"
 run print --pdf "$work/c.pdf"
 [ "$(head -c 5 "$work/c.pdf")" = "%PDF-" ] || fail "pas de PDF"
 [ "$(md5sum <"$root/usr/share/trakola/Trakola.mdb")" = "$template" ] || fail "modèle du paquet modifié"
