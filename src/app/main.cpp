@@ -7,6 +7,7 @@
 #include "AppContext.h"
 #include "ApplicationLook.h"
 #include "Messages.h"
+#include "ProcessStart.h"
 #include "QtTranslations.h"
 #include "SingleInstance.h"
 #include "frmMain.h"
@@ -35,6 +36,7 @@ void answerBoxesOnStandardError()
 
 int main(int argc, char **argv)
 {
+    ProcessStart::prepare();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Trakola"));
     QApplication::setApplicationVersion(QStringLiteral(TRAKOLA_VERSION));
