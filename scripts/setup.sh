@@ -10,7 +10,7 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good pulseaudio
   libgtest-dev libgmock-dev libbenchmark-dev
   libxlsxwriter-dev sqlite3 libsqlite3-dev libsqlitecpp-dev ccache
-  zlib1g-dev
+  zlib1g-dev libglib2.0-dev
   xvfb xauth imagemagick fonts-dejavu-core qt6-translations-l10n desktop-file-utils appstream
   attr dosfstools mtools
   mp3info hyperfine python3 util-linux procps poppler-utils
