@@ -106,7 +106,14 @@ void throughAFile(const char *data, size_t size)
     const auto before = readId3v1(path);
     Id3v1Tag edit = before.value_or(Id3v1Tag{});
     edit.title += QStringLiteral("é");
-    check(writeId3v1(path, edit) == TagWriteResult::Written);
+    const TagWriteResult result = writeId3v1(path, edit);
+    if (size < 128) {
+        // Shorter than a tag block: no MP3 file, left as it was.
+        check(result == TagWriteResult::Failed && !before.has_value());
+        check(QFile(path).size() == qint64(size));
+        return;
+    }
+    check(result == TagWriteResult::Written);
     const auto after = readId3v1(path);
     check(after.has_value());
     check(QFile(path).size() == qint64(size) + (before ? 0 : 128));

@@ -8,6 +8,7 @@
 #include "AppContext.h"
 #include "ApplicationLook.h"
 #include "Messages.h"
+#include "ProcessStart.h"
 #include "QtTranslations.h"
 #include "SingleInstance.h"
 #include "StartOptions.h"
@@ -37,6 +38,7 @@ void answerBoxesOnStandardError()
 
 int main(int argc, char **argv)
 {
+    ProcessStart::prepare();
     // --help and --version answer before any window system is needed.
     if (const std::optional<int> code = StartOptions::handle(argc, argv))
         return *code;

@@ -1,6 +1,7 @@
 #include "CatalogueStore.h"
 #include "PathCodec.h"
 
+#include "PosixFile.h"
 #include "ProgramFolder.h"
 #include "UnicodeLike.h"
 
@@ -13,6 +14,10 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 
 namespace {
@@ -20,6 +25,19 @@ namespace {
 std::string utf8(const QString &text)
 {
     return text.toStdString();
+}
+
+// SQLite's extended result code of a failure (-1 when it did not come from SQLite).
+int extendedCode(const std::exception &error)
+{
+    const auto *e = dynamic_cast<const SQLite::Exception *>(&error);
+    return e ? e->getExtendedErrorCode() : -1;
+}
+
+// Whether this process may write the file at path (effective ids, as the system decides it).
+bool mayWrite(const QByteArray &path)
+{
+    return ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) == 0;
 }
 
 // SQLite's primary result code of a failure (-1 when it did not come from SQLite).
@@ -89,6 +107,13 @@ QString CatalogueStore::checkFile(Status &status)
                               .arg(m_path));
     } catch (const std::exception &e) {
         const int code = primaryCode(e);
+        if (extendedCode(e) == SQLITE_READONLY_ROLLBACK)
+            return failed(Status::CannotOpen,
+                          QStringLiteral("Impossible de lire le catalogue « %1 » : un enregistrement a été interrompu "
+                                         "(programme arrêté ou disque plein) et doit d'abord être annulé, ce qui "
+                                         "demande le droit d'écrire dans le catalogue et dans son dossier. Relancez "
+                                         "la commande avec ce droit : l'annulation se fait alors d'elle-même.")
+                              .arg(m_path));
         if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
             return failed(Status::NotACatalogue,
                           QStringLiteral("Le fichier « %1 » n'est pas un catalogue Trakola (ce n'est pas une "
@@ -175,6 +200,8 @@ bool CatalogueStore::open(const QString &path, Access access)
 
     const bool writing = access == Access::ReadWrite;
     m_readOnly = !writing || !info.isWritable() || !QFileInfo(info.absolutePath()).isWritable();
+    if (!writing)
+        rollBackInterruptedWrite(info.absoluteFilePath());
     try {
         // Without OPEN_CREATE: SQLite never creates the file, even if it vanishes in between. The
         // name goes to the system as its own bytes (no URI parsing). A connection is only ever used
@@ -205,6 +232,28 @@ bool CatalogueStore::open(const QString &path, Access access)
         m_db->tryExec("PRAGMA journal_mode = DELETE");
     m_status = Status::Open;
     return true;
+}
+
+void CatalogueStore::rollBackInterruptedWrite(const QString &file)
+{
+    // A writer that stopped in the middle of a commit (killed, a full disk, a size limit) leaves
+    // its journal beside the file, to be played back before anyone reads; a read-only connection
+    // may not do that and refuses to read. A read-write connection does it at its first read, under
+    // SQLite's locks (a journal that a running writer still holds is left to it). It needs the right
+    // to write the file and to remove the journal from the folder; without them, the read says so.
+    const QByteArray name = PathCodec::encode(file);
+    const std::optional<struct stat> journal = PosixFile::status(name + "-journal");
+    if (!journal || !S_ISREG(journal->st_mode) || journal->st_size == 0)
+        return;
+    if (!mayWrite(name) || !mayWrite(PathCodec::encode(QFileInfo(file).absolutePath())))
+        return;
+    try {
+        SQLite::Database db(name.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX, BusyTimeoutMs);
+        SQLite::Statement first(db, "SELECT COUNT(*) FROM sqlite_master");
+        first.executeStep();
+    } catch (const std::exception &) {
+        // The read-only open that follows reports what is wrong with the file.
+    }
 }
 
 void CatalogueStore::close()

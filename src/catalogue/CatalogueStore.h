@@ -8,7 +8,9 @@
 // without table ListeMP3 and its fields (names, order, text types) is refused with a French message
 // (errorText()). Opened for writing, the file's pages are checked first (PRAGMA quick_check): a
 // damaged catalogue is refused rather than written into, which could spread the damage. Opened for
-// reading only, nothing about the file changes (not even its journal mode).
+// reading only, nothing about the file changes (not even its journal mode), except that the journal
+// of a write that was interrupted is played back first when the process may write there (otherwise
+// the open says why it cannot read).
 //
 // Every connection compares texts with the catalogue's LIKE: letter case ignored in every alphabet
 // (see UnicodeLike.h). Reads take a typed filter, never SQL text.
@@ -97,6 +99,9 @@ private:
     bool fail(Status status, const QString &text);
     bool storeFailed(const QString &what, const QString &reason);
     bool storeFailed(const QString &what, const std::exception &error);
+    // Plays back the journal of an interrupted write before a read-only open, when this process
+    // may write the file and its folder.
+    void rollBackInterruptedWrite(const QString &file);
     QString checkFile(Status &status);
     QString checkPages(Status &status);
     QString reasonFor(const std::exception &error) const;

@@ -121,9 +121,10 @@ int cmdAttrib(const QStringList &args, StdoutWriter &out)
             continue;
         }
         const int wanted = (*now & ~clear) | set;
-        if (wanted != *now && !FileAttributes::write(path, wanted)) {
-            report(path, QStringLiteral("les attributs n'ont pas pu être changés (support en lecture seule ou sans "
-                                        "place pour eux) ; le fichier n'a pas été modifié"));
+        QString reason;
+        if (wanted != *now && !FileAttributes::write(path, wanted, &reason)) {
+            report(path, QStringLiteral("les attributs n'ont pas pu être changés (%1) ; le fichier n'a pas été "
+                                        "modifié").arg(reason));
             ++failed;
         }
     }

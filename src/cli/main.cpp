@@ -1,6 +1,7 @@
 // trakola-cli: the scriptable front end over the same core as the windows.
 #include "Commands.h"
 #include "PathCodec.h"
+#include "ProcessStart.h"
 #include "ProgramFolder.h"
 #include "StdoutWriter.h"
 
@@ -82,6 +83,7 @@ int run(int &argc, char **argv, StdoutWriter &out)
 
 int main(int argc, char **argv)
 {
+    ProcessStart::prepare();
     StdoutWriter out;
     const int code = run(argc, argv, out);
     const bool written = out.finish();

@@ -2,10 +2,12 @@
 
 #include "EventLoopYield.h"
 #include "Messages.h"
+#include "PathCodec.h"
 #include "ResultListModel.h"
 #include "Trash.h"
 
-#include <QFileInfo>
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace ListCommands {
 namespace {
@@ -44,9 +46,21 @@ void removeRows(ResultListModel &files, const QList<int> &rows)
     }
 }
 
+namespace {
+// Whether a directory entry still stands at path (a link counts, even one that leads nowhere).
+bool entryExists(const QString &path)
+{
+    struct stat st;
+    return ::lstat(PathCodec::encode(path).constData(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR);
+}
+} // namespace
+
 bool trashWithConfirmation(QWidget *parent, const QString &path)
 {
-    const QString name = QFileInfo(path).fileName();
+    // Names are carried as PathCodec decodes them: one that is not UTF-8 shows its odd bytes as
+    // U+FFFD, and reaches the file system as its own bytes.
+    const QString shown = PathCodec::displayed(path);
+    const QString name = shown.mid(shown.lastIndexOf(QLatin1Char('/')) + 1);
     const Messages::Answer answer =
         Messages::show(parent,
                        QStringLiteral("Voulez-vous vraiment mettre le fichier « ") + name
@@ -58,10 +72,10 @@ bool trashWithConfirmation(QWidget *parent, const QString &path)
     Trash::moveToTrash(path);
     // What counts is whether the file is gone, whatever the trash answered (a file that vanished
     // meanwhile leaves the list too).
-    if (!QFileInfo::exists(path))
+    if (!entryExists(path))
         return true;
     Messages::show(parent,
-                   QStringLiteral("Le fichier « ") + path
+                   QStringLiteral("Le fichier « ") + shown
                        + QStringLiteral(" » n'a pas pu être mis à la corbeille : il n'y a pas de corbeille "
                                         "sur ce volume, ou vous n'avez pas le droit de déplacer ce fichier.")
                        + QStringLiteral("\r\nLe fichier reste dans la liste."),

@@ -2,6 +2,7 @@
 
 #include "FileDialogs.h"
 #include "Messages.h"
+#include "PathCodec.h"
 #include "WholeFileWriter.h"
 
 #include <QDir>
@@ -12,7 +13,7 @@ QByteArray contents(const QStringList &names)
 {
     QByteArray bytes;
     for (const QString &name : names) {
-        bytes += name.toUtf8();
+        bytes += PathCodec::encode(name); // the name's own bytes, UTF-8 or not
         bytes += "\r\n";
     }
     return bytes;

@@ -1,6 +1,7 @@
 #pragma once
 // The saved list of names: a text file with one bare file name per line, in list order, each line
-// ended by CR LF (the last one too), UTF-8, no header.
+// ended by CR LF (the last one too), no header. Each name is written as the file system's bytes
+// (UTF-8 for most names; a name that is not UTF-8 keeps its own bytes).
 
 #include <QByteArray>
 #include <QString>

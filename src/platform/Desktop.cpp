@@ -1,5 +1,7 @@
 #include "Desktop.h"
 
+#include "PathCodec.h"
+
 #include <QDesktopServices>
 
 namespace Desktop {
@@ -20,7 +22,14 @@ bool openUrl(const QUrl &url)
 
 bool openFolder(const QString &folder)
 {
-    return openUrl(QUrl::fromLocalFile(folder));
+    return openUrl(localFileUrl(folder));
+}
+
+QUrl localFileUrl(const QString &path)
+{
+    // Built from the name's own bytes, escaped: QUrl::fromLocalFile would take a name that is not
+    // UTF-8 for text and send the desktop somewhere else.
+    return QUrl::fromEncoded("file://" + PathCodec::encode(path).toPercentEncoding("/"), QUrl::StrictMode);
 }
 
 void setHandler(Handler handler)

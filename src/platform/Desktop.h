@@ -12,8 +12,10 @@ using Handler = std::function<bool(const QUrl &)>;
 
 // Asks the desktop to open url (QDesktopServices, or the installed handler); false when refused.
 bool openUrl(const QUrl &url);
-// Opens a local folder in the desktop's file manager.
+// Opens a local folder (a name as PathCodec decodes it) in the desktop's file manager.
 bool openFolder(const QString &folder);
+// The file:// address of a local path, each byte of its name kept (escaped where needed).
+QUrl localFileUrl(const QString &path);
 
 // Replaces the desktop (tests). An empty handler restores it.
 void setHandler(Handler handler);

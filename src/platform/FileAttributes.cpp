@@ -157,6 +157,50 @@ mode_t modeFor(mode_t current, bool readOnly)
     return perms | S_IWUSR | ((S_IWGRP | S_IWOTH) & ~currentUmask());
 }
 
+// Keeps errno as it is at its making through the calls that undo a failed change.
+class ErrnoKept {
+public:
+    ErrnoKept() : m_errno(errno) {}
+    ~ErrnoKept() { errno = m_errno; }
+    ErrnoKept(const ErrnoKept &) = delete;
+    ErrnoKept &operator=(const ErrnoKept &) = delete;
+
+private:
+    int m_errno;
+};
+
+// Why a change failed, from the errno of the call that refused it, in French.
+QString failureReason(int error, const struct stat &st)
+{
+    const bool plainFileOrFolder = S_ISREG(st.st_mode) || S_ISDIR(st.st_mode);
+    switch (error) {
+    case EPERM:
+    case EACCES:
+        // User extended attributes live on files and folders only (the kernel refuses them on a
+        // FIFO, a socket or a device), and only their owner may change a file's mode.
+        if (!plainFileOrFolder)
+            return QStringLiteral("ce n'est pas un fichier ordinaire : il ne peut pas garder les attributs caché, "
+                                  "système et archive");
+        if (st.st_uid != ::geteuid())
+            return QStringLiteral("le fichier appartient à un autre utilisateur");
+        return QStringLiteral("permission refusée");
+    case EROFS:
+        return QStringLiteral("support en lecture seule");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("plus de place sur le support pour les attributs");
+    case ENOTSUP:
+        return QStringLiteral("ce système de fichiers ne garde pas les attributs caché, système et archive");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("fichier introuvable");
+    case EIO:
+        return QStringLiteral("erreur d'entrée-sortie");
+    default:
+        return QStringLiteral("refusé par le système (erreur %1)").arg(error);
+    }
+}
+
 bool restoreDosAttrib(const QByteArray &path, const std::optional<QByteArray> &old)
 {
     if (old)
@@ -184,6 +228,7 @@ bool writeWithPermissionsAndXattr(const QByteArray &path, const struct stat &st,
             return false;
         const QByteArray text = formatDosAttrib(wantedDos);
         if (::setxattr(path.constData(), DosAttribName, text.constData(), size_t(text.size()), 0) != 0) {
+            const ErrnoKept kept;
             if (lend)
                 ::chmod(path.constData(), oldMode);
             return false;
@@ -191,6 +236,7 @@ bool writeWithPermissionsAndXattr(const QByteArray &path, const struct stat &st,
         lent = lend;
     }
     if ((newMode != oldMode || lent) && ::chmod(path.constData(), newMode) != 0) {
+        const ErrnoKept kept;
         if (xattrChange) {
             // Back to the old attribute (with write access lent if needed), then the old mode.
             if (!(oldMode & S_IWUSR))
@@ -233,17 +279,25 @@ std::optional<int> read(const QString &path)
     return readWithMode(native, st->st_mode);
 }
 
-bool write(const QString &path, int value)
+bool write(const QString &path, int value, QString *reason)
 {
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        if (reason)
+            *reason = QStringLiteral("fichier introuvable");
         return false;
+    }
     const QByteArray native = nativePath(path);
     const std::optional<struct stat> st = PosixFile::status(native);
-    if (!st)
+    if (!st) {
+        if (reason)
+            *reason = QStringLiteral("fichier introuvable");
         return false;
-    if (onFatMount(native))
-        return setFatAttributes(native, value);
-    return writeWithPermissionsAndXattr(native, *st, value);
+    }
+    const bool written = onFatMount(native) ? setFatAttributes(native, value)
+                                            : writeWithPermissionsAndXattr(native, *st, value);
+    if (!written && reason)
+        *reason = failureReason(errno, *st);
+    return written;
 }
 
 } // namespace FileAttributes

@@ -20,7 +20,8 @@ constexpr int Mask = ReadOnly | Hidden | System | Archive;
 std::optional<int> read(const QString &path);
 
 // Sets exactly these four bits (other bits of value are ignored). False when the file cannot be
-// changed (missing, read-only medium, no place to keep the bits); the file is then unchanged.
-bool write(const QString &path, int value);
+// changed (missing, read-only medium, no place to keep the bits, not the user's file, not a file
+// that can keep them); the file is then unchanged and reason (if given) says why, in French.
+bool write(const QString &path, int value, QString *reason = nullptr);
 
 } // namespace FileAttributes

@@ -1,20 +1,24 @@
+// GIO first: its headers name a member "signals", which Qt's headers may define as a macro.
+#include <gio/gio.h>
+
 #include "Trash.h"
 
-#include <QDir>
-#include <QFile>
-#include <QStandardPaths>
+#include "PathCodec.h"
 
 namespace Trash {
 
 bool moveToTrash(const QString &path)
 {
-    // The user's trash must exist first: when Qt cannot make it (a data folder that does not exist
-    // yet, or cannot be made), it moves the file into a "files" folder of the current folder
-    // instead of refusing. Made here, a trash that cannot be made refuses the move.
-    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (dataHome.isEmpty() || !QDir().mkpath(dataHome + QStringLiteral("/Trash")))
+    const QByteArray name = PathCodec::encode(path);
+    if (name.isEmpty() || name.contains('\0'))
         return false;
-    return QFile::moveToTrash(path);
+    GFile *file = g_file_new_for_path(name.constData());
+    GError *error = nullptr;
+    const bool moved = g_file_trash(file, nullptr, &error);
+    if (error)
+        g_error_free(error);
+    g_object_unref(file);
+    return moved;
 }
 
 } // namespace Trash

@@ -2,9 +2,9 @@
 
 #include "ColumnTable.h"
 #include "ProgramFolder.h"
+#include "SmallFile.h"
 #include "WholeFileWriter.h"
 
-#include <QFile>
 #include <QLocale>
 
 #include <algorithm>
@@ -83,15 +83,10 @@ QStringList OptionsFile::readTexts(const QString &path, bool *fromFile)
 {
     if (fromFile)
         *fromFile = false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return ColumnTable::defaultTexts();
     // The file is one short line; anything far beyond it is not an options file.
-    const QByteArray content = file.read(64 * 1024);
-    if (file.error() != QFileDevice::NoError)
-        return ColumnTable::defaultTexts();
+    const std::optional<QByteArray> content = SmallFile::readStart(path, MaxFileBytes);
     QStringList fields;
-    if (!parse(content, fields))
+    if (!content || !parse(*content, fields))
         return ColumnTable::defaultTexts();
     if (fromFile)
         *fromFile = true;

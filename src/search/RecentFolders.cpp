@@ -1,6 +1,7 @@
 #include "RecentFolders.h"
 
 #include "ProgramFolder.h"
+#include "SmallFile.h"
 #include "WholeFileWriter.h"
 
 #include <QDir>
@@ -105,12 +106,10 @@ RecentFolders::RecentFolders(const QString &file) : m_file(file) {}
 
 bool RecentFolders::load()
 {
-    QFile f(m_file);
-    if (!f.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> content = SmallFile::readStart(m_file, MaxFileBytes);
+    if (!content)
         return false;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return false;
+    const QByteArray &bytes = *content;
     if (bytes.isEmpty()) {
         clear();
         return true;

@@ -17,12 +17,16 @@ public:
     static constexpr int Count = 5;
 
     static QString defaultFile(); // RecPath.opt in the program folder
+    // How much of the file load() looks at: five paths and their flags need far less. Only a
+    // regular file is read (a FIFO in its place never makes start-up wait).
+    static constexpr qint64 MaxFileBytes = 64 * 1024;
 
     explicit RecentFolders(const QString &file = defaultFile());
     QString file() const { return m_file; }
 
     // Replaces the entries with the file's content when it reads successfully; returns false (and
-    // leaves the entries as they were) for a missing or unreadable file. An empty file empties them.
+    // leaves the entries as they were) for a missing or unreadable file, or one that is not a
+    // regular file. An empty file empties them.
     bool load();
     // Writes the one CR LF line of the file format through a temporary file and a rename: the file
     // is replaced whole or not at all. False when it cannot be written, with a French message

@@ -1,6 +1,6 @@
 #pragma once
 // Runs the built trakola-cli as a user would, in a French locale unless told otherwise, and keeps
-// what it printed.
+// what it printed; or as the unprivileged user.
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -11,7 +11,16 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "ChildProcess.h"
+#include "FrenchLocale.h"
+#include "OrdinaryUser.h"
+
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 struct CliRun {
     int exitCode = -1; // -1: did not end, or ended by a signal
@@ -23,6 +32,11 @@ struct CliSetup {
     QString standardOutputFile; // empty: read by the test
     QByteArray input;           // standard input (closed after it)
     QString locale = QStringLiteral("fr_FR.UTF-8");
+    // Set: the C library's French locale for real (FrenchLocale.h), generated when the machine lacks it.
+    bool realFrenchLocale = false;
+    // Set: run through "sh -c shellScript" with trakola-cli as $0 and the arguments as $1...
+    // (ulimit, closed descriptors).
+    QString shellScript;
 };
 
 inline QProcessEnvironment localeEnvironment(const QString &locale = QStringLiteral("fr_FR.UTF-8"))
@@ -36,12 +50,19 @@ inline QProcessEnvironment localeEnvironment(const QString &locale = QStringLite
 inline CliRun runCli(const QStringList &args, const CliSetup &setup = CliSetup())
 {
     QProcess p;
-    p.setProcessEnvironment(localeEnvironment(setup.locale));
+    QProcessEnvironment env = localeEnvironment(setup.locale);
+    if (setup.realFrenchLocale)
+        setFrenchLocale(env);
+    p.setProcessEnvironment(env);
     if (!setup.workingDirectory.isEmpty())
         p.setWorkingDirectory(setup.workingDirectory);
     if (!setup.standardOutputFile.isEmpty())
         p.setStandardOutputFile(setup.standardOutputFile);
-    p.start(QStringLiteral(TRAKOLA_CLI_PATH), args);
+    if (setup.shellScript.isEmpty())
+        p.start(QStringLiteral(TRAKOLA_CLI_PATH), args);
+    else
+        p.start(QStringLiteral("sh"),
+                QStringList{QStringLiteral("-c"), setup.shellScript, QStringLiteral(TRAKOLA_CLI_PATH)} + args);
     CliRun r;
     if (!p.waitForStarted(10000))
         return r;
@@ -56,6 +77,48 @@ inline CliRun runCli(const QStringList &args, const CliSetup &setup = CliSetup()
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
+    return r;
+}
+
+// Runs trakola-cli with args as the unprivileged user (the superuser, who runs the tests, may write
+// anywhere), in the French locale, while readOnlyFolder (if given) is read-only. Its exit code, -1
+// when no ordinary user could run it, and what it wrote.
+inline CliRun runCliAsOrdinaryUser(const QStringList &args, const QString &readOnlyFolder = QString())
+{
+    QTemporaryDir outputs;
+    outputs.setAutoRemove(true);
+    ::chmod(QFile::encodeName(outputs.path()).constData(), 0777);
+    const QByteArray outFile = QFile::encodeName(outputs.filePath(QStringLiteral("out")));
+    const QByteArray errFile = QFile::encodeName(outputs.filePath(QStringLiteral("err")));
+    QList<QByteArray> argv{QByteArrayLiteral("trakola-cli")};
+    for (const QString &a : args)
+        argv << QFile::encodeName(a);
+    const auto run = [&]() -> int {
+        const int out = ::open(outFile.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        const int err = ::open(errFile.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (out < 0 || err < 0)
+            return 98;
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(err, STDERR_FILENO);
+        ::setenv("LC_ALL", "fr_FR.UTF-8", 1);
+        std::vector<char *> pointers;
+        for (QByteArray &a : argv)
+            pointers.push_back(a.data());
+        pointers.push_back(nullptr);
+        ::execv(TRAKOLA_CLI_PATH, pointers.data());
+        return 99;
+    };
+    CliRun r;
+    // runWithReadOnlyFolder runs its check in this very process when the tests do not run as the
+    // superuser: the program is started in a child of its own either way.
+    r.exitCode = readOnlyFolder.isEmpty()
+                     ? runAsOrdinaryUser(run)
+                     : runWithReadOnlyFolder(readOnlyFolder, [&] { return runInChild(run, 600); });
+    QFile out(QString::fromLocal8Bit(outFile)), err(QString::fromLocal8Bit(errFile));
+    if (out.open(QIODevice::ReadOnly))
+        r.out = out.readAll();
+    if (err.open(QIODevice::ReadOnly))
+        r.err = err.readAll();
     return r;
 }
 

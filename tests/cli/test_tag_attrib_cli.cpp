@@ -144,7 +144,7 @@ TEST_F(TagAttribCli, AttributesRoundTrip)
     };
     EXPECT_EQ(shown(a), json(a, false, false, false, false));
     CliRun r = runCli({QStringLiteral("attrib"), QStringLiteral("+h"), QStringLiteral("+a"), a, b});
-    if (r.exitCode != 0 && QString::fromUtf8(r.err).contains(QStringLiteral("sans place")))
+    if (r.exitCode != 0 && QString::fromUtf8(r.err).contains(QStringLiteral("ne garde pas les attributs")))
         GTEST_SKIP() << "this file system keeps no extended attributes";
     EXPECT_EQ(r.exitCode, 0) << r.err.constData();
     EXPECT_EQ(shown(a), json(a, false, true, true, false));

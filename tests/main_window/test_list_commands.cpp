@@ -7,6 +7,7 @@
 #include "Desktop.h"
 #include "OrdinaryUser.h"
 #include "SavedList.h"
+#include "TestTrash.h"
 #include "frmAssist.h"
 
 #include <QContextMenuEvent>
@@ -208,16 +209,17 @@ protected:
     void SetUp() override
     {
         ListCommandsTest::SetUp();
-        // The trash of this test: beside the files, on the same volume.
-        qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
+        // The trash of this test process, on the volume of the files, emptied for each test.
+        trash.empty();
         listFiles({{"un.mp3", Mp3Builder(1000)}, {"deux.mp3", Mp3Builder(2000)}, {"trois.mp3", Mp3Builder(3000)}});
         w->selectFile(1);
     }
     void TearDown() override
     {
-        qunsetenv("XDG_DATA_HOME");
+        trash.empty();
         ListCommandsTest::TearDown();
     }
+    const TestTrash &trash = TestTrash::instance();
 };
 
 struct DeleteCase {
@@ -243,7 +245,7 @@ TEST_P(DeleteAnswer, TheEntryLeavesOnlyWithTheFile)
     EXPECT_EQ(box.icon, Messages::Icon::Question);
     EXPECT_EQ(QFile::exists(path), !c.gone);
     if (c.gone) {
-        EXPECT_TRUE(QFile::exists(dir.filePath("data/Trash/files/deux.mp3"))) << "in the trash, not erased";
+        EXPECT_TRUE(QFile::exists(trash.filesFolder() + "/deux.mp3")) << "in the trash, not erased";
         EXPECT_EQ(fullPaths(), (QStringList{music() + "un.mp3", music() + "trois.mp3"}));
         EXPECT_TRUE(w->currentPath().isEmpty());
         EXPECT_EQ(ui->Compteur2->title(), QStringLiteral("2 MP3 trouvés"));
@@ -263,11 +265,8 @@ INSTANTIATE_TEST_SUITE_P(ListCommands, DeleteAnswer,
 
 TEST_F(DeleteFile, ARefusedTrashKeepsTheFileAndTheEntryAndSaysSo)
 {
-    // No trash can be made: its parent folder is a plain file.
-    QFile blocker(dir.filePath("plain"));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    qputenv("XDG_DATA_HOME", dir.filePath("plain/data").toUtf8());
+    // No trash can be made: a plain file stands in its place.
+    ASSERT_TRUE(trash.block());
     const QString path = music() + "deux.mp3";
 
     ui->mnucSupprFich->trigger();

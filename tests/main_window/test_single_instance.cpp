@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include <csignal>
 #include <unistd.h>
 
 TEST(SingleInstanceLock, SecondHolderIsRefusedUntilTheFirstEnds)
@@ -125,4 +126,19 @@ TEST_F(Programs, LockOfAKilledInstanceIsTakenOver)
     EXPECT_TRUE(waitForHolder(next)) << next->readAllStandardError().toStdString();
     EXPECT_EQ(next->state(), QProcess::Running);
 }
+TEST_F(Programs, AFileSizeLimitMakesWritesFailWithoutEndingTheProgram)
+{
+    // A tag write beyond ulimit -f must fail (EFBIG, rolled back, reported), not end the program:
+    // the running program ignores SIGXFSZ.
+    QProcess *p = start();
+    ASSERT_TRUE(waitForHolder(p));
+    QFile status(QStringLiteral("/proc/%1/status").arg(p->processId()));
+    ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+    quint64 ignored = 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("SigIgn:"))
+            ignored = line.mid(7).trimmed().toULongLong(nullptr, 16);
+    EXPECT_TRUE(ignored & (quint64(1) << (SIGXFSZ - 1))) << std::hex << ignored;
+}
+
 #endif

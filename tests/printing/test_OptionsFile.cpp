@@ -2,12 +2,15 @@
 #include "ColumnTable.h"
 #include "FileBytes.h"
 #include "OptionsFile.h"
+#include "ChildProcess.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -85,6 +88,20 @@ TEST(OptionsFile, MissingShortOrUnreadableFilesGiveTheDefaults)
     const QString folder = dir.filePath(QStringLiteral("dossier.opt"));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("dossier.opt")));
     EXPECT_EQ(OptionsFile::readTexts(folder), defaults); // unreadable
+}
+
+TEST(OptionsFile, AFifoInTheFilesPlaceGivesTheDefaultsAtOnce)
+{
+    // No writer ever opens the FIFO: a reader that opened it would wait forever. The read runs in
+    // a child process, which its alarm ends if it waits.
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("Trakola.opt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const int result = runInChild([&] {
+        bool fromFile = true;
+        return OptionsFile::readTexts(fifo, &fromFile) == ColumnTable::defaultTexts() && !fromFile ? 0 : 1;
+    }, 60);
+    EXPECT_EQ(result, 0) << "-1: the reader waited on the FIFO";
 }
 
 TEST(OptionsFile, TheReadingRule)

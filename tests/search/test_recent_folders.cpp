@@ -1,3 +1,4 @@
+#include "ChildProcess.h"
 #include "OrdinaryUser.h"
 #include "RecentFolders.h"
 
@@ -228,4 +229,37 @@ TEST_F(RecentFoldersTest, AmbiguousAndHugeLinesReadInOnePass)
     EXPECT_EQ(r.entries()[0].flag, 1);
     EXPECT_EQ(r.entries()[1].path, QStringLiteral("/c"));
     EXPECT_EQ(r.entries()[1].flag, 0);
+}
+
+TEST_F(RecentFoldersTest, OnlyTheStartOfARegularFileIsRead)
+{
+    // A FIFO in the file's place (no writer ever comes) and a damaged file of a gigabyte (sparse)
+    // after a sound line. The reads run in a child process: one that waits on the FIFO ends there
+    // by its alarm, one that reads the whole gigabyte fails its allocation there.
+    const QString fifo = tmp.filePath("fifo.opt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString huge = tmp.filePath("enorme.opt");
+    writeBytes(huge, "\"/musique\",1,,,,,,,,\r\n");
+    ASSERT_TRUE(QFile(huge).resize(qint64(1) << 30));
+
+    struct Case {
+        const char *what;
+        QString file;
+        bool loads;
+        QString first;
+    };
+    const Case cases[] = {
+        {"a FIFO", fifo, false, QStringLiteral("/avant")},
+        {"a huge file", huge, true, QStringLiteral("/musique")},
+    };
+    for (const Case &c : cases) {
+        const int result = runInChild(
+            [&] {
+                RecentFolders recent(c.file);
+                recent.pushFront(QStringLiteral("/avant"), false);
+                return recent.load() == c.loads && recent.entries()[0].path == c.first ? 0 : 1;
+            },
+            60, 256 * 1024 * 1024);
+        EXPECT_EQ(result, 0) << c.what << " (-1: blocked or out of memory)";
+    }
 }

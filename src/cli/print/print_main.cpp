@@ -3,6 +3,7 @@
 // itself so that its other commands do not load Qt Gui and its libraries at every start.
 #include "PathCodec.h"
 #include "PrintCommand.h"
+#include "ProcessStart.h"
 #include "StdoutWriter.h"
 
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 
 int main(int argc, char **argv)
 {
+    ProcessStart::prepare();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("trakola-cli"));
