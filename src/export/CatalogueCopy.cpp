@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 
 namespace CatalogueCopy
 {
@@ -48,8 +47,8 @@ Result systemFailure(int error, const QString &path)
     }
 }
 
-// The code and reason for a failure of the backup itself.
-Result backupFailure(const SQLite::Exception &error, const QString &source, const QString &target)
+// The code and reason for a failure to read the catalogue.
+Result readFailure(const SQLite::Exception &error, const QString &source, const QString &target)
 {
     switch (error.getErrorCode() & 0xff) {
     case SQLITE_BUSY:
@@ -69,9 +68,13 @@ Result backupFailure(const SQLite::Exception &error, const QString &source, cons
     case SQLITE_CORRUPT:
         return failure(OtherFailure,
                        QStringLiteral("le catalogue « %1 » est illisible ou endommagé").arg(source));
+    case SQLITE_IOERR:
+        return failure(OtherFailure,
+                       QStringLiteral("erreur de lecture du disque du catalogue « %1 »").arg(source));
     default:
-        return failure(OtherFailure, QStringLiteral("la copie vers « %1 » a échoué (%2)")
-                                         .arg(target, QString::fromUtf8(error.getErrorStr())));
+        return failure(OtherFailure, QStringLiteral("la copie vers « %1 » a échoué (erreur SQLite %2)")
+                                         .arg(target)
+                                         .arg(error.getErrorCode()));
     }
 }
 
@@ -107,17 +110,17 @@ Result copyBytes(const QString &source, GuardedFile &into, const QString &target
             return failure(OtherFailure, QStringLiteral("la copie vers « %1 » a échoué").arg(target));
         sqlite3_int64 size = 0;
         if (const int rc = file->pMethods->xFileSize(file, &size); rc != SQLITE_OK)
-            return backupFailure(SQLite::Exception("size", rc), source, target);
+            return readFailure(SQLite::Exception("size", rc), source, target);
         QByteArray block(1 << 16, Qt::Uninitialized);
         for (sqlite3_int64 at = 0; at < size; at += block.size()) {
             const int length = int(std::min<sqlite3_int64>(block.size(), size - at));
             if (const int rc = file->pMethods->xRead(file, block.data(), length, at); rc != SQLITE_OK)
-                return backupFailure(SQLite::Exception("read", rc), source, target);
+                return readFailure(SQLite::Exception("read", rc), source, target);
             if (into.write(block.constData(), length) != length)
                 break; // into says why at its commit
         }
     } catch (const SQLite::Exception &e) {
-        return backupFailure(e, source, target);
+        return readFailure(e, source, target);
     } catch (const std::exception &) {
         return failure(OtherFailure, QStringLiteral("la copie vers « %1 » a échoué").arg(target));
     }

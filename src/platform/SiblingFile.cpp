@@ -44,7 +44,6 @@ SiblingFile::~SiblingFile()
     if (m_path.isEmpty() || m_kept)
         return;
     ::unlink(m_path.constData());
-    ::unlink((m_path + "-journal").constData()); // a database's rollback journal, if one was left
 }
 
 int SiblingFile::renameToTarget()
