@@ -13,7 +13,7 @@ packages=(
   zlib1g-dev
   xvfb xauth imagemagick fonts-dejavu-core qt6-translations-l10n desktop-file-utils appstream
   attr dosfstools mtools
-  mp3info hyperfine python3 util-linux procps poppler-utils
+  mp3info hyperfine python3 util-linux procps poppler-utils locales
   fonts-liberation2
 )
 
