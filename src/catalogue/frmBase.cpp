@@ -176,6 +176,9 @@ void frmBase::showCurrentRow()
     const int row = m_model->currentRow();
     m_syncingRow = true;
     if (row < 0) {
+        // Through the view, so that the grid taking the focus back does not make its first row
+        // current (and the record set's with it).
+        grid->setCurrentIndex(QModelIndex());
         selection->clear();
     } else if (selection->currentIndex().row() != row || !selection->isRowSelected(row)) {
         const int column = selection->currentIndex().isValid() ? selection->currentIndex().column()

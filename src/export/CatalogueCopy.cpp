@@ -2,20 +2,19 @@
 
 #include "CatalogueStore.h"
 #include "PathCodec.h"
-#include "SiblingFile.h"
+#include "GuardedFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include <SQLiteCpp/Backup.h>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
+#include <SQLiteCpp/Transaction.h>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <sys/stat.h>
 
 namespace CatalogueCopy
 {
@@ -48,8 +47,8 @@ Result systemFailure(int error, const QString &path)
     }
 }
 
-// The code and reason for a failure of the backup itself.
-Result backupFailure(const SQLite::Exception &error, const QString &source, const QString &target)
+// The code and reason for a failure to read the catalogue.
+Result readFailure(const SQLite::Exception &error, const QString &source, const QString &target)
 {
     switch (error.getErrorCode() & 0xff) {
     case SQLITE_BUSY:
@@ -69,35 +68,59 @@ Result backupFailure(const SQLite::Exception &error, const QString &source, cons
     case SQLITE_CORRUPT:
         return failure(OtherFailure,
                        QStringLiteral("le catalogue « %1 » est illisible ou endommagé").arg(source));
+    case SQLITE_IOERR:
+        return failure(OtherFailure,
+                       QStringLiteral("erreur de lecture du disque du catalogue « %1 »").arg(source));
     default:
-        return failure(OtherFailure, QStringLiteral("la copie vers « %1 » a échoué (%2)")
-                                         .arg(target, QString::fromUtf8(error.getErrorStr())));
+        return failure(OtherFailure, QStringLiteral("la copie vers « %1 » a échoué (erreur SQLite %2)")
+                                         .arg(target)
+                                         .arg(error.getErrorCode()));
     }
 }
 
-bool sameFile(const QString &a, const QString &b)
+// The code of a refused destination.
+int refusalCode(GuardedDestination::Refusal refusal)
 {
-    struct stat sa {
-    }, sb{};
-    return ::stat(PathCodec::encode(a).constData(), &sa) == 0 &&
-           ::stat(PathCodec::encode(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
+    switch (refusal) {
+    case GuardedDestination::Refusal::NoName:
+        return InvalidName;
+    case GuardedDestination::Refusal::FolderMissing:
+        return FolderMissing;
+    case GuardedDestination::Refusal::ProtectedFile:
+        return SameFile;
+    default:
+        return AccessDenied;
+    }
 }
 
-// Copies every page of source into the empty file at target, under one read lock of the source.
-Result backUp(const QString &source, const QByteArray &into, const QString &target)
+// Reads every byte of the catalogue file while a read transaction holds it: no other program can
+// commit a change in the middle of the copy, so the bytes are one consistent catalogue, exactly as
+// they stand in the file. The bytes are read through the connection's own file handle (closing
+// another descriptor of the file would drop the connection's lock).
+Result copyBytes(const QString &source, GuardedFile &into, const QString &target)
 {
     try {
         SQLite::Database from(PathCodec::encode(source).toStdString(),
                               SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX, CatalogueStore::BusyTimeoutMs);
-        SQLite::Database to(into.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX,
-                            CatalogueStore::BusyTimeoutMs);
-        SQLite::Backup backup(to, from);
-        const int step = backup.executeStep(-1); // every page in one step: one consistent state
-        if (step != SQLITE_DONE)
-            return backupFailure(SQLite::Exception("backup", step), source, target);
+        SQLite::Transaction reading(from, SQLite::TransactionBehavior::DEFERRED);
+        from.execAndGet("SELECT count(*) FROM sqlite_master"); // takes the read lock
+        sqlite3_file *file = nullptr;
+        if (sqlite3_file_control(from.getHandle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+            !file || !file->pMethods)
+            return failure(OtherFailure, QStringLiteral("la copie vers « %1 » a échoué").arg(target));
+        sqlite3_int64 size = 0;
+        if (const int rc = file->pMethods->xFileSize(file, &size); rc != SQLITE_OK)
+            return readFailure(SQLite::Exception("size", rc), source, target);
+        QByteArray block(1 << 16, Qt::Uninitialized);
+        for (sqlite3_int64 at = 0; at < size; at += block.size()) {
+            const int length = int(std::min<sqlite3_int64>(block.size(), size - at));
+            if (const int rc = file->pMethods->xRead(file, block.data(), length, at); rc != SQLITE_OK)
+                return readFailure(SQLite::Exception("read", rc), source, target);
+            if (into.write(block.constData(), length) != length)
+                break; // into says why at its commit
+        }
     } catch (const SQLite::Exception &e) {
-        return backupFailure(e, source, target);
+        return readFailure(e, source, target);
     } catch (const std::exception &) {
         return failure(OtherFailure, QStringLiteral("la copie vers « %1 » a échoué").arg(target));
     }
@@ -123,34 +146,27 @@ QString targetPath(const QString &source, const QString &destination)
 bool replacesFile(const QString &source, const QString &destination)
 {
     const QString target = targetPath(source, destination);
-    const QFileInfo info(target);
-    return !target.isEmpty() && info.exists() && !info.isDir() && !sameFile(source, target);
+    // Only a regular file is ever replaced: anything else there is refused without a question.
+    return !target.isEmpty() && QFileInfo(target).isFile() && !GuardedDestination::sameFile(source, target);
 }
 
 Result copy(const QString &source, const QString &destination)
 {
     if (!QFileInfo(source).isFile())
         return failure(SourceMissing, QStringLiteral("le catalogue « %1 » est introuvable").arg(source));
-    if (destination.isEmpty())
-        return failure(InvalidName, QStringLiteral("aucun fichier de destination n'est donné"));
     const QString target = targetPath(source, destination);
-    const QFileInfo targetInfo(target);
-    if (!QFileInfo(targetInfo.absolutePath()).isDir())
-        return failure(FolderMissing,
-                       QStringLiteral("le dossier « %1 » est introuvable").arg(targetInfo.absolutePath()));
-    if (sameFile(source, target))
-        return failure(SameFile, QStringLiteral("« %1 » est le catalogue lui-même").arg(target));
-    if (targetInfo.isDir())
-        return systemFailure(EISDIR, target);
-
-    SiblingFile file(target);
-    if (!file.isMade())
+    GuardedFile file(target, source);
+    if (file.refusal() != GuardedDestination::Refusal::None)
+        return failure(refusalCode(file.refusal()), file.failure());
+    if (!file.isReady())
         return systemFailure(file.error(), target);
-    const Result copied = backUp(source, file.path(), target);
+    const Result copied = copyBytes(source, file, target);
     if (!copied.ok())
         return copied;
-    if (const int error = file.renameToTarget())
-        return systemFailure(error, target);
+    if (!file.commit())
+        return file.refusal() != GuardedDestination::Refusal::None
+                   ? failure(refusalCode(file.refusal()), file.failure())
+                   : systemFailure(file.error(), target);
     return {};
 }
 

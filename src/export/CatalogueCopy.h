@@ -1,9 +1,10 @@
 #pragma once
-// A copy of the catalogue file that is always a whole, consistent catalogue: SQLite's online backup
-// reads every page under one read lock of the source (another program adding rows at the same time
-// waits for the copy, or the copy for it), into a new file beside the destination, which then takes
-// the destination's name in one step. A failed copy leaves nothing behind and an existing
-// destination as it was; the source is only read.
+// A copy of the catalogue file, byte for byte, that is always a whole, consistent catalogue: the
+// bytes are read under one read transaction of the source (another program adding rows at the same
+// time waits for the copy, or the copy for it), into a new file beside the destination, which then
+// takes the destination's name in one step (see GuardedFile: never over the catalogue itself, a
+// folder or a device). A failed copy leaves nothing behind and an existing destination as it was;
+// the source is only read.
 //
 // Failures carry the code a user of the desktop's file copy knows ("ERREUR N° 3"), and a French
 // reason for the command-line tool.
@@ -35,7 +36,7 @@ struct Result {
 // it when destination names an existing folder (as the desktop's copy does).
 QString targetPath(const QString &source, const QString &destination);
 
-// True when the copy would replace a file that is there (not the source itself).
+// True when the copy would replace a regular file that is there (not the source itself).
 bool replacesFile(const QString &source, const QString &destination);
 
 // The result as the user reads it: "Fichier exporté avec succès", or "ERREUR N° " and the code.

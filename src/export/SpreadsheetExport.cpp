@@ -3,13 +3,16 @@
 #include "CatalogueFields.h"
 #include "PackedRecord.h"
 #include "RecordSet.h"
-#include "SiblingFile.h"
-
-#include <QFileInfo>
+#include "GuardedFile.h"
 
 #include <xlsxwriter.h>
 
 #include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <fcntl.h>
+#include <locale.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -63,6 +66,135 @@ void protectEscapes(std::string &text)
     }
 }
 
+void appendEscape(std::string &out, unsigned code)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    out += "_x";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out += hex[(code >> shift) & 0xF];
+    out += '_';
+}
+
+// The length of the well-formed UTF-8 character at text[at] and its code point; 0 when the bytes
+// there are not one (a stray byte, a cut sequence, an overlong form, a surrogate, beyond U+10FFFF).
+int utf8Character(std::string_view text, size_t at, unsigned &code)
+{
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned lead = byte(at);
+    const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || lead > 0xF4 || at + size_t(length) > text.size())
+        return 0;
+    code = lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+        if ((byte(at + size_t(i)) & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (byte(at + size_t(i)) & 0x3F);
+    }
+    static const unsigned smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+// A cell's text with nothing an XML file may not hold: bytes that are not UTF-8 (a row stored by
+// another program) become U+FFFD; control characters other than tab, line feed and carriage return,
+// and U+FFFE and U+FFFF, take the "_xHHHH_" form that spreadsheet programs read back.
+void keepXmlCharacters(std::string &text)
+{
+    const auto clean = [](unsigned char c) { return c >= 0x20 && c < 0x80; };
+    if (std::all_of(text.begin(), text.end(), [&](char c) { return clean(static_cast<unsigned char>(c)); }))
+        return;
+    std::string out;
+    out.reserve(text.size() + 16);
+    for (size_t at = 0; at < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[at]);
+        if (c < 0x80) {
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+                appendEscape(out, c);
+            else
+                out += char(c);
+            ++at;
+            continue;
+        }
+        unsigned code = 0;
+        const int length = utf8Character(text, at, code);
+        if (length == 0) {
+            out += "\xEF\xBF\xBD"; // U+FFFD for the stray byte
+            ++at;
+        } else {
+            if (code == 0xFFFE || code == 0xFFFF)
+                appendEscape(out, code);
+            else
+                out.append(text, at, size_t(length));
+            at += size_t(length);
+        }
+    }
+    text.swap(out);
+}
+
+// libxlsxwriter writes its decimals (page margins...) with the C library, which follows the
+// number locale: under a French one "0,7" would make the sheet unreadable. Every call into the
+// library runs inside one of these, on its own thread, with the C library's numbers.
+class CNumbers
+{
+public:
+    CNumbers() : m_previous(::uselocale(numbers())) {}
+    ~CNumbers() { ::uselocale(m_previous); }
+    CNumbers(const CNumbers &) = delete;
+    CNumbers &operator=(const CNumbers &) = delete;
+
+private:
+    static locale_t numbers()
+    {
+        static const locale_t c = [] {
+            const locale_t base = ::duplocale(LC_GLOBAL_LOCALE);
+            const locale_t made = base ? ::newlocale(LC_NUMERIC_MASK, "C", base) : locale_t(nullptr);
+            if (!made && base)
+                ::freelocale(base);
+            return made ? made : LC_GLOBAL_LOCALE;
+        }();
+        return c;
+    }
+    locale_t m_previous;
+};
+
+// libxlsxwriter tells of its failures on the standard error in English ("[ERROR][packager.c...");
+// the program says them in French itself. While one of these lives, the standard error goes
+// nowhere (for the whole process: the program's own threads write nothing there meanwhile).
+class QuietStandardError
+{
+public:
+    QuietStandardError()
+    {
+        std::fflush(stderr);
+        const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        m_saved = nowhere >= 0 ? ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3) : -1;
+        if (m_saved >= 0)
+            ::dup2(nowhere, STDERR_FILENO);
+        if (nowhere >= 0)
+            ::close(nowhere);
+    }
+    ~QuietStandardError()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+    }
+    QuietStandardError(const QuietStandardError &) = delete;
+    QuietStandardError &operator=(const QuietStandardError &) = delete;
+
+private:
+    int m_saved = -1;
+};
+
+// A write the disk itself refused (full, over a size limit, failing).
+bool isDiskRefusal(int error)
+{
+    return error == ENOSPC || error == EDQUOT || error == EFBIG || error == EIO;
+}
+
 // An open workbook with its one sheet; closed (and written) by close(), or dropped unwritten.
 class Workbook
 {
@@ -71,6 +203,8 @@ public:
     {
         lxw_workbook_options options = {};
         options.constant_memory = LXW_TRUE; // rows go to disk as they are written: any number of them
+        const CNumbers numbers;
+        const QuietStandardError quiet;
         m_book = workbook_new_opt(path.constData(), &options);
         if (m_book)
             m_sheet = workbook_add_worksheet(m_book, sheetName().toUtf8().constData());
@@ -78,7 +212,9 @@ public:
     ~Workbook()
     {
         if (m_book) {
-            // A workbook left unfinished is freed here; its file goes with the SiblingFile.
+            // A workbook left unfinished is freed here; its file goes with the GuardedFile.
+            const CNumbers numbers;
+            const QuietStandardError quiet;
             workbook_close(m_book);
         }
     }
@@ -96,6 +232,8 @@ public:
             text = firstCharacters(text, CellCharacterLimit);
         m_cell.assign(text.data(), text.size()); // libxlsxwriter takes NUL-terminated texts
         protectEscapes(m_cell);
+        keepXmlCharacters(m_cell);
+        const CNumbers numbers;
         return worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), m_cell.c_str(), nullptr) ==
                LXW_NO_ERROR;
     }
@@ -104,13 +242,20 @@ public:
     {
         lxw_workbook *book = m_book;
         m_book = nullptr;
-        return workbook_close(book);
+        const CNumbers numbers;
+        const QuietStandardError quiet;
+        errno = 0;
+        const lxw_error closed = workbook_close(book);
+        m_closeErrno = errno; // why the library's last write failed, when it did
+        return closed;
     }
+    int closeErrno() const { return m_closeErrno; }
 
 private:
     lxw_workbook *m_book = nullptr;
     lxw_worksheet *m_sheet = nullptr;
     std::string m_cell;
+    int m_closeErrno = 0;
 };
 
 // Closes the workbook (which writes the container), on a thread of its own while whileFinishing
@@ -149,14 +294,12 @@ bool write(RecordSet &records, const QString &path, QString *reason, const RowDo
             reason,
             QStringLiteral("une feuille de calcul ne peut pas contenir plus de %L1 lignes").arg(RowLimit));
 
-    if (QFileInfo(path).isDir())
-        return fail(reason, fileFailureText(EISDIR, path));
-    SiblingFile file(path);
-    if (!file.isMade())
-        return fail(reason, fileFailureText(file.error(), path));
+    GuardedFile file(path, records.store()->path());
+    if (!file.isReady())
+        return fail(reason, file.failure());
     const QString written = QStringLiteral("l'écriture de « %1 » a échoué (disque plein ?)").arg(path);
     {
-        Workbook book(file.path());
+        Workbook book(file.siblingPath());
         if (!book.isOpen())
             return fail(reason, written);
         // The count is read at every row: the record set may only shrink or grow between rows.
@@ -170,10 +313,10 @@ bool write(RecordSet &records, const QString &path, QString *reason, const RowDo
                 rowDone(row + 1);
         }
         if (finish(book, whileFinishing) != LXW_NO_ERROR)
-            return fail(reason, written);
+            return fail(reason, isDiskRefusal(book.closeErrno()) ? fileFailureText(book.closeErrno(), path) : written);
     }
-    if (const int error = file.renameToTarget())
-        return fail(reason, fileFailureText(error, path));
+    if (!file.commit())
+        return fail(reason, file.failure());
     records.setCurrentRow(records.RecordCount()); // past the last record
     return true;
 }

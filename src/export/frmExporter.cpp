@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QIcon>
 #include <QScreen>
 #include <QStandardPaths>
@@ -77,8 +78,11 @@ frmExporter::~frmExporter() = default;
 
 QString frmExporter::defaultDestination()
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-        .filePath(QStringLiteral("Liste des MP3.mdb"));
+    // The desktop's documents folder where there is one; the home folder otherwise (a documents
+    // folder that does not exist would fail the first copy and open the browser elsewhere).
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    return QDir(folder).filePath(QStringLiteral("Liste des MP3.mdb"));
 }
 
 void frmExporter::centreOnScreen()

@@ -29,7 +29,8 @@ public:
 
     Ui::frmExporter *form() const { return ui.get(); }
 
-    // "Liste des MP3.mdb" in the user's documents folder: the path box's first text.
+    // "Liste des MP3.mdb" in the user's documents folder (the home folder when there is none): the
+    // path box's first text.
     static QString defaultDestination();
 
     void chooseAccess(); // "Exporter vers Access"

@@ -1,6 +1,8 @@
 #include "DataR1.h"
 
 #include "CatalogueFields.h"
+#include "CatalogueStore.h"
+#include "PrintedText.h"
 #include "RecordSet.h"
 
 #include <QFontMetricsF>
@@ -46,6 +48,11 @@ constexpr int LineWidth = 15; // one screen pixel
 QString DataR1::defaultTitle()
 {
     return QStringLiteral("Liste des MP3");
+}
+
+QString DataR1::catalogueFile() const
+{
+    return m_records.store() ? m_records.store()->path() : QString();
 }
 
 DataR1::DataR1(const RecordSet &records)
@@ -112,7 +119,9 @@ void DataR1::paintReportHeader(QPainter &painter) const
 {
     painter.setPen(Qt::black);
     painter.setFont(m_titleFont);
-    painter.drawText(QRect(1827, 127, 5977, 330), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, m_title);
+    const QRect titleBox(1827, 127, 5977, 330);
+    painter.drawText(titleBox, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+                     PrintedText::inBox(m_title, QFontMetricsF(m_titleFont), titleBox.width()));
     painter.drawImage(QRect(0, 0, 555, 555), m_logo);
     painter.setPen(Grey);
     painter.setFont(m_nameFont);
@@ -136,7 +145,7 @@ void DataR1::paintDetail(QPainter &painter, int row, int top) const
         const PrintLayout::Column &c = m_layout.columns[size_t(k)];
         if (!c.shown)
             continue;
-        const QString text = m_records.value(row, printedFields[size_t(k)]);
+        const QString text = PrintedText::inBox(m_records.value(row, printedFields[size_t(k)]), metrics, c.width);
         if (text.isEmpty())
             continue;
         // Text longer than its box is cut at the box's edge; a clip costs a lot more than a text

@@ -40,6 +40,8 @@ public:
     const PrintLayout::Layout &layout() const { return m_layout; }
     void setTitle(const QString &title) { m_title = title; }     // caption of lblTitrePage
     QString title() const { return m_title; }
+    // The file of the catalogue printed: no printed file may take its place.
+    QString catalogueFile() const;
     void setPrintedAt(const QDateTime &when) { m_printedAt = when; } // the footer's date and time
 
     // Puts the report's margins on a page layout (before painting on it).

@@ -2,7 +2,9 @@
 
 #include "DataR1.h"
 #include "PageView.h"
+#include "Messages.h"
 #include "PrintDialogs.h"
+#include "ReportPdf.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -127,7 +129,19 @@ void PreviewWindow::print()
 {
     if (!PrintDialogs::print(this, *m_printer))
         return;
-    PrintPreview::print(m_report, *m_printer);
+    const QString file = m_printer->outputFileName();
+    if (m_printer->outputFormat() == QPrinter::PdfFormat && !file.isEmpty()) {
+        // Into a file: written as the program writes every file (never over the catalogue or a
+        // device, whole or not at all), with a French reason when it cannot be.
+        QString reason;
+        if (!ReportPdf::write(m_report, file, m_printer->pageLayout(), m_report.title(), &reason)) {
+            Messages::show(this, QStringLiteral("L'impression dans « %1 » a échoué : %2.").arg(file, reason),
+                           Messages::Icon::Critical);
+            return; // the preview stays for another try
+        }
+    } else {
+        PrintPreview::print(m_report, *m_printer);
+    }
     accept();
 }
 

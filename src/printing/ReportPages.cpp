@@ -19,17 +19,10 @@ Pagination::Pagination(int pageHeight, int rowCount)
     : m_pageHeight(pageHeight), m_rowCount(std::max(rowCount, 0)),
       m_first(bandsBetween(FirstDetailTop, pageHeight)), m_other(bandsBetween(PageHeaderHeight, pageHeight))
 {
-    int pages = 1;
-    int rowsOnLast = std::min(m_rowCount, m_first);
-    if (m_rowCount > m_first) {
-        const int rest = m_rowCount - m_first;
-        pages += (rest + m_other - 1) / m_other;
-        rowsOnLast = rest - (pages - 2) * m_other;
-    }
-    const int lastTop = pages == 1 ? FirstDetailTop : PageHeaderHeight;
-    if (lastTop + rowsOnLast * DetailHeight + ReportFooterHeight > footerTop())
-        ++pages; // the report footer goes on a page of its own
-    m_pageCount = pages;
+    // The report footer is empty: it never takes a page of its own.
+    m_pageCount = 1;
+    if (m_rowCount > m_first)
+        m_pageCount += (m_rowCount - m_first + m_other - 1) / m_other;
 }
 
 Page Pagination::page(int index) const

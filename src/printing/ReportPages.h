@@ -1,8 +1,8 @@
 #pragma once
 // How the catalogue report's bands fall on its pages: the report header once at the top of the
 // first page, the page header at the top of every page and the page footer at its bottom, one
-// detail band per record in between, and the (empty) report footer after the last record, on a
-// page of its own when it does not fit under it. All heights in twips.
+// detail band per record in between. The report footer after the last record is empty and takes no
+// room: a full last page is the last page. All heights in twips.
 
 namespace ReportPages {
 

@@ -3,12 +3,15 @@
 #include "ColumnTable.h"
 #include "FileBytes.h"
 #include "GeneratedRows.h"
+#include "HostileDestinations.h"
 #include "OptionsFile.h"
 #include "PdfText.h"
+#include "SmallDisk.h"
 #include "Sqlite3Command.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -118,4 +121,119 @@ TEST_F(PrintCli, Help)
     const CliRun r = runCli({QStringLiteral("print"), QStringLiteral("--help")});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.out.startsWith("Utilisation : trakola-cli print --pdf FICHIER"));
+}
+
+// Every failure to write the PDF is said in French, whatever the system's own words are.
+TEST_F(PrintCli, FailuresAreSaidInFrench)
+{
+    const struct {
+        const char *what;
+        QString target;
+        const char *reason;
+    } cases[] = {
+        {"a folder in the way", dir.path(), "un dossier porte le nom"},
+        {"the folder missing", dir.filePath(QStringLiteral("absent/liste.pdf")), "est introuvable"},
+        {"no name", QString(), "--pdf FICHIER"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const CliRun r = print({QStringLiteral("--pdf"), c.target});
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_TRUE(r.err.contains(c.reason)) << r.err.toStdString();
+        for (const char *english : {"Permission denied", "refers to a directory", "No such file", "Unknown error"})
+            EXPECT_FALSE(r.err.contains(english)) << r.err.toStdString();
+    }
+}
+
+// Print never writes over the catalogue, under any name that leads to it, nor over anything that is
+// not a regular file.
+TEST_F(PrintCli, NeverWritesOverTheCatalogueOrANodeThatIsNotAFile)
+{
+    const QByteArray before = fileBytes(catalogue);
+    for (const HostileDestination &d : hostileDestinations(dir.path(), catalogue)) {
+        SCOPED_TRACE(d.what);
+        const QByteArray there = destinationSnapshot(d.path);
+        const QStringList entries = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+        const CliRun r = print({QStringLiteral("--pdf"), d.path});
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.startsWith("Impossible d'écrire le fichier PDF")) << r.err.toStdString();
+        EXPECT_EQ(destinationSnapshot(d.path), there);
+        EXPECT_EQ(fileBytes(catalogue), before);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), entries);
+    }
+}
+
+// A full disk: exit 1, a French reason, the PDF that was there stays whole, nothing left behind.
+TEST_F(PrintCli, AFullDiskIsSaidAndTheOldFileStaysWhole)
+{
+    const QString disk = dir.filePath(QStringLiteral("disque"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    SmallDisk small(disk, QStringLiteral("128k"));
+    if (!small.isMounted())
+        GTEST_SKIP() << qPrintable(small.error());
+    const QString target = disk + QStringLiteral("/liste.pdf");
+    ASSERT_TRUE(writeBytes(target, "%PDF- ancien"));
+    ASSERT_TRUE(small.fill(4 * 1024));
+    const QStringList entries = QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+    const CliRun r = print({QStringLiteral("--pdf"), target});
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("est plein")) << r.err.toStdString();
+    EXPECT_EQ(readBytes(target), QByteArray("%PDF- ancien"));
+    EXPECT_EQ(QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), entries);
+}
+
+// A page filled to its last band is the last page: the empty report footer adds no blank page.
+TEST_F(PrintCli, AFullLastPageIsTheLastPage)
+{
+    const struct {
+        int rows;
+        int pages;
+    } cases[] = {{62, 1}, {63, 2}, {127, 2}, {128, 3}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rows);
+        ASSERT_EQ(sql(catalogue, QStringLiteral("DELETE FROM ListeMP3;")), QByteArray());
+        ASSERT_EQ(sql(catalogue, generatedRows(c.rows)), QByteArray());
+        const CliRun r = print({QStringLiteral("--pdf"), pdf});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const PdfText text = readPdf(pdf);
+        EXPECT_EQ(text.pages, c.pages);
+        EXPECT_EQ(text.matching(QStringLiteral("T%1").arg(c.rows)).size(), 1);
+    }
+}
+
+// Tabs and other control characters print as spaces: the text stays inside its column's box
+// (column 1 of the default widths ends 50 + 721 twips after the left margin of 1000 twips).
+TEST_F(PrintCli, ATabDoesNotSpillOverTheNextColumns)
+{
+    ASSERT_EQ(sql(catalogue, QStringLiteral("UPDATE ListeMP3 SET Titre = 'A' || char(9, 9, 9) || 'Zq' || "
+                                            "char(1, 10, 13) WHERE Titre = 'T1';")),
+              QByteArray());
+    const CliRun r = print({QStringLiteral("--pdf"), pdf});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const PdfText text = readPdf(pdf);
+    const QList<PdfWord> a = text.matching(QStringLiteral("A"));
+    const QList<PdfWord> z = text.matching(QStringLiteral("Zq"));
+    ASSERT_EQ(a.size(), 1);
+    ASSERT_EQ(z.size(), 1);
+    const double columnEnd = (1000 + 50 + 721) / 20.0;
+    EXPECT_LE(z.first().xMax, columnEnd);
+    EXPECT_DOUBLE_EQ(z.first().yMin, a.first().yMin) << "on the same line";
+    // Three spaces of the report's 8.25-point font between them (about 2.3 points each), no more.
+    EXPECT_LT(z.first().xMin - a.first().xMax, 10.0);
+}
+
+// A title of ten million characters, written by another program: only what fits in the box is
+// drawn, so the PDF stays the size of any other.
+TEST_F(PrintCli, AHugeTextDrawsOnlyWhatFitsInItsBox)
+{
+    ASSERT_EQ(sql(catalogue, QStringLiteral("UPDATE ListeMP3 SET Titre = 'Grand' || hex(zeroblob(5000000)) "
+                                            "WHERE Titre = 'T1';")),
+              QByteArray());
+    const CliRun r = print({QStringLiteral("--pdf"), pdf});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_LT(QFileInfo(pdf).size(), 1024 * 1024);
+    const PdfText text = readPdf(pdf);
+    const QList<PdfWord> huge = text.matching(QStringLiteral("Grand0*"));
+    ASSERT_EQ(huge.size(), 1);
+    EXPECT_LT(huge.first().text.size(), 1000);
 }

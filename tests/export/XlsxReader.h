@@ -25,6 +25,8 @@ public:
     // A cell's text; empty for an empty cell.
     QString cell(int row, int column) const { return m_cells.value(row).value(column); }
 
+    // The names of the container's files.
+    QStringList entryNames() const { return m_entries.keys(); }
     // One file of the container; null when it is missing or unreadable.
     QByteArray entry(const QString &name) const;
 

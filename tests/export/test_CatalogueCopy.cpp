@@ -64,6 +64,24 @@ TEST_F(CatalogueCopyTest, TheCopyIsACatalogueWithTheSourceRows)
               (QStringList{QStringLiteral("Liste des MP3.mdb"), QStringLiteral("Trakola.mdb")}));
 }
 
+// The copy holds the very bytes of the catalogue file (cmp finds no difference), its change counter
+// and version numbers included, after changes made by this program and by another one.
+TEST_F(CatalogueCopyTest, TheCopyIsByteForByte)
+{
+    addRows({numberedRow(0), numberedRow(1)});
+    ASSERT_EQ(sql(path, QStringLiteral("UPDATE ListeMP3 SET Titre = 'changé' WHERE Titre = 'r0 Titre'; "
+                                       "DELETE FROM ListeMP3 WHERE Titre = 'r1 Titre';")),
+              QByteArray());
+    addRows({numberedRow(2)});
+    const QByteArray header = readBytes(path).left(100);
+    ASSERT_NE(header.mid(24, 4), QByteArray(4, '\0')) << "the file has a change counter to keep";
+    const QString copy = dir.filePath(QStringLiteral("copie.mdb"));
+    const CatalogueCopy::Result result = CatalogueCopy::copy(path, copy);
+    ASSERT_TRUE(result.ok()) << qPrintable(result.reason);
+    EXPECT_EQ(QProcess::execute(QStringLiteral("cmp"), {path, copy}), 0);
+    EXPECT_EQ(readBytes(copy), readBytes(path));
+}
+
 TEST_F(CatalogueCopyTest, AnExistingFileIsReplacedAndAFolderReceivesTheSourceName)
 {
     addRows({numberedRow(0)});

@@ -1,11 +1,18 @@
 // The spreadsheet export read back cell by cell: layout, texts as stored, order, size, and failures.
 #include "ExportFixture.h"
 #include "FileBytes.h"
+#include "FrenchLocale.h"
+#include "Sqlite3Command.h"
+#include "StrictXml.h"
 #include "SpreadsheetExport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QThread>
+
+#include <cstdio>
+#include <iterator>
 
 namespace
 {
@@ -182,5 +189,101 @@ TEST_F(ExportTest, AFailedExportSaysWhyAndLeavesNothing)
         EXPECT_FALSE(SpreadsheetExport::write(rs, c.target, &reason));
         EXPECT_TRUE(reason.contains(c.reasonPart)) << qPrintable(reason);
         EXPECT_EQ(folderEntries(dir.path()), QStringList{QStringLiteral("Trakola.mdb")});
+    }
+}
+
+namespace
+{
+
+// Every XML part of the workbook as a strict reader takes it.
+void expectEveryPartStrict(const QString &file)
+{
+    const XlsxReader book(file);
+    ASSERT_TRUE(book.isValid()) << qPrintable(book.error());
+    int parts = 0;
+    for (const QString &name : book.entryNames()) {
+        if (!name.endsWith(QLatin1String(".xml")) && !name.endsWith(QLatin1String(".rels")))
+            continue;
+        ++parts;
+        EXPECT_EQ(strictXmlProblem(book.entry(name)), QString()) << qPrintable(name);
+    }
+    EXPECT_GT(parts, 0);
+}
+
+} // namespace
+
+// Under a French locale the C library writes "0,7" for 0.7: the workbook's numbers (its page
+// margins) must still be written with a point, on the caller's thread and on the packing thread.
+TEST_F(ExportTest, AWorkbookWrittenUnderAFrenchLocaleHoldsNumbersEveryReaderTakes)
+{
+    const QString problem = FrenchLocale::prepare();
+    if (!problem.isEmpty())
+        GTEST_SKIP() << qPrintable(problem);
+    addRows({numberedRow(0), numberedRow(1)});
+    const FrenchLocale::Scope french;
+    ASSERT_TRUE(french.isActive());
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%g", 0.7);
+    ASSERT_STREQ(probe, "0,7") << "the C library does not format numbers the French way";
+    for (const bool packedOnAThread : {false, true}) {
+        SCOPED_TRACE(packedOnAThread ? "packed on a thread" : "packed here");
+        const QString file = dir.filePath(QStringLiteral("liste.xlsx"));
+        QString reason;
+        ASSERT_TRUE(SpreadsheetExport::write(rs, file, &reason, {},
+                                             packedOnAThread ? SpreadsheetExport::WhileFinishing([] {})
+                                                             : SpreadsheetExport::WhileFinishing()))
+            << qPrintable(reason);
+        expectEveryPartStrict(file);
+        const QByteArray sheet = XlsxReader(file).entry(QStringLiteral("xl/worksheets/sheet1.xml"));
+        const QRegularExpression margin(QStringLiteral("<pageMargins left=\"([^\"]*)\""));
+        const QRegularExpressionMatch m = margin.match(QString::fromUtf8(sheet));
+        ASSERT_TRUE(m.hasMatch());
+        bool isNumber = false;
+        m.captured(1).toDouble(&isNumber);
+        EXPECT_TRUE(isNumber) << qPrintable(m.captured(1));
+        expectSheetMatchesRecords(XlsxReader(file));
+    }
+}
+
+// Texts XML cannot hold as they are, stored by another program: the workbook still opens, and each
+// cell reads back as near the stored text as the format allows.
+TEST_F(ExportTest, CharactersXmlForbidsGiveAWorkbookThatOpens)
+{
+    const QChar replacement(0xFFFD);
+    const struct {
+        const char *what;
+        const char *hexBytes; // the stored Titre
+        QString cell;         // as a spreadsheet program reads it back
+    } cases[] = {
+        {"U+FFFF", "41EFBFBF42", QStringLiteral("A") + QChar(0xFFFF) + QStringLiteral("B")},
+        {"U+FFFE", "41EFBFBE42", QStringLiteral("A") + QChar(0xFFFE) + QStringLiteral("B")},
+        {"a lone surrogate", "41EDA08042", QStringLiteral("A") + QString(3, replacement) + QStringLiteral("B")},
+        {"Latin-1", "E974E9", replacement + QStringLiteral("t") + replacement},
+        {"a cut sequence at the end", "41C3", QStringLiteral("A") + replacement},
+        {"an overlong form", "C0AF", QString(2, replacement)},
+        {"beyond U+10FFFF", "F4908080", QString(4, replacement)},
+        {"a control character", "410142", QStringLiteral("A\x01" "B")},
+        {"escape, delete", "1B5B316D7F", QStringLiteral("\x1b[1m\x7f")},
+        {"a NUL inside", "410042", QStringLiteral("A") + QChar(0) + QStringLiteral("B")},
+        {"an escape lookalike next to a forbidden one", "5F7846464646", QStringLiteral("_xFFFF")},
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(sql(path, QStringLiteral("INSERT INTO ListeMP3 (Titre, Nom_Fichier) VALUES (CAST(X'%1' AS TEXT), "
+                                           "'%2.mp3')")
+                                .arg(QLatin1String(c.hexBytes), QLatin1String(c.what))),
+                  QByteArray());
+    }
+    ASSERT_TRUE(rs.open(&store));
+    ASSERT_EQ(rs.RecordCount(), int(std::size(cases)));
+    const QString file = dir.filePath(QStringLiteral("liste.xlsx"));
+    QString reason;
+    ASSERT_TRUE(SpreadsheetExport::write(rs, file, &reason)) << qPrintable(reason);
+    expectEveryPartStrict(file);
+    const XlsxReader sheet(file);
+    ASSERT_TRUE(sheet.isValid()) << qPrintable(sheet.error());
+    for (int row = 0; row < int(std::size(cases)); ++row) {
+        SCOPED_TRACE(cases[row].what);
+        EXPECT_EQ(sheet.cell(row, 0), cases[row].cell);
+        EXPECT_EQ(sheet.cell(row, 6), QString::fromLatin1(cases[row].what) + QStringLiteral(".mp3"));
     }
 }

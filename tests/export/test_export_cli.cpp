@@ -1,8 +1,12 @@
 // trakola-cli export run as users run it: both exports, the order option, usage errors, failures.
 #include "CliRun.h"
 #include "ExportFixture.h"
+#include "FileBytes.h"
+#include "HostileDestinations.h"
+#include "SmallDisk.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace
 {
@@ -90,4 +94,70 @@ TEST_F(ExportCliTest, FailuresAreSaidAndEndWithOne)
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.contains("introuvable")) << missing.err.constData();
     EXPECT_EQ(folderEntries(dir.path()), QStringList{QStringLiteral("Trakola.mdb")});
+}
+
+// Neither export writes over the catalogue, under any name that leads to it, nor over anything that
+// is not a regular file: each says why in French and ends with 1, and everything stays as it was.
+TEST_F(ExportCliTest, NoExportWritesOverTheCatalogueOrANodeThatIsNotAFile)
+{
+    addRows({numberedRow(0)});
+    store.close();
+    const QByteArray catalogue = fileBytes(path);
+    for (const HostileDestination &d : hostileDestinations(dir.path(), path)) {
+        const QByteArray before = destinationSnapshot(d.path);
+        const QStringList entries = folderEntries(dir.path());
+        for (const char *option : {"--xlsx", "--copy"}) {
+            SCOPED_TRACE(std::string(d.what) + " " + option);
+            const CliRun r = exportWith({QString::fromLatin1(option), d.path});
+            EXPECT_EQ(r.exitCode, 1) << r.err.constData();
+            const QByteArray expected = QByteArray(option) == "--copy"
+                                            ? QByteArray(QFileInfo(d.path).isFile() ? "ERREUR N° 113 : " : "ERREUR N° 5 : ")
+                                            : QByteArray("L'exportation vers Excel a échoué : ");
+            EXPECT_TRUE(r.err.startsWith(expected)) << r.err.constData();
+            EXPECT_EQ(r.err.count('\n'), 1) << r.err.constData();
+            EXPECT_EQ(destinationSnapshot(d.path), before);
+            EXPECT_EQ(fileBytes(path), catalogue);
+            EXPECT_EQ(folderEntries(dir.path()), entries) << "nothing left behind";
+        }
+    }
+}
+
+// An empty destination is said to be missing by both exports, not taken for a folder.
+TEST_F(ExportCliTest, AnEmptyDestinationIsSaidToBeMissing)
+{
+    addRows({numberedRow(0)});
+    for (const char *option : {"--xlsx", "--copy"}) {
+        SCOPED_TRACE(option);
+        const CliRun r = exportWith({QString::fromLatin1(option), QString()});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains("aucun fichier de destination n'est donné")) << r.err.constData();
+        EXPECT_FALSE(r.err.contains("« »")) << r.err.constData();
+        EXPECT_EQ(folderEntries(dir.path()), QStringList{QStringLiteral("Trakola.mdb")});
+    }
+}
+
+// A full disk: exit 1 with a French reason and nothing of the library's own English, the file that
+// was there stays whole and no hidden file is left.
+TEST_F(ExportCliTest, AFullDiskIsSaidInFrenchAndLeavesTheOldFileWhole)
+{
+    insertNumberedRows(3000);
+    const QString disk = dir.filePath(QStringLiteral("disque"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    SmallDisk small(disk, QStringLiteral("256k"));
+    if (!small.isMounted())
+        GTEST_SKIP() << qPrintable(small.error());
+    const QString target = disk + QStringLiteral("/liste.xlsx");
+    ASSERT_TRUE(writeBytes(target, "ancienne liste"));
+    ASSERT_TRUE(small.fill(16 * 1024));
+    const QStringList entries = folderEntries(disk);
+    for (const char *option : {"--xlsx", "--copy"}) {
+        SCOPED_TRACE(option);
+        const CliRun r = exportWith({QString::fromLatin1(option), target});
+        EXPECT_EQ(r.exitCode, 1) << r.err.constData();
+        EXPECT_TRUE(r.err.contains("est plein")) << r.err.constData();
+        EXPECT_FALSE(r.err.contains("[ERROR")) << r.err.constData();
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.constData();
+        EXPECT_EQ(fileBytes(target), QByteArray("ancienne liste"));
+        EXPECT_EQ(folderEntries(disk), entries);
+    }
 }

@@ -62,3 +62,35 @@ TEST_F(ExportMenuTest, TheMenuOpensTheExportWindowOverTheCatalogue)
     EXPECT_FALSE(bui->DataGrid1->selectionModel()->hasSelection());
     EXPECT_EQ(base->findChildren<frmExporter *>().size(), 0); // gone with its exec
 }
+
+// After the spreadsheet export the record set stays past its last record when the user comes back
+// to the grid (the focus returning to it makes no row current): "Supprimer" then has no row to take.
+TEST_F(ExportMenuTest, TheGridStaysPastTheLastRecordWhenItTakesTheFocusBack)
+{
+    appendRows({{{CatalogueFields::Titre, QStringLiteral("Un")}}, {{CatalogueFields::Titre, QStringLiteral("Deux")}}});
+    ASSERT_NE(openBase(), nullptr);
+    rs().MoveFirst();
+    Desktop::setHandler([this](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    onNextDialog([](QDialog *d) {
+        auto *exporter = qobject_cast<frmExporter *>(d);
+        ASSERT_NE(exporter, nullptr);
+        exporter->form()->optExcel->click();
+        exporter->form()->btnExporter->click();
+    });
+    bui->mnuExporter->trigger();
+    ASSERT_TRUE(rs().isEOF());
+    for (const Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::TabFocusReason, Qt::OtherFocusReason}) {
+        SCOPED_TRACE(reason);
+        base->activateWindow();
+        bui->btnFermer->setFocus(Qt::OtherFocusReason);
+        bui->DataGrid1->setFocus(reason);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(bui->DataGrid1->hasFocus());
+        EXPECT_TRUE(rs().isEOF());
+        EXPECT_FALSE(bui->DataGrid1->selectionModel()->hasSelection());
+    }
+    EXPECT_EQ(rs().RecordCount(), 2);
+}

@@ -3,6 +3,7 @@
 #include "Desktop.h"
 #include "ExportFixture.h"
 #include "FileBytes.h"
+#include "HostileDestinations.h"
 #include "frmExporter.h"
 #include "frmExporterForm.h"
 #include "MessageRecorder.h"
@@ -10,6 +11,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QIcon>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -200,6 +203,60 @@ TEST_F(ExporterWindowTest, AFailedCopyShowsItsCodeAndTheWindowCloses)
     EXPECT_EQ(folderEntries(dir.path()),
               (QStringList{QStringLiteral("Mes documents"), QStringLiteral("Trakola.mdb"),
                            QStringLiteral("config")}));
+}
+
+// The copy never goes over the catalogue, under any name that leads to it, nor over a node that is
+// not a regular file: the code says which, and everything stays as it was.
+TEST_F(ExporterWindowTest, TheCopyNeverGoesOverTheCatalogueOrANodeThatIsNotAFile)
+{
+    addRows({numberedRow(0)});
+    const QString traps = dir.filePath(QStringLiteral("pièges"));
+    ASSERT_TRUE(QDir().mkpath(traps));
+    const QByteArray catalogue = readBytes(path);
+    for (const HostileDestination &d : hostileDestinations(traps, path)) {
+        SCOPED_TRACE(d.what);
+        const QByteArray there = destinationSnapshot(d.path);
+        recorder.boxes.clear();
+        openWindow();
+        ui->txtChemin->setText(d.path);
+        clickExport();
+        ASSERT_EQ(recorder.boxes.size(), 1);
+        EXPECT_EQ(recorder.boxes[0].text, QFileInfo(d.path).isFile() ? QStringLiteral("ERREUR N° 113")
+                                                                     : QStringLiteral("ERREUR N° 5"));
+        EXPECT_EQ(destinationSnapshot(d.path), there);
+        EXPECT_EQ(readBytes(path), catalogue);
+    }
+}
+
+// Where the desktop names no documents folder that exists, the path box starts in the home folder
+// (the copy there works at the first try, and "Parcourir..." opens there).
+TEST_F(ExporterWindowTest, WithoutADocumentsFolderTheDefaultPathIsInTheHomeFolder)
+{
+    addRows({numberedRow(0)});
+    const QByteArray savedHome = qgetenv("HOME");
+    const auto restoreHome = qScopeGuard([&savedHome] { qputenv("HOME", savedHome); });
+    const QString home = dir.filePath(QStringLiteral("maison"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    qputenv("HOME", QFile::encodeName(home));
+    ASSERT_TRUE(QDir(documents).removeRecursively());
+    const struct {
+        const char *what;
+        QByteArray userDirs;
+    } cases[] = {
+        {"a documents folder that does not exist", "XDG_DOCUMENTS_DIR=\"" + QFile::encodeName(documents) + "\"\n"},
+        {"no documents folder named", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeBytes(dir.filePath(QStringLiteral("config/user-dirs.dirs")), c.userDirs));
+        EXPECT_EQ(frmExporter::defaultDestination(), home + QStringLiteral("/Liste des MP3.mdb"));
+    }
+    openWindow();
+    EXPECT_EQ(ui->txtChemin->text(), home + QStringLiteral("/Liste des MP3.mdb"));
+    clickExport();
+    ASSERT_EQ(recorder.boxes.size(), 1);
+    EXPECT_EQ(recorder.boxes[0].text, QStringLiteral("Fichier exporté avec succès"));
+    EXPECT_TRUE(QFileInfo(home + QStringLiteral("/Liste des MP3.mdb")).isFile());
 }
 
 TEST_F(ExporterWindowTest, AnExistingFileIsReplacedOnlyWhenTheUserAgrees)

@@ -1,4 +1,4 @@
-// Where the bands of the report fall: rows per page, the report footer, page count.
+// Where the bands of the report fall: rows per page, page count (the empty report footer takes no page).
 #include "ReportPages.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +21,13 @@ TEST(ReportPages, PageCounts)
     const Case cases[] = {
         {0, 1},         // the headers and the footer alone
         {1, 1},
-        {61, 1},        // 750 + 61 * 225 + 180 = 14655 <= 14878: the report footer fits
-        {62, 2},        // 62 bands fill the page; the report footer goes to a page of its own
+        {61, 1},
+        {62, 1},        // 62 bands fill the page: the empty report footer takes no page of its own
         {63, 2},
         {62 + 64, 2},
-        {62 + 65, 3},   // the second page full: the report footer moves on
+        {62 + 65, 2},   // the second page full: still no blank page for the report footer
+        {62 + 65 + 1, 3},
+        {62 + 2 * 65, 3},
         {10000, 154},   // 62 + 152 * 65 + 58
     };
     for (const Case &c : cases) {

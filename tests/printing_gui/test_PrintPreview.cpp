@@ -1,6 +1,9 @@
 // The preview window: its title and icon, its pages and the way through them, the pages painted
 // only when in sight, the page set-up, and printing to a PDF file as trakola-cli print does.
 #include "ColumnTable.h"
+#include "FileBytes.h"
+#include "HostileDestinations.h"
+#include "MessageRecorder.h"
 #include "DataR1.h"
 #include "PageView.h"
 #include "PrintDialogs.h"
@@ -235,6 +238,34 @@ TEST_F(Preview, PrintsToPdfAsTheCommandLine)
     }
     EXPECT_TRUE(ours.at(0).contains(QStringLiteral("T1")));
     EXPECT_TRUE(ours.at(2).contains(QStringLiteral("T150")));
+}
+
+// "Imprimer" into a file never writes over the catalogue, under any name that leads to it, nor over
+// a node that is not a regular file: a French message says why, everything stays as it was and the
+// preview stays open for another choice.
+TEST_F(Preview, PrintingIntoTheCatalogueOrANodeIsRefused)
+{
+    open(10);
+    const QByteArray catalogue = readBytes(path);
+    MessageRecorder recorder;
+    for (const HostileDestination &d : hostileDestinations(dir.path(), path)) {
+        SCOPED_TRACE(d.what);
+        const QByteArray there = destinationSnapshot(d.path);
+        recorder.boxes.clear();
+        PrintDialogs::setHandler([&d](PrintDialogs::Kind, QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(d.path);
+            return true;
+        });
+        trigger("actionPrint");
+        ASSERT_EQ(recorder.boxes.size(), 1);
+        EXPECT_TRUE(recorder.boxes[0].text.startsWith(QStringLiteral("L'impression dans « %1 » a échoué : ").arg(d.path)))
+            << qPrintable(recorder.boxes[0].text);
+        EXPECT_EQ(recorder.boxes[0].icon, Messages::Icon::Critical);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(destinationSnapshot(d.path), there);
+        EXPECT_EQ(readBytes(path), catalogue);
+    }
 }
 
 // A cancelled print dialog prints nothing and leaves the preview open.

@@ -11,12 +11,10 @@
 #include "OptionsFile.h"
 #include "PrintLayout.h"
 #include "RecordSet.h"
+#include "ReportPdf.h"
 
-#include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextStream>
 
-#include <cstdio>
 
 namespace {
 
@@ -27,34 +25,6 @@ QString usage()
         "  Imprime le catalogue dans un fichier PDF (A4), comme l'aperçu de la fenêtre « Largeur des\n"
         "  colonnes » : largeurs de Trakola.opt, un enregistrement par ligne dans l'ordre du tri.\n"
         "  --title   titre de la première page (par défaut « Liste des MP3 »)\n");
-}
-
-bool writePdf(const DataR1 &report, const QString &path, const QString &title, QString *error)
-{
-    // Written through a temporary file: an existing file is replaced whole or not at all.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    {
-        QPdfWriter pdf(&file);
-        pdf.setPageSize(QPageSize(QPageSize::A4));
-        DataR1::setMargins(pdf);
-        pdf.setTitle(title);
-        pdf.setCreator(QStringLiteral("Trakola"));
-        if (!report.print(pdf)) {
-            *error = QStringLiteral("le rapport n'a pas pu être dessiné");
-            file.cancelWriting();
-            return false;
-        }
-    }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -91,7 +61,8 @@ int printCatalogue(const QStringList &args, StdoutWriter &out)
     report.setLayout(PrintLayout::compute(PrintLayout::widthsOf(OptionsFile::readTexts())));
     report.setTitle(title);
     QString error;
-    if (!writePdf(report, pdfPath, title, &error)) {
+    if (!ReportPdf::write(report, pdfPath, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()),
+                          title, &error)) {
         QTextStream(stderr) << "Impossible d'écrire le fichier PDF « " << pdfPath << " » : " << error << "\n";
         return 1;
     }

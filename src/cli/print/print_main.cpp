@@ -8,11 +8,25 @@
 
 #include <QGuiApplication>
 
+#include <cstdio>
 #include <cstring>
+
+namespace {
+
+// Qt's own notes ("QStandardPaths: XDG_RUNTIME_DIR not set...") are English and say nothing the
+// user can act on: the command's standard error holds its own French lines only.
+void quietQt(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     ProcessStart::prepare();
+    qInstallMessageHandler(quietQt);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("trakola-cli"));

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -45,7 +44,6 @@ SiblingFile::~SiblingFile()
     if (m_path.isEmpty() || m_kept)
         return;
     ::unlink(m_path.constData());
-    ::unlink((m_path + "-journal").constData()); // a database's rollback journal, if one was left
 }
 
 int SiblingFile::renameToTarget()
@@ -79,7 +77,19 @@ QString fileFailureText(int error, const QString &target)
     case ENOSPC:
     case EDQUOT:
         return QStringLiteral("le disque de « %1 » est plein").arg(target);
+    case EFBIG:
+        return QStringLiteral("« %1 » dépasse la taille de fichier permise").arg(target);
+    case EIO:
+        return QStringLiteral("erreur de lecture ou d'écriture du disque de « %1 »").arg(target);
+    case ENAMETOOLONG:
+        return QStringLiteral("le nom « %1 » est trop long").arg(target);
+    case ELOOP:
+        return QStringLiteral("« %1 » passe par une boucle de liens symboliques").arg(target);
+    case EEXIST:
+    case ETXTBSY:
+    case EBUSY:
+        return QStringLiteral("« %1 » est occupé par le système").arg(target);
     default:
-        return QStringLiteral("« %1 » : %2").arg(target, QString::fromLocal8Bit(std::strerror(error)));
+        return QStringLiteral("l'écriture de « %1 » a échoué (erreur système %2)").arg(target).arg(error);
     }
 }
