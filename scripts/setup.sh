@@ -15,6 +15,7 @@ packages=(
   attr dosfstools mtools
   mp3info hyperfine python3 util-linux procps poppler-utils
   fonts-liberation2
+  libtag1-dev lame
 )
 
 missing=()

@@ -23,6 +23,7 @@ struct CliSetup {
     QString standardOutputFile; // empty: read by the test
     QByteArray input;           // standard input (closed after it)
     QString locale = QStringLiteral("fr_FR.UTF-8");
+    QString locPath; // LOCPATH, where the C library finds a locale the system lacks (FrenchLocale.h)
 };
 
 inline QProcessEnvironment localeEnvironment(const QString &locale = QStringLiteral("fr_FR.UTF-8"))
@@ -36,7 +37,10 @@ inline QProcessEnvironment localeEnvironment(const QString &locale = QStringLite
 inline CliRun runCli(const QStringList &args, const CliSetup &setup = CliSetup())
 {
     QProcess p;
-    p.setProcessEnvironment(localeEnvironment(setup.locale));
+    QProcessEnvironment env = localeEnvironment(setup.locale);
+    if (!setup.locPath.isEmpty())
+        env.insert(QStringLiteral("LOCPATH"), setup.locPath);
+    p.setProcessEnvironment(env);
     if (!setup.workingDirectory.isEmpty())
         p.setWorkingDirectory(setup.workingDirectory);
     if (!setup.standardOutputFile.isEmpty())

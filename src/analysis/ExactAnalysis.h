@@ -1,0 +1,44 @@
+#pragma once
+// The analysis of a whole MP3 file as current players make it (TagLib): the first frame after any
+// ID3v2 tag, whatever its size; the duration and frame count from the Xing/Info or VBRI header
+// when the file has one, else from the audio bytes (tags excluded) and the bit rate; the ID3v2
+// text frames. The windows keep their own reading of the first 4096 bytes (Mp3Header); this one
+// serves trakola-cli info --exact.
+
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+// The text frames of an ID3v2 tag, as TagLib reads them (empty text: no such frame).
+struct Id3v2Texts {
+    QString version; // "2.3", "2.4"...
+    QString title, artist, album, comment, genre;
+    int year = 0;  // 0: none
+    int track = 0; // 0: none ("3/12" gives 3)
+};
+
+struct ExactStream {
+    QString version;     // "MPEG-1", "MPEG-2", "MPEG-2.5"
+    QString layer;       // "Layer I", "Layer II", "Layer III"
+    int bitrate = 0;     // bit/s, the average over the file for a variable bit rate
+    int sampleRate = 0;  // Hz
+    QString channelMode; // "Stereo", "Joint Stereo", "Dual Channel", "Single Channel"
+    bool crc = false, copyright = false, original = false, padding = false, privateBit = false;
+    QString emphasis;    // "None", "50/15 ms", "reserved", "CIT J.17"
+    int frameSize = 0;   // length of the first frame in bytes
+    qint64 frames = 0;
+    qint64 durationMs = 0;
+    QString vbrHeader;   // "Xing", "Info", "VBRI", or empty when the file has none
+    qint64 firstFrameOffset = 0;
+    qint64 audioBytes = 0; // from the first frame to the end of the audio (tags excluded)
+};
+
+struct ExactAnalysis {
+    std::optional<ExactStream> stream; // nothing: no frame header found
+    std::optional<Id3v2Texts> id3v2;   // nothing: no ID3v2 tag
+};
+
+// Analyses the regular file at path (the caller checks that it is one, so that a FIFO never
+// blocks); a file that cannot be read gives an empty analysis.
+ExactAnalysis analyseExactly(const QString &path);
