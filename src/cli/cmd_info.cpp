@@ -82,23 +82,40 @@ struct FileReport {
     bool read() const { return texts.problem.isEmpty() && texts.fileLength > 0; }
 };
 
+// The members that the window's header and the exact analysis share, in this order.
+struct StreamMembers {
+    QString version, layer;
+    qint64 bitrate, sampleRate;
+    QString channelMode;
+    bool crc, copyright, original;
+    QString emphasis;
+    bool padding, privateBit;
+    qint64 frameSize, frames;
+};
+
+void appendStream(JsonObject &o, const StreamMembers &m)
+{
+    o.string("version", m.version);
+    o.string("layer", m.layer);
+    o.integer("bitrate", m.bitrate);
+    o.integer("sample_rate", m.sampleRate);
+    o.string("channel_mode", m.channelMode);
+    o.boolean("crc", m.crc);
+    o.boolean("copyright", m.copyright);
+    o.boolean("original", m.original);
+    o.string("emphasis", m.emphasis);
+    o.boolean("padding", m.padding);
+    o.boolean("private", m.privateBit);
+    o.integer("frame_size", m.frameSize);
+    o.integer("frames", m.frames);
+}
+
 void appendMpeg(JsonObject &o, const Mp3Header &h)
 {
     o.begin("mpeg");
-    o.string("version", h.VersionText);
-    o.string("layer", h.LayerText);
-    o.integer("bitrate", h.Bitrate);
-    o.integer("sample_rate", h.Frequency);
-    o.string("channel_mode", h.ChannelModeText);
-    o.boolean("crc", h.CRCProtected);
-    o.boolean("copyright", h.Copyright);
-    o.boolean("original", h.original);
-    o.string("emphasis", h.EmphasisText);
-    o.boolean("padding", h.Padding);
-    o.boolean("private", h.PrivateBit);
-    o.integer("frame_size", h.FrameSize);
-    o.integer("frames", h.frames);
-    o.integer("duration", h.seconds);
+    appendStream(o, {h.VersionText, h.LayerText, h.Bitrate, h.Frequency, h.ChannelModeText, h.CRCProtected,
+                     h.Copyright, h.original, h.EmphasisText, h.Padding, h.PrivateBit, h.FrameSize, h.frames});
+    o.integer("duration", h.seconds); // whole seconds, as the window estimates them
     o.end();
 }
 
@@ -137,19 +154,8 @@ void appendExact(JsonObject &o, const ExactAnalysis &a)
     o.begin("exact");
     if (const std::optional<ExactStream> &s = a.stream) {
         o.begin("mpeg");
-        o.string("version", s->version);
-        o.string("layer", s->layer);
-        o.integer("bitrate", s->bitrate);
-        o.integer("sample_rate", s->sampleRate);
-        o.string("channel_mode", s->channelMode);
-        o.boolean("crc", s->crc);
-        o.boolean("copyright", s->copyright);
-        o.boolean("original", s->original);
-        o.string("emphasis", s->emphasis);
-        o.boolean("padding", s->padding);
-        o.boolean("private", s->privateBit);
-        o.integer("frame_size", s->frameSize);
-        o.integer("frames", s->frames);
+        appendStream(o, {s->version, s->layer, s->bitrate, s->sampleRate, s->channelMode, s->crc, s->copyright,
+                         s->original, s->emphasis, s->padding, s->privateBit, s->frameSize, s->frames});
         o.thousandths("duration", s->durationMs);
         if (s->vbrHeader.isEmpty())
             o.null("vbr_header");
@@ -245,7 +251,9 @@ void appendExactLines(Block &b, const ExactAnalysis &a)
         b.line("Exact : version", s->version);
         b.line("Exact : couche", s->layer);
         b.line("Exact : débit", QString::number(s->bitrate / 1000) + QStringLiteral(" kbit/s") +
-                                    (s->vbrHeader.isEmpty() ? QString() : QStringLiteral(" (moyen)")));
+                                    (s->vbrHeader == QLatin1String("Xing") || s->vbrHeader == QLatin1String("VBRI")
+                                         ? QStringLiteral(" (moyen)")
+                                         : QString()));
         b.line("Exact : fréquence", QString::number(s->sampleRate) + QStringLiteral(" Hz"));
         b.line("Exact : mode", s->channelMode);
         b.line("Exact : trames", QString::number(s->frames));
