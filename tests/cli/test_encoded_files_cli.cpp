@@ -19,6 +19,7 @@
 #include <taglib/attachedpictureframe.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
+#include <taglib/mpegproperties.h>
 
 #include <QFileInfo>
 
@@ -126,6 +127,12 @@ TEST_F(EncodedFilesCli, ExactAnalysisGivesTheTrueStreamDurationAndTags)
             EXPECT_GT(mpeg.value("first_frame_offset").toInt(), EncodedFiles::PictureBytes);
         else
             EXPECT_EQ(mpeg.value("first_frame_offset").toInt(), 0);
+        // What TagLib, the library players use, reads in the same file.
+        TagLib::MPEG::File reference(QFile::encodeName(path).constData());
+        ASSERT_NE(reference.audioProperties(), nullptr);
+        EXPECT_NEAR(duration * 1000, reference.audioProperties()->lengthInMilliseconds(), 30);
+        EXPECT_EQ(mpeg.value("bitrate").toInt(), reference.audioProperties()->bitrate() * 1000);
+        EXPECT_EQ(mpeg.value("first_frame_offset").toInteger(), reference.firstFrameOffset());
         const QJsonValue id3v2 = exact.value("id3v2");
         if (c.id3v2) {
             EXPECT_EQ(id3v2.toObject().value("version").toString(), c.id3v2);
