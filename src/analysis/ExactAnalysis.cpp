@@ -176,12 +176,24 @@ std::optional<VbrHeader> vbrHeaderIn(const QByteArray &frame, const Frame &f)
     return std::nullopt;
 }
 
-std::optional<ExactStream> streamOf(int fd, qint64 size, qint64 start, bool hasId3v1)
+// The bytes of the file from start on, at most count of them (fewer at its end); empty on failure.
+QByteArray readFrom(int fd, qint64 size, qint64 start, qint64 count)
 {
-    QByteArray window(int(std::min(kScanWindow, std::max<qint64>(size - start, 0))), Qt::Uninitialized);
-    if (window.isEmpty() || PosixFile::readAt(fd, window.data(), window.size(), start) != window.size())
-        return std::nullopt;
-    const std::optional<std::pair<qint64, Frame>> found = firstFrame(window, start, size);
+    QByteArray block(int(std::min(count, std::max<qint64>(size - start, 0))), Qt::Uninitialized);
+    if (block.isEmpty() || PosixFile::readAt(fd, block.data(), block.size(), start) != block.size())
+        return QByteArray();
+    return block;
+}
+
+// first holds the file's first bytes from start on; the search goes on over a larger window only
+// when the first frame is not found in them.
+std::optional<ExactStream> streamOf(int fd, qint64 size, qint64 start, QByteArray window, bool hasId3v1)
+{
+    std::optional<std::pair<qint64, Frame>> found = firstFrame(window, start, size);
+    if (!found && start + window.size() < size) {
+        window = readFrom(fd, size, start, kScanWindow);
+        found = firstFrame(window, start, size);
+    }
     if (!found)
         return std::nullopt;
     const auto &[offset, f] = *found;
@@ -261,7 +273,7 @@ qint64 id3v2Length(const unsigned char *h)
 
 } // namespace
 
-ExactAnalysis analyseExactly(const QString &path)
+ExactAnalysis analyseExactly(const QString &path, std::optional<bool> knownId3v1)
 {
     ExactAnalysis a;
     const PosixFile::Fd fd = PosixFile::open(PathCodec::encode(path), O_RDONLY | O_NONBLOCK);
@@ -272,21 +284,25 @@ ExactAnalysis analyseExactly(const QString &path)
         return a;
     const qint64 size = qint64(st->st_size);
 
-    // The ID3v2 tag, read whole for TagLib; the stream starts after it.
-    unsigned char head[10];
+    // The first block tells whether an ID3v2 tag comes first; the tag is read whole for TagLib,
+    // and the stream is looked for after it.
+    constexpr qint64 kBlock = 4096;
+    QByteArray first = readFrom(fd.get(), size, 0, kBlock);
     qint64 start = 0;
-    if (PosixFile::readAt(fd.get(), reinterpret_cast<char *>(head), 10, 0) == 10) {
-        const qint64 length = id3v2Length(head);
+    if (first.size() >= 10) {
+        const qint64 length = id3v2Length(reinterpret_cast<const unsigned char *>(first.constData()));
         if (length > 0 && length <= std::min(size, kLargestTag)) {
-            QByteArray tag(int(length), Qt::Uninitialized);
-            if (PosixFile::readAt(fd.get(), tag.data(), length, 0) == length)
+            const QByteArray tag = length <= first.size() ? first.left(int(length)) : readFrom(fd.get(), size, 0, length);
+            if (tag.size() == length)
                 a.id3v2 = id3v2Of(tag);
             start = length;
+            first = readFrom(fd.get(), size, start, kBlock);
         }
     }
     char tail[3];
-    const bool hasId3v1 = size >= 128 && PosixFile::readAt(fd.get(), tail, 3, size - 128) == 3 &&
-                          tail[0] == 'T' && tail[1] == 'A' && tail[2] == 'G';
-    a.stream = streamOf(fd.get(), size, start, hasId3v1);
+    const bool hasId3v1 = knownId3v1 ? *knownId3v1
+                                     : size >= 128 && PosixFile::readAt(fd.get(), tail, 3, size - 128) == 3 &&
+                                           tail[0] == 'T' && tail[1] == 'A' && tail[2] == 'G';
+    a.stream = streamOf(fd.get(), size, start, first, hasId3v1);
     return a;
 }

@@ -41,6 +41,6 @@ struct ExactAnalysis {
     std::optional<Id3v2Texts> id3v2;   // nothing: no ID3v2 tag
 };
 
-// Analyses the regular file at path (the caller checks that it is one, so that a FIFO never
-// blocks); a file that cannot be read gives an empty analysis.
-ExactAnalysis analyseExactly(const QString &path);
+// Analyses the file at path (a file that is not regular or cannot be read gives an empty analysis).
+// hasId3v1: whether it ends with an ID3v1 block, when the caller has looked at its last bytes already.
+ExactAnalysis analyseExactly(const QString &path, std::optional<bool> hasId3v1 = std::nullopt);

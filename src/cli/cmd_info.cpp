@@ -371,7 +371,7 @@ int cmdInfo(const QStringList &args, StdoutWriter &out)
             status = 1;
         }
         if (exact && r.read())
-            r.exact = analyseExactly(r.path);
+            r.exact = analyseExactly(r.path, r.texts.hasTag);
         if (json)
             appendJson(out, r, first, exact);
         else
