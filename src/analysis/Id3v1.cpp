@@ -67,7 +67,13 @@ std::optional<Id3v1Tag> parseId3v1(const char *block, qsizetype size)
     t.artist = fieldText(block + 33, 30);
     t.album = fieldText(block + 63, 30);
     t.year = fieldText(block + 93, 4);
-    t.comment = fieldText(block + 97, 30);
+    // ID3v1.1: a zero byte 28 and a non-zero byte 29 hold a track number after a 28-byte comment.
+    if (block[125] == '\0' && block[126] != '\0') {
+        t.track = quint8(block[126]);
+        t.comment = fieldText(block + 97, Id3v1Layout::CommentWithTrack);
+    } else {
+        t.comment = fieldText(block + 97, 30);
+    }
     t.genre = quint8(block[127]);
     return t;
 }
@@ -85,7 +91,14 @@ QByteArray buildId3v1Block(const Id3v1Tag &tag)
     b += fieldBytes(tag.artist, 30);
     b += fieldBytes(tag.album, 30);
     b += fieldBytes(tag.year, 4);
-    b += fieldBytes(tag.comment, 30);
+    const QByteArray comment = Windows1252::encode(tag.comment);
+    if (tag.track != 0 && comment.size() <= Id3v1Layout::CommentWithTrack) {
+        b += fieldBytes(tag.comment, Id3v1Layout::CommentWithTrack);
+        b += '\0';
+        b += char(tag.track);
+    } else {
+        b += fieldBytes(tag.comment, 30);
+    }
     b += char(tag.genre);
     return b;
 }
@@ -98,7 +111,17 @@ std::optional<Id3v1Tag> readId3v1(const QString &path)
     return parseId3v1(s.tail(), FileSample::TailSize);
 }
 
-TagWriteResult writeId3v1(const QString &path, const Id3v1Tag &tag)
+FileIdentity FileIdentity::of(const struct stat &st)
+{
+    return FileIdentity{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size)};
+}
+
+bool FileIdentity::matches(const struct stat &st) const
+{
+    return device == quint64(st.st_dev) && inode == quint64(st.st_ino) && size == qint64(st.st_size);
+}
+
+TagWriteResult writeId3v1(const QString &path, const Id3v1Tag &tag, const std::optional<FileIdentity> &expected)
 {
     const QByteArray name = PathCodec::encode(path);
     const std::optional<struct stat> st = PosixFile::status(name);
@@ -125,6 +148,8 @@ TagWriteResult writeId3v1(const QString &path, const Id3v1Tag &tag)
     const std::optional<struct stat> now = PosixFile::status(fd.get());
     if (!now || !S_ISREG(now->st_mode))
         return TagWriteResult::Failed;
+    if (expected && !expected->matches(*now))
+        return TagWriteResult::Changed; // cut, grown or replaced since it was read: nothing is written
     const qint64 length = qint64(now->st_size);
     if (length < kBlock)
         return TagWriteResult::Failed; // not an MP3 file: too short to hold a tag block

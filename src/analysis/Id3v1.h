@@ -11,27 +11,51 @@
 #include <functional>
 #include <optional>
 
+#include <sys/stat.h>
+
 struct Id3v1Tag {
     QString title, artist, album, year, comment;
     quint8 genre = Genres::Other; // genre byte 0..255
+    // ID3v1.1 track number (comment byte 28 zero, byte 29 the number); 0: none. Written only when
+    // the comment fits in the 28 bytes the number leaves it, so a longer comment drops it.
+    quint8 track = 0;
 };
+
+namespace Id3v1Layout {
+constexpr int CommentWithTrack = 28; // bytes the comment keeps beside a track number
+} // namespace Id3v1Layout
 
 // The block's texts when block starts with "TAG" and is 128 bytes long.
 std::optional<Id3v1Tag> parseId3v1(const QByteArray &block);
 std::optional<Id3v1Tag> parseId3v1(const char *block, qsizetype size);
-// The 128 bytes for a tag: fields cut or padded with spaces.
+// The 128 bytes for a tag: fields cut or padded with spaces; the track number after a comment of
+// at most 28 bytes and a zero byte.
 QByteArray buildId3v1Block(const Id3v1Tag &tag);
 
 // The tag of a file, or nothing (no tag, too short, unreadable).
 std::optional<Id3v1Tag> readId3v1(const QString &path);
 
-enum class TagWriteResult { Written, ReadOnly, Failed };
+// Changed: the file is no longer the one that was read (another inode, another size).
+enum class TagWriteResult { Written, ReadOnly, Failed, Changed };
+
+// What a tag writer checks right before writing: the file must still be the one whose tag was
+// read (same device, inode and size), or another program changed it in between.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = -1;
+
+    static FileIdentity of(const struct stat &st);
+    bool matches(const struct stat &st) const;
+};
 // Writes the tag over the file's tag block, or appends a new block when the file has none; the audio
 // data is never overwritten, and a failed write leaves the file as it was. A file shorter than a
 // tag block (0 to 127 bytes) is no MP3 file: it is left alone (Failed).
 // ReadOnly: the file's write permission bits are all off (the program's read-only attribute, which
 // holds even for the superuser), or opening it for writing is refused.
-TagWriteResult writeId3v1(const QString &path, const Id3v1Tag &tag);
+// With expected, a file that is no longer that one is left alone (Changed).
+TagWriteResult writeId3v1(const QString &path, const Id3v1Tag &tag,
+                          const std::optional<FileIdentity> &expected = std::nullopt);
 
 namespace Id3v1Io {
 // The positioned write the tag writer uses (pwrite semantics: bytes written or -1 with errno).

@@ -93,6 +93,8 @@ PanelTexts compute(const QString &path, Mp3Header &header, clsMP3 *analyser, con
         t.annee = tag->year;
         t.commentaire = tag->comment;
         t.genreNum = QString::number(tag->genre);
+        t.genreByte = tag->genre;
+        t.track = tag->track;
         if (tag->genre < Genres::Count) {
             t.genreIndex = tag->genre;
             t.genreText = Genres::name(tag->genre);
@@ -106,6 +108,11 @@ PanelTexts compute(const QString &path, Mp3Header &header, clsMP3 *analyser, con
 PanelTexts panelTextsFor(const QString &path, const QLocale &locale)
 {
     Mp3Header header;
+    return compute(path, header, nullptr, locale);
+}
+
+PanelTexts panelTextsFor(const QString &path, Mp3Header &header, const QLocale &locale)
+{
     return compute(path, header, nullptr, locale);
 }
 

@@ -30,6 +30,8 @@ struct PanelTexts {
     int genreIndex = Genres::Other; // index selected in the genre list (0..Genres::Last)
     QString genreText = Genres::name(Genres::Other); // the name the genre list shows
     QString genreNum;      // lblGenreNum: tag genre byte in decimal ("" without a tag)
+    int genreByte = -1;    // the tag's genre byte 0..255 (-1 without a tag)
+    int track = 0;         // the ID3v1.1 track number (0: none)
 
     // Why the file could not be read ("" when it could): missing, not a regular file, refused.
     // The panels show nothing of it; the command-line tool reports it.
@@ -40,6 +42,9 @@ class clsMP3;
 
 // The texts for the file at path, with numbers written in the given locale's decimal separator.
 PanelTexts panelTextsFor(const QString &path, const QLocale &locale = QLocale());
+struct Mp3Header;
+// The same, with the decoded header values left in header.
+PanelTexts panelTextsFor(const QString &path, Mp3Header &header, const QLocale &locale);
 // The same with the given analyser, which is given the path and keeps the values of this analysis
 // (the main window's analyser, whose values other commands read afterwards).
 PanelTexts panelTextsFor(const QString &path, clsMP3 &analyser, const QLocale &locale = QLocale());

@@ -20,6 +20,8 @@ Id3v1Tag TagChange::appliedTo(const std::optional<Id3v1Tag> &current) const
         tag.year = TagRules::yearDigits(*year);
     if (genre)
         tag.genre = quint8(*genre);
+    if (track)
+        tag.track = quint8(*track);
     return tag;
 }
 
@@ -66,6 +68,13 @@ QString yearDigits(const QString &typed)
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9') && digits.size() < YearLength)
             digits += c;
     return digits;
+}
+
+std::optional<int> trackFromText(const QString &text)
+{
+    bool isNumber = false;
+    const int number = text.trimmed().toInt(&isNumber);
+    return isNumber && number >= 0 && number <= 255 ? std::optional<int>(number) : std::nullopt;
 }
 
 std::optional<int> genreFromText(const QString &text)

@@ -1,6 +1,7 @@
 #include "CatalogueAdder.h"
 
 #include "PanelTexts.h"
+#include "PathCodec.h"
 #include "ReadAhead.h"
 #include "RecordFilling.h"
 #include "RecordSink.h"
@@ -39,6 +40,10 @@ CatalogueAdder::Outcome CatalogueAdder::addAll(const QStringList &fileFolders, c
             m_progress(i, total);
         ahead.reached(i);
         const QString &path = paths.at(i);
+        if (!m_skipStored.isEmpty() && m_skipStored.contains(PathCodec::displayed(path))) {
+            ++m_skipped;
+            continue;
+        }
         const PanelTexts texts = panelTextsFor(path, locale);
         if (!texts.problem.isEmpty() && m_unreadable)
             m_unreadable(path, texts.problem);

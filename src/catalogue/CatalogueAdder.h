@@ -12,6 +12,7 @@
 #include "AddOptions.h"
 
 #include <QLocale>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -54,6 +55,9 @@ public:
     void setProgress(Progress progress) { m_progress = std::move(progress); }
     void setStopRequest(const AddStopRequest *stop) { m_stop = stop; }
     void setOnUnreadable(Unreadable unreadable) { m_unreadable = std::move(unreadable); }
+    // addAll() leaves out every file whose full path is among these stored names (rows that an
+    // earlier add stored with the full path), so that adding a folder again adds only new files.
+    void setSkipStored(const QSet<QString> &storedNames) { m_skipStored = storedNames; }
 
     // One file: the texts shown for it, its full path and its bare name. False when the sink takes
     // no more records.
@@ -69,6 +73,8 @@ public:
 
     // Files handed to the sink so far.
     int taken() const { return m_taken; }
+    // Files addAll() left out because their full path was already stored.
+    int skipped() const { return m_skipped; }
 
 private:
     RecordSink &m_sink;
@@ -76,5 +82,7 @@ private:
     Progress m_progress;
     Unreadable m_unreadable;
     const AddStopRequest *m_stop = nullptr;
+    QSet<QString> m_skipStored;
     int m_taken = 0;
+    int m_skipped = 0;
 };

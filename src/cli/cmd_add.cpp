@@ -20,6 +20,7 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QLocale>
+#include <QSet>
 #include <QTextStream>
 
 #include <csignal>
@@ -40,12 +41,13 @@ QString usage()
 {
     return QStringLiteral(
         "Utilisation : trakola-cli add [--catalogue FICHIER] [--archive NOM] [--name-only] [--no-extension]\n"
-        "                          [--no-recursive] [--verbose] DOSSIER\n"
+        "                          [--no-recursive] [--skip-existing] [--verbose] DOSSIER\n"
         "  --catalogue F    le catalogue (par défaut Trakola.mdb dans le dossier du programme)\n"
         "  --archive NOM    le nom de l'archive (par défaut la date du jour)\n"
         "  --name-only      le nom du fichier seul au lieu du chemin d'accès complet\n"
         "  --no-extension   sans les quatre derniers caractères ( .mp3 )\n"
         "  --no-recursive   sans les sous-dossiers\n"
+        "  --skip-existing  laisse de côté un fichier dont le chemin complet est déjà dans le catalogue\n"
         "  --verbose        écrit le chemin de chaque fichier dès que sa ligne est enregistrée\n");
 }
 
@@ -73,6 +75,19 @@ private:
     QElapsedTimer m_clock;
 };
 
+// The names stored in Nom_Fichier; false after the store's reason.
+bool storedNames(CatalogueStore &store, QSet<QString> &names)
+{
+    std::vector<PackedRecord> rows;
+    if (!store.selectRecords(RecordFilter::everyRow(), rows)) {
+        QTextStream(stderr) << store.errorText() << "\n";
+        return false;
+    }
+    for (const PackedRecord &row : rows)
+        names.insert(row.field(CatalogueFields::Nom_Fichier));
+    return true;
+}
+
 } // namespace
 
 int cmdAdd(const QStringList &args, StdoutWriter &out)
@@ -80,7 +95,7 @@ int cmdAdd(const QStringList &args, StdoutWriter &out)
     CommandLine line(usage());
     line.addValueOption(QStringLiteral("catalogue"));
     line.addValueOption(QStringLiteral("archive"));
-    for (const char *flag : {"name-only", "no-extension", "no-recursive", "verbose"})
+    for (const char *flag : {"name-only", "no-extension", "no-recursive", "skip-existing", "verbose"})
         line.addFlag(QLatin1String(flag));
     if (const std::optional<int> end = line.parse(args, out))
         return *end;
@@ -109,6 +124,10 @@ int cmdAdd(const QStringList &args, StdoutWriter &out)
     });
     search.run(start, !line.isSet(QStringLiteral("no-recursive")));
 
+    QSet<QString> stored;
+    if (line.isSet(QStringLiteral("skip-existing")) && !storedNames(store, stored))
+        return 1;
+
     CatalogueBatchSink sink(store);
     PathPrinter printer(out);
     if (line.isSet(QStringLiteral("verbose"))) {
@@ -120,6 +139,7 @@ int cmdAdd(const QStringList &args, StdoutWriter &out)
     }
     ProgressLine progress;
     CatalogueAdder adder(sink, options);
+    adder.setSkipStored(stored);
     adder.setStopRequest(&interruption);
     adder.setProgress([&](int, int total) { progress.show(sink.storedCount(), total); });
     // A file that cannot be read still gets the row the windows would store for it; say so.
@@ -143,10 +163,13 @@ int cmdAdd(const QStringList &args, StdoutWriter &out)
     sigaction(SIGINT, &previous, nullptr);
     progress.clear();
 
-    const int total = lists.fileCount();
+    const int total = lists.fileCount() - adder.skipped();
     const int added = sink.storedCount();
     const qint64 inFile = store.rowCount();
     out.appendText(CliSupport::counted(added, "MP3 ajouté au catalogue", "MP3 ajoutés au catalogue"));
+    if (adder.skipped() > 0)
+        out.appendText(QStringLiteral(" ; ") +
+                       CliSupport::counted(adder.skipped(), "déjà présent, laissé de côté", "déjà présents, laissés de côté"));
     if (inFile >= 0)
         out.appendText(QStringLiteral(" ; ") + QString::number(inFile) +
                        QStringLiteral(" MP3 dans la base de données"));

@@ -7,11 +7,14 @@
 #include "CliSupport.h"
 #include "CommandLine.h"
 #include "FileAttributes.h"
+#include "JsonObject.h"
 #include "PanelTexts.h"
 #include "PathCodec.h"
 #include "StdoutWriter.h"
 
 #include <QTextStream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -52,22 +55,27 @@ void report(const QString &path, const QString &problem)
                         << problem << "\n";
 }
 
-void print(StdoutWriter &out, const QString &path, int value, bool json, bool first)
+// As JSON: the path, the attributes under the keys info uses, and the panel's captions under
+// "display". As text: the panel's lines, the path escaped on a terminal.
+void print(StdoutWriter &out, const QString &path, int value, bool json, bool first, bool terminal)
 {
     if (json) {
-        out.append(first ? "\n  {\"Chemin\": " : ",\n  {\"Chemin\": ");
-        out.appendJsonString(PathCodec::displayed(path));
-        for (const Box &b : boxes) {
-            out.append(", ");
-            out.appendJsonString(QString::fromUtf8(b.caption));
-            out.append((value & b.bit) ? ": true" : ": false");
-        }
-        out.append('}');
+        out.append(first ? "\n  " : ",\n  ");
+        JsonObject o(out);
+        o.string("path", PathCodec::displayed(path));
+        appendAttributes(o, value);
+        o.begin("display");
+        o.string("Chemin", PathCodec::displayed(path));
+        for (const Box &b : boxes)
+            o.boolean(b.caption, value & b.bit);
+        o.end();
+        o.finish();
         return;
     }
     if (!first)
         out.append('\n');
-    out.appendLine(QStringLiteral("Chemin : ") + PathCodec::displayed(path));
+    const QString shown = PathCodec::displayed(path);
+    out.appendLine(QStringLiteral("Chemin : ") + (terminal ? CliSupport::terminalSafe(shown) : shown));
     for (const Box &b : boxes)
         out.appendLine(QString::fromUtf8(b.caption) + QStringLiteral(" : ") + truthText(value & b.bit));
     out.flushIfFull();
@@ -104,6 +112,7 @@ int cmdAttrib(const QStringList &args, StdoutWriter &out)
     if (changing && json)
         return line.usageError(QStringLiteral("--json ne sert qu'à écrire les attributs, sans en changer."));
 
+    const bool terminal = !json && ::isatty(STDOUT_FILENO);
     int failed = 0;
     bool first = true;
     if (json && !changing)
@@ -116,7 +125,7 @@ int cmdAttrib(const QStringList &args, StdoutWriter &out)
             continue;
         }
         if (!changing) {
-            print(out, path, *now, json, first);
+            print(out, path, *now, json, first, terminal);
             first = false;
             continue;
         }

@@ -1,10 +1,18 @@
 // trakola-cli info: the texts of the detail and tag panels for each file, as the main window
-// shows them (the same panelTextsFor()), as readable blocks or as one JSON array.
+// shows them (the same panelTextsFor()), as readable blocks or as one JSON array of typed values
+// (with the panel texts under "display"); with --exact, also the whole-file analysis players make.
 #include "Commands.h"
 #include "PathCodec.h"
 
+#include "CliSupport.h"
 #include "CommandLine.h"
+#include "ExactAnalysis.h"
+#include "FileAttributes.h"
+#include "Genres.h"
+#include "JsonObject.h"
+#include "Mp3Header.h"
 #include "PanelTexts.h"
+#include "PosixFile.h"
 #include "ReadAhead.h"
 #include "StdoutWriter.h"
 
@@ -13,18 +21,26 @@
 #include <QString>
 #include <QTextStream>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <unistd.h>
 
 namespace {
 
 QString usage()
 {
     return QStringLiteral(
-        "Utilisation : trakola-cli info [--json] [--files-from FICHIER [--null]] FICHIER...\n"
-        "  --json              un tableau JSON, un objet par fichier, dans l'ordre donné\n"
+        "Utilisation : trakola-cli info [--json] [--exact] [--files-from FICHIER [--null]] FICHIER...\n"
+        "  --json              un tableau JSON, un objet par fichier, dans l'ordre donné (valeurs typées,\n"
+        "                      textes des panneaux sous « display »)\n"
+        "  --exact             analyse du fichier entier : première trame après le tag ID3v2, durée et\n"
+        "                      nombre de trames de l'en-tête Xing/Info ou VBRI, tag ID3v2\n"
         "  --files-from F      lit les chemins dans F (un par ligne ; « - » = entrée standard)\n"
         "  --null              avec --files-from : chemins séparés par des caractères NUL\n");
 }
+
+const char kNoHeader[] = "Aucun en-tête MPEG trouvé dans les 4096 premiers octets";
 
 struct Field {
     const char *jsonKey;
@@ -32,7 +48,7 @@ struct Field {
     QString PanelTexts::*text;
 };
 
-// Key, readable caption and text, in the order of the JSON objects.
+// Key, readable caption and text, in the order of the "display" objects.
 const Field kFields[] = {
     {"Taille", "Taille", &PanelTexts::tailleFichier},
     {"Octets", "Taille octets", &PanelTexts::taille2},
@@ -53,33 +69,231 @@ const Field kFields[] = {
     {"GenreNum", "N° de genre", &PanelTexts::genreNum},
 };
 
-void appendJson(StdoutWriter &out, const QString &path, const PanelTexts &t, bool first)
+// What is known of one file.
+struct FileReport {
+    QString path;
+    PanelTexts texts;
+    Mp3Header header;
+    std::optional<ExactAnalysis> exact;
+
+    // The window's scan accepted a frame header.
+    bool headerFound() const { return header.FrameSize != 0 && header.Bitrate != 0; }
+    // The file could be read (a header could have been looked for).
+    bool read() const { return texts.problem.isEmpty() && texts.fileLength > 0; }
+};
+
+// The members that the window's header and the exact analysis share, in this order.
+struct StreamMembers {
+    QString version, layer;
+    qint64 bitrate, sampleRate;
+    QString channelMode;
+    bool crc, copyright, original;
+    QString emphasis;
+    bool padding, privateBit;
+    qint64 frameSize, frames;
+};
+
+void appendStream(JsonObject &o, const StreamMembers &m)
 {
-    out.append(first ? "\n  {\"Chemin\": " : ",\n  {\"Chemin\": ");
-    out.appendJsonString(path);
-    for (const Field &f : kFields) {
-        out.append(", \"");
-        out.append(f.jsonKey);
-        out.append("\": ");
-        out.appendJsonString(t.*f.text);
-    }
-    out.append('}');
+    o.string("version", m.version);
+    o.string("layer", m.layer);
+    o.integer("bitrate", m.bitrate);
+    o.integer("sample_rate", m.sampleRate);
+    o.string("channel_mode", m.channelMode);
+    o.boolean("crc", m.crc);
+    o.boolean("copyright", m.copyright);
+    o.boolean("original", m.original);
+    o.string("emphasis", m.emphasis);
+    o.boolean("padding", m.padding);
+    o.boolean("private", m.privateBit);
+    o.integer("frame_size", m.frameSize);
+    o.integer("frames", m.frames);
 }
 
-void appendBlock(StdoutWriter &out, const QString &path, const PanelTexts &t, bool first)
+void appendMpeg(JsonObject &o, const Mp3Header &h)
+{
+    o.begin("mpeg");
+    appendStream(o, {h.VersionText, h.LayerText, h.Bitrate, h.Frequency, h.ChannelModeText, h.CRCProtected,
+                     h.Copyright, h.original, h.EmphasisText, h.Padding, h.PrivateBit, h.FrameSize, h.frames});
+    o.integer("duration", h.seconds); // whole seconds, as the window estimates them
+    o.end();
+}
+
+void appendId3v1(JsonObject &o, const PanelTexts &t)
+{
+    o.begin("id3v1");
+    o.string("title", t.titre);
+    o.string("artist", t.artiste);
+    o.string("album", t.album);
+    o.string("year", t.annee);
+    o.string("comment", t.commentaire);
+    if (t.track != 0)
+        o.integer("track", t.track);
+    else
+        o.null("track");
+    if (t.genreByte <= Genres::Last)
+        o.string("genre", Genres::name(t.genreByte));
+    else
+        o.null("genre");
+    o.integer("genre_number", t.genreByte);
+    o.end();
+}
+
+void appendFileAttributes(JsonObject &o, const QString &path)
+{
+    const std::optional<int> value = FileAttributes::read(path);
+    if (!value) {
+        o.null("attributes");
+        return;
+    }
+    appendAttributes(o, *value);
+}
+
+void appendExact(JsonObject &o, const ExactAnalysis &a)
+{
+    o.begin("exact");
+    if (const std::optional<ExactStream> &s = a.stream) {
+        o.begin("mpeg");
+        appendStream(o, {s->version, s->layer, s->bitrate, s->sampleRate, s->channelMode, s->crc, s->copyright,
+                         s->original, s->emphasis, s->padding, s->privateBit, s->frameSize, s->frames});
+        o.thousandths("duration", s->durationMs);
+        if (s->vbrHeader.isEmpty())
+            o.null("vbr_header");
+        else
+            o.string("vbr_header", s->vbrHeader);
+        o.integer("first_frame_offset", s->firstFrameOffset);
+        o.integer("audio_bytes", s->audioBytes);
+        o.end();
+    } else {
+        o.null("mpeg");
+    }
+    if (const std::optional<Id3v2Texts> &t = a.id3v2) {
+        o.begin("id3v2");
+        o.string("version", t->version);
+        o.string("title", t->title);
+        o.string("artist", t->artist);
+        o.string("album", t->album);
+        if (t->year != 0)
+            o.integer("year", t->year);
+        else
+            o.null("year");
+        o.string("comment", t->comment);
+        o.string("genre", t->genre);
+        if (t->track != 0)
+            o.integer("track", t->track);
+        else
+            o.null("track");
+        o.end();
+    } else {
+        o.null("id3v2");
+    }
+    o.end();
+}
+
+void appendJson(StdoutWriter &out, const FileReport &r, bool first, bool exact)
+{
+    out.append(first ? "\n  " : ",\n  ");
+    JsonObject o(out);
+    o.string("path", r.path);
+    if (r.texts.problem.isEmpty())
+        o.integer("size", r.texts.fileLength);
+    else
+        o.null("size");
+    if (r.headerFound())
+        appendMpeg(o, r.header);
+    else
+        o.null("mpeg");
+    if (r.texts.hasTag)
+        appendId3v1(o, r.texts);
+    else
+        o.null("id3v1");
+    appendFileAttributes(o, r.path);
+    if (r.exact)
+        appendExact(o, *r.exact);
+    else if (exact)
+        o.null("exact"); // the file could not be read
+    o.begin("display");
+    o.string("Chemin", r.path);
+    for (const Field &f : kFields)
+        o.string(f.jsonKey, r.texts.*f.text);
+    o.end();
+    o.finish();
+}
+
+// The readable lines: "Caption : text", every text escaped on a terminal.
+class Block
+{
+public:
+    Block(StdoutWriter &out, bool terminal) : m_out(out), m_terminal(terminal) {}
+    void line(const char *caption, const QString &text)
+    {
+        m_out.append(caption);
+        m_out.append(" : ");
+        m_out.appendLine(m_terminal ? CliSupport::terminalSafe(PathCodec::displayed(text)) : text);
+    }
+    void line(const char *text) { m_out.appendLine(QString::fromUtf8(text)); }
+
+private:
+    StdoutWriter &m_out;
+    const bool m_terminal;
+};
+
+QString minutesText(qint64 milliseconds)
+{
+    const qint64 seconds = (milliseconds + 500) / 1000;
+    return QString::number(seconds / 60) + QLatin1Char(':') +
+           QString::number(seconds % 60).rightJustified(2, QLatin1Char('0'));
+}
+
+void appendExactLines(Block &b, const ExactAnalysis &a)
+{
+    if (const std::optional<ExactStream> &s = a.stream) {
+        b.line("Exact : version", s->version);
+        b.line("Exact : couche", s->layer);
+        b.line("Exact : débit", QString::number(s->bitrate / 1000) + QStringLiteral(" kbit/s") +
+                                    (s->vbrHeader == QLatin1String("Xing") || s->vbrHeader == QLatin1String("VBRI")
+                                         ? QStringLiteral(" (moyen)")
+                                         : QString()));
+        b.line("Exact : fréquence", QString::number(s->sampleRate) + QStringLiteral(" Hz"));
+        b.line("Exact : mode", s->channelMode);
+        b.line("Exact : trames", QString::number(s->frames));
+        b.line("Exact : durée", minutesText(s->durationMs));
+        b.line("Exact : millisecondes", QString::number(s->durationMs));
+        b.line("Exact : en-tête VBR", s->vbrHeader.isEmpty() ? QStringLiteral("aucun") : s->vbrHeader);
+        b.line("Exact : première trame", QStringLiteral("octet ") + QString::number(s->firstFrameOffset));
+    } else {
+        b.line("Aucun en-tête MPEG trouvé dans le fichier");
+    }
+    if (const std::optional<Id3v2Texts> &t = a.id3v2) {
+        b.line("ID3v2", t->version);
+        b.line("ID3v2 titre", t->title);
+        b.line("ID3v2 artiste", t->artist);
+        b.line("ID3v2 album", t->album);
+        b.line("ID3v2 année", t->year != 0 ? QString::number(t->year) : QString());
+        b.line("ID3v2 commentaire", t->comment);
+        b.line("ID3v2 genre", t->genre);
+        b.line("ID3v2 piste", t->track != 0 ? QString::number(t->track) : QString());
+    } else {
+        b.line("ID3v2", QStringLiteral("aucun"));
+    }
+}
+
+void appendBlock(StdoutWriter &out, const FileReport &r, bool first, bool terminal)
 {
     if (!first)
         out.append('\n');
-    out.append("Chemin : ");
-    out.appendLine(path);
-    for (const Field &f : kFields) {
-        out.append(f.caption);
-        out.append(" : ");
-        out.appendLine(t.*f.text);
-    }
+    Block b(out, terminal);
+    b.line("Chemin", r.path);
+    for (const Field &f : kFields)
+        b.line(f.caption, r.texts.*f.text);
+    if (r.read() && !r.headerFound())
+        b.line(kNoHeader);
+    if (r.exact)
+        appendExactLines(b, *r.exact);
 }
 
-// The paths listed in a file (or standard input), one per line or NUL-separated.
+// The paths listed in a file (or standard input), one per line or NUL-separated. False with errno
+// set when the list cannot be read.
 bool readList(const QString &from, bool nulSeparated, QStringList &into)
 {
     QFile f;
@@ -101,46 +315,67 @@ bool readList(const QString &from, bool nulSeparated, QStringList &into)
     return true;
 }
 
+// Why a list could not be read, in French.
+QString listProblem(const QString &from)
+{
+    const std::optional<struct stat> st = PosixFile::status(PathCodec::encode(from));
+    if (!st)
+        return errno == ENOENT ? QStringLiteral("fichier introuvable") : QStringLiteral("inaccessible");
+    if (S_ISDIR(st->st_mode))
+        return QStringLiteral("c'est un dossier");
+    return QStringLiteral("lecture refusée");
+}
+
 } // namespace
 
 int cmdInfo(const QStringList &args, StdoutWriter &out)
 {
     CommandLine line(usage());
     line.addFlag(QStringLiteral("json"));
+    line.addFlag(QStringLiteral("exact"));
     line.addFlag(QStringLiteral("null"));
     line.addValueOption(QStringLiteral("files-from"));
     if (const std::optional<int> end = line.parse(args, out))
         return *end;
     const bool json = line.isSet(QStringLiteral("json"));
+    const bool exact = line.isSet(QStringLiteral("exact"));
     QStringList files = line.positional();
     for (const QString &list : line.values(QStringLiteral("files-from"))) {
         if (!readList(list, line.isSet(QStringLiteral("null")), files)) {
-            QTextStream(stderr) << "trakola-cli info : impossible de lire la liste " << list << "\n";
-            return 2;
+            // The command was well formed: a list that cannot be read is a failure, not a misuse.
+            QTextStream(stderr) << "trakola-cli info : impossible de lire la liste "
+                                << CliSupport::terminalSafe(PathCodec::displayed(list)) << " (" << listProblem(list)
+                                << ")\n";
+            return 1;
         }
     }
     if (files.isEmpty())
         return line.usageError();
 
     const QLocale locale; // the user's locale, once for all files
+    const bool terminal = !json && ::isatty(STDOUT_FILENO);
     int status = 0;
     if (json)
         out.append('[');
     bool first = true;
     ReadAhead ahead(files);
     for (int i = 0; i < files.size(); ++i) {
-        const QString &path = files.at(i);
+        FileReport r;
+        r.path = files.at(i);
         ahead.reached(i);
-        const PanelTexts t = panelTextsFor(path, locale);
-        if (!t.problem.isEmpty()) {
+        r.texts = panelTextsFor(r.path, r.header, locale);
+        if (!r.texts.problem.isEmpty()) {
             out.flush(); // keep stdout and stderr in order on a terminal
-            QTextStream(stderr) << "trakola-cli info : " << path << " : " << t.problem << "\n";
+            QTextStream(stderr) << "trakola-cli info : " << CliSupport::terminalSafe(PathCodec::displayed(r.path))
+                                << " : " << r.texts.problem << "\n";
             status = 1;
         }
+        if (exact && r.read())
+            r.exact = analyseExactly(r.path, r.texts.hasTag);
         if (json)
-            appendJson(out, path, t, first);
+            appendJson(out, r, first, exact);
         else
-            appendBlock(out, path, t, first);
+            appendBlock(out, r, first, terminal);
         first = false;
         out.flushIfFull();
     }

@@ -1,20 +1,26 @@
-// trakola-cli tag [--title T] [--artist A] [--album B] [--year Y] [--comment C] [--genre G] FILE...
+// trakola-cli tag [--title T] [--artist A] [--album B] [--year Y] [--comment C] [--genre G]
+//                 [--track N] [--v1-only] FILE...
 // Writes the ID3v1 tag of each file as "Mettre à jour" does: the fields given replace the file's
-// own, the others are kept (a file without a tag gets one, its other fields empty). A read-only file
-// is refused with the window's message; every failure leaves the file as it was, and the run goes
-// on with the next file.
+// own, the others are kept (a file without a tag gets one, its other fields empty); the ID3v1.1
+// track number is kept unless --track replaces it. A file that starts with an ID3v2 tag gets the
+// same fields in that tag too, which players read first (not with --v1-only). A read-only file is
+// refused with the window's message; every failure leaves the file as it was, and the run goes on
+// with the next file.
 #include "Commands.h"
 
 #include "CliSupport.h"
 #include "CommandLine.h"
 #include "Genres.h"
+#include "Id3v2Writing.h"
 #include "PathCodec.h"
 #include "PosixFile.h"
 #include "StdoutWriter.h"
 #include "TagChange.h"
+#include "Windows1252.h"
 
 #include <QTextStream>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -23,11 +29,13 @@ QString usage()
 {
     return QStringLiteral(
         "Utilisation : trakola-cli tag [--title T] [--artist A] [--album B] [--year A] [--comment C]\n"
-        "                          [--genre NOM|NUMÉRO] FICHIER...\n"
+        "                          [--genre NOM|NUMÉRO] [--track N] [--v1-only] FICHIER...\n"
         "  Écrit le tag ID3v1 de chaque fichier comme « Mettre à jour » : les champs donnés remplacent ceux\n"
         "  du fichier, les autres sont gardés. Textes de 30 caractères au plus (en Windows-1252 : un\n"
         "  caractère qu'il n'a pas devient « ? »), année de 4 chiffres au plus, genre par son nom (sans\n"
-        "  égard aux majuscules ni aux accents) ou son numéro de 0 à 147.\n");
+        "  égard aux majuscules ni aux accents) ou son numéro de 0 à 147, piste de 0 (aucune) à 255 (gardée\n"
+        "  tant que le commentaire tient en 28 caractères).\n"
+        "  Un fichier qui commence par un tag ID3v2 le reçoit aussi, textes entiers (sauf --v1-only).\n");
 }
 
 void report(const QString &path, const QString &problem)
@@ -36,12 +44,35 @@ void report(const QString &path, const QString &problem)
                         << problem << "\n";
 }
 
+// Why a path names no file that can be tagged, from the errno of its status.
+QString missingReason(int error)
+{
+    switch (error) {
+    case ENOENT: return QStringLiteral("fichier introuvable");
+    case ELOOP: return QStringLiteral("trop de liens symboliques (une boucle de liens ?)");
+    case EACCES: return QStringLiteral("accès refusé à un dossier du chemin");
+    case ENOTDIR: return QStringLiteral("un élément du chemin n'est pas un dossier");
+    case ENAMETOOLONG: return QStringLiteral("chemin trop long pour le système");
+    default: return QStringLiteral("fichier inaccessible");
+    }
+}
+
+// The given texts that Windows-1252 cannot hold (they become "?" in the ID3v1 block).
+QStringList outsideWindows1252(const TagChange &change)
+{
+    QStringList texts;
+    for (const std::optional<QString> *given : {&change.title, &change.artist, &change.album, &change.comment})
+        if (*given && Windows1252::decode(Windows1252::encode(**given)) != **given)
+            texts << **given;
+    return texts;
+}
+
 // Writes the change to one file; false (after saying why) when the file was left as it was.
-bool tagFile(const QString &path, const TagChange &change)
+bool tagFile(const QString &path, const TagChange &change, bool v1Only)
 {
     const std::optional<struct stat> st = PosixFile::status(PathCodec::encode(path));
     if (!st) {
-        report(path, QStringLiteral("fichier introuvable"));
+        report(path, missingReason(errno));
         return false;
     }
     if (!S_ISREG(st->st_mode)) {
@@ -52,11 +83,22 @@ bool tagFile(const QString &path, const TagChange &change)
         report(path, QStringLiteral("fichier de moins de 128 octets, laissé tel quel"));
         return false;
     }
-    switch (writeId3v1(path, change.appliedTo(readId3v1(path)))) {
+    const FileIdentity read = FileIdentity::of(*st);
+    const Id3v1Tag id3v1 = change.appliedTo(readId3v1(path));
+    const bool both = !v1Only && startsWithId3v2(path);
+    switch (both ? writeBothTags(path, change, id3v1, read) : writeId3v1(path, id3v1, read)) {
     case TagWriteResult::Written:
+        for (const QString &text : outsideWindows1252(change))
+            report(path, QStringLiteral("« %1 » a des caractères que Windows-1252 n'a pas : écrits « ? » dans le tag "
+                                        "ID3v1%2")
+                             .arg(CliSupport::terminalSafe(text),
+                                  both ? QStringLiteral(", en entier dans le tag ID3v2") : QString()));
         return true;
     case TagWriteResult::ReadOnly:
         report(path, TagRules::readOnlyMessage().replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+        return false;
+    case TagWriteResult::Changed:
+        report(path, QStringLiteral("le fichier a changé (taille ou inode) depuis sa lecture ; rien n'a été écrit"));
         return false;
     case TagWriteResult::Failed:
         break;
@@ -71,9 +113,10 @@ bool tagFile(const QString &path, const TagChange &change)
 int cmdTag(const QStringList &args, StdoutWriter &out)
 {
     CommandLine line(usage());
-    const char *fields[] = {"title", "artist", "album", "year", "comment", "genre"};
+    const char *fields[] = {"title", "artist", "album", "year", "comment", "genre", "track"};
     for (const char *field : fields)
         line.addValueOption(QLatin1String(field));
+    line.addFlag(QStringLiteral("v1-only"));
     if (const std::optional<int> end = line.parse(args, out))
         return *end;
     if (line.positional().isEmpty())
@@ -94,10 +137,19 @@ int cmdTag(const QStringList &args, StdoutWriter &out)
             return line.usageError(QStringLiteral("Genre inconnu : « %1 ». Les plus proches : %2.")
                                        .arg(*genre, TagRules::closestGenres(*genre).join(QStringLiteral(", "))));
     }
+    if (const std::optional<QString> track = given("track")) {
+        change.track = TagRules::trackFromText(*track);
+        if (!change.track)
+            return line.usageError(QStringLiteral("Numéro de piste invalide : « %1 » (de 0 à 255).").arg(*track));
+    }
+    if (!change.title && !change.artist && !change.album && !change.year && !change.comment && !change.genre &&
+        !change.track)
+        return line.usageError(QStringLiteral("Aucun champ à écrire : donnez au moins --title, --artist, --album, "
+                                              "--year, --comment, --genre ou --track."));
 
     int failed = 0;
     for (const QString &path : line.positional())
-        if (!tagFile(path, change))
+        if (!tagFile(path, change, line.isSet(QStringLiteral("v1-only"))))
             ++failed;
     if (failed > 0)
         QTextStream(stderr) << CliSupport::counted(failed, "fichier n'a pas été modifié", "fichiers n'ont pas été modifiés")

@@ -24,13 +24,15 @@ struct Command {
 };
 
 const Command commands[] = {
-    {"info", cmdInfo, false, "info [--json] FICHIER...            textes des panneaux Détails et TAG ID3"},
+    {"info", cmdInfo, false, "info [--json] [--exact] FICHIER...  textes des panneaux Détails et TAG ID3"},
     {"scan", cmdScan, false, "scan [--no-recursive] [--folders] DOSSIER   liste des MP3 comme la recherche"},
     {"add", cmdAdd, true,
-     "add [--catalogue F] [--archive NOM] [--name-only] [--no-extension] [--no-recursive] DOSSIER"},
+     "add [--catalogue F] [--archive NOM] [--name-only] [--no-extension] [--no-recursive] [--skip-existing] DOSSIER"},
+    {"prune", cmdPrune, true, "prune [--catalogue F] [--dry-run]   retire les lignes des fichiers disparus"},
     {"list", cmdList, true, "list [--catalogue F] [--sort CHAMP] [--json]"},
     {"search", cmdSearch, true, "search [--catalogue F] CHAMP TEXTE [--json]"},
-    {"tag", cmdTag, false, "tag [--title T] [--artist A] [--album B] [--year A] [--comment C] [--genre G] FICHIER..."},
+    {"tag", cmdTag, false,
+     "tag [--title T] [--artist A] [--album B] [--year A] [--comment C] [--genre G] [--track N] [--v1-only] FICHIER..."},
     {"attrib", cmdAttrib, false, "attrib [+r|-r] [+h|-h] [+a|-a] [+s|-s] [--json] FICHIER..."},
     {"print", cmdPrint, false, "print --pdf FICHIER [--catalogue F] [--sort CHAMP] [--title TEXTE]"},
     {"export", cmdExport, true, "export (--xlsx F | --copy F) [--catalogue F] [--sort CHAMP]   feuille de calcul ou copie"},

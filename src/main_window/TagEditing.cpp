@@ -44,7 +44,12 @@ TagWriteResult update(QWidget *parent, const QString &path, const Id3v1Tag &tag)
 {
     if (path.isEmpty())
         return TagWriteResult::Failed;
-    const TagWriteResult result = writeId3v1(path, tag);
+    // The editor has no track number: the file's ID3v1.1 number is kept (as long as the comment
+    // leaves room for it), never wiped by an update that did not touch it.
+    Id3v1Tag written = tag;
+    if (const std::optional<Id3v1Tag> current = readId3v1(path); current && written.track == 0)
+        written.track = current->track;
+    const TagWriteResult result = writeId3v1(path, written);
     if (result == TagWriteResult::ReadOnly)
         Messages::show(parent, readOnlyMessage(), Messages::Icon::Information, Messages::Buttons::Ok,
                        readOnlyTitle());

@@ -29,7 +29,8 @@ Id3v1Tag tagFromEditor(const EditorControls &editor);
 
 // Writes the tag to the file at path. An empty path (no current file) does nothing and shows
 // nothing. A read-only file gets the read-only message (one box) and is left untouched; any other
-// failure ends silently with the file as it was. The screen is not touched.
+// failure ends silently with the file as it was. The screen is not touched. The file's ID3v1.1
+// track number is kept when the comment fits beside it.
 TagWriteResult update(QWidget *parent, const QString &path, const Id3v1Tag &tag);
 
 // The exact texts of the read-only message.

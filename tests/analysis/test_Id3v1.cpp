@@ -194,14 +194,62 @@ TEST_F(Id3v1Write, OverwritesAnExistingBlockInPlace)
     EXPECT_EQ(back->genre, 8);
 }
 
-TEST_F(Id3v1Write, CommentRewrittenLosesTheTrackNumber)
+TEST_F(Id3v1Write, TheTrackNumberStaysWhenTheCommentLeavesRoomForIt)
 {
-    Id3v1Fields old{"T", "", "", "", QByteArray("abc\0", 4) + QByteArray(25, '\0') + "\x05", 3};
-    ASSERT_TRUE(writeBytes(path("a.mp3"), audio(300) + old.toBlock()));
-    auto tag = readId3v1(path("a.mp3"));
-    ASSERT_TRUE(tag.has_value());
-    ASSERT_EQ(writeId3v1(path("a.mp3"), *tag), TagWriteResult::Written);
-    EXPECT_EQ(readBytes(path("a.mp3")).mid(300 + 97, 30), field30("abc"));
+    // An ID3v1.1 block (comment "abc", track 5) read, changed and written back: the number is lost
+    // only when the new comment needs the two bytes it takes.
+    struct Case {
+        const char *what;
+        QString comment;
+        QByteArray commentField; // the 30 bytes written
+        quint8 trackRead;        // read back
+    };
+    const Case cases[] = {
+        {"comment unchanged", QStringLiteral("abc"), QByteArray("abc") + QByteArray(25, ' ') + QByteArray("\0\x05", 2), 5},
+        {"28 characters", QString(28, QLatin1Char('c')), QByteArray(28, 'c') + QByteArray("\0\x05", 2), 5},
+        {"29 characters", QString(29, QLatin1Char('c')), QByteArray(29, 'c') + ' ', 0},
+        {"30 characters", QString(30, QLatin1Char('c')), QByteArray(30, 'c'), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Id3v1Fields old{"T", "", "", "", QByteArray("abc\0", 4) + QByteArray(25, '\0') + "\x05", 3};
+        ASSERT_TRUE(writeBytes(path("a.mp3"), audio(300) + old.toBlock()));
+        auto tag = readId3v1(path("a.mp3"));
+        ASSERT_TRUE(tag.has_value());
+        EXPECT_EQ(tag->comment, QStringLiteral("abc"));
+        EXPECT_EQ(tag->track, 5);
+        tag->comment = c.comment;
+        ASSERT_EQ(writeId3v1(path("a.mp3"), *tag), TagWriteResult::Written);
+        EXPECT_EQ(readBytes(path("a.mp3")).mid(300 + 97, 30), c.commentField);
+        const auto back = readId3v1(path("a.mp3"));
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(back->comment, c.comment);
+        EXPECT_EQ(back->track, c.trackRead);
+    }
+}
+
+TEST(Id3v1Read, TrackNumberOnlyWithAZeroBeforeANonZeroLastByte)
+{
+    struct Case {
+        const char *what;
+        QByteArray comment; // 30 bytes
+        QString text;
+        quint8 track;
+    };
+    const Case cases[] = {
+        {"ID3v1.1", QByteArray("abc") + QByteArray(25, ' ') + QByteArray("\0\x07", 2), QStringLiteral("abc"), 7},
+        {"zero last byte", QByteArray("abc") + QByteArray(27, '\0'), QStringLiteral("abc"), 0},
+        {"full comment", QByteArray(30, 'x'), QString(30, QLatin1Char('x')), 0},
+        {"no zero before", QByteArray(29, 'x') + '\x07', QString(29, QLatin1Char('x')) + QChar(7), 0},
+        {"track 255", QByteArray(28, 'y') + QByteArray("\0\xff", 2), QString(28, QLatin1Char('y')), 255},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto tag = parseId3v1(Id3v1Fields{"T", "", "", "", c.comment, 12}.toBlock());
+        ASSERT_TRUE(tag.has_value());
+        EXPECT_EQ(tag->comment, c.text);
+        EXPECT_EQ(tag->track, c.track);
+    }
 }
 
 TEST_F(Id3v1Write, AppendsABlockWhenTheFileHasNone)

@@ -45,3 +45,24 @@ TEST(TagRules, AChangeKeepsTheFieldsNotGiven)
     EXPECT_TRUE(fresh.title.isEmpty() && fresh.year.isEmpty());
     EXPECT_EQ(fresh.genre, Genres::Other);
 }
+
+TEST(TagRules, TrackNumbersAreKeptReplacedOrRemoved)
+{
+    struct Case {
+        const char *text;
+        int track; // -1: refused
+    };
+    const Case cases[] = {{"7", 7}, {" 12 ", 12}, {"0", 0}, {"255", 255}, {"256", -1}, {"-1", -1}, {"3/12", -1}, {"", -1}};
+    for (const Case &c : cases)
+        EXPECT_EQ(TagRules::trackFromText(QString::fromUtf8(c.text)).value_or(-1), c.track) << c.text;
+
+    Id3v1Tag current;
+    current.track = 4;
+    TagChange change;
+    change.title = QStringLiteral("Autre");
+    EXPECT_EQ(change.appliedTo(current).track, 4); // not given: the file's own
+    change.track = 9;
+    EXPECT_EQ(change.appliedTo(current).track, 9);
+    change.track = 0;
+    EXPECT_EQ(change.appliedTo(current).track, 0);
+}

@@ -305,3 +305,87 @@ TEST_F(CatalogueCli, ACommitRefusedPastTheBusyTimeoutRollsBackThatBatchOnly)
     EXPECT_EQ(again.exitCode, 0) << again.err.constData();
     EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM ListeMP3")), QByteArray::number(committedBefore + 3));
 }
+
+TEST_F(CatalogueCli, SkipExistingAddsOnlyTheFilesNotYetStored)
+{
+    const QString music = makeFiles(QStringLiteral("m"), 3);
+    auto names = [this] {
+        return SqlProbe(catalogue).column(QStringLiteral("SELECT Nom_Fichier FROM ListeMP3 ORDER BY 1"));
+    };
+    CliRun r = runCli(addArgs({QStringLiteral("--skip-existing"), music}));
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(names().size(), 3);
+
+    // Again with one more file: only the new one is added, and the output says how many were left.
+    ASSERT_TRUE(Mp3Builder(4096).header(0, QByteArray("\xFF\xFB\x90\x64", 4)).writeTo(music + QStringLiteral("/9999.mp3")));
+    r = runCli(addArgs({QStringLiteral("--skip-existing"), music}));
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(QString::fromUtf8(r.out),
+              QString::fromUtf8("1 MP3 ajouté au catalogue ; 3 déjà présents, laissés de côté ; 4 MP3 dans la base de données\n"));
+    QStringList expected;
+    for (const char *n : {"0000", "0001", "0002", "9999"})
+        expected << music + QLatin1Char('/') + QLatin1String(n) + QStringLiteral(".mp3");
+    EXPECT_EQ(names(), expected);
+
+    // Without the option the rows are stored twice, as the window does.
+    r = runCli(addArgs({music}));
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_EQ(names().size(), 8);
+}
+
+TEST_F(CatalogueCli, PruneRemovesTheRowsOfVanishedFilesInOneGo)
+{
+    const QString music = makeFiles(QStringLiteral("m"), 4);
+    ASSERT_EQ(runCli(addArgs({music})).exitCode, 0);
+    ASSERT_EQ(runCli(addArgs({QStringLiteral("--name-only"), music})).exitCode, 0);       // bare names
+    ASSERT_EQ(runCli(addArgs({QStringLiteral("--no-extension"), music})).exitCode, 0);    // no ".mp3"
+    QFile::remove(music + QStringLiteral("/0001.mp3"));
+    QFile::remove(music + QStringLiteral("/0002.mp3"));
+    auto rows = [this] { return SqlProbe(catalogue).column(QStringLiteral("SELECT Nom_Fichier FROM ListeMP3 ORDER BY 1")); };
+    const QStringList before = rows();
+    ASSERT_EQ(before.size(), 12);
+
+    // The full paths of the two vanished files go, with and without their extension; the bare
+    // names and the rows of the files still there stay.
+    QStringList gone;
+    for (const char *n : {"0001", "0002"})
+        gone << music + QLatin1Char('/') + QLatin1String(n) << music + QLatin1Char('/') + QLatin1String(n) + QStringLiteral(".mp3");
+    gone.sort();
+
+    CliRun r = runCli({QStringLiteral("prune"), QStringLiteral("--catalogue"), catalogue, QStringLiteral("--dry-run")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    QStringList listed = QString::fromUtf8(r.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_FALSE(listed.isEmpty());
+    EXPECT_EQ(listed.takeLast(), QString::fromUtf8("4 lignes seraient supprimées (fichier disparu)"));
+    listed.sort();
+    EXPECT_EQ(listed, gone);
+    EXPECT_EQ(rows(), before);
+
+    r = runCli({QStringLiteral("prune"), QStringLiteral("--catalogue"), catalogue});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(QString::fromUtf8(r.out),
+              QString::fromUtf8("4 lignes supprimées (fichier disparu) ; 8 MP3 dans la base de données\n"));
+    QStringList kept = before;
+    for (const QString &g : gone)
+        kept.removeAll(g);
+    EXPECT_EQ(rows(), kept);
+
+    r = runCli({QStringLiteral("prune"), QStringLiteral("--catalogue"), catalogue});
+    EXPECT_EQ(QString::fromUtf8(r.out), QString::fromUtf8("0 ligne supprimée (fichier disparu) ; 8 MP3 dans la base de données\n"));
+}
+
+TEST_F(CatalogueCli, PruneThatTheFileRefusesRemovesNothing)
+{
+    const QString music = makeFiles(QStringLiteral("m"), 2);
+    ASSERT_EQ(runCli(addArgs({music})).exitCode, 0);
+    QFile::remove(music + QStringLiteral("/0000.mp3"));
+    QFile::remove(music + QStringLiteral("/0001.mp3"));
+    // Another connection holds the writer lock past the busy timeout: one transaction, so nothing goes.
+    SqlProbe holder(catalogue);
+    holder.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    const CliRun r = runCli({QStringLiteral("prune"), QStringLiteral("--catalogue"), catalogue});
+    holder.exec(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_FALSE(r.err.isEmpty());
+    EXPECT_EQ(SqlProbe(catalogue).column(QStringLiteral("SELECT COUNT(*) FROM ListeMP3")), QStringList{"2"});
+}

@@ -150,6 +150,45 @@ TEST_F(CliHardening, NamesWithControlCharactersAreEscapedOnATerminalAndWholeWith
     EXPECT_FALSE(shown.contains('\x1b')) << shown.constData();
 }
 
+TEST_F(CliHardening, InfoAndAttribEscapeControlCharactersOnATerminalOnly)
+{
+    // A hostile file: an escape sequence and a bell in its name and in its tag's title.
+    const QString folder = dir.filePath(QStringLiteral("m"));
+    QDir().mkpath(folder);
+    const QString odd = folder + QStringLiteral("/a\x1b]0;titre\x07") + QStringLiteral("b.mp3");
+    Id3v1Fields tag;
+    tag.title = "t\x1b[2Jt\x07";
+    ASSERT_TRUE(Mp3Builder(4096).header(0, QByteArray("\xFF\xFB\x90\x64", 4)).id3v1(tag).writeTo(odd));
+
+    struct Case {
+        const char *command;
+        QByteArray shown; // on a terminal
+    };
+    const Case cases[] = {
+        {"info", "Titre : t\\x1b[2Jt\\x07"},
+        {"info", "a\\x1b]0;titre\\x07b.mp3"},
+        {"attrib", "a\\x1b]0;titre\\x07b.mp3"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.command);
+        // On a terminal (script gives the command one): shown as text, no raw control character.
+        QProcess p;
+        const QString command = QStringLiteral("%1 %2 '%3'").arg(QStringLiteral(TRAKOLA_CLI_PATH),
+                                                                 QString::fromLatin1(c.command), odd);
+        p.start(QStringLiteral("script"), {QStringLiteral("-qec"), command, QStringLiteral("/dev/null")});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QByteArray shown = p.readAllStandardOutput();
+        EXPECT_TRUE(shown.contains(c.shown)) << shown.constData();
+        EXPECT_FALSE(shown.contains('\x1b')) << shown.constData();
+        EXPECT_FALSE(shown.contains('\x07')) << shown.constData();
+        // In a pipe: the bytes as they are.
+        const CliRun piped = runCli({QString::fromLatin1(c.command), odd});
+        EXPECT_EQ(piped.exitCode, 0);
+        EXPECT_TRUE(piped.out.contains(QFile::encodeName(odd))) << piped.out.constData();
+    }
+    EXPECT_TRUE(runCli({QStringLiteral("info"), odd}).out.contains("Titre : t\x1b[2Jt\x07\n"));
+}
+
 TEST_F(CliHardening, AFileWhoseNameIsNotUtf8IsScannedAnalysedAndAdded)
 {
     const QString folder = dir.filePath(QStringLiteral("m"));

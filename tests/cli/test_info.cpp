@@ -28,6 +28,12 @@ const QStringList kKeys = {"Chemin", "Taille", "Octets", "Durée", "Type", "Debi
                            "Original", "Emphasis", "Titre", "Artiste", "Album", "Année", "Commentaire",
                            "Genre", "GenreNum"};
 
+// The panel texts of object i: its "display" member.
+QJsonObject display(const QJsonArray &a, int i)
+{
+    return a.at(i).toObject().value(QStringLiteral("display")).toObject();
+}
+
 class CliInfo : public ::testing::Test {
 protected:
     void SetUp() override
@@ -53,15 +59,15 @@ TEST_F(CliInfo, JsonHasOneObjectPerFileInArgumentOrder)
     const QJsonArray a = doc.array();
     ASSERT_EQ(a.size(), 3);
     for (const QJsonValue &v : a)
-        EXPECT_EQ(v.toObject().keys().size(), kKeys.size());
+        EXPECT_EQ(v.toObject().value("display").toObject().keys().size(), kKeys.size());
 
-    const QJsonObject first = a.at(0).toObject();
+    const QJsonObject first = display(a, 0);
     EXPECT_EQ(first.value("Chemin").toString(), path("b.mp3"));
     EXPECT_EQ(first.value("Taille").toString(), "3,4 Mo");
     EXPECT_EQ(first.value("Genre").toString(), "Other");
     EXPECT_EQ(first.value("GenreNum").toString(), "");
 
-    const QJsonObject tagged = a.at(1).toObject();
+    const QJsonObject tagged = display(a, 1);
     const QStringList expected = {path("a.mp3"), "3,81 Mo", "4000000", "4:09", "MPEG 3.0 layer 1",
                                   "128kbit, 9592 frames", "44100Hz Joint Stereo", "Faux", "Faux", "Vrai",
                                   "None", QString::fromUtf8("Café \"noir\""), "Art\\iste", "Al\tbum", "1999",
@@ -69,7 +75,7 @@ TEST_F(CliInfo, JsonHasOneObjectPerFileInArgumentOrder)
     for (int i = 0; i < kKeys.size(); ++i)
         EXPECT_EQ(tagged.value(kKeys.at(i)).toString(), expected.at(i)) << qPrintable(kKeys.at(i));
 
-    const QJsonObject missing = a.at(2).toObject();
+    const QJsonObject missing = display(a, 2);
     EXPECT_EQ(missing.value("Chemin").toString(), path("missing.mp3"));
     EXPECT_EQ(missing.value("Taille").toString(), "0 Mo");
     EXPECT_EQ(missing.value("Octets").toString(), "");
@@ -81,8 +87,9 @@ TEST_F(CliInfo, KeysInTheDocumentedOrder)
 {
     const CliRun r = cli({"info", "--json", path("a.mp3")});
     ASSERT_EQ(r.exitCode, 0);
-    // The object's keys appear in this order in the text.
-    qsizetype at = 0;
+    // The display object's keys appear in this order in the text.
+    qsizetype at = r.out.indexOf("\"display\": {");
+    ASSERT_GE(at, 0);
     for (const QString &k : kKeys) {
         const qsizetype found = r.out.indexOf(QByteArray("\"") + k.toUtf8() + "\":", at);
         ASSERT_GE(found, at) << qPrintable(k);
@@ -95,8 +102,8 @@ TEST_F(CliInfo, NumbersFollowTheUserLocale)
     const CliRun r = cli({"info", "--json", path("b.mp3")}, QStringLiteral("C"));
     ASSERT_EQ(r.exitCode, 0);
     const QJsonArray a = QJsonDocument::fromJson(r.out).array();
-    EXPECT_EQ(a.at(0).toObject().value("Taille").toString(), "3.4 Mo");
-    EXPECT_EQ(a.at(0).toObject().value("CRC").toString(), "Faux");
+    EXPECT_EQ(display(a, 0).value("Taille").toString(), "3.4 Mo");
+    EXPECT_EQ(display(a, 0).value("CRC").toString(), "Faux");
 }
 
 TEST_F(CliInfo, ReadableBlocks)
@@ -121,18 +128,34 @@ TEST_F(CliInfo, FilesFromAListOrStandardInput)
     ASSERT_EQ(r.exitCode, 0);
     QJsonArray a = QJsonDocument::fromJson(r.out).array();
     ASSERT_EQ(a.size(), 2);
-    EXPECT_EQ(a.at(1).toObject().value("Chemin").toString(), path("b.mp3"));
+    EXPECT_EQ(display(a, 1).value("Chemin").toString(), path("b.mp3"));
+    EXPECT_EQ(a.at(1).toObject().value("path").toString(), path("b.mp3"));
 
     r = cli({"info", "--json", "--null", "--files-from", "-"}, QStringLiteral("fr_FR.UTF-8"),
             QFile::encodeName(path("b.mp3")) + '\0' + QFile::encodeName(path("a.mp3")) + '\0');
     ASSERT_EQ(r.exitCode, 0);
     a = QJsonDocument::fromJson(r.out).array();
     ASSERT_EQ(a.size(), 2);
-    EXPECT_EQ(a.at(0).toObject().value("Chemin").toString(), path("b.mp3"));
+    EXPECT_EQ(display(a, 0).value("Chemin").toString(), path("b.mp3"));
 
-    r = cli({"info", "--files-from", path("no-list.txt")});
-    EXPECT_EQ(r.exitCode, 2);
-    EXPECT_FALSE(r.err.isEmpty());
+    // A list that cannot be read is a failure (1), not a usage error (2), and says why.
+    struct Missing {
+        QString list;
+        const char *reason;
+    };
+    const Missing missing[] = {
+        {path("no-list.txt"), "fichier introuvable"},
+        {QStringLiteral("/nonexistent"), "fichier introuvable"},
+        {dir.path(), "c'est un dossier"},
+    };
+    for (const Missing &m : missing) {
+        SCOPED_TRACE(m.reason);
+        r = cli({"info", "--files-from", m.list});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains(m.reason)) << r.err.constData();
+        EXPECT_FALSE(r.err.contains("Utilisation")) << r.err.constData();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
 }
 
 TEST_F(CliInfo, PathsThatAreNotFilesStillGetTheirObject)
@@ -142,8 +165,9 @@ TEST_F(CliInfo, PathsThatAreNotFilesStillGetTheirObject)
     EXPECT_EQ(r.exitCode, 1);
     const QJsonArray a = QJsonDocument::fromJson(r.out).array();
     ASSERT_EQ(a.size(), 3);
-    EXPECT_EQ(a.at(0).toObject().value("Taille").toString(), "0 Mo");
-    EXPECT_EQ(a.at(2).toObject().value("Chemin").toString(), "--json"); // after "--", a path
+    EXPECT_EQ(display(a, 0).value("Taille").toString(), "0 Mo");
+    EXPECT_EQ(display(a, 2).value("Chemin").toString(), "--json"); // after "--", a path
+    EXPECT_TRUE(a.at(0).toObject().value("size").isNull());
     EXPECT_EQ(r.err.count('\n'), 3);
 }
 

@@ -139,7 +139,10 @@ TEST_F(TagAttribCli, AttributesRoundTrip)
     };
     auto json = [](const QString &path, bool r, bool h, bool ar, bool s) {
         auto word = [](bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); };
-        return QStringLiteral("[ {\"Chemin\": \"%1\", \"Lecture seule\": %2, \"Caché\": %3, \"Archive\": %4, \"Système\": %5} ]")
+        // The attributes under info's keys, the panel's captions under "display".
+        return QStringLiteral("[ {\"path\": \"%1\", \"attributes\": {\"read_only\": %2, \"hidden\": %3, "
+                              "\"archive\": %4, \"system\": %5}, \"display\": {\"Chemin\": \"%1\", "
+                              "\"Lecture seule\": %2, \"Caché\": %3, \"Archive\": %4, \"Système\": %5}} ]")
             .arg(path, word(r), word(h), word(ar), word(s));
     };
     EXPECT_EQ(shown(a), json(a, false, false, false, false));

@@ -61,6 +61,39 @@ TEST_F(TagAndAttributes, UpdateWritesTheCurrentEntryAndSurvivesReselection)
     EXPECT_EQ(readId3v1(b)->title, "Autre");
 }
 
+TEST_F(TagAndAttributes, UpdateKeepsTheTrackNumberTheEditorDoesNotShow)
+{
+    // An ID3v1.1 file (track 9): the number stays as long as the comment fits in 28 characters.
+    struct Case {
+        const char *what;
+        QString comment;
+        quint8 track;
+    };
+    const Case cases[] = {
+        {"comment untouched", QStringLiteral("abc"), 9},
+        {"28 characters", QString(28, QLatin1Char('d')), 9},
+        {"30 characters", QString(30, QLatin1Char('d')), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Id3v1Fields t;
+        t.title = "Titre";
+        t.comment = QByteArray("abc") + QByteArray(25, '\0') + QByteArray("\0\x09", 2);
+        const QString a = makeFile("a.mp3", Mp3Builder(8000).header(0, Mpeg1Layer3).id3v1(t));
+        list({"a.mp3"});
+        w->selectFile(0);
+        EXPECT_EQ(ui->txtCommentaire->text(), "abc");
+        ui->txtTitre->setText("Nouveau");
+        ui->txtCommentaire->setText(c.comment);
+        click(ui->cmdAppliq);
+        const auto back = readId3v1(a);
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(back->title, "Nouveau");
+        EXPECT_EQ(back->comment, c.comment);
+        EXPECT_EQ(back->track, c.track);
+    }
+}
+
 TEST_F(TagAndAttributes, ReadOnlyFileGetsOneMessageAndStaysUnchangedUntilUnticked)
 {
     const QString a = makeFile("a.mp3", tagged("Ancien"));
