@@ -38,12 +38,20 @@ TEST_F(CatalogueWindow, EmptyCatalogueOpensMaximisedHidingTheMainWindowUntilItCl
     EXPECT_TRUE(context->dataE1().isOpen()) << "the record set stays open";
 }
 
-// Restored from maximised, the window comes back whole and centred on the screen.
+// Restored from maximised, the window comes back whole and centred on the screen, wherever the
+// window system had placed it before (here partly off the screen).
 TEST_F(CatalogueWindow, RestoredFromMaximisedItIsCentredOnTheScreen)
 {
     ASSERT_NE(openBase(), nullptr);
-    ASSERT_TRUE(base->isMaximized());
     const QRect available = base->screen()->availableGeometry();
+    base->showNormal();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !base->isMaximized(); }));
+    for (int turn = 0; turn < 3; ++turn) // what the restore itself puts off runs first
+        QCoreApplication::processEvents();
+    base->move(available.right() - 200, available.bottom() - 150);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !base->isMaximized() && !available.contains(base->frameGeometry()); }));
+    base->showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return base->isMaximized(); }));
     const auto centred = [&] {
         const QRect frame = base->frameGeometry();
         return !base->isMaximized() && available.contains(frame)
