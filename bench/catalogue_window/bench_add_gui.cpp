@@ -10,6 +10,7 @@
 // With --cold, the page cache is emptied just before each click on "&Ajouter tout" after the warm-up
 // (root only: otherwise it prints "cold_refused REASON" and ends with status 3).
 #include "../common/DropCache.h"
+#include "GuiDriver.h"
 #include "AppContext.h"
 #include "Messages.h"
 #include "frmBase.h"
@@ -31,11 +32,7 @@
 #include <vector>
 
 namespace {
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using GuiDriver::median;
 
 void postClick(QWidget *w)
 {
@@ -47,20 +44,6 @@ void postClick(QWidget *w)
                                                    Qt::NoModifier));
 }
 
-// Answers the options dialog with "OK" as soon as it shows.
-void answerOptionsDialog()
-{
-    auto *poll = new QTimer;
-    poll->setInterval(0);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
-        if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            d->findChild<QAbstractButton *>(QStringLiteral("btnOk"))->click();
-        }
-    });
-    poll->start();
-}
 } // namespace
 
 int main(int argc, char **argv)
@@ -84,11 +67,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: trakola-bench-add-gui PROGRAM_DIR FOLDER [--runs N] [--stops M] [--cold]\n");
         return 2;
     }
-    const QString programDir = dirs[0];
-    const QString empty = programDir + QStringLiteral("/Trakola.empty.mdb");
-    const QString catalogue = programDir + QStringLiteral("/Trakola.mdb");
-    QDir folder(dirs[1]);
-    const QStringList names = folder.entryList({QStringLiteral("*.mp3")}, QDir::Files, QDir::Name);
+    const GuiDriver::Setup setup(dirs[0], dirs[1]);
     Messages::setHandler([](const Messages::Box &box) {
         std::fprintf(stderr, "message: %s\n", qPrintable(box.text));
         return Messages::Answer::Ok;
@@ -100,17 +79,10 @@ int main(int argc, char **argv)
     int rows = 0;
     // Warm-up, timed runs, then runs stopped at spread-out moments.
     for (int r = 0; r < 1 + runs + stops; ++r) {
-        QFile::remove(catalogue);
-        if (!QFile::copy(empty, catalogue)) {
-            std::fprintf(stderr, "cannot copy %s\n", qPrintable(empty));
+        if (!setup.freshCatalogue())
             return 1;
-        }
-        AppContext context(programDir);
-        frmMain main(context);
-        main.addFiles(names, folder.absolutePath() + QLatin1Char('/'));
-        main.show();
-        main.form()->btnBase->click();
-        frmBase *base = main.findChild<frmBase *>();
+        GuiDriver::CatalogueRun run(setup);
+        frmBase *base = run.base();
         if (!base)
             return 1;
         const bool stopRun = r > runs;
@@ -130,11 +102,11 @@ int main(int argc, char **argv)
             std::printf("cold_refused %s\n", qPrintable(why));
             return 3;
         }
-        answerOptionsDialog();
+        GuiDriver::answerOptionsDialog();
         const qint64 start = clock.nsecsElapsed();
         base->form()->btnAjoutTout->click();
         const qint64 end = clock.nsecsElapsed();
-        rows = context.dataE1().rsListeMP3().RecordCount();
+        rows = run.context().dataE1().rsListeMP3().RecordCount();
         if (r >= 1 && !stopRun)
             addMs.push_back((end - start) / 1e6);
         if (stopRun && postedAt && handledAt) {
@@ -145,7 +117,7 @@ int main(int argc, char **argv)
         }
         base->close();
     }
-    std::printf("files %d\nadd_ms %.1f\nadd_best_ms %.1f\n", int(names.size()), median(addMs),
+    std::printf("files %d\nadd_ms %.1f\nadd_best_ms %.1f\n", int(setup.names.size()), median(addMs),
                 addMs.empty() ? 0.0 : *std::min_element(addMs.begin(), addMs.end()));
     if (!stopHandled.empty())
         std::printf("stop_handled_max_ms %.1f\nstop_ended_max_ms %.1f\n",

@@ -4,9 +4,11 @@
 #     selected there and its texts read back) against trakola-cli add of the same files (goal: at
 #     most 3x);
 #   - the time a click on "Arrêter" takes to be handled during the add (goal: under 100 ms).
+# Then "Supprimer tout" of N rows against "&Ajouter tout" of the same N files, in the same run, for
+# N = 5,000 and 20,000 (goal: the deletion takes no longer than the add).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-. "$here/../common/prologue.sh" trakola-cli trakola-bench-add-gui Trakola.mdb
+. "$here/../common/prologue.sh" trakola-cli trakola-bench-add-gui trakola-bench-delete-gui Trakola.mdb
 RUNS="${RUNS:-3}"
 FILES="${FILES:-5000}"
 CORPUS="$(cd "$CORPUS" && pwd)"
@@ -37,3 +39,18 @@ printf "  %-44s %8s µs/fichier   x%s de trakola-cli add (objectif <= 3)\n" \
   "fenêtre du catalogue, « &Ajouter tout »" "$(per_file "$gui_us" "$n")" "$(ratio "$gui_us" "${best[cli]}")"
 grep '^stop after' "$work/gui.txt" | sed 's/^/    /'
 awk '$1 == "stop_handled_max_ms" { printf "  clic sur « Arrêter » pendant l%cajout : traité en %s ms au pire (objectif < 100 ms)\n", 39, $2 }' "$work/gui.txt"
+
+# "Supprimer tout" against "&Ajouter tout": one folder of links per N (the corpus holds 20,000 files).
+DELETE_RUNS="${DELETE_RUNS:-1}"
+echo "« Supprimer tout » de N lignes contre « &Ajouter tout » des N mêmes fichiers (médiane de $DELETE_RUNS passage(s))"
+for rows in 5000 20000; do
+  mkdir -p "$work/delete$rows"
+  head -n "$rows" "$CORPUS/corpus-files.txt" | awk '{ printf "%s\t%06d.mp3\n", $0, NR }' |
+    while IFS=$'\t' read -r rel link; do ln -s "$CORPUS/$rel" "$work/delete$rows/$link"; done
+  QT_QPA_PLATFORM=offscreen "$bin/trakola-bench-delete-gui" "$work/program" "$work/delete$rows" --runs "$DELETE_RUNS" \
+    > "$work/delete$rows.txt" 2>/dev/null || true
+  awk '$1 == "files" { n = $2 } $1 == "add_ms" { a = $2 } $1 == "delete_ms" { d = $2 } $1 == "ratio" { r = $2 }
+       $1 == "rows_left" { left = $2 }
+       END { printf "  %6d lignes : ajout %9.0f ms, suppression %9.0f ms, rapport %s (objectif <= 1), %d ligne(s) restante(s)\n", n, a, d, r, left }' \
+    "$work/delete$rows.txt"
+done

@@ -17,22 +17,24 @@ public:
         : m_records(records), m_inner(records), m_stored(std::move(stored))
     {
     }
+    // No new row begins after a store the file refused.
     bool take(const QString &path, const PackedRecord::Values &values) override
     {
-        storePending();
-        return m_inner.take(path, values);
+        return storePending() && m_inner.take(path, values);
     }
     bool finish() override
     {
-        storePending();
-        return m_inner.finish();
+        return storePending() && m_inner.finish();
     }
 
 private:
-    void storePending()
+    bool storePending()
     {
-        if (m_records.editMode() != RecordSet::EditMode::None)
-            m_stored(m_records.Update());
+        if (m_records.editMode() == RecordSet::EditMode::None)
+            return true;
+        const bool stored = m_records.Update();
+        m_stored(stored);
+        return stored;
     }
 
     RecordSet &m_records;
@@ -53,28 +55,30 @@ void AddLoop::noteRefusal(bool stored)
         m_storeError = m_records.lastError();
 }
 
-void AddLoop::take(int index)
+bool AddLoop::take(int index)
 {
     m_files.selectFile(index);
     CheckedRecordSetSink sink(m_records, [this](bool stored) { noteRefusal(stored); });
     CatalogueAdder adder(sink, m_options);
-    adder.addFile(m_files.currentPanelTexts(), m_files.currentPath(), m_files.fileNameAt(index));
-    ++m_taken;
+    const bool taken = adder.addFile(m_files.currentPanelTexts(), m_files.currentPath(), m_files.fileNameAt(index));
+    if (taken)
+        ++m_taken;
+    return taken;
 }
 
-void AddLoop::finish()
+bool AddLoop::finish()
 {
     CheckedRecordSetSink sink(m_records, [this](bool stored) { noteRefusal(stored); });
     CatalogueAdder(sink, m_options).finish();
     if (m_records.inStoreGroup())
         noteRefusal(m_records.endStoreGroup());
+    return m_storeError.isEmpty();
 }
 
-void AddLoop::addSingle()
+AddLoop::End AddLoop::addSingle()
 {
-    if (m_files.fileCount() > 0)
-        take(0);
-    finish();
+    const bool taken = m_files.fileCount() == 0 || take(0);
+    return finish() && taken ? End::Done : End::Refused;
 }
 
 AddLoop::End AddLoop::run(const Hooks &hooks)
@@ -89,16 +93,18 @@ AddLoop::End AddLoop::run(const Hooks &hooks)
         hooks.yield();
         if (!hooks.keepGoing()) {
             ahead.stop();
-            finish();
-            return End::Stopped;
+            return finish() ? End::Stopped : End::Refused;
         }
         hooks.progress(i, total);
         hooks.yield();
         if (i >= m_files.fileCount())
             break; // the list lost entries meanwhile: nothing is left to take
         ahead.reached(i);
-        take(i);
+        if (!take(i) || !m_storeError.isEmpty()) {
+            ahead.stop();
+            finish();
+            return End::Refused;
+        }
     }
-    finish();
-    return End::Done;
+    return finish() ? End::Done : End::Refused;
 }

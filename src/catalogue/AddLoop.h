@@ -7,7 +7,9 @@
 //
 // A batch yields to the event loop twice per file (before the stop check and after the progress),
 // so a click on "Arrêter" runs in between; a stop is seen only before a file is taken, so every
-// file taken keeps its row.
+// file taken keeps its row. The first store the file refuses (a full disk, another program holding
+// the file past the busy timeout) ends the add there: no further file is taken, every row stored
+// before it stays, and the record set keeps exactly what the file holds.
 
 #include "AddOptions.h"
 
@@ -25,12 +27,12 @@ public:
         std::function<bool()> keepGoing;                     // false once the stop command ran
         std::function<void(int taken, int total)> progress; // before file `taken` is selected
     };
-    enum class End { Done, Stopped };
+    enum class End { Done, Stopped, Refused };
 
     AddLoop(FileListAccess &files, RecordSet &records, const AddOptions &options);
 
     // The one file of the list (entry 0): no progress, no yield.
-    void addSingle();
+    End addSingle();
     // Every file of the list, in order.
     End run(const Hooks &hooks);
 
@@ -39,8 +41,8 @@ public:
     QString storeError() const { return m_storeError; }
 
 private:
-    void take(int index);
-    void finish();
+    bool take(int index); // false: the file refused a store, the add ends
+    bool finish();
     void noteRefusal(bool stored);
 
     FileListAccess &m_files;

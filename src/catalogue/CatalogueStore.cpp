@@ -13,6 +13,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <fcntl.h>
 #include <optional>
@@ -70,7 +71,14 @@ bool hasTextAffinity(const QString &declaredType)
 
 } // namespace
 
-CatalogueStore::CatalogueStore() = default;
+CatalogueStore::CatalogueStore(int busyTimeoutMs) : m_busyTimeoutMs(std::max(busyTimeoutMs, 0)) {}
+
+void CatalogueStore::setBusyTimeout(int ms)
+{
+    m_busyTimeoutMs = std::max(ms, 0);
+    if (m_db)
+        m_db->setBusyTimeout(m_busyTimeoutMs);
+}
 
 CatalogueStore::~CatalogueStore()
 {
@@ -210,7 +218,7 @@ bool CatalogueStore::open(const QString &path, Access access)
         m_db = std::make_unique<SQLite::Database>(PathCodec::encode(info.absoluteFilePath()).toStdString(),
                                                   (writing ? SQLite::OPEN_READWRITE : SQLite::OPEN_READONLY)
                                                       | SQLite::OPEN_NOMUTEX,
-                                                  BusyTimeoutMs);
+                                                  m_busyTimeoutMs);
     } catch (const std::exception &e) {
         return fail(Status::CannotOpen,
                     QStringLiteral("Impossible d'ouvrir le catalogue « %1 » : %2").arg(path, reasonFor(e)));
@@ -465,10 +473,11 @@ bool CatalogueStore::selectRecords(const RecordFilter &filter, std::vector<Packe
         condition = QStringLiteral("WHERE %1 LIKE ?").arg(condition);
     }
     try {
-        SQLite::Statement select(*m_db, utf8(QStringLiteral("SELECT %1 FROM ListeMP3 %2 ORDER BY Compteur")
+        SQLite::Statement select(*m_db, utf8(QStringLiteral("SELECT %1 FROM ListeMP3 %2 ORDER BY Compteur LIMIT ?")
                                                  .arg(CatalogueFields::quotedList(), condition)));
         if (filter.field >= 0)
             select.bind(1, utf8(filter.pattern));
+        select.bind(filter.field >= 0 ? 2 : 1, int64_t(filter.limit < 0 ? -1 : filter.limit));
         // The texts go from the file's UTF-8 into the packed rows without a detour through another
         // encoding.
         std::array<std::string_view, CatalogueFields::Count> values;

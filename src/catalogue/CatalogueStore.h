@@ -35,27 +35,35 @@ class Statement;
 struct RecordFilter {
     int field = -1; // position in CatalogueFields; -1: every row
     QString pattern;
+    int limit = -1; // at most this many rows (the first in Compteur order); -1: no limit
 
     static RecordFilter everyRow() { return {}; }
-    static RecordFilter fieldLike(int field, const QString &pattern) { return {field, pattern}; }
+    static RecordFilter fieldLike(int field, const QString &pattern, int limit = -1)
+    {
+        return {field, pattern, limit};
+    }
 };
 
 class CatalogueStore {
 public:
     enum class Status { Closed, Open, Missing, NotACatalogue, WrongFields, Damaged, CannotOpen };
     enum class Access { ReadWrite, ReadOnly };
+    // How long a store waits by default for another process holding the file before giving up.
+    static constexpr int BusyTimeoutMs = 5000;
 
-    CatalogueStore();
+    // busyTimeoutMs: how long a store waits for another process holding the file.
+    explicit CatalogueStore(int busyTimeoutMs = BusyTimeoutMs);
     ~CatalogueStore();
     CatalogueStore(const CatalogueStore &) = delete;
     CatalogueStore &operator=(const CatalogueStore &) = delete;
 
     // Trakola.mdb in the program folder.
     static QString defaultPath();
-    // How long a store waits for another process holding the file before giving up.
-    static constexpr int BusyTimeoutMs = 5000;
 
     bool open(const QString &path = defaultPath(), Access access = Access::ReadWrite);
+    // The wait for a busy file, for the connection open now and the next ones.
+    void setBusyTimeout(int ms);
+    int busyTimeout() const { return m_busyTimeoutMs; }
     void close();
     bool isOpen() const { return m_status == Status::Open; }
     bool isReadOnly() const { return m_readOnly; }
@@ -89,7 +97,7 @@ public:
 private:
     friend class CatalogueTransaction;
     // The transaction statements, for CatalogueTransaction only. BEGIN IMMEDIATE takes the writer
-    // lock at once (waiting up to BusyTimeoutMs for another writer); a failed COMMIT leaves the
+    // lock at once (waiting up to the busy timeout for another writer); a failed COMMIT leaves the
     // transaction open, to be rolled back.
     bool beginTransaction();
     bool commitTransaction();
@@ -113,4 +121,5 @@ private:
     QString m_error;
     Status m_status = Status::Closed;
     bool m_readOnly = false;
+    int m_busyTimeoutMs;
 };

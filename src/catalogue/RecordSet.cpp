@@ -265,6 +265,66 @@ bool RecordSet::Update()
     return ok ? true : fail(m_store->errorText());
 }
 
+bool RecordSet::deleteGroup(const std::vector<qint64> &compteurs, std::vector<qint64> *kept)
+{
+    m_lastError.clear();
+    if (!m_store)
+        return fail(QStringLiteral("Le catalogue n'est pas ouvert."));
+    if (!storePending() || !commitWaitingRows())
+        return fail(m_store->errorText());
+    if (compteurs.empty())
+        return true;
+    std::unordered_set<qint64> gone;
+    {
+        CatalogueTransaction transaction(*m_store);
+        if (!transaction.isActive())
+            return fail(m_store->errorText());
+        for (const qint64 compteur : compteurs) {
+            if (m_store->deleteRecord(compteur)) {
+                gone.insert(compteur);
+                continue;
+            }
+            if (!m_store->inTransaction()) // the file ended the whole transaction (a full disk)
+                return fail(m_store->errorText());
+            const QString reason = m_store->errorText(); // this row stays; the others go on
+            if (kept)
+                kept->push_back(compteur);
+            m_lastError = reason;
+        }
+        if (!transaction.commit())
+            return fail(m_store->errorText()); // rolled back: every row stays
+    }
+    removeFromMemory(gone);
+    return true;
+}
+
+void RecordSet::removeFromMemory(const std::unordered_set<qint64> &gone)
+{
+    const int current = hasCurrent() ? m_pos : -1;
+    const bool currentGone = current >= 0 && gone.count(m_rows[size_t(current)].compteur());
+    int before = 0; // rows that go from before the current place
+    for (int row = 0; row < m_pos && row < int(m_rows.size()); ++row)
+        before += gone.count(m_rows[size_t(row)].compteur()) ? 1 : 0;
+    // From the end, a run of neighbouring rows at a time: the grid is told once per run.
+    for (int last = int(m_rows.size()) - 1; last >= 0;) {
+        if (!gone.count(m_rows[size_t(last)].compteur())) {
+            --last;
+            continue;
+        }
+        int first = last;
+        while (first > 0 && gone.count(m_rows[size_t(first - 1)].compteur()))
+            --first;
+        emit aboutToRemoveRows(first, last);
+        m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
+        emit rowsRemoved(first, last);
+        last = first - 1;
+    }
+    if (m_pos >= 0)
+        m_pos -= before;
+    m_onDeleted = m_onDeleted || currentGone;
+    emit currentRowChanged(currentRow());
+}
+
 void RecordSet::beginStoreGroup(int maxRows, int maxMs)
 {
     m_group.on = true;

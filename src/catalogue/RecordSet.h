@@ -35,6 +35,7 @@
 
 #include <bitset>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class CatalogueTransaction;
@@ -87,6 +88,14 @@ public:
     bool Find(const QString &criterion);
     bool findCompteur(qint64 compteur);
 
+    // Deletes the stored rows whose Compteur is listed, in one transaction of the file (one commit
+    // for the group instead of one per row). A row the file refuses to give up stays, in memory and
+    // in the file, and is added to kept; a row no longer in the file counts as deleted. False
+    // (lastError()) when the file refused the transaction or its commit: then every listed row stays,
+    // in memory as in the file. A pending row is stored first; the current row, if deleted, leaves
+    // its place without a current row (as Delete does).
+    bool deleteGroup(const std::vector<qint64> &compteurs, std::vector<qint64> *kept = nullptr);
+
     void beginStoreGroup(int maxRows = 1000, int maxMs = 250);
     // Commits the waiting rows and ends the group. False (lastError()) when the file refused them:
     // they are gone from memory too.
@@ -118,6 +127,8 @@ signals:
     void rowAppended(int row);
     void aboutToRemoveRow(int row);
     void rowRemoved(int row);
+    void aboutToRemoveRows(int first, int last);
+    void rowsRemoved(int first, int last);
     void rowChanged(int row);
     void currentRowChanged(int row);
 
@@ -131,6 +142,8 @@ private:
     qint64 insertPending();       // through the group's transaction when a group is on
     bool commitWaitingRows();     // false: refused, and the waiting rows left memory
     void dropWaitingRows();
+    // Takes the rows whose Compteur is in gone out of memory, a run of neighbours at a time.
+    void removeFromMemory(const std::unordered_set<qint64> &gone);
 
     CatalogueStore *m_store = nullptr;
     std::vector<PackedRecord> m_rows; // present order

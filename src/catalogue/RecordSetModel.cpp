@@ -22,6 +22,15 @@ RecordSetModel::RecordSetModel(RecordSet *records, QObject *parent)
             --m_markedRow;
         endRemoveRows();
     });
+    connect(records, &RecordSet::aboutToRemoveRows, this,
+            [this](int first, int last) { beginRemoveRows({}, first, last); });
+    connect(records, &RecordSet::rowsRemoved, this, [this](int first, int last) {
+        if (m_markedRow >= first && m_markedRow <= last)
+            m_markedRow = -1;
+        else if (m_markedRow > last)
+            m_markedRow -= last - first + 1;
+        endRemoveRows();
+    });
     connect(records, &RecordSet::rowChanged, this, [this](int row) {
         emit dataChanged(index(row, 0), index(row, CatalogueFields::Count - 1));
         emit headerDataChanged(Qt::Vertical, row, row);

@@ -15,6 +15,11 @@ char32_t fold(char32_t c)
 {
     if (c < 0x80)
         return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+    // The dotless and the dotted i: their upper and lower cases cross between the two letters
+    // (ı upper-cases to I, İ lower-cases to i), so folding each on its own would leave a
+    // typed "I" unable to find a stored "ı". The four fold to the one plain i.
+    if (c == 0x0131 || c == 0x0130)
+        return U'i';
     return QChar::toCaseFolded(c);
 }
 

@@ -2,7 +2,8 @@
 // A LIKE that ignores letter case for every alphabet (SQLite's own folds ASCII letters only) and
 // the way an accented letter is written (precomposed "é" or "e" followed by a combining accent), with
 // "%" for any run of characters and "_" for exactly one character, plus the optional ESCAPE
-// character. Registered on one connection, it replaces like() there for every LIKE expression.
+// character. The dotless ı and the dotted İ count as i, as I does (ı, I, i and İ all find each
+// other). Registered on one connection, it replaces like() there for every LIKE expression.
 
 #include <QString>
 

@@ -5,6 +5,7 @@
 #include "AppContext.h"
 #include "CatalogueFields.h"
 #include "CatalogueWindowRules.h"
+#include "DeleteAllLoop.h"
 #include "ColumnTable.h"
 #include "FileListAccess.h"
 #include "HoverHelp.h"
@@ -25,6 +26,8 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScreen>
+#include <QWindowStateChangeEvent>
 
 #include <cmath>
 
@@ -40,6 +43,7 @@ const QString DefaultHover = QStringLiteral("Trakola - Pointer sur une commande 
 constexpr double TwipsPerPixel = 15.0;
 constexpr int FrameMs = 16;      // one frame of a 60 Hz screen
 constexpr int GridFrameMs = 250; // the grid's pace during a batch
+const QSize DesignSize(683, 501); // 10245 x 7515 twips
 
 int pixels(double twips)
 {
@@ -158,9 +162,18 @@ void frmBase::setUpGrid()
     connect(m_model, &QAbstractItemModel::modelReset, this, &frmBase::showCurrentRow);
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
-                if (!m_syncingRow && current.isValid() && current.row() != m_model->currentRow())
-                    m_model->setCurrentRow(current.row());
+                if (m_syncingRow || !current.isValid() || current.row() == m_model->currentRow())
+                    return;
+                // "Supprimer tout" keeps the grid from choosing rows, as it keeps the side panel.
+                if (m_deleting) {
+                    QMetaObject::invokeMethod(this, &frmBase::showCurrentRow, Qt::QueuedConnection);
+                    return;
+                }
+                m_model->setCurrentRow(current.row());
             });
+    // A grid that gets the focus without a current row makes its first row current by itself;
+    // the record set keeps no current row until the user chooses one.
+    grid->installEventFilter(this);
     connect(grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         if (!index.isValid() || !ui->btnModif->isEnabled())
             return;
@@ -185,9 +198,9 @@ void frmBase::showCurrentRow()
                                                                : int(CatalogueFields::Titre);
         const QModelIndex index = m_model->index(row, column);
         selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        // While a batch is added the view does not scroll along (every file would repaint the whole
-        // grid); it shows the current row when the batch ends.
-        if (!m_adding)
+        // While a batch is added or deleted the view does not scroll along (every row would repaint
+        // the whole grid); it shows the current row when the batch ends.
+        if (!m_adding && !m_deleting)
             grid->scrollTo(index);
     }
     m_syncingRow = false;
@@ -349,6 +362,8 @@ void frmBase::addAll()
     if (end == AddLoop::End::Done) {
         endBatch();
         m_context.setAssistantStep(4);
+    } else if (end == AddLoop::End::Refused && m_exitAjout) {
+        endBatch(); // ended at the first store the file refused; the message follows
     } else {
         ui->mnuSuppTout->setEnabled(true);
         showCount(); // the row stored after the stop is counted too
@@ -387,11 +402,24 @@ void frmBase::openEditor()
     editor.exec();
 }
 
+void frmBase::openEditorOnRecord(qint64 compteur)
+{
+    // A running add may have begun the next file's row since the search located the record (the
+    // new row is then current): that row is stored and the record located again, so the editor
+    // shows the record the search found, and no other.
+    RecordSet &rs = records();
+    if (compteur == 0 || rs.currentRow() < 0 || rs.compteurAt(rs.currentRow()) != compteur) {
+        rs.MoveFirst();
+        rs.findCompteur(compteur);
+    }
+    openEditor();
+}
+
 void frmBase::openSearchEngine()
 {
     frmMotRech engine(m_context, this);
     // The editor opens once the search window has closed.
-    connect(&engine, &frmMotRech::rowEditorRequested, this, &frmBase::openEditor, Qt::QueuedConnection);
+    connect(&engine, &frmMotRech::rowEditorRequested, this, &frmBase::openEditorOnRecord, Qt::QueuedConnection);
     engine.exec();
 }
 
@@ -426,28 +454,24 @@ void frmBase::deleteAll()
     m_deleting = true;
     ui->Frame1->setEnabled(false);
     ui->mnuSuppTout->setEnabled(false);
-    RecordSet &rs = records();
-    ui->ProgressBar1->setRange(0, rs.RecordCount());
-    rs.MoveFirst();
-    int deleted = 0;
-    QString error;
-    // A row the file refuses to give up stays; the walk still ends after the last row.
-    while (rs.RecordCount() != 0 && !rs.isEOF()) {
-        ++deleted;
-        ui->ProgressBar1->setValue(deleted);
-        showCount();
-        QCoreApplication::processEvents();
-        if (!rs.Delete() && error.isEmpty())
-            error = rs.lastError();
-        rs.Update();
-        rs.MoveNext();
-    }
+    DeleteAllLoop loop(records());
+    ui->ProgressBar1->setRange(0, loop.total());
+    DeleteAllLoop::Hooks hooks;
+    hooks.yield = [] { QCoreApplication::processEvents(); };
+    hooks.progress = [this](int taken, int countBefore) {
+        ui->ProgressBar1->setValue(taken);
+        setCounterText(counterText(countBefore));
+    };
+    m_gridPaintDue->start();
+    loop.run(hooks);
+    m_gridPaintDue->stop();
+    ui->DataGrid1->setUpdatesEnabled(true);
     showCount();
     ui->ProgressBar1->setValue(0);
     ui->Frame1->setEnabled(true);
     ui->mnuSuppTout->setEnabled(true);
     m_deleting = false;
-    reportStoreError(error);
+    reportStoreError(loop.error());
     if (m_closeWhenIdle)
         close();
 }
@@ -477,13 +501,24 @@ void frmBase::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+bool frmBase::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != ui->DataGrid1 || event->type() != QEvent::FocusIn)
+        return QMainWindow::eventFilter(watched, event);
+    m_syncingRow = true;
+    static_cast<QObject *>(ui->DataGrid1)->event(event);
+    m_syncingRow = false;
+    showCurrentRow(); // the grid shows the record set's row again, or none
+    return true;
+}
+
 bool frmBase::event(QEvent *event)
 {
-    // While a batch is added the texts change for every file, but the window is painted at most
-    // once per screen frame: a paint asked for sooner waits for the frame's end.
+    // While a batch is added or every row deleted the texts change for every row, but the window
+    // is painted at most once per screen frame: a paint asked for sooner waits for the frame's end.
     if (event->type() == QEvent::UpdateRequest) {
         const qint64 since = m_sincePaint.elapsed();
-        if (m_adding && since < FrameMs) {
+        if ((m_adding || m_deleting) && since < FrameMs) {
             if (!m_paintDue->isActive())
                 m_paintDue->start(int(FrameMs - since));
             return true;
@@ -491,12 +526,45 @@ bool frmBase::event(QEvent *event)
         m_paintDue->stop();
         m_sincePaint.restart();
         const bool handled = QMainWindow::event(event);
-        // The grid, whose rows change with every file, is painted four times a second.
-        if (m_adding)
+        // The grid, whose rows change with every file or group, is painted four times a second.
+        if (m_adding || m_deleting)
             ui->DataGrid1->setUpdatesEnabled(false);
         return handled;
     }
     return QMainWindow::event(event);
+}
+
+void frmBase::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // Restored from maximised: the window comes back centred on its screen, once the window
+    // system has given it its normal size again.
+    if (event->type() == QEvent::WindowStateChange) {
+        const auto before = static_cast<QWindowStateChangeEvent *>(event)->oldState();
+        if ((before & Qt::WindowMaximized) && !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized
+                                                                  | Qt::WindowFullScreen)))
+            QTimer::singleShot(0, this, &frmBase::centreOnScreen);
+    }
+}
+
+void frmBase::centreOnScreen()
+{
+    const QScreen *s = screen();
+    if (!s || windowState() != Qt::WindowNoState)
+        return;
+    const QRect available = s->availableGeometry();
+    const QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                         frameGeometry().right() - geometry().right(),
+                         frameGeometry().bottom() - geometry().bottom());
+    QSize inner = size();
+    // A size the window system lost, or one larger than the screen, gives way to the design size.
+    if (inner.isEmpty() || inner.width() + frame.left() + frame.right() > available.width()
+        || inner.height() + frame.top() + frame.bottom() > available.height())
+        inner = DesignSize;
+    const QSize outer = inner.grownBy(frame);
+    const QPoint topLeft = available.topLeft()
+                           + QPoint((available.width() - outer.width()) / 2, (available.height() - outer.height()) / 2);
+    setGeometry(QRect(topLeft + QPoint(frame.left(), frame.top()), inner));
 }
 
 void frmBase::keyPressEvent(QKeyEvent *event)

@@ -45,6 +45,8 @@ public:
 
     void addAll();          // "&Ajouter tout"
     void openEditor();      // "Modifier", or a double click on a row
+    // The search engine's "Modifier": the editor on record compteur (none found: on no row).
+    void openEditorOnRecord(qint64 compteur);
     void openSearchEngine(); // "Rechercher"
     void deleteRow();       // "Supprimer"
     void deleteAll();       // "Supprimer tout"
@@ -64,6 +66,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     RecordSet &records() const;
@@ -77,6 +81,7 @@ private:
     void endBatch();
     void reportStoreError(const QString &error);
     void layOut();
+    void centreOnScreen();
 
     std::unique_ptr<Ui::frmBase> ui;
     AppContext &m_context;

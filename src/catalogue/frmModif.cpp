@@ -2,6 +2,7 @@
 #include "ui_frmModif.h"
 
 #include "DigitsValidator.h"
+#include "FreeTextCombo.h"
 #include "Genres.h"
 #include "LabelFit.h"
 #include "Messages.h"
@@ -24,7 +25,7 @@ frmModif::frmModif(RecordSet &records, QWidget *parent)
     ui->txtAnnee->setObjectName(QStringLiteral("txtAnnée"));
     DigitsValidator::install(ui->txtAnnee, 4);
     ui->cmbGenre->addItems(Genres::names());
-    ui->cmbGenre->setInsertPolicy(QComboBox::NoInsert);
+    FreeTextCombo::install(ui->cmbGenre); // free text, stored as typed
     // The notice's two lines were laid out for a narrower font than most systems have.
     LabelFit::fit(ui->Label17, ui->Label17->font(), 8);
     // What the program puts in a box is not cut to the box's limit (only typing is).

@@ -2,6 +2,7 @@
 #include "ui_frmNomArchive.h"
 
 #include "AddOptions.h"
+#include "LabelFit.h"
 
 #include <QDate>
 #include <QEvent>
@@ -15,6 +16,8 @@ frmNomArchive::frmNomArchive(AddOptions &options, QWidget *parent)
 {
     ui->setupUi(this);
     setFixedSize(size());
+    // The notice's lines were laid out for a narrower font than most systems have.
+    LabelFit::fit(ui->Label1, ui->Label1->font(), 8);
 
     ui->txtNomArchive->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
     ui->txtNomArchive->installEventFilter(this);

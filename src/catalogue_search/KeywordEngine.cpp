@@ -8,6 +8,9 @@ KeywordEngine::KeywordEngine(QObject *parent) : QObject(parent)
     connect(&m_fillTimer, &QTimer::timeout, this, &KeywordEngine::fillSlice);
     connect(&m_queries, &KeywordQueries::rowsReady, this,
             [this](quint64, KeywordQueries::Rows rows) { startFill(std::move(rows)); });
+    // The latest text is not empty (it went to a query): the previous one's answer decides.
+    connect(&m_queries, &KeywordQueries::previousFound, this,
+            [this](quint64, bool found) { emit jumpCommandsEnabled(found); });
 }
 
 KeywordEngine::~KeywordEngine()
@@ -45,7 +48,18 @@ QString KeywordEngine::counterText(bool emptyText, int rows)
 
 void KeywordEngine::search(const QString &typed)
 {
-    emit jumpCommandsEnabled(!typed.isEmpty() && m_model.rowCount() > 0);
+    // The jump commands follow the list the previous search gives. While its query still runs that
+    // list is not known yet: the query of this text first asks whether the previous one finds any
+    // row, and the commands are set when that answer comes, so that typing fast or slowly ends the
+    // same way.
+    const bool previousKnown = !m_querying;
+    const bool previousFound = m_model.rowCount() > 0;
+    const QString previousField = m_searchedField;
+    const QString previousTyped = m_searchedText;
+    m_searchedField = m_field;
+    m_searchedText = typed;
+    if (typed.isEmpty() || previousKnown)
+        emit jumpCommandsEnabled(!typed.isEmpty() && previousFound);
     m_queries.cancel();
     m_querying = false;
     abandonFill();
@@ -57,7 +71,10 @@ void KeywordEngine::search(const QString &typed)
     }
     // A failed query gives no row: the list stays empty and the counter says 0.
     m_querying = true;
-    m_queries.request(m_field, typed);
+    if (previousKnown)
+        m_queries.request(m_field, typed);
+    else
+        m_queries.request(m_field, typed, previousField, previousTyped);
 }
 
 void KeywordEngine::startFill(KeywordQueries::Rows rows)

@@ -5,7 +5,8 @@
 // clicked.
 //
 // The search runs on every change of the typed text: the jump commands follow the rule "text not
-// empty and the list held rows before", the list is emptied, the query runs (on the query thread,
+// empty and the previous search found rows" (decided when that search's answer is known, however
+// fast the user types), the list is emptied, the query runs (on the query thread,
 // KeywordQueries) and its rows are appended to the list in slices; between two slices the event
 // loop runs (input and painting), so the user can type on during a long fill. A newer search drops
 // the older query and abandons the running fill, releasing its result set at once: the list and
@@ -80,6 +81,9 @@ private:
 
     KeywordQueries m_queries;
     bool m_querying = false;
+    // The field and text of the latest search.
+    QString m_searchedField;
+    QString m_searchedText;
     KeywordResultModel m_model;
     QString m_field = QStringLiteral("Titre");
     qint64 m_compteurChoisi = 0;

@@ -36,26 +36,49 @@ void KeywordQueries::cancel()
 
 quint64 KeywordQueries::request(const QString &field, const QString &typed)
 {
+    return post(field, typed, Earlier());
+}
+
+quint64 KeywordQueries::request(const QString &field, const QString &typed, const QString &previousField,
+                                const QString &previousTyped)
+{
+    return post(field, typed, Earlier{true, previousField, previousTyped});
+}
+
+quint64 KeywordQueries::post(const QString &field, const QString &typed, const Earlier &earlier)
+{
     cancel();
     const quint64 id = m_latest.load();
-    QMetaObject::invokeMethod(m_runner, [this, id, field, typed] { run(id, field, typed); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_runner, [this, id, field, typed, earlier] { run(id, field, typed, earlier); }, Qt::QueuedConnection);
     return id;
 }
 
+void KeywordQueries::answer(quint64 request, std::function<void()> emitIt)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, request, emitIt] {
+            if (isLatest(request))
+                emitIt();
+        },
+        Qt::QueuedConnection);
+}
+
 // On the query thread.
-void KeywordQueries::run(quint64 request, const QString &field, const QString &typed)
+void KeywordQueries::run(quint64 request, const QString &field, const QString &typed, const Earlier &earlier)
 {
     if (!isLatest(request))
         return; // a newer request waits behind this one
+    if (earlier.asked) {
+        const bool found = m_search.findsAny(earlier.field, earlier.typed);
+        if (!isLatest(request))
+            return;
+        answer(request, [this, request, found] { emit previousFound(request, found); });
+    }
     auto rows = std::make_shared<std::vector<PackedRecord>>();
     m_search.run(field, typed, *rows);
     if (!isLatest(request))
         return; // released here
-    QMetaObject::invokeMethod(
-        this,
-        [this, request, rows] {
-            if (isLatest(request))
-                emit rowsReady(request, rows);
-        },
-        Qt::QueuedConnection);
+    answer(request, [this, request, rows] { emit rowsReady(request, rows); });
 }

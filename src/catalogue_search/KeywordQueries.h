@@ -15,6 +15,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -37,15 +38,29 @@ public:
     // Asks for the records whose field matches the typed text (KeywordSearch::run); a failed query
     // gives no row. Returns the request's number.
     quint64 request(const QString &field, const QString &typed);
+    // The same, and first whether an earlier text (whose own answer will not come) finds any row;
+    // that answer comes with previousFound before the rows.
+    quint64 request(const QString &field, const QString &typed, const QString &previousField,
+                    const QString &previousTyped);
     // Drops every request made so far.
     void cancel();
 
 signals:
     // The rows of the latest request, in the order of the search.
     void rowsReady(quint64 request, KeywordQueries::Rows rows);
+    // Whether the earlier text of the latest request finds any row.
+    void previousFound(quint64 request, bool found);
 
 private:
-    void run(quint64 request, const QString &field, const QString &typed);
+    struct Earlier {
+        bool asked = false;
+        QString field;
+        QString typed;
+    };
+    quint64 post(const QString &field, const QString &typed, const Earlier &earlier);
+    void run(quint64 request, const QString &field, const QString &typed, const Earlier &earlier);
+    // Emits on the object's own thread, if request is still the latest then.
+    void answer(quint64 request, std::function<void()> emitIt);
     bool isLatest(quint64 request) const { return request == m_latest.load(); }
 
     KeywordSearch m_search; // used by the query thread only, between open() and close()

@@ -29,11 +29,12 @@ bool KeywordSearch::isOpen() const
     return m_store.isOpen();
 }
 
-bool KeywordSearch::run(const QString &field, const QString &typed, std::vector<PackedRecord> &rows)
+bool KeywordSearch::select(const QString &field, const QString &typed, int limit, std::vector<PackedRecord> &found,
+                           int &position)
 {
-    rows.clear();
+    found.clear();
     m_error.clear();
-    const int position = CatalogueFields::userPosition(field);
+    position = CatalogueFields::userPosition(field);
     if (position < 0) {
         m_error = QStringLiteral("« %1 » n'est pas un champ de recherche. Champs possibles : %2.")
                       .arg(field, CatalogueFields::userNames().join(QStringLiteral(", ")));
@@ -45,12 +46,27 @@ bool KeywordSearch::run(const QString &field, const QString &typed, std::vector<
     }
     if (typed.isEmpty())
         return true;
-
-    std::vector<PackedRecord> found;
-    if (!m_store.selectRecords(RecordFilter::fieldLike(position, keywordPattern(typed)), found)) {
+    if (!m_store.selectRecords(RecordFilter::fieldLike(position, keywordPattern(typed), limit), found)) {
         m_error = m_store.errorText(); // "Lecture impossible : " and the reason
         return false;
     }
+    return true;
+}
+
+bool KeywordSearch::findsAny(const QString &field, const QString &typed)
+{
+    std::vector<PackedRecord> found;
+    int position = -1;
+    return select(field, typed, 1, found, position) && !found.empty();
+}
+
+bool KeywordSearch::run(const QString &field, const QString &typed, std::vector<PackedRecord> &rows)
+{
+    rows.clear();
+    std::vector<PackedRecord> found;
+    int position = -1;
+    if (!select(field, typed, -1, found, position))
+        return false;
 
     // Ascending by the chosen field in the same text order as the catalogue's sort (SQLite's own
     // ORDER BY compares bytes); rows arrive in Compteur order, which equal texts keep.

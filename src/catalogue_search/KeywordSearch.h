@@ -28,11 +28,19 @@ public:
     // cannot match), equal values in the store's order. An empty typed text gives no rows. False
     // (rows empty, errorText() set) for a refused field name or a failed query.
     bool run(const QString &field, const QString &typed, std::vector<PackedRecord> &rows);
+    // Whether run() would give at least one row (without reading them all). False when it would
+    // give none or fails.
+    bool findsAny(const QString &field, const QString &typed);
     // From another thread: the query running now stops and fails (a query begun later is not
     // affected).
     void interrupt() { m_store.interrupt(); }
 
 private:
+    // The records whose field matches, in Compteur order (at most limit, -1: all); position is the
+    // field's. False (errorText()) for a refused field name or a failed query.
+    bool select(const QString &field, const QString &typed, int limit, std::vector<PackedRecord> &found,
+                int &position);
+
     CatalogueStore m_store;
     QString m_error;
 };

@@ -113,5 +113,5 @@ void frmMotRech::goToRow()
 void frmMotRech::editRow()
 {
     goToRow();
-    emit rowEditorRequested();
+    emit rowEditorRequested(m_engine->compteurChoisi());
 }

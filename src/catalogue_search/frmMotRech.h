@@ -34,8 +34,9 @@ public:
     void editRow();              // "Modifier"
 
 signals:
-    // "Modifier": the catalogue's current row is the chosen record; open the row editor on it.
-    void rowEditorRequested();
+    // "Modifier": the catalogue's current row is the chosen record (Compteur, 0 when no row was
+    // clicked); open the row editor on it.
+    void rowEditorRequested(qint64 compteur);
 
 private:
     void setJumpCommandsEnabled(bool enabled);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -601,4 +602,76 @@ TEST_F(RecordSetTest, ACommitTheFileRefusesTakesTheWaitingRowsOutOfMemory)
     EXPECT_EQ(memoryColumn(CatalogueFields::Titre), QStringList{QStringLiteral("avant")});
     EXPECT_EQ(fileColumn(QStringLiteral("Titre")), QStringList{QStringLiteral("avant")});
     EXPECT_EQ(rs.currentRow(), 0);
+}
+
+// A group of deletions goes in one transaction: the rows the file gives up leave memory too, a row
+// it keeps stays in both, and a transaction or commit it refuses leaves every row where it was.
+TEST_F(RecordSetTest, ADeletionGroupLeavesMemoryAsTheFileHoldsIt)
+{
+    struct Case {
+        const char *what;
+        std::function<void(SqlProbe &)> before; // on another connection to the file
+        QStringList deleted;                    // titles listed for deletion
+        bool committed;
+        QStringList left; // titles left, in order
+        QStringList kept;
+    };
+    const Case cases[] = {
+        {"every row", [](SqlProbe &) {}, {"a", "b", "c", "d"}, true, {}, {}},
+        {"rows here and there", [](SqlProbe &) {}, {"b", "d"}, true, {"a", "c"}, {}},
+        {"a row the file keeps",
+         [](SqlProbe &p) {
+             p.exec(QStringLiteral("CREATE TRIGGER garde BEFORE DELETE ON ListeMP3 WHEN old.Titre = 'c' "
+                                   "BEGIN SELECT RAISE(ABORT, 'refus'); END"));
+         },
+         {"a", "b", "c", "d"}, true, {"c"}, {"c"}},
+        {"another program writing", [](SqlProbe &p) { p.exec(QStringLiteral("BEGIN IMMEDIATE")); },
+         {"a", "b", "c"}, false, {"a", "b", "c", "d"}, {}},
+        {"another program reading through the commit",
+         [](SqlProbe &p) {
+             p.exec(QStringLiteral("BEGIN"));
+             p.column(QStringLiteral("SELECT Titre FROM ListeMP3"));
+         },
+         {"a", "c"}, false, {"a", "b", "c", "d"}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir caseDir;
+        path = copyEmptyCatalogue(caseDir);
+        store.setBusyTimeout(20); // the other program's lock is not waited out
+        ASSERT_TRUE(store.open(path));
+        ASSERT_TRUE(rs.open(&store));
+        addTitles({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")});
+        std::vector<qint64> listed;
+        for (int row = 0; row < rs.RecordCount(); ++row)
+            if (c.deleted.contains(rs.value(row, CatalogueFields::Titre)))
+                listed.push_back(rs.compteurAt(row));
+        rs.setCurrentRow(1); // "b"
+        SqlProbe other(path);
+        c.before(other);
+        std::vector<qint64> kept;
+        EXPECT_EQ(rs.deleteGroup(listed, &kept), c.committed);
+        EXPECT_EQ(rs.lastError().isEmpty(), c.committed && c.kept.isEmpty()) << qPrintable(rs.lastError());
+        other.exec(QStringLiteral("ROLLBACK"), true);
+        EXPECT_EQ(memoryColumn(CatalogueFields::Titre), c.left);
+        EXPECT_EQ(fileColumn(QStringLiteral("Titre")), c.left);
+        QStringList keptTitles;
+        for (int row = 0; row < rs.RecordCount(); ++row)
+            if (std::find(kept.begin(), kept.end(), rs.compteurAt(row)) != kept.end())
+                keptTitles << rs.value(row, CatalogueFields::Titre);
+        EXPECT_EQ(keptTitles, c.kept);
+        // "b" stays current when it stays; gone, its place has no current row and MoveNext goes on
+        // to the row that followed it.
+        if (c.left.contains(QStringLiteral("b"))) {
+            EXPECT_EQ(rs.Field(CatalogueFields::Titre), QStringLiteral("b"));
+        } else {
+            EXPECT_EQ(rs.currentRow(), -1);
+            rs.MoveNext();
+            const int cPlace = int(c.left.indexOf(QStringLiteral("c")));
+            EXPECT_EQ(rs.currentRow(), cPlace >= 0 ? cPlace : -1);
+        }
+        rs.close();
+        store.close();
+    }
+    store.setBusyTimeout(CatalogueStore::BusyTimeoutMs);
 }

@@ -211,6 +211,24 @@ TEST_F(AddSearchResult, CancelAddsNothingAndTheNextAddAsksAgain)
     EXPECT_EQ(rs().RecordCount(), 2);
 }
 
+// The notice above the archive name shows its every line.
+TEST_F(AddSearchResult, OptionsDialogNoticeShowsWhole)
+{
+    listFiles(2);
+    ASSERT_NE(openBase(), nullptr);
+    bool seen = false;
+    onNextDialog([&](QDialog *d) {
+        seen = true;
+        auto *notice = d->findChild<QLabel *>("Label1");
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->text().startsWith(QStringLiteral("Permet de repérer")));
+        EXPECT_LE(notice->heightForWidth(notice->width()), notice->height()) << "the notice shows whole";
+        click(d, "btnAnnuler");
+    });
+    QTest::mouseClick(bui->btnAjoutTout, Qt::LeftButton);
+    EXPECT_TRUE(seen);
+}
+
 struct NameCase {
     const char *name;
     bool shortName;
@@ -279,34 +297,90 @@ TEST_F(AddSearchResult, WindowAndCommandLineStoreTheSameRecord)
     }
 }
 
-// The file refuses a row part-way through a run, ending its transaction (as a full disk does): the
-// rows not committed yet go with it. The reason is shown once, the grid keeps exactly what the file
-// keeps, and the window goes on working.
-TEST_F(AddSearchResult, AStoreTheFileRefusesIsReportedOnceAndTheGridKeepsWhatTheFileKeeps)
+// The file refuses a row part-way through a run: the add ends there, at the first refusal, with
+// one message. A refusal that ends the file's transaction (as a full disk does) takes the rows not
+// committed yet with it; one that refuses the row alone keeps them. Either way the grid keeps
+// exactly what the file keeps, no later file is taken, and the window goes on working.
+TEST_F(AddSearchResult, AStoreTheFileRefusesEndsTheRunWithOneMessageAndTheGridKeepsWhatTheFileKeeps)
 {
+    struct Case {
+        const char *refusal;
+        QStringList kept;
+    };
+    const Case cases[] = {
+        {"ROLLBACK", {}},
+        {"ABORT", {"Titre 0", "Titre 1"}},
+    };
     listFiles(5);
     const QString file = dir.filePath(QStringLiteral("Trakola.mdb"));
-    ASSERT_TRUE(SqlProbe(file).exec(QStringLiteral(
-        "CREATE TRIGGER refuse BEFORE INSERT ON ListeMP3 WHEN NEW.Titre = 'Titre 2' "
-        "BEGIN SELECT RAISE(ROLLBACK, 'disque plein'); END")));
-    ASSERT_NE(openBase(), nullptr);
-    addAll();
-    ASSERT_EQ(recorder.boxes.size(), 1);
-    EXPECT_TRUE(recorder.boxes[0].text.startsWith(QStringLiteral("Ajout refusé"))) << qPrintable(recorder.boxes[0].text);
-    EXPECT_TRUE(recorder.boxes[0].text.contains(file)) << qPrintable(recorder.boxes[0].text);
-    EXPECT_EQ(recorder.boxes[0].icon, Messages::Icon::Critical);
     const QString inFile = QStringLiteral("SELECT Titre FROM ListeMP3 ORDER BY Compteur");
-    EXPECT_EQ(column(CatalogueFields::Titre), SqlProbe(file).column(inFile));
-    EXPECT_EQ(column(CatalogueFields::Titre), (QStringList{"Titre 3", "Titre 4"}));
-    EXPECT_EQ(bui->lblCompteur->text(), counterText(2));
-    EXPECT_TRUE(buttonsEnabled(true));
+    ASSERT_NE(openBase(), nullptr);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.refusal);
+        ASSERT_TRUE(SqlProbe(file).exec(QStringLiteral("DELETE FROM ListeMP3")));
+        ASSERT_TRUE(context->dataE1().rsListeMP3().open(&context->dataE1().Connection1()));
+        ASSERT_TRUE(SqlProbe(file).exec(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE INSERT ON ListeMP3 WHEN NEW.Titre = 'Titre 2' "
+            "BEGIN SELECT RAISE(%1, 'disque plein'); END").arg(QLatin1String(c.refusal))));
+        recorder.boxes.clear();
+        QStringList counters;
+        const auto seen = QObject::connect(base, &frmBase::counterTextChanged, base,
+                                           [&](const QString &t) { counters.append(t); });
+        addAll();
+        QObject::disconnect(seen);
+        ASSERT_EQ(recorder.boxes.size(), 1);
+        EXPECT_TRUE(recorder.boxes[0].text.startsWith(QStringLiteral("Ajout refusé"))) << qPrintable(recorder.boxes[0].text);
+        EXPECT_TRUE(recorder.boxes[0].text.contains(file)) << qPrintable(recorder.boxes[0].text);
+        EXPECT_EQ(recorder.boxes[0].icon, Messages::Icon::Critical);
+        EXPECT_FALSE(counters.contains(progressText(4, 5))) << "no file is taken after the refusal";
+        EXPECT_EQ(column(CatalogueFields::Titre), SqlProbe(file).column(inFile));
+        EXPECT_EQ(column(CatalogueFields::Titre), c.kept);
+        EXPECT_EQ(bui->lblCompteur->text(), counterText(int(c.kept.size())));
+        EXPECT_TRUE(buttonsEnabled(!c.kept.isEmpty()));
+        EXPECT_TRUE(bui->btnAjoutTout->isEnabled());
+        EXPECT_EQ(bui->btnFermer->text(), "Fermer");
+        EXPECT_FALSE(base->ExitAjout());
+        EXPECT_EQ(bui->ProgressBar1->value(), 0);
 
-    // Usable again: the next add stores every row.
-    ASSERT_TRUE(SqlProbe(file).exec(QStringLiteral("DROP TRIGGER refuse")));
-    addAll();
+        // Usable again: the next add stores every row.
+        ASSERT_TRUE(SqlProbe(file).exec(QStringLiteral("DROP TRIGGER refuse")));
+        addAll();
+        EXPECT_EQ(recorder.boxes.size(), 1);
+        EXPECT_EQ(column(CatalogueFields::Titre), SqlProbe(file).column(inFile));
+        EXPECT_EQ(rs().RecordCount(), c.kept.size() + 5);
+    }
+}
+
+// Another program holds the catalogue's writer lock for the whole add: the first store waits the
+// busy timeout out once, then the add ends with one message instead of waiting again for every
+// file. Nothing is stored, memory and file agree, and the window is back to idle.
+TEST_F(AddSearchResult, ABusyCatalogueEndsTheAddAtTheFirstRefusedStore)
+{
+    listFiles(6);
+    context->dataE1().Connection1().setBusyTimeout(30);
+    ASSERT_NE(openBase(), nullptr);
+    const QString file = dir.filePath(QStringLiteral("Trakola.mdb"));
+    QStringList counters;
+    QObject::connect(base, &frmBase::counterTextChanged, base, [&](const QString &t) { counters.append(t); });
+    {
+        SqlProbe holder(file);
+        ASSERT_TRUE(holder.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        addAll();
+        holder.exec(QStringLiteral("ROLLBACK"));
+    }
+    ASSERT_EQ(recorder.boxes.size(), 1);
+    EXPECT_TRUE(recorder.boxes[0].text.contains(QStringLiteral("occupé"))) << qPrintable(recorder.boxes[0].text);
+    EXPECT_FALSE(counters.contains(progressText(2, 6))) << "the add ends at the first refused store";
+    EXPECT_EQ(rs().RecordCount(), 0);
+    EXPECT_EQ(SqlProbe(file).column(QStringLiteral("SELECT Titre FROM ListeMP3")), QStringList());
+    EXPECT_EQ(bui->lblCompteur->text(), counterText(0));
+    EXPECT_EQ(bui->btnFermer->text(), "Fermer");
+    EXPECT_TRUE(bui->btnAjoutTout->isEnabled());
+    EXPECT_FALSE(base->ExitAjout());
+
+    addAll(); // the file free again: every file is added
     EXPECT_EQ(recorder.boxes.size(), 1);
-    EXPECT_EQ(column(CatalogueFields::Titre), SqlProbe(file).column(inFile));
-    EXPECT_EQ(rs().RecordCount(), 7);
+    EXPECT_EQ(rs().RecordCount(), 6);
 }
 
 } // namespace

@@ -2,11 +2,14 @@
 #include "CatalogueWindowRules.h"
 #include "OptionsFile.h"
 #include "RecordSetModel.h"
+#include "SqlProbe.h"
 
 #include <QFile>
 #include <QHeaderView>
 #include <QProgressBar>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QTimer>
 
 namespace {
 
@@ -33,6 +36,34 @@ TEST_F(CatalogueWindow, EmptyCatalogueOpensMaximisedHidingTheMainWindowUntilItCl
     ASSERT_TRUE(QTest::qWaitFor([&] { return gone.isNull(); }));
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(context->dataE1().isOpen()) << "the record set stays open";
+}
+
+// Restored from maximised, the window comes back whole and centred on the screen, wherever the
+// window system had placed it before (here partly off the screen).
+TEST_F(CatalogueWindow, RestoredFromMaximisedItIsCentredOnTheScreen)
+{
+    ASSERT_NE(openBase(), nullptr);
+    const QRect available = base->screen()->availableGeometry();
+    base->showNormal();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !base->isMaximized(); }));
+    for (int turn = 0; turn < 3; ++turn) // what the restore itself puts off runs first
+        QCoreApplication::processEvents();
+    base->move(available.right() - 200, available.bottom() - 150);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !base->isMaximized() && !available.contains(base->frameGeometry()); }));
+    base->showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return base->isMaximized(); }));
+    const auto centred = [&] {
+        const QRect frame = base->frameGeometry();
+        return !base->isMaximized() && available.contains(frame)
+               && (frame.center() - available.center()).manhattanLength() <= 2;
+    };
+    base->showNormal();
+    ASSERT_TRUE(QTest::qWaitFor(centred)) << "frame " << base->frameGeometry().x() << ","
+                                          << base->frameGeometry().y() << " "
+                                          << base->frameGeometry().width() << "x"
+                                          << base->frameGeometry().height();
+    EXPECT_GE(base->width(), 683);
+    EXPECT_GE(base->height(), 501);
 }
 
 TEST_F(CatalogueWindow, GridShowsTheTwentyFieldsWithFramesAndTauxHidden)
@@ -174,6 +205,89 @@ TEST_F(CatalogueWindow, DeleteAllCountsDownRowByRowAndOnlyOnYes)
     EXPECT_EQ(bui->lblCompteur->text(), counterText(0));
     EXPECT_TRUE(bui->Frame1->isEnabled());
     EXPECT_TRUE(buttonsEnabled(false));
+}
+
+// A click on a grid row while "Supprimer tout" runs neither stops it nor makes it skip rows.
+TEST_F(CatalogueWindow, DeleteAllEmptiesTheCatalogueWhateverRowIsClickedMeanwhile)
+{
+    std::vector<std::vector<std::pair<int, QString>>> rows;
+    for (int i = 0; i < 72; ++i)
+        rows.push_back({{CatalogueFields::Titre, QStringLiteral("Titre %1").arg(i)}});
+    appendRows(rows);
+    ASSERT_NE(openBase(), nullptr);
+    QTableView *grid = bui->DataGrid1;
+    int clicks = 0;
+    QObject::connect(base, &frmBase::counterTextChanged, base, [&](const QString &t) {
+        // Clicks that wait in the queue, as a user's would, on rows still shown.
+        if (t == counterText(60) || t == counterText(30) || t == counterText(5)) {
+            ++clicks;
+            QTimer::singleShot(0, grid, [grid] {
+                const QRect r = grid->visualRect(grid->model()->index(2, CatalogueFields::Titre));
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+            });
+        }
+    });
+    recorder.answerNext(Messages::Answer::Yes);
+    bui->mnuSuppTout->trigger();
+    EXPECT_EQ(clicks, 3);
+    EXPECT_EQ(rs().RecordCount(), 0);
+    EXPECT_EQ(SqlProbe(dir.filePath("Trakola.mdb")).column(QStringLiteral("SELECT Titre FROM ListeMP3")), QStringList());
+    EXPECT_EQ(bui->lblCompteur->text(), counterText(0));
+    EXPECT_EQ(recorder.boxes.size(), 1u) << "no message beyond the question";
+}
+
+// Counts the paints of a widget.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget *w) { w->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// The file's change counter (bytes 24 to 27 of the header), one more for every write transaction.
+quint32 changeCounter(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray header = f.read(28);
+    return header.size() < 28 ? 0 : (quint32(quint8(header[24])) << 24) | (quint32(quint8(header[25])) << 16)
+                                        | (quint32(quint8(header[26])) << 8) | quint32(quint8(header[27]));
+}
+
+// "Supprimer tout" deletes in groups, each one transaction, and repaints the grid at the screen's
+// pace, not once per row; the progress still counts every row.
+TEST_F(CatalogueWindow, DeleteAllCommitsAndPaintsTheGridByGroupsNotByRows)
+{
+    constexpr int Rows = 400;
+    std::vector<std::vector<std::pair<int, QString>>> rows;
+    for (int i = 0; i < Rows; ++i)
+        rows.push_back({{CatalogueFields::Titre, QStringLiteral("Titre %1").arg(i)}});
+    appendRows(rows);
+    ASSERT_NE(openBase(), nullptr);
+    const QString file = dir.filePath("Trakola.mdb");
+    const quint32 before = changeCounter(file);
+    PaintCount gridPaints(bui->DataGrid1->viewport());
+    QList<int> progress;
+    QObject::connect(bui->ProgressBar1, &QProgressBar::valueChanged, base, [&](int v) { progress.append(v); });
+    recorder.answerNext(Messages::Answer::Yes);
+    bui->mnuSuppTout->trigger();
+    EXPECT_EQ(rs().RecordCount(), 0);
+    EXPECT_EQ(SqlProbe(file).column(QStringLiteral("SELECT Titre FROM ListeMP3")), QStringList());
+    ASSERT_EQ(progress.size(), Rows + 1);
+    EXPECT_EQ(progress.at(Rows - 1), Rows);
+    EXPECT_EQ(bui->ProgressBar1->maximum(), Rows);
+    const quint32 commits = changeCounter(file) - before;
+    EXPECT_GE(commits, 1u);
+    EXPECT_LT(commits, quint32(Rows / 4)) << "one transaction per group of rows";
+    EXPECT_LT(gridPaints.paints, Rows / 4) << "the grid is painted at the screen's pace";
 }
 
 struct SortCase {

@@ -2,6 +2,7 @@
 #include "Genres.h"
 #include "frmModif.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -87,6 +88,36 @@ TEST_F(RowEditor, NextPastTheLastRowEmptiesTheBoxesAndPreviousComesBack)
     });
 }
 
+// Stepping past either end and closing the editor leaves the grid, which gets the focus back,
+// without a current row: "Supprimer" then deletes nothing.
+TEST_F(RowEditor, ClosingPastEitherEndLeavesNoCurrentRowForSupprimer)
+{
+    struct Case {
+        const char *step;
+        bool fromLast;
+    };
+    for (const Case &c : {Case{"btnBas", true}, Case{"btnHaut", false}}) {
+        SCOPED_TRACE(c.step);
+        if (c.fromLast)
+            rs().MoveLast();
+        else
+            rs().MoveFirst();
+        QTableView *grid = bui->DataGrid1;
+        base->activateWindow();
+        grid->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus(); }));
+        edit(-1, [&](frmModif *e) { click(e, c.step); });
+        base->activateWindow(); // as the window system does when the editor has closed
+        ASSERT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus(); })) << "the grid has the focus again";
+        EXPECT_EQ(rs().currentRow(), -1);
+        EXPECT_FALSE(grid->selectionModel()->currentIndex().isValid());
+        recorder.answerNext(Messages::Answer::Yes);
+        QTest::mouseClick(bui->btnSuppr, Qt::LeftButton);
+        EXPECT_EQ(rs().RecordCount(), 3);
+        EXPECT_EQ(gridColumn(CatalogueFields::Titre), (QStringList{"Premier", "Deuxième", "Dernier"}));
+    }
+}
+
 TEST_F(RowEditor, PreviousBeforeTheFirstRowEmptiesTheBoxesAndNextComesBack)
 {
     rs().MoveFirst();
@@ -129,6 +160,55 @@ TEST_F(RowEditor, ApplyStoresEveryBoxAndCloseDropsWhatWasNotApplied)
     EXPECT_EQ(stored[0].field(CatalogueFields::Commentaire), "");
     EXPECT_FALSE(stored[0].isNull(CatalogueFields::Commentaire)) << "an emptied box stores the empty text";
     EXPECT_EQ(stored[0].field(CatalogueFields::Titre), "Premier");
+}
+
+// The genre box is free text: what is typed is stored as typed, Enter applies it, and the opened
+// list highlights the entry equal to the text (none for a name outside the genre table).
+TEST_F(RowEditor, GenreBoxStoresTheTextAsTypedAndEnterAppliesIt)
+{
+    struct Case {
+        const char *typed;
+        bool enter; // Enter in the box, else "Appliquer*"
+    };
+    const Case cases[] = {
+        {"Electro", true}, {"Electro", false}, {"rock", true}, {"rock", false}, {"Ja", true}, {"Jazz", true},
+    };
+    rs().MoveFirst();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.enter ? " + Enter" : " + Appliquer*"));
+        edit(-1, [&](frmModif *e) {
+            auto *genre = e->findChild<QComboBox *>("cmbGenre");
+            genre->setFocus();
+            genre->clearEditText();
+            QTest::keyClicks(genre, c.typed);
+            EXPECT_EQ(genre->currentText(), c.typed);
+            if (c.enter)
+                QTest::keyClick(genre, Qt::Key_Return);
+            else
+                click(e, "btnAppliquer");
+            EXPECT_EQ(genre->currentText(), c.typed);
+            EXPECT_TRUE(e->isVisible());
+        });
+        EXPECT_EQ(rs().value(0, CatalogueFields::Genre), c.typed);
+    }
+    CatalogueStore probe;
+    ASSERT_TRUE(probe.open(dir.filePath("Trakola.mdb"), CatalogueStore::Access::ReadOnly));
+    std::vector<PackedRecord> stored;
+    ASSERT_TRUE(probe.selectRecords(RecordFilter::everyRow(), stored));
+    EXPECT_EQ(stored[0].field(CatalogueFields::Genre), "Jazz");
+
+    const std::pair<const char *, const char *> highlighted[] = {
+        {"Other", "Other"}, {"Jazz", "Jazz"}, {"jazz", ""}, {"Electro", ""}, {"Blues", "Blues"}};
+    edit(-1, [&](frmModif *e) {
+        auto *genre = e->findChild<QComboBox *>("cmbGenre");
+        for (const auto &[text, entry] : highlighted) {
+            genre->setEditText(text);
+            genre->showPopup();
+            EXPECT_EQ(genre->view()->currentIndex().data().toString(), QString::fromUtf8(entry)) << text;
+            genre->hidePopup();
+            EXPECT_EQ(genre->currentText(), text);
+        }
+    });
 }
 
 TEST_F(RowEditor, YearBoxTakesOnlyFourDigits)

@@ -38,6 +38,10 @@ TEST(UnicodeLike, MatchesWithoutRegardToCaseInAnyAlphabet)
         {"abbc", "A_C", false},        {"aéc", "A_C", true},          {"", "%", true},
         {"x", "", false},              {"a%b", "A%%B", true},         {"aaab", "%A%AB", true},
         {"mississippi", "%SIS%IP%", true}, {"mississippi", "%SIS%IPX%", false},
+        // The dotless ı and the dotted İ: ı, I, i and İ find each other, in the value and the pattern.
+        {"Şımarık", "ŞIMARIK%", true}, {"ŞIMARIK", "ŞIMARIK%", true}, {"şimarik", "ŞIMARIK", true},
+        {"Işık", "IŞIK", true},        {"işık", "İŞİK", true},        {"İstanbul", "ist%", true},
+        {"istanbul", "İSTANBUL", true}, {"ılık", "_L_K", true},        {"Işık", "ŞIK", false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(likeMatches(QString::fromUtf8(c.value), QString::fromUtf8(c.pattern)), c.matches)
@@ -197,4 +201,33 @@ TEST_F(KeywordSearchTest, AccentsMatchWhetherStoredOrTypedDecomposed)
     EXPECT_EQ(titles(QStringLiteral("Titre"), QStringLiteral("caf\u00e9")), QStringList{QStringLiteral("Cafe\u0301 noir")});
     EXPECT_EQ(titles(QStringLiteral("Titre"), QStringLiteral("*E\u0301 NOIR")), QStringList{QStringLiteral("Cafe\u0301 noir")});
     EXPECT_EQ(titles(QStringLiteral("Titre"), QStringLiteral("e\u0301t\u00e9")), (QStringList{"été 85", "Été indien"}));
+}
+
+// Turkish letters: the search's upper-cased pattern turns a typed ı into I, which must still find
+// the stored ı (the command line searches the same way).
+TEST_F(KeywordSearchTest, DotlessAndDottedIFindEachOther)
+{
+    const QStringList stored = {"Şımarık", "ŞIMARIK", "Işık", "ışık", "İstanbul"};
+    for (const QString &t : stored) {
+        rs.AddNew();
+        rs.SetField(CatalogueFields::Titre, t);
+        ASSERT_TRUE(rs.Update());
+    }
+    const std::pair<const char *, QStringList> cases[] = {
+        {"Şımarık", {"ŞIMARIK", "Şımarık"}},
+        {"şımar", {"ŞIMARIK", "Şımarık"}},
+        {"ŞIMARIK", {"ŞIMARIK", "Şımarık"}},
+        {"Işık", {"Işık", "ışık"}},
+        {"ışık", {"Işık", "ışık"}},
+        {"isik", {}},
+        {"istanbul", {"İstanbul"}},
+        {"ıstanbul", {"İstanbul"}},
+    };
+    for (const auto &[typed, found] : cases) {
+        QStringList titlesFound = titles(QStringLiteral("Titre"), QString::fromUtf8(typed));
+        titlesFound.sort();
+        QStringList expected = found;
+        expected.sort();
+        EXPECT_EQ(titlesFound, expected) << typed;
+    }
 }

@@ -2,6 +2,7 @@
 // the text, the jump commands into the catalogue window and the row editor.
 #include "SearchWindowFixture.h"
 
+#include "CatalogueWindowRules.h"
 #include "SqlProbe.h"
 #include "frmModif.h"
 
@@ -165,6 +166,21 @@ TEST_F(SearchWindow, TypedTextsListTheMatchingRecordsInOrder)
     EXPECT_FALSE(column(0).contains(QString()));
 }
 
+// A stored value holding the dotless ı is found by typing it, key by key, in any case.
+TEST_F(SearchWindow, TypingAValueWithTheDotlessIFindsItInEveryCase)
+{
+    storeTitles({"Şımarık", "ŞIMARIK", "şımarık tarkan", "Işık", "İz"});
+    openSearch();
+    const std::pair<const char *, int> cases[] = {
+        {"Şımarık", 3}, {"ŞIMARIK", 3}, {"şı", 3}, {"ışık", 1}, {"IŞIK", 1}, {"iz", 1}, {"ız", 1},
+    };
+    for (const auto &[typed, found] : cases) {
+        type(QString::fromUtf8(typed));
+        EXPECT_EQ(results()->rowCount(), found) << typed;
+        EXPECT_EQ(sui->lblInfo->text(), QStringLiteral("%1 MP3 trouvés").arg(found)) << typed;
+    }
+}
+
 TEST_F(SearchWindow, CounterSaysHowManyWereFoundInThePlural)
 {
     openSearch();
@@ -239,6 +255,41 @@ TEST_F(SearchWindow, JumpCommandsFollowClicksAndTheRuleOfTheSearch)
     EXPECT_EQ(results()->rowCount(), 0);
     EXPECT_EQ(sui->lblInfo->text(), QStringLiteral("0 MP3 trouvé"));
     EXPECT_TRUE(jumpCommandsEnabled(search.get(), false));
+}
+
+// The jump commands end the same whether the text is typed fast (every key before any search has
+// answered) or slowly (each search answered before the next key): they follow what the previous
+// text finds.
+TEST_F(SearchWindow, JumpCommandsEndTheSameWhateverTheTypingSpeed)
+{
+    openSearch();
+    struct Case {
+        const char *typed;
+        bool enabled; // after the last key
+    };
+    const Case cases[] = {
+        {"ab", true},      // "a" finds rows
+        {"qa", false},     // "q" finds none
+        {"*abba*", true},  // "*abba" finds rows
+        {"*abb", false},   // "*ab" finds none
+        {"abq", true},     // "ab" finds rows, "abq" none
+        {"abqz", false},   // "abq" finds none
+    };
+    for (const Case &c : cases) {
+        for (bool fast : {true, false}) {
+            SCOPED_TRACE(std::string(c.typed) + (fast ? " typed fast" : " typed slowly"));
+            sui->txtSearch->clear();
+            waitForSearch();
+            const QString typed = QString::fromUtf8(c.typed);
+            for (QChar key : typed) {
+                typeKeys(sui->txtSearch, QString(key));
+                if (!fast)
+                    waitForSearch();
+            }
+            waitForSearch();
+            EXPECT_TRUE(jumpCommandsEnabled(search.get(), c.enabled));
+        }
+    }
 }
 
 TEST_F(SearchWindow, NewerTextAbandonsTheRunningFill)
@@ -462,4 +513,104 @@ TEST_F(SearchFromCatalogue, JumpingWithoutAClickedRowLeavesNoCurrentRecord)
     ASSERT_TRUE(QTest::qWaitFor([&] { return edited; }, 10000));
     EXPECT_TRUE(rs().isEOF());
     EXPECT_EQ(rs().currentRow(), -1);
+}
+
+// "Atteindre" with no row clicked: the grid, which gets the focus back when the window closes,
+// shows no current row, and "Supprimer" deletes nothing.
+TEST_F(SearchFromCatalogue, AtteindreWithoutAClickedRowLeavesTheGridWithoutACurrentRow)
+{
+    ASSERT_NE(openBase(), nullptr);
+    rs().MoveFirst();
+    QTableView *grid = bui->DataGrid1;
+    base->activateWindow();
+    grid->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus(); }));
+    runSearch([&](frmMotRech *s) {
+        type(QStringLiteral("a"), s);
+        typeKeys(s->form()->txtSearch, QStringLiteral("b"));
+        waitForSearch(s);
+        ASSERT_TRUE(s->form()->btnAtteindre->isEnabled());
+        QTest::mouseClick(s->form()->btnAtteindre, Qt::LeftButton);
+    });
+    base->activateWindow(); // as the window system does when the search window has closed
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus(); }));
+    EXPECT_EQ(rs().currentRow(), -1);
+    EXPECT_TRUE(rs().isEOF());
+    EXPECT_FALSE(grid->selectionModel()->currentIndex().isValid());
+    const int rows = rs().RecordCount();
+    recorder.answerNext(Messages::Answer::Yes);
+    QTest::mouseClick(bui->btnSuppr, Qt::LeftButton);
+    EXPECT_EQ(rs().RecordCount(), rows);
+}
+
+// "Modifier" in the search engine opened while "&Ajouter tout" runs: the editor shows the record
+// the search found and "Appliquer*" stores into it; the rows of the add are untouched. Whether a
+// row was clicked or not, the editor never opens on the row the add is filling.
+TEST_F(SearchFromCatalogue, ModifierDuringAnAddEditsTheFoundRecordOnly)
+{
+    struct Case {
+        const char *how;
+        bool clickRow;
+    };
+    listFiles(8);
+    ASSERT_NE(openBase(), nullptr);
+    for (const Case &c : {Case{"row clicked", true}, Case{"no row clicked", false}}) {
+        SCOPED_TRACE(c.how);
+        const int rowsBefore = rs().RecordCount();
+        qint64 chosen = -1;
+        QStringList boxes;
+        bool searched = false, edited = false;
+        QMetaObject::Connection once = QObject::connect(base, &frmBase::counterTextChanged, base,
+                                                        [&](const QString &t) {
+            if (t == CatalogueWindowRules::progressText(2, 8) && !searched)
+                QMetaObject::invokeMethod(bui->mnuRecherche, "trigger", Qt::QueuedConnection);
+        });
+        onNext<frmMotRech>([&](frmMotRech *s) {
+            searched = true;
+            type(QStringLiteral("Zab"), s);
+            if (c.clickRow) {
+                typeKeys(s->form()->txtSearch, QStringLiteral("b"));
+                waitForSearch(s);
+                clickRow(s, 0);
+            } else {
+                typeKeys(s->form()->txtSearch, QStringLiteral("b"));
+                waitForSearch(s);
+            }
+            chosen = s->engine().compteurChoisi();
+            QTest::mouseClick(s->form()->btnModifBase, Qt::LeftButton);
+        });
+        onNext<frmModif>([&](frmModif *e) {
+            edited = true;
+            boxes = e->boxTexts();
+            if (c.clickRow) {
+                e->findChild<QLineEdit *>("txtTitre")->setText(QStringLiteral("Zabba modifié"));
+                QTest::mouseClick(e->findChild<QWidget *>("btnAppliquer"), Qt::LeftButton);
+            }
+            e->reject();
+        });
+        addAll();
+        QObject::disconnect(once);
+        ASSERT_TRUE(searched);
+        ASSERT_TRUE(edited);
+        EXPECT_EQ(rs().RecordCount(), rowsBefore + 8);
+        if (c.clickRow) {
+            ASSERT_GT(chosen, 0);
+            EXPECT_EQ(boxes.first(), QStringLiteral("Zabba"));
+            EXPECT_EQ(SqlProbe(dir.filePath("Trakola.mdb"))
+                          .column(QStringLiteral("SELECT Titre FROM ListeMP3 WHERE Compteur = %1").arg(chosen)),
+                      QStringList{QStringLiteral("Zabba modifié")});
+        } else {
+            EXPECT_EQ(chosen, 0);
+            EXPECT_EQ(boxes, QStringList(17, QString()));
+        }
+        QStringList added;
+        for (int r = rowsBefore; r < rs().RecordCount(); ++r)
+            added << rs().value(r, CatalogueFields::Titre);
+        EXPECT_EQ(added, (QStringList{"Titre 0", "Titre 1", "Titre 2", "Titre 3", "Titre 4", "Titre 5", "Titre 6",
+                                      "Titre 7"}));
+        EXPECT_EQ(SqlProbe(dir.filePath("Trakola.mdb"))
+                      .column(QStringLiteral("SELECT Titre FROM ListeMP3 WHERE Titre LIKE 'Titre %' ORDER BY Compteur"))
+                      .size(),
+                  (c.clickRow ? 8 : 16));
+    }
 }

@@ -1,0 +1,89 @@
+#pragma once
+// What the offscreen drivers of the catalogue window share: the median of timings, the program
+// folder with a fresh copy of the empty catalogue for every run, the main window listing the files
+// of a folder with the catalogue window opened over it, and the add options dialog answered "OK".
+
+#include "AppContext.h"
+#include "frmBase.h"
+#include "frmMain.h"
+#include "frmMainForm.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace GuiDriver {
+
+inline double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// PROGRAM_DIR (holding Trakola.empty.mdb) and the *.mp3 files of FOLDER, by name.
+struct Setup {
+    Setup(const QString &programDir, const QString &folderPath)
+        : programDir(programDir), folder(folderPath),
+          names(folder.entryList({QStringLiteral("*.mp3")}, QDir::Files, QDir::Name))
+    {
+    }
+    // A fresh copy of the empty catalogue as Trakola.mdb; false (said on stderr) when it fails.
+    bool freshCatalogue() const
+    {
+        const QString empty = programDir + QStringLiteral("/Trakola.empty.mdb");
+        const QString catalogue = programDir + QStringLiteral("/Trakola.mdb");
+        QFile::remove(catalogue);
+        if (QFile::copy(empty, catalogue))
+            return true;
+        std::fprintf(stderr, "cannot copy %s\n", qPrintable(empty));
+        return false;
+    }
+
+    QString programDir;
+    QDir folder;
+    QStringList names;
+};
+
+// The main window listing the files (as a search of the folder would) and the catalogue window
+// opened from it ("Base de données"); base() is null when it did not open.
+class CatalogueRun {
+public:
+    explicit CatalogueRun(const Setup &setup) : m_context(setup.programDir), m_main(m_context)
+    {
+        m_main.addFiles(setup.names, setup.folder.absolutePath() + QLatin1Char('/'));
+        m_main.show();
+        m_main.form()->btnBase->click();
+        m_base = m_main.findChild<frmBase *>();
+    }
+    AppContext &context() { return m_context; }
+    frmBase *base() const { return m_base; }
+
+private:
+    AppContext m_context;
+    frmMain m_main;
+    frmBase *m_base = nullptr;
+};
+
+// Answers the options dialog with "OK" as soon as it shows.
+inline void answerOptionsDialog()
+{
+    auto *poll = new QTimer;
+    poll->setInterval(0);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+        if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            d->findChild<QAbstractButton *>(QStringLiteral("btnOk"))->click();
+        }
+    });
+    poll->start();
+}
+
+} // namespace GuiDriver
