@@ -285,3 +285,45 @@ TEST_F(Playback, AFailingTrackAtTheEndOfAPlayedTrackIsSkipped)
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->currentIndex() == 2 && player().isPlaying(); }, Deadline));
     EXPECT_EQ(form().lblNomFichier->text(), QStringLiteral("trois.mp3 (3/3)"));
 }
+
+TEST_F(Playback, PlaybackGoesOnAfterEverySeekAndReachesTheEnd)
+{
+    addTracks({"un.mp3", "deux.mp3"}, 30);
+    openAt(0);
+    QSlider &bar = *form().sliderTemps;
+    bar.setFocus();
+    // Seeks as the user makes them, each far from where playback stands: keys on the focused bar
+    // and drags, forward and back. The sound backend froze after about one seek in eight: enough
+    // of them here to meet it.
+    struct Seek {
+        int key;    // a key on the bar, or 0 for a drag to target
+        int target; // seconds
+    };
+    const Seek seeks[] = {{0, 20}, {Qt::Key_Home, 0}, {0, 12}, {0, 3}, {0, 24}, {Qt::Key_Home, 0}, {0, 16}, {0, 6}};
+    for (const Seek &seek : seeks) {
+        if (seek.key) {
+            QTest::keyClick(&bar, Qt::Key(seek.key));
+        } else {
+            bar.setSliderDown(true);
+            for (int step = 1; step <= 4; ++step)
+                bar.setSliderPosition(bar.value() + (seek.target - bar.value()) * step / 4);
+            bar.setSliderDown(false);
+        }
+        const double target = seek.target;
+        const bool goesOn = QTest::qWaitFor(
+            [&] {
+                const double at = player().component().position();
+                return at >= target + 0.5 && at < target + 4.0;
+            },
+            Deadline);
+        ASSERT_TRUE(goesOn) << "after the seek to " << seek.target << " s: position "
+                            << player().component().position() << ", playing " << player().isPlaying();
+    }
+    // From near its end the track plays to its end and the next entry follows.
+    bar.setSliderDown(true);
+    bar.setSliderPosition(28);
+    bar.setSliderDown(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->currentIndex() == 1; }, Deadline)) << "the track never ended";
+    EXPECT_EQ(form().lblNomFichier->text(), QStringLiteral("deux.mp3 (2/2)"));
+    EXPECT_FALSE(form().lblNomFichier->halted());
+}
