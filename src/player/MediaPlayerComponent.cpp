@@ -14,6 +14,10 @@ MediaPlayerComponent::MediaPlayerComponent(QObject *parent)
     : PlaybackComponent(parent)
 {
     createMedia();
+    m_progressCheck.setInterval(ProgressCheckInterval);
+    connect(&m_progressCheck, &QTimer::timeout, this, &MediaPlayerComponent::checkProgress);
+    m_progressCheck.start();
+    m_standing.start();
 }
 
 void MediaPlayerComponent::createMedia()
@@ -43,6 +47,9 @@ void MediaPlayerComponent::load(const QString &path)
     replaceMedia();
     ++m_loadCount;
     m_earlyEndRestarts = 0;
+    m_standstillResumes = 0;
+    m_resumeAt = -1;
+    m_resumeSeekPending = false;
     m_path = path;
     m_loading = true;
     m_failed = false;
@@ -96,17 +103,27 @@ bool MediaPlayerComponent::isPlaying() const
 
 double MediaPlayerComponent::position() const
 {
+    return double(positionMs()) / 1000.0;
+}
+
+qint64 MediaPlayerComponent::positionMs() const
+{
     // At the end of a file the backend's position may pass the duration by a few milliseconds.
-    qint64 ms = m_media->position();
+    // While a reload is on its way to where playback stood, that is the position.
+    const qint64 ms = std::max(m_media->position(), m_resumeAt);
     const qint64 length = m_media->duration();
-    if (length > 0)
-        ms = std::min(ms, length);
-    return double(ms) / 1000.0;
+    return length > 0 ? std::min(ms, length) : ms;
 }
 
 void MediaPlayerComponent::setPosition(double seconds)
 {
-    m_media->setPosition(qint64(std::llround(seconds * 1000.0)));
+    const qint64 ms = std::llround(seconds * 1000.0);
+    if (m_resumeSeekPending) {
+        m_resumeAt = ms; // a reload on its way goes there instead
+        return;
+    }
+    m_resumeAt = -1;
+    m_media->setPosition(ms);
 }
 
 double MediaPlayerComponent::duration() const
@@ -147,12 +164,12 @@ void MediaPlayerComponent::onStatus()
         // loaded again into a new player and goes on, a few times at most per load, so that a file
         // that really ends early still ends.
         ++m_earlyEndRestarts;
-        const qint64 at = m_media->position();
-        replaceMedia();
-        m_media->setSource(QUrl::fromLocalFile(m_path));
-        m_media->setPosition(at);
-        m_media->play();
+        reloadAt(positionMs());
         return;
+    }
+    if (m_resumeSeekPending && m_media->mediaStatus() == QMediaPlayer::BufferedMedia) {
+        m_resumeSeekPending = false;
+        m_media->setPosition(m_resumeAt);
     }
     if (!m_loading)
         return;
@@ -174,6 +191,43 @@ void MediaPlayerComponent::onStatus()
     default:
         break;
     }
+}
+
+void MediaPlayerComponent::reloadAt(qint64 ms)
+{
+    replaceMedia();
+    m_media->setSource(QUrl::fromLocalFile(m_path));
+    // Sought once the new player plays (onStatus): a seek asked before its pipeline runs
+    // freezes it the same way. Until it gets there, that is the position.
+    m_resumeAt = ms > 0 ? ms : -1;
+    m_resumeSeekPending = ms > 0;
+    m_media->play();
+}
+
+void MediaPlayerComponent::checkProgress()
+{
+    if (!m_resumeSeekPending && m_resumeAt >= 0 && m_media->position() >= m_resumeAt)
+        m_resumeAt = -1; // the reload has got there
+    // Counted only while the file plays: not while it loads, is paused or has ended.
+    const qint64 at = positionMs();
+    const bool counting = !m_loading && !m_failed && m_media->playbackState() == QMediaPlayer::PlayingState
+        && m_media->mediaStatus() != QMediaPlayer::LoadingMedia;
+    if (!counting || at != m_standingAt) {
+        if (counting && at > m_standingAt)
+            m_standstillResumes = 0;
+        m_standingAt = at;
+        m_standing.restart();
+        return;
+    }
+    if (m_standing.elapsed() < StandstillLimit || m_standstillResumes >= MaxStandstillResumes)
+        return;
+    // Qt 6.4's GStreamer backend sometimes freezes after a seek: it goes on reporting playing, the
+    // position stands still, no sound comes and neither pause and play nor another seek brings
+    // it back. A new player goes on from there. A file that stands still again and again at the
+    // same place is left as it is after a few tries.
+    ++m_standstillResumes;
+    reloadAt(at);
+    m_standing.restart();
 }
 
 void MediaPlayerComponent::fail()

@@ -2,10 +2,13 @@
 // What the player uses of a playback component: one file at a time, loaded by its path, play,
 // pause, stop, the position and the duration in seconds, the end of the file, and a volume in
 // hundredths of a decibel (0 full volume, -2000 for -20 dB). MediaPlayerComponent is the real one;
-// the Player takes any other (tests hand it one that stands for a desktop without sound).
+// the Player takes any other (tests hand it one whose position, end and failures they drive).
 
 #include <QObject>
 #include <QString>
+
+#include <functional>
+#include <memory>
 
 class PlaybackComponent : public QObject {
     Q_OBJECT
@@ -38,6 +41,12 @@ public:
     // Hundredths of a decibel, 0 (full volume) down to -2000.
     virtual void setVolume(int hundredthsOfDecibel) = 0;
     virtual int volume() const = 0;
+
+    // The component a Player gets when it is given none: Qt Multimedia, unless another maker is
+    // installed (tests); an empty maker restores Qt Multimedia.
+    using Maker = std::function<std::unique_ptr<PlaybackComponent>()>;
+    static std::unique_ptr<PlaybackComponent> makeDefault();
+    static void installMaker(Maker maker);
 
 signals:
     void loaded();

@@ -1,7 +1,6 @@
 #include "Player.h"
 
 #include "FileListAccess.h"
-#include "MediaPlayerComponent.h"
 #include "PanelTexts.h"
 #include "VolumeScale.h"
 
@@ -22,7 +21,7 @@ int wholeSeconds(double seconds)
 
 Player::Player(FileListAccess &files, std::unique_ptr<PlaybackComponent> component, QObject *parent)
     : QObject(parent), m_files(files),
-      m_component(component ? std::move(component) : std::make_unique<MediaPlayerComponent>())
+      m_component(component ? std::move(component) : PlaybackComponent::makeDefault())
 {
     connect(m_component.get(), &PlaybackComponent::loaded, this, &Player::onLoaded);
     connect(m_component.get(), &PlaybackComponent::failed, this, &Player::onFailed);

@@ -24,7 +24,8 @@ class FileListAccess;
 class Player : public QObject {
     Q_OBJECT
 public:
-    // files: the main window's file list. component: the playback component (nullptr: Qt Multimedia).
+    // files: the main window's file list. component: the playback component (nullptr: the default one,
+    // PlaybackComponent::makeDefault()).
     explicit Player(FileListAccess &files, std::unique_ptr<PlaybackComponent> component = nullptr,
                     QObject *parent = nullptr);
     ~Player() override;

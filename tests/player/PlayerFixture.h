@@ -1,8 +1,13 @@
 #pragma once
 // The main window over a list of generated silent MP3 files, with the player opened on one of them
 // the way the user opens it ("Lecture"). Waits are on conditions, with generous deadlines.
+// PlayerFixture plays through a FakePlayback that the test drives (the player's rules, in
+// milliseconds); RealPlayerFixture through Qt Multimedia and a private PulseAudio null sink (what
+// only the real backend shows).
 
 #include "../main_window/MainWindowFixture.h"
+
+#include "FakePlayback.h"
 
 #include "LcdDisplay.h"
 #include "MediaPlayerComponent.h"
@@ -16,6 +21,15 @@
 #include <QTest>
 
 constexpr int Deadline = 30000; // ms
+
+// "piste01.mp3", "piste02.mp3", …
+inline QStringList trackNames(int count)
+{
+    QStringList list;
+    for (int i = 1; i <= count; ++i)
+        list << QStringLiteral("piste%1.mp3").arg(i, 2, 10, QLatin1Char('0'));
+    return list;
+}
 
 // Whether this machine's backend plays an MP3 at all (asked once per run).
 inline bool backendPlaysMp3(const QString &folder, QString *why)
@@ -68,17 +82,26 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        QString why;
-        if (!backendPlaysMp3(dir.path(), &why))
-            GTEST_SKIP() << why.toStdString();
+        PlaybackComponent::installMaker([this] {
+            auto component = std::make_unique<FakePlayback>(m_durations);
+            m_fake = component.get();
+            return component;
+        });
+    }
+    void TearDown() override
+    {
+        MainWindowFixture::TearDown();
+        PlaybackComponent::installMaker({});
     }
 
     // Silent tracks of the given length, listed in the main window in this order.
     void addTracks(const QStringList &names, double seconds)
     {
         QDir().mkpath(music());
-        for (const QString &name : names)
+        for (const QString &name : names) {
             ASSERT_TRUE(SilentMp3::writeTo(music() + name, seconds));
+            m_durations.insert(music() + name, seconds);
+        }
         w->addFiles(names, music());
     }
     // A listed file that is not audio.
@@ -114,10 +137,10 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
     }
 
+    bool playingNow() { return player().isPlaying() && !player().component().isLoading(); }
     bool waitPlaying()
     {
-        return QTest::qWaitFor([this] { return player().isPlaying() && !player().component().isLoading(); },
-                               Deadline);
+        return QTest::qWaitFor([this] { return playingNow(); }, Deadline);
     }
     ::testing::AssertionResult waitPosition(double atLeast)
     {
@@ -132,4 +155,30 @@ protected:
         return QTest::qWaitFor([this] { return !player().isPlaying() && !player().component().isLoading(); },
                                Deadline);
     }
+
+    // The component standing in for the sound backend (PlayerFixture only).
+    FakePlayback &fake() { return *m_fake; }
+    // Plays the current track to its end and waits for the player to move on (the next track
+    // playing, or the end of the list).
+    bool playToTheEndAndGoOn()
+    {
+        fake().playToTheEnd();
+        return QTest::qWaitFor([this] { return playingNow() || player().halted(); }, Deadline);
+    }
+
+private:
+    QHash<QString, double> m_durations;
+    FakePlayback *m_fake = nullptr;
+};
+
+class RealPlayerFixture : public PlayerFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        QString why;
+        if (!backendPlaysMp3(dir.path(), &why))
+            GTEST_SKIP() << why.toStdString();
+    }
+    void TearDown() override { MainWindowFixture::TearDown(); }
 };

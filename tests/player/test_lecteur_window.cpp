@@ -1,5 +1,6 @@
 // The player window: its controls as loaded, the volume slider, closing, a new load starting
-// afresh, and the tray mode through a stand-in for the desktop's notification area.
+// afresh, and the tray mode through a stand-in for the desktop's notification area, over a
+// playback component the test drives.
 
 #include "PlayerFixture.h"
 
@@ -228,7 +229,10 @@ TEST_F(LecteurWindow, TracksAdvanceInTrayMode)
     addTracks({"court1.mp3", "court2.mp3"}, 0.5);
     openAt(3);
     click(form().btnReduire);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player().halted(); }, Deadline)) << "the list never ended";
+    ASSERT_TRUE(playToTheEndAndGoOn());
+    EXPECT_EQ(w->currentIndex(), 4);
+    ASSERT_TRUE(playToTheEndAndGoOn());
+    ASSERT_TRUE(player().halted()) << "the list never ended";
     EXPECT_EQ(w->currentIndex(), 4);
     EXPECT_EQ(lecteur()->trayIcons().main().toolTip(), QStringLiteral("Trakola - court2.mp3 (5/5)"));
     EXPECT_FALSE(w->isVisible());

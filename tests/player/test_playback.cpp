@@ -1,47 +1,22 @@
-// Playing through the real backend: the automatic advance, the end of the list both ways, the
-// random order, "Pause" / "Lecture", "Arrêt", seeking and a track that cannot be played.
+// The player's rules over a playback component the test drives: the time display, the end of the
+// list both ways, the random order, "Pause" / "Lecture", "Arrêt", seeking and tracks that cannot
+// be played.
 
 #include "PlayerFixture.h"
 
 #include <set>
 
-namespace {
-QStringList names(int count)
-{
-    QStringList list;
-    for (int i = 1; i <= count; ++i)
-        list << QStringLiteral("piste%1.mp3").arg(i, 2, 10, QLatin1Char('0'));
-    return list;
-}
-} // namespace
-
 class Playback : public PlayerFixture {};
-
-TEST_F(Playback, TracksPlayOneAfterAnotherToTheEndOfTheList)
-{
-    addTracks(names(12), 0.8);
-    openAt(8);
-    TitleLog log(player());
-    EXPECT_EQ(form().lblNomFichier->text(), QStringLiteral("piste09.mp3 (9/12)"));
-
-    // The three last tracks play to their ends; then playback stops with no wrap to the first.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player().halted(); }, Deadline)) << "the list never ended";
-    EXPECT_EQ(log.titles, QStringList({"piste10.mp3 (10/12)", "piste11.mp3 (11/12)", "piste12.mp3 (12/12)"}));
-    EXPECT_FALSE(player().isPlaying());
-    EXPECT_EQ(w->currentIndex(), 11);
-    EXPECT_EQ(w->currentPath(), music() + "piste12.mp3");
-    EXPECT_EQ(form().lblTemps->text(), Player::ZeroTime);
-    EXPECT_FALSE(form().lblNomFichier->scrolling());
-    EXPECT_TRUE(form().lblNomFichier->halted());
-    EXPECT_TRUE(form().lblTemps->halted());
-    EXPECT_EQ(form().lblNomFichier->text(), QStringLiteral("piste12.mp3 (12/12)"));
-}
 
 TEST_F(Playback, EachTrackShowsItsTimeAndTheMainWindowsDuration)
 {
     addTracks({"long.mp3"}, 3.2);
     openAt(0);
     EXPECT_EQ(form().sliderTemps->maximum(), 3);
+    fake().playOnTo(1.4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form().sliderTemps->value() == 1; }, Deadline));
+    EXPECT_EQ(form().lblTemps->text(), QStringLiteral("       0:01 / ") + ui->lblDuree2->text());
+    fake().playOnTo(1.6); // rounded to the nearest second
     ASSERT_TRUE(QTest::qWaitFor([&] { return form().sliderTemps->value() == 2; }, Deadline));
     EXPECT_EQ(form().lblTemps->text(), QStringLiteral("       0:02 / ") + ui->lblDuree2->text());
     EXPECT_EQ(ui->lblDuree2->text(), QStringLiteral("0:03"));
@@ -58,7 +33,7 @@ class EndOfList : public PlayerFixture, public ::testing::WithParamInterface<End
 
 TEST_P(EndOfList, StopsWithoutWrapping)
 {
-    addTracks(names(3), 30);
+    addTracks(trackNames(3), 30);
     openAt(GetParam().start);
     const QString title = player().title();
     (player().*GetParam().press)();
@@ -77,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Player, EndOfList,
 
 TEST_F(Playback, NextAndPreviousInListOrder)
 {
-    addTracks(names(4), 30);
+    addTracks(trackNames(4), 30);
     openAt(1);
     click(form().btnSuivant);
     EXPECT_EQ(w->currentIndex(), 2);
@@ -94,7 +69,7 @@ TEST_F(Playback, NextAndPreviousInListOrder)
 
 TEST_F(Playback, RandomOrderPlaysEveryEntryOnceThenStops)
 {
-    addTracks(names(6), 0.6);
+    addTracks(trackNames(6), 0.6);
     openAt(2);
     click(form().chkAleatoire);
     const std::vector<int> order = player().randomOrder();
@@ -107,10 +82,13 @@ TEST_F(Playback, RandomOrderPlaysEveryEntryOnceThenStops)
     TitleLog log(player());
     click(form().btnSuivant);
     EXPECT_EQ(w->currentIndex(), order[0]);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player().halted(); }, Deadline)) << "the list never ended";
-    QStringList expected = {names(6)[order[0]] + QStringLiteral(" (%1/6)").arg(order[0] + 1)};
+    ASSERT_TRUE(waitPlaying());
+    for (int played = 0; played < 6; ++played)
+        ASSERT_TRUE(playToTheEndAndGoOn()) << "after track " << played;
+    ASSERT_TRUE(player().halted()) << "the list never ended";
+    QStringList expected = {trackNames(6)[order[0]] + QStringLiteral(" (%1/6)").arg(order[0] + 1)};
     for (int k = 1; k < 6; ++k)
-        expected << names(6)[order[k]] + QStringLiteral(" ( %1 / 6 )").arg(order[k] + 1);
+        expected << trackNames(6)[order[k]] + QStringLiteral(" ( %1 / 6 )").arg(order[k] + 1);
     EXPECT_EQ(log.titles, expected);
     EXPECT_EQ(w->currentIndex(), order[5]);
     EXPECT_EQ(player().randomPosition(), 5);
@@ -119,7 +97,7 @@ TEST_F(Playback, RandomOrderPlaysEveryEntryOnceThenStops)
 
 TEST_F(Playback, RandomOrderIsDrawnOnceAndBackIsSpaced)
 {
-    addTracks(names(5), 30);
+    addTracks(trackNames(5), 30);
     openAt(0);
     click(form().chkAleatoire);
     const std::vector<int> order = player().randomOrder();
@@ -128,7 +106,7 @@ TEST_F(Playback, RandomOrderIsDrawnOnceAndBackIsSpaced)
     EXPECT_EQ(w->currentIndex(), order[1]);
     click(form().btnPrecedent);
     EXPECT_EQ(w->currentIndex(), order[0]);
-    EXPECT_EQ(form().lblNomFichier->text(), names(5)[order[0]] + QStringLiteral(" ( %1/5 )").arg(order[0] + 1));
+    EXPECT_EQ(form().lblNomFichier->text(), trackNames(5)[order[0]] + QStringLiteral(" ( %1/5 )").arg(order[0] + 1));
 
     // Unticked: list order from the current entry; ticked again: the same order where it was.
     click(form().chkAleatoire);
@@ -147,7 +125,7 @@ TEST_F(Playback, PauseThenPlayResumesWhereItWas)
 {
     addTracks({"un.mp3", "deux.mp3"}, 30);
     openAt(1);
-    ASSERT_TRUE(waitPosition(1.0));
+    fake().playOnTo(1.2);
     click(form().btnPause);
     ASSERT_TRUE(waitStopped());
     EXPECT_TRUE(player().isPaused());
@@ -164,7 +142,7 @@ TEST_F(Playback, PauseThenPlayResumesWhereItWas)
     EXPECT_EQ(player().component().loadedFile(), music() + "deux.mp3");
 
     // The Pause flag stays set: "Lecture" during playback only resumes, the file does not restart.
-    ASSERT_TRUE(waitPosition(paused + 0.3));
+    fake().playOnTo(paused + 0.3);
     click(form().btnLecture);
     EXPECT_TRUE(player().isPaused());
     EXPECT_FALSE(player().component().isLoading());
@@ -176,7 +154,7 @@ TEST_F(Playback, PlayWithoutPauseReloadsTheEntryFromItsStart)
 {
     addTracks({"un.mp3", "deux.mp3"}, 30);
     openAt(0);
-    ASSERT_TRUE(waitPosition(3.0));
+    fake().playOnTo(3.0);
     click(form().btnLecture);
     EXPECT_EQ(form().lblNomFichier->text(), QStringLiteral("un.mp3"));
     EXPECT_TRUE(form().lblNomFichier->scrolling());
@@ -191,7 +169,7 @@ TEST_F(Playback, PauseStaysSetUntilTheWindowLoadsAgain)
 {
     addTracks({"un.mp3", "deux.mp3"}, 30);
     openAt(0);
-    ASSERT_TRUE(waitPosition(2.0));
+    fake().playOnTo(2.0);
     click(form().btnPause);
     click(form().btnStop);
     click(form().btnLecture); // resumes from where "Arrêt" rewound to, without loading
@@ -219,6 +197,7 @@ TEST_F(Playback, StopHaltsAndRewinds)
 {
     addTracks({"un.mp3"}, 30);
     openAt(0);
+    fake().playOnTo(1.2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return form().sliderTemps->value() >= 1; }, Deadline));
     click(form().btnStop);
     ASSERT_TRUE(waitStopped());
@@ -243,25 +222,6 @@ TEST_F(Playback, DraggingTheSeekBarSeeks)
     EXPECT_EQ(ui->lblDuree2->text(), QStringLiteral("0:30"));
 }
 
-TEST_F(Playback, AFailingTrackIsSkippedOnce)
-{
-    addTracks({"un.mp3"}, 30);
-    addTextFile("texte.mp3");
-    addTracks({"trois.mp3"}, 30);
-    openAt(0);
-    click(form().btnSuivant);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->currentIndex() == 2; }, Deadline)) << "texte.mp3 was not skipped";
-    ASSERT_TRUE(waitPlaying());
-    EXPECT_EQ(form().lblNomFichier->text(), QStringLiteral("trois.mp3 (3/3)"));
-    EXPECT_EQ(player().component().loadedFile(), music() + "trois.mp3");
-
-    click(form().btnPrecedent);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->currentIndex() == 0; }, Deadline));
-    ASSERT_TRUE(waitPlaying());
-    EXPECT_EQ(form().lblNomFichier->text(), QStringLiteral("un.mp3 (1/3)"));
-    EXPECT_TRUE(recorder.boxes.isEmpty());
-}
-
 TEST_F(Playback, ASecondFailureInTheSameStepStops)
 {
     addTracks({"un.mp3"}, 30);
@@ -282,6 +242,8 @@ TEST_F(Playback, AFailingTrackAtTheEndOfAPlayedTrackIsSkipped)
     addTextFile("texte.mp3");
     addTracks({"trois.mp3"}, 30);
     openAt(0);
+    fake().playToTheEnd();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->currentIndex() == 2 && player().isPlaying(); }, Deadline));
     EXPECT_EQ(form().lblNomFichier->text(), QStringLiteral("trois.mp3 (3/3)"));
 }
+

@@ -1,0 +1,23 @@
+#include "PlaybackComponent.h"
+
+#include "MediaPlayerComponent.h"
+
+namespace {
+PlaybackComponent::Maker &installedMaker()
+{
+    static PlaybackComponent::Maker maker;
+    return maker;
+}
+} // namespace
+
+std::unique_ptr<PlaybackComponent> PlaybackComponent::makeDefault()
+{
+    if (const Maker &maker = installedMaker())
+        return maker();
+    return std::make_unique<MediaPlayerComponent>();
+}
+
+void PlaybackComponent::installMaker(Maker maker)
+{
+    installedMaker() = std::move(maker);
+}
