@@ -68,6 +68,7 @@ void MediaPlayerComponent::replaceMedia()
     old->stop();
     old->deleteLater();
     createMedia();
+    m_watchingProgress = false;
 }
 
 QString MediaPlayerComponent::loadedFile() const
@@ -123,6 +124,7 @@ void MediaPlayerComponent::setPosition(double seconds)
         return;
     }
     m_resumeAt = -1;
+    m_watchingProgress = true;
     m_media->setPosition(ms);
 }
 
@@ -169,6 +171,7 @@ void MediaPlayerComponent::onStatus()
     }
     if (m_resumeSeekPending && m_media->mediaStatus() == QMediaPlayer::BufferedMedia) {
         m_resumeSeekPending = false;
+        m_watchingProgress = true;
         m_media->setPosition(m_resumeAt);
     }
     if (!m_loading)
@@ -215,18 +218,23 @@ void MediaPlayerComponent::checkProgress()
     if (!counting || at != m_standingAt) {
         if (counting && at > m_standingAt)
             m_standstillResumes = 0;
+        if (counting)
+            m_watchingProgress = true;
         m_standingAt = at;
         m_standing.restart();
         return;
     }
-    if (m_standing.elapsed() < StandstillLimit || m_standstillResumes >= MaxStandstillResumes)
+    if (!m_watchingProgress || m_standing.elapsed() < StandstillLimit
+        || m_standstillResumes >= MaxStandstillResumes)
         return;
     // Qt 6.4's GStreamer backend sometimes freezes after a seek: it goes on reporting playing, the
     // position stands still, no sound comes and neither pause and play nor another seek brings
-    // it back. A new player goes on from there. A file that stands still again and again at the
-    // same place is left as it is after a few tries.
+    // it back. A new player goes on from there. Watched once the position has moved or a seek
+    // was asked since the player was made (a busy machine may take a while to start a file). The
+    // backend may freeze again at the very same place: each new try starts a little further on,
+    // and a file that stands still after a few tries running is left as it is.
+    reloadAt(at + m_standstillResumes * StandstillSkip);
     ++m_standstillResumes;
-    reloadAt(at);
     m_standing.restart();
 }
 

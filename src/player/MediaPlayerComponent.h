@@ -42,8 +42,9 @@ private:
     static constexpr qint64 EarlyEndMargin = 1000; // ms
     static constexpr int MaxEarlyEndRestarts = 3;  // per load
     static constexpr int ProgressCheckInterval = 100; // ms
-    static constexpr qint64 StandstillLimit = 700;    // ms of a standing position while playing
+    static constexpr qint64 StandstillLimit = 800;    // ms of a standing position while playing
     static constexpr int MaxStandstillResumes = 6;    // running, without progress between them
+    static constexpr qint64 StandstillSkip = 250;     // ms further on at each new try
     qint64 positionMs() const;
     bool endsEarly() const;
     void createMedia();
@@ -66,6 +67,7 @@ private:
     QTimer m_progressCheck;
     QElapsedTimer m_standing;     // since the position last moved (or counting restarted)
     qint64 m_standingAt = -1;     // the position it stands at, ms
+    bool m_watchingProgress = false; // the position has moved or a seek was asked, this player
     int m_standstillResumes = 0;  // resumes at the same position without progress since
     qint64 m_resumeAt = -1;       // ms: the position a reload is on its way to, -1 when none
     bool m_resumeSeekPending = false; // the reload does not play yet: its seek is still to come

@@ -247,3 +247,23 @@ TEST_F(Playback, AFailingTrackAtTheEndOfAPlayedTrackIsSkipped)
     EXPECT_EQ(form().lblNomFichier->text(), QStringLiteral("trois.mp3 (3/3)"));
 }
 
+TEST_F(Playback, AFailingTrackIsSkippedOnce)
+{
+    addTracks({"un.mp3"}, 30);
+    addTextFile("texte.mp3");
+    addTracks({"trois.mp3"}, 30);
+    openAt(0);
+    click(form().btnSuivant);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->currentIndex() == 2; }, Deadline)) << "texte.mp3 was not skipped";
+    ASSERT_TRUE(waitPlaying());
+    EXPECT_EQ(form().lblNomFichier->text(), QStringLiteral("trois.mp3 (3/3)"));
+    EXPECT_EQ(player().component().loadedFile(), music() + "trois.mp3");
+
+    click(form().btnPrecedent);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->currentIndex() == 0; }, Deadline));
+    ASSERT_TRUE(waitPlaying());
+    EXPECT_EQ(form().lblNomFichier->text(), QStringLiteral("un.mp3 (1/3)"));
+    EXPECT_TRUE(recorder.boxes.isEmpty());
+}
+
+
