@@ -50,6 +50,7 @@ void MediaPlayerComponent::load(const QString &path)
     m_standstillResumes = 0;
     m_resumeAt = -1;
     m_resumeSeekPending = false;
+    m_endedAtStandstill = false;
     m_path = path;
     m_loading = true;
     m_failed = false;
@@ -81,6 +82,7 @@ void MediaPlayerComponent::play()
     // Nothing to play: a load that failed, or a missing file whose failure is on its way.
     if (m_failed || m_media->source().isEmpty())
         return;
+    m_endedAtStandstill = false;
     m_media->play();
 }
 
@@ -113,12 +115,15 @@ qint64 MediaPlayerComponent::positionMs() const
     // While a reload is on its way to where playback stood, that is the position.
     const qint64 ms = std::max(m_media->position(), m_resumeAt);
     const qint64 length = m_media->duration();
+    if (m_endedAtStandstill && length > 0)
+        return length;
     return length > 0 ? std::min(ms, length) : ms;
 }
 
 void MediaPlayerComponent::setPosition(double seconds)
 {
     const qint64 ms = std::llround(seconds * 1000.0);
+    m_endedAtStandstill = false;
     if (m_resumeSeekPending) {
         m_resumeAt = ms; // a reload on its way goes there instead
         return;
@@ -136,6 +141,8 @@ double MediaPlayerComponent::duration() const
 bool MediaPlayerComponent::atEnd() const
 {
     // The backend's end-of-media status: its position at the end is not exactly the duration.
+    if (m_endedAtStandstill)
+        return !m_loading;
     return !m_loading && m_media->mediaStatus() == QMediaPlayer::EndOfMedia && !(endsEarly() && m_earlyEndRestarts < MaxEarlyEndRestarts);
 }
 
@@ -224,18 +231,31 @@ void MediaPlayerComponent::checkProgress()
         m_standing.restart();
         return;
     }
-    if (!m_watchingProgress || m_standing.elapsed() < StandstillLimit
-        || m_standstillResumes >= MaxStandstillResumes)
+    if (!m_watchingProgress || m_standing.elapsed() < StandstillLimit)
         return;
+    const qint64 length = m_media->duration();
+    if (m_standstillResumes >= MaxStandstillResumes || (length > 0 && at >= length - StandstillEndMargin)) {
+        endAtStandstill();
+        return;
+    }
     // Qt 6.4's GStreamer backend sometimes freezes after a seek: it goes on reporting playing, the
     // position stands still, no sound comes and neither pause and play nor another seek brings
     // it back. A new player goes on from there. Watched once the position has moved or a seek
     // was asked since the player was made (a busy machine may take a while to start a file). The
     // backend may freeze again at the very same place: each new try starts a little further on,
-    // and a file that stands still after a few tries running is left as it is.
+    // and a file that stands still after a few tries running, or stands within a second of its
+    // end, has ended there (the player then goes on to the next file as at any end).
     reloadAt(at + m_standstillResumes * StandstillSkip);
     ++m_standstillResumes;
     m_standing.restart();
+}
+
+void MediaPlayerComponent::endAtStandstill()
+{
+    m_endedAtStandstill = true;
+    m_resumeAt = -1;
+    m_resumeSeekPending = false;
+    m_media->pause();
 }
 
 void MediaPlayerComponent::fail()

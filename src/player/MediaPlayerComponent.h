@@ -45,6 +45,7 @@ private:
     static constexpr qint64 StandstillLimit = 800;    // ms of a standing position while playing
     static constexpr int MaxStandstillResumes = 6;    // running, without progress between them
     static constexpr qint64 StandstillSkip = 250;     // ms further on at each new try
+    static constexpr qint64 StandstillEndMargin = 1000; // ms: a standstill this close to the end ends the file
     qint64 positionMs() const;
     bool endsEarly() const;
     void createMedia();
@@ -53,6 +54,9 @@ private:
     void reloadAt(qint64 ms);
     void onStatus();
     void checkProgress();
+    // Playback stands still for good, or so close to the end that nothing is left to play: the
+    // file has ended there.
+    void endAtStandstill();
     void fail();
 
     QMediaPlayer *m_media = nullptr;
@@ -71,4 +75,5 @@ private:
     int m_standstillResumes = 0;  // resumes at the same position without progress since
     qint64 m_resumeAt = -1;       // ms: the position a reload is on its way to, -1 when none
     bool m_resumeSeekPending = false; // the reload does not play yet: its seek is still to come
+    bool m_endedAtStandstill = false; // ended by endAtStandstill(), until the next load, seek or play
 };
