@@ -37,7 +37,8 @@ listed="$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)"
 [ "$listed" = "$expected" ] || fail "liste des fichiers du paquet :
 $(diff <(echo "$expected") <(echo "$listed") || true)"
 # Programs executable by all, data read-only for all but root.
-dpkg-deb -c "$deb" | awk '$6 ~ /bin\/|libexec\// && $1 != "-rwxr-xr-x" {bad = bad " " $6}
+dpkg-deb -c "$deb" | awk '$1 ~ /^d/ {next}
+                           $6 ~ /bin\/|libexec\// && $1 != "-rwxr-xr-x" {bad = bad " " $6}
                            $6 ~ /share\/trakola\// && $1 != "-rw-r--r--" {bad = bad " " $6}
                            END {if (bad) {print "droits :" bad; exit 1}}' >&2
 
