@@ -18,10 +18,13 @@ public:
     SingleInstance &operator=(const SingleInstance &) = delete;
 
     // True when this process now holds the lock (no other instance runs); false when another live
-    // process holds it.
+    // process holds it. Where the lock file's folder refuses it (a temporary folder this user may
+    // not write), the same name in the user's cache folder holds it instead.
     bool tryAcquire();
     bool isHeld() const;
 
 private:
+    QString m_fileName;
+    bool m_inCacheFolder = false;
     std::unique_ptr<QLockFile> m_lock;
 };

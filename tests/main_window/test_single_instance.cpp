@@ -30,6 +30,30 @@ TEST(SingleInstanceLock, SecondHolderIsRefusedUntilTheFirstEnds)
     EXPECT_TRUE(second.tryAcquire());
 }
 
+TEST(SingleInstanceLock, AFolderThatRefusesTheLockFileGivesWayToTheCacheFolder)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(tmp.filePath("cache")));
+    // A plain file where the folder should be: no lock file can be made there, whoever runs the test.
+    QFile plain(tmp.filePath("not-a-folder"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString refused = tmp.filePath("not-a-folder/trakola.lock");
+    {
+        auto first = std::make_unique<SingleInstance>(refused);
+        EXPECT_TRUE(first->tryAcquire()) << "a refused folder is not another running copy";
+        EXPECT_TRUE(QFileInfo::exists(tmp.filePath("cache/trakola.lock")));
+        SingleInstance second(refused);
+        EXPECT_FALSE(second.tryAcquire()) << "the second copy meets the first one's lock in the cache folder";
+    }
+    if (oldCache.isNull())
+        qunsetenv("XDG_CACHE_HOME");
+    else
+        qputenv("XDG_CACHE_HOME", oldCache);
+}
+
 TEST(SingleInstanceLock, LockPathIsPerUserInTheTemporaryFolder)
 {
     const QString path = SingleInstance::lockFilePath();
