@@ -90,6 +90,17 @@ inline CliRun runCliAsOrdinaryUser(const QStringList &args, const QString &readO
     ::chmod(QFile::encodeName(outputs.path()).constData(), 0777);
     const QByteArray outFile = QFile::encodeName(outputs.filePath(QStringLiteral("out")));
     const QByteArray errFile = QFile::encodeName(outputs.filePath(QStringLiteral("err")));
+    // The build tree may be out of the ordinary user's reach (a clone in a folder only its owner
+    // may enter): they run a copy of the program beside the outputs.
+    const QString reachable = ::geteuid() == 0
+                                  ? reachableCopy(QStringLiteral(TRAKOLA_CLI_PATH), outputs.filePath(QStringLiteral("bin")))
+                                  : QStringLiteral(TRAKOLA_CLI_PATH);
+    if (reachable.isEmpty()) {
+        CliRun unreachable;
+        unreachable.exitCode = -1;
+        return unreachable;
+    }
+    const QByteArray program = QFile::encodeName(reachable);
     QList<QByteArray> argv{QByteArrayLiteral("trakola-cli")};
     for (const QString &a : args)
         argv << QFile::encodeName(a);
@@ -105,7 +116,7 @@ inline CliRun runCliAsOrdinaryUser(const QStringList &args, const QString &readO
         for (QByteArray &a : argv)
             pointers.push_back(a.data());
         pointers.push_back(nullptr);
-        ::execv(TRAKOLA_CLI_PATH, pointers.data());
+        ::execv(program.constData(), pointers.data());
         return 99;
     };
     CliRun r;
