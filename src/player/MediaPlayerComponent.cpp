@@ -231,7 +231,10 @@ void MediaPlayerComponent::checkProgress()
         m_standing.restart();
         return;
     }
-    if (!m_watchingProgress || m_standing.elapsed() < StandstillLimit)
+    // A reload on its way stands still until its pipeline plays and its seek is made: on a busy
+    // machine that takes longer than a standstill, and cutting it short would only start another.
+    const qint64 limit = m_resumeSeekPending ? ReloadStartLimit : StandstillLimit;
+    if (!m_watchingProgress || m_standing.elapsed() < limit)
         return;
     const qint64 length = m_media->duration();
     if (m_standstillResumes >= MaxStandstillResumes || (length > 0 && at >= length - StandstillEndMargin)) {

@@ -43,6 +43,7 @@ private:
     static constexpr int MaxEarlyEndRestarts = 3;  // per load
     static constexpr int ProgressCheckInterval = 100; // ms
     static constexpr qint64 StandstillLimit = 800;    // ms of a standing position while playing
+    static constexpr qint64 ReloadStartLimit = 5000;  // ms a reload may take to get playing again
     static constexpr int MaxStandstillResumes = 6;    // running, without progress between them
     static constexpr qint64 StandstillSkip = 250;     // ms further on at each new try
     static constexpr qint64 StandstillEndMargin = 1000; // ms: a standstill this close to the end ends the file
