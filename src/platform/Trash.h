@@ -1,5 +1,5 @@
 #pragma once
-// Moving a file to the desktop's trash, as the freedesktop.org trash specification has it (the
+// Moving a file to the desktop's trash, in the freedesktop.org trash format (the
 // user's trash, or the trash at the top of the file's volume), through GIO: the record of where the
 // file came from (its .trashinfo "Path=") is URL-escaped, so the desktop restores any name to its
 // own place, a name holding "%", "#", a newline or bytes that are not UTF-8 included.
