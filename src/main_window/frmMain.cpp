@@ -53,6 +53,13 @@ const QString DefaultHover = QStringLiteral("Trakola - Pointer sur une commande 
 const QString IdleFolderCaption = QStringLiteral("Liste des dossiers");
 const QString IdleFileCaption = QStringLiteral("Liste des fichiers");
 
+// What the catalogue window uses of the context.
+frmBase::Inputs catalogueWindowInputs(AppContext &context)
+{
+    return {context.dataE1(), context.addOptions(), context.programFile(QStringLiteral("Trakola.opt")),
+            [&context](int step) { context.setAssistantStep(step); }, [&context] { context.closeAssistant(); }};
+}
+
 // Texts of menu items show "&" literally (a folder name may hold one).
 QString menuText(const QString &text)
 {
@@ -742,7 +749,7 @@ void frmMain::openCatalogue()
         selectFile(0);
     // The catalogue window hides this window while it is open and shows it again when it closes;
     // it reports a catalogue file it cannot use and then does not open.
-    frmBase::showCatalogue(m_context, *this, this);
+    frmBase::showCatalogue(catalogueWindowInputs(m_context), *this, this);
 }
 
 void frmMain::closeEvent(QCloseEvent *event)
