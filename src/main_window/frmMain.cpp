@@ -71,7 +71,7 @@ QString menuText(const QString &text)
 frmMain::frmMain(AppContext &context, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                               | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_context(context), ui(new Ui::frmMain), m_folders(new ResultListModel(this)), m_files(new ResultListModel(this))
+      m_context(context), ui(std::make_unique<Ui::frmMain>()), m_folders(new ResultListModel(this)), m_files(new ResultListModel(this))
 {
     initPictures();
     ui->setupUi(this);
@@ -97,10 +97,7 @@ frmMain::frmMain(AppContext &context, QWidget *parent)
     refreshRecentMenu(true);
 }
 
-frmMain::~frmMain()
-{
-    delete ui;
-}
+frmMain::~frmMain() = default;
 
 void frmMain::setUpLook()
 {

@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <memory>
+
 class AppContext;
 class HoverHelp;
 class Player;
@@ -40,7 +42,7 @@ public:
     ~frmMain() override;
 
     // Every control of the window, under its own name (ui->File1, ui->lblNom, ui->chckReadonly...).
-    Ui::frmMain *form() const { return ui; }
+    Ui::frmMain *form() const { return ui.get(); }
 
     // --- SearchTarget: what the folder search fills
     void clearResults() override;
@@ -149,7 +151,7 @@ private:
     void quitProgram();
 
     AppContext &m_context;
-    Ui::frmMain *ui;
+    std::unique_ptr<Ui::frmMain> ui;
     ResultListModel *m_folders;
     ResultListModel *m_files;
     SidePanels *m_panels = nullptr;
