@@ -26,7 +26,7 @@ class frmLecteur;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class ResultListModel;
+class SearchResultLists;
 class SidePanels;
 struct PanelTexts;
 namespace Ui {
@@ -152,8 +152,7 @@ private:
 
     AppContext &m_context;
     std::unique_ptr<Ui::frmMain> ui;
-    ResultListModel *m_folders;
-    ResultListModel *m_files;
+    SearchResultLists *m_lists; // List1, File1 and File2, shown by the List1 and File1 views
     SidePanels *m_panels = nullptr;
     HoverHelp *m_hover = nullptr;
     clsMP3 *m_mp3 = nullptr;
