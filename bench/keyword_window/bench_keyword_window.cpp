@@ -126,7 +126,8 @@ int main(int argc, char **argv)
     }
 
     AppContext context(folder);
-    frmMotRech window(context);
+    frmMotRech window(context.dataE1().rsListeMP3(), context.dataE1().connectionString(),
+                      context.programFile(QStringLiteral("Trakola.opt")));
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) {
         std::fprintf(stderr, "window not shown\n");

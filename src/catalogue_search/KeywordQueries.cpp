@@ -15,17 +15,23 @@ KeywordQueries::~KeywordQueries()
 bool KeywordQueries::open(const QString &cataloguePath)
 {
     close();
-    const bool opened = m_search.open(cataloguePath);
     m_thread.start();
+    bool opened = false;
+    QMetaObject::invokeMethod(
+        m_runner, [this, &opened, cataloguePath] { opened = m_search.open(cataloguePath); },
+        Qt::BlockingQueuedConnection);
     return opened;
 }
 
 void KeywordQueries::close()
 {
     cancel();
+    if (!m_thread.isRunning())
+        return; // never opened, or closed already
+    // Queued behind a query still running, which the cancel has interrupted.
+    QMetaObject::invokeMethod(m_runner, [this] { m_search.close(); }, Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
-    m_search.close();
 }
 
 void KeywordQueries::cancel()

@@ -1,7 +1,8 @@
 #pragma once
 // The search engine's connection and its queries, run on a thread of their own so that the window
 // never waits for the file: a query over a large catalogue, or over a file that another program
-// holds locked, takes its time there while the user goes on typing.
+// holds locked, takes its time there while the user goes on typing. The connection is opened, used
+// and closed on that thread alone; open() and close() wait for it there.
 //
 // Only the latest request counts: a newer request (or cancel()) interrupts the query still running,
 // a request still waiting is skipped, and the rows of one that ended all the same are released
@@ -26,12 +27,16 @@ public:
     // Waits for a query still running, then closes the connection.
     ~KeywordQueries() override;
 
-    // Opens the connection (before any request) and starts the query thread. False when the file
-    // cannot serve: every request then gives no row.
+    // Starts the query thread and opens the connection there (before any request), waiting for the
+    // answer. False when the file cannot serve: every request then gives no row.
     bool open(const QString &cataloguePath);
-    // Drops every request, waits for a query still running and closes the connection.
+    // Drops every request, waits for a query still running, closes the connection on the query
+    // thread and stops that thread.
     void close();
     bool isOpen() const { return m_search.isOpen(); }
+    // The thread the queries run on, and the one that opened the connection (nullptr when closed).
+    const QThread *queryThread() const { return &m_thread; }
+    QThread *connectionThread() const { return m_search.connectionThread(); }
 
     using Rows = std::shared_ptr<std::vector<PackedRecord>>;
 
@@ -63,7 +68,7 @@ private:
     void answer(quint64 request, std::function<void()> emitIt);
     bool isLatest(quint64 request) const { return request == m_latest.load(); }
 
-    KeywordSearch m_search; // used by the query thread only, between open() and close()
+    KeywordSearch m_search; // opened, used and closed by the query thread only
     QThread m_thread;
     QObject *m_runner;      // lives on the query thread
     std::atomic<quint64> m_latest{0};

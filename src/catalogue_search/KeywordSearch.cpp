@@ -4,6 +4,7 @@
 #include "KeywordPattern.h"
 #include "TextOrder.h"
 
+#include <QThread>
 
 KeywordSearch::KeywordSearch() = default;
 
@@ -16,12 +17,14 @@ bool KeywordSearch::open(const QString &path)
         m_error = m_store.errorText();
         return false;
     }
+    m_openedOn = QThread::currentThread();
     return true;
 }
 
 void KeywordSearch::close()
 {
     m_store.close();
+    m_openedOn = nullptr;
 }
 
 bool KeywordSearch::isOpen() const

@@ -11,6 +11,8 @@
 
 #include <QString>
 
+class QThread;
+
 #include <vector>
 
 class KeywordSearch {
@@ -23,6 +25,8 @@ public:
     void close();
     bool isOpen() const;
     QString errorText() const { return m_error; }
+    // The thread that opened the connection (nullptr while closed): the one thread that uses it.
+    QThread *connectionThread() const { return m_openedOn; }
 
     // The result rows, in order: ascending by the chosen field in the catalogue's text order (nulls
     // cannot match), equal values in the store's order. An empty typed text gives no rows. False
@@ -43,4 +47,5 @@ private:
 
     CatalogueStore m_store;
     QString m_error;
+    QThread *m_openedOn = nullptr;
 };

@@ -159,7 +159,7 @@ int cmdAdd(const QStringList &args, StdoutWriter &out)
     sigemptyset(&action.sa_mask);
     struct sigaction previous = {};
     sigaction(SIGINT, &action, &previous);
-    const CatalogueAdder::Outcome outcome = adder.addAll(lists.fileFolders, lists.files);
+    const CatalogueAdder::Outcome outcome = adder.addAll(lists.fileFolders(), lists.files());
     sigaction(SIGINT, &previous, nullptr);
     progress.clear();
 

@@ -72,7 +72,7 @@ int cmdScan(const QStringList &args, StdoutWriter &out)
     });
     search.run(start, !line.isSet(QStringLiteral("no-recursive")));
     if (folders)
-        for (const QString &folder : std::as_const(lists.folders))
+        for (const QString &folder : lists.folders())
             printer.print(folder);
     return skipped > 0 ? 1 : 0;
 }

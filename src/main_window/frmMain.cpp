@@ -9,7 +9,7 @@
 #include "PathCodec.h"
 #include "Messages.h"
 #include "RecentFolders.h"
-#include "ResultListModel.h"
+#include "SearchResultLists.h"
 #include "SidePanels.h"
 #include "clsMP3.h"
 #include "Desktop.h"
@@ -53,6 +53,13 @@ const QString DefaultHover = QStringLiteral("Trakola - Pointer sur une commande 
 const QString IdleFolderCaption = QStringLiteral("Liste des dossiers");
 const QString IdleFileCaption = QStringLiteral("Liste des fichiers");
 
+// What the catalogue window uses of the context.
+frmBase::Inputs catalogueWindowInputs(AppContext &context)
+{
+    return {context.dataE1(), context.addOptions(), context.programFile(QStringLiteral("Trakola.opt")),
+            [&context](int step) { context.setAssistantStep(step); }, [&context] { context.closeAssistant(); }};
+}
+
 // Texts of menu items show "&" literally (a folder name may hold one).
 QString menuText(const QString &text)
 {
@@ -64,12 +71,12 @@ QString menuText(const QString &text)
 frmMain::frmMain(AppContext &context, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                               | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_context(context), ui(new Ui::frmMain), m_folders(new ResultListModel(this)), m_files(new ResultListModel(this))
+      m_context(context), ui(std::make_unique<Ui::frmMain>()), m_lists(new SearchResultLists(this))
 {
     initPictures();
     ui->setupUi(this);
-    ui->List1->setModel(m_folders);
-    ui->File1->setModel(m_files);
+    ui->List1->setModel(m_lists->folderList());
+    ui->File1->setModel(m_lists->fileList());
     setUpLook();
 
     m_panels = new SidePanels({{ui->Bouton_Menu_Info, ui->Bouton_Menu_Detail, ui->Bouton_Menu_Attributs},
@@ -90,10 +97,7 @@ frmMain::frmMain(AppContext &context, QWidget *parent)
     refreshRecentMenu(true);
 }
 
-frmMain::~frmMain()
-{
-    delete ui;
-}
+frmMain::~frmMain() = default;
 
 void frmMain::setUpLook()
 {
@@ -203,7 +207,7 @@ void frmMain::connectCommands()
     });
     ui->File1->viewport()->installEventFilter(this);
     connect(ui->File1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        if (m_files->count() > 0)
+        if (fileCount() > 0)
             ui->mnucMenu->popup(ui->File1->viewport()->mapToGlobal(pos));
     });
 
@@ -284,34 +288,33 @@ void frmMain::refreshRecentMenu(bool hideEmpty)
 
 void frmMain::clearResults()
 {
-    m_folders->clear();
-    m_files->clear();
+    m_lists->clearResults();
     setCurrentPath(QString());
 }
 
 void frmMain::addFolder(const QString &path)
 {
-    m_folders->append(path);
+    m_lists->addFolder(path);
 }
 
 int frmMain::folderCount() const
 {
-    return m_folders->count();
+    return m_lists->folderCount();
 }
 
 QString frmMain::folderAt(int index) const
 {
-    return m_folders->textAt(index);
+    return m_lists->folderAt(index);
 }
 
 void frmMain::addFiles(const QStringList &names, const QString &folderWithSlash)
 {
-    m_files->appendBatch(names, folderWithSlash);
+    m_lists->addFiles(names, folderWithSlash);
 }
 
 int frmMain::fileCount() const
 {
-    return m_files->count();
+    return m_lists->fileCount();
 }
 
 void frmMain::setFolderCaption(const QString &caption)
@@ -326,19 +329,17 @@ void frmMain::setFileCaption(const QString &caption)
 
 QString frmMain::fileNameAt(int index) const
 {
-    return m_files->textAt(index);
+    return m_lists->fileNameAt(index);
 }
 
 QString frmMain::folderOfFile(int index) const
 {
-    return m_files->folderAt(index);
+    return m_lists->fileFolderAt(index);
 }
 
 QString frmMain::fullPathAt(int index) const
 {
-    if (index < 0 || index >= m_files->count())
-        return QString();
-    return m_files->folderAt(index) + m_files->textAt(index);
+    return m_lists->fullPath(index);
 }
 
 int frmMain::currentIndex() const
@@ -363,18 +364,18 @@ QList<int> frmMain::selectedIndexes() const
 
 void frmMain::removeFileAt(int index)
 {
-    m_files->removeAt(index);
+    m_lists->removeFileAt(index);
 }
 
 void frmMain::selectFile(int index)
 {
-    if (index < 0 || index >= m_files->count())
+    if (index < 0 || index >= fileCount())
         return;
     if (currentIndex() == index) {
         showCurrentEntry();
         return;
     }
-    ui->File1->selectionModel()->setCurrentIndex(m_files->index(index),
+    ui->File1->selectionModel()->setCurrentIndex(m_lists->fileList()->index(index),
                                                   QItemSelectionModel::ClearAndSelect);
 }
 
@@ -616,14 +617,14 @@ void frmMain::updateTag()
 
 void frmMain::removeSelectedEntries()
 {
-    if (m_files->count() == 0 || m_listCommandRunning)
+    if (fileCount() == 0 || m_listCommandRunning)
         return;
     m_listCommandRunning = true;
     const QList<int> rows = selectedIndexes();
     // No entry is current any more: the current file empties now, not once per removed run.
     ui->File1->selectionModel()->clearCurrentIndex();
-    ListCommands::removeRows(*m_files, rows);
-    setFileCaption(ListCommands::fileCountCaption(m_files->count()));
+    ListCommands::removeRows(*m_lists->fileList(), rows);
+    setFileCaption(ListCommands::fileCountCaption(fileCount()));
     setCurrentPath(QString());
     m_listCommandRunning = false;
 }
@@ -647,14 +648,14 @@ void frmMain::deleteCurrentFile()
     int i = currentIndex();
     if (fullPathAt(i) != path) {
         i = -1;
-        for (int k = 0; k < m_files->count() && i < 0; ++k) {
+        for (int k = 0; k < fileCount() && i < 0; ++k) {
             if (fullPathAt(k) == path)
                 i = k;
         }
     }
     removeFileAt(i);
     setCurrentPath(QString());
-    setFileCaption(ListCommands::fileCountCaption(m_files->count()));
+    setFileCaption(ListCommands::fileCountCaption(fileCount()));
 }
 
 void frmMain::openCurrentFolder()
@@ -666,7 +667,7 @@ void frmMain::openCurrentFolder()
 
 void frmMain::saveList()
 {
-    SavedList::saveAs(this, m_files->texts());
+    SavedList::saveAs(this, m_lists->files());
 }
 
 void frmMain::showTotals()
@@ -679,7 +680,7 @@ void frmMain::showTotals()
     ListTotals totals;
     EventLoopYield pause(15);
     ReadAhead ahead(fullPaths());
-    for (int i = 0; i < m_files->count(); ++i) {
+    for (int i = 0; i < fileCount(); ++i) {
         ahead.reached(i);
         selectFile(i);
         totals.add(m_shownLength, mp3().seconds());
@@ -742,7 +743,7 @@ void frmMain::openCatalogue()
         selectFile(0);
     // The catalogue window hides this window while it is open and shows it again when it closes;
     // it reports a catalogue file it cannot use and then does not open.
-    frmBase::showCatalogue(m_context, *this, this);
+    frmBase::showCatalogue(catalogueWindowInputs(m_context), *this, this);
 }
 
 void frmMain::closeEvent(QCloseEvent *event)

@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <memory>
+
 class AppContext;
 class HoverHelp;
 class Player;
@@ -24,7 +26,7 @@ class frmLecteur;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class ResultListModel;
+class SearchResultLists;
 class SidePanels;
 struct PanelTexts;
 namespace Ui {
@@ -40,7 +42,7 @@ public:
     ~frmMain() override;
 
     // Every control of the window, under its own name (ui->File1, ui->lblNom, ui->chckReadonly...).
-    Ui::frmMain *form() const { return ui; }
+    Ui::frmMain *form() const { return ui.get(); }
 
     // --- SearchTarget: what the folder search fills
     void clearResults() override;
@@ -149,9 +151,8 @@ private:
     void quitProgram();
 
     AppContext &m_context;
-    Ui::frmMain *ui;
-    ResultListModel *m_folders;
-    ResultListModel *m_files;
+    std::unique_ptr<Ui::frmMain> ui;
+    SearchResultLists *m_lists; // List1, File1 and File2, shown by the List1 and File1 views
     SidePanels *m_panels = nullptr;
     HoverHelp *m_hover = nullptr;
     clsMP3 *m_mp3 = nullptr;

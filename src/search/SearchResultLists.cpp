@@ -1,31 +1,35 @@
 #include "SearchResultLists.h"
 
+SearchResultLists::SearchResultLists(QObject *parent) : QObject(parent) {}
+
 void SearchResultLists::clearResults()
 {
-    folders.clear();
-    files.clear();
-    fileFolders.clear();
+    m_folders.clear();
+    m_files.clear();
 }
 
 void SearchResultLists::addFolder(const QString &path)
 {
-    folders.append(path);
+    m_folders.append(path);
 }
 
 void SearchResultLists::addFiles(const QStringList &names, const QString &folderWithSlash)
 {
-    // Appended without reserving to the exact new size first: that would copy the whole list at
-    // every folder, where appending lets it grow geometrically.
-    files.append(names);
-    for (qsizetype i = 0; i < names.size(); ++i)
-        fileFolders.append(folderWithSlash);
+    m_files.appendBatch(names, folderWithSlash);
+}
+
+QString SearchResultLists::fullPath(int index) const
+{
+    if (index < 0 || index >= fileCount())
+        return QString();
+    return m_files.folderAt(index) + m_files.textAt(index);
 }
 
 QStringList SearchResultLists::fullPaths() const
 {
     QStringList out;
-    out.reserve(files.size());
+    out.reserve(fileCount());
     for (int i = 0; i < fileCount(); ++i)
-        out.append(fullPath(i));
+        out.append(m_files.folderAt(i) + m_files.textAt(i));
     return out;
 }

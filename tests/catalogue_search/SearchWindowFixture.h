@@ -35,7 +35,8 @@ protected:
     // The window on its own (not modal), loaded and shown.
     frmMotRech *openSearch()
     {
-        search = std::make_unique<frmMotRech>(*context);
+        search = std::make_unique<frmMotRech>(rs(), context->dataE1().connectionString(),
+                                              context->programFile(QStringLiteral("Trakola.opt")));
         sui = search->form();
         search->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(search.get()));

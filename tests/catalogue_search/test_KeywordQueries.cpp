@@ -6,6 +6,7 @@
 #include "TempCatalogue.h"
 
 #include <QSignalSpy>
+#include <QThread>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -74,4 +75,35 @@ TEST_F(KeywordQueriesTest, AnInterruptWithNoQueryRunningSparesTheNextOne)
     queries.request(QStringLiteral("Titre"), QStringLiteral("bo"));
     ASSERT_TRUE(answers.wait(10000));
     EXPECT_EQ(titles(answers.at(0).at(1).value<KeywordQueries::Rows>()), QStringList{"bob"});
+}
+
+// The connection is opened, used and closed on the query thread, never on the caller's; a closed
+// object opens again, and a file that cannot serve leaves no connection and no thread behind.
+TEST_F(KeywordQueriesTest, TheConnectionBelongsToTheQueryThread)
+{
+    KeywordQueries queries;
+    EXPECT_EQ(queries.connectionThread(), nullptr);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first opening" : "opened again");
+        ASSERT_TRUE(queries.open(path));
+        EXPECT_TRUE(queries.isOpen());
+        EXPECT_EQ(queries.connectionThread(), queries.queryThread());
+        EXPECT_NE(queries.connectionThread(), QThread::currentThread());
+        QSignalSpy answers(&queries, &KeywordQueries::rowsReady);
+        queries.request(QStringLiteral("Titre"), QStringLiteral("ab"));
+        ASSERT_TRUE(answers.wait(10000));
+        EXPECT_EQ(titles(answers.at(0).at(1).value<KeywordQueries::Rows>()), (QStringList{"abba", "abc"}));
+        // Closed while a query may still run: it is interrupted and the connection goes with the thread.
+        queries.request(QStringLiteral("Titre"), QStringLiteral("*"));
+        queries.close();
+        EXPECT_FALSE(queries.isOpen());
+        EXPECT_EQ(queries.connectionThread(), nullptr);
+        EXPECT_FALSE(queries.queryThread()->isRunning());
+    }
+
+    EXPECT_FALSE(queries.open(dir.filePath(QStringLiteral("absent.mdb"))));
+    EXPECT_FALSE(queries.isOpen());
+    EXPECT_EQ(queries.connectionThread(), nullptr);
+    queries.close();
+    EXPECT_FALSE(queries.queryThread()->isRunning());
 }

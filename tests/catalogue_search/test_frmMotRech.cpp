@@ -3,7 +3,10 @@
 #include "SearchWindowFixture.h"
 
 #include "CatalogueWindowRules.h"
+#include "DataE1.h"
+#include "RecordFilling.h"
 #include "SqlProbe.h"
+#include "TempCatalogue.h"
 #include "frmModif.h"
 
 #include <QFile>
@@ -130,6 +133,37 @@ TEST_F(SearchWindow, WidthsComeFromTheOptionsFileDividedByTen)
     EXPECT_TRUE(list->isColumnHidden(3)); // width 0
     EXPECT_EQ(list->columnWidth(17), 123);
     EXPECT_EQ(list->columnWidth(0), 150);
+}
+
+// The window works on what it is given: a catalogue file, its record set and an options file, none
+// of them the program folder's.
+TEST_F(SearchWindow, SearchesTheCatalogueAndOptionsFileItIsGiven)
+{
+    storeTitles({QStringLiteral("Du dossier du programme")});
+    const QString other = copyEmptyCatalogue(dir, QStringLiteral("Autre.mdb"));
+    ASSERT_FALSE(other.isEmpty());
+    DataE1 data;
+    data.setConnectionString(other);
+    ASSERT_TRUE(data.openRecordSet()) << data.errorText().toStdString();
+    for (const char *title : {"Autre un", "Autre deux"}) {
+        PackedRecord::Values v;
+        v[size_t(CatalogueFields::Titre)] = QString::fromUtf8(title);
+        fillRecord(data.rsListeMP3(), v);
+    }
+    ASSERT_TRUE(data.rsListeMP3().Update());
+    const QString widths = dir.filePath(QStringLiteral("largeurs.opt"));
+    writeOptions(widths, QStringList(17, QStringLiteral("2000")));
+
+    frmMotRech window(data.rsListeMP3(), other, widths);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.form()->lsvResult->columnWidth(2), 200);
+    type(QStringLiteral("*"), &window);
+    EXPECT_EQ(column(&window, 1), QStringList({"Autre deux", "Autre un"}));
+    clickRow(&window, 1);
+    window.goToRow();
+    EXPECT_EQ(data.rsListeMP3().Field(CatalogueFields::Titre), QStringLiteral("Autre un"));
+    data.close();
 }
 
 TEST_F(SearchWindow, TypedTextsListTheMatchingRecordsInOrder)

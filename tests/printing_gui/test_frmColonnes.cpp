@@ -12,6 +12,7 @@
 #include "frmColonnes.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QAbstractButton>
@@ -32,6 +33,7 @@ protected:
                                 dir.filePath(QStringLiteral("Trakola.mdb"))));
         QFile::setPermissions(dir.filePath(QStringLiteral("Trakola.mdb")), QFile::ReadOwner | QFile::WriteOwner);
         context = std::make_unique<AppContext>(dir.path());
+        optionsFile = dir.filePath(QStringLiteral("Trakola.opt"));
     }
     void TearDown() override
     {
@@ -39,7 +41,7 @@ protected:
         context.reset();
     }
 
-    QString optionsPath() const { return dir.filePath(QStringLiteral("Trakola.opt")); }
+    QString optionsPath() const { return optionsFile; }
     void writeOptions(const QByteArray &content) { ASSERT_TRUE(writeBytes(optionsPath(), content)); }
     QByteArray options() const
     {
@@ -50,7 +52,8 @@ protected:
     // Opens the dialog (shown, not modal) and records the widths it applies.
     void open()
     {
-        dialog = std::make_unique<frmColonnes>(*context);
+        dialog = std::make_unique<frmColonnes>(context->dataE1().rsListeMP3(), optionsFile,
+                                               [this] { context->closeAssistant(); });
         QObject::connect(dialog.get(), &frmColonnes::widthsApplied,
                          [this](const std::array<double, 17> &twips) { applied.push_back(twips); });
         dialog->show();
@@ -67,6 +70,7 @@ protected:
     QTemporaryDir dir;
     MessageRecorder recorder;
     std::unique_ptr<AppContext> context;
+    QString optionsFile; // the file the dialog is given
     std::unique_ptr<frmColonnes> dialog;
     std::vector<std::array<double, 17>> applied;
 };
@@ -94,6 +98,26 @@ TEST_F(ColumnDialog, OpensWithTheStoredWidthsInTheirBoxes)
     EXPECT_EQ(box("Text8")->text(), QStringLiteral("109"));
     EXPECT_EQ(box("Text16")->text(), QStringLiteral("117"));
     EXPECT_EQ(box("txtTitrePage")->text(), QStringLiteral("Liste des MP3"));
+}
+
+// The dialog reads and writes the options file it is given, wherever it is; the program folder's
+// file stays as it was.
+TEST_F(ColumnDialog, ReadsAndWritesTheOptionsFileItIsGiven)
+{
+    writeOptions(OptionsFile::format(ColumnTable::defaultTexts()));
+    const QByteArray programFolderFile = options();
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("ailleurs")));
+    optionsFile = dir.filePath(QStringLiteral("ailleurs/colonnes.opt"));
+    writeOptions(OptionsFile::format(distinctTexts()));
+    open();
+    EXPECT_EQ(dialog->widthTexts(), distinctTexts());
+    box("Text1")->setText(QStringLiteral("2500"));
+    click("btnAppliq");
+    QStringList expected = distinctTexts();
+    expected[0] = QStringLiteral("2500");
+    EXPECT_EQ(options(), OptionsFile::format(expected));
+    optionsFile = dir.filePath(QStringLiteral("Trakola.opt"));
+    EXPECT_EQ(options(), programFolderFile);
 }
 
 TEST_F(ColumnDialog, MissingOrShortFileGivesTheDefaults)

@@ -267,7 +267,7 @@ TEST_F(FrmCheminTest, SearchFillsTheListsReportsAndClosesTheWindow)
     w.exec(); // the modal window ends by itself once the search is over
 
     const QString r = root();
-    EXPECT_EQ(t.folders, QStringList({r, r + "/A", r + "/B", r + "/vide", r + "/A/A1"}));
+    EXPECT_EQ(t.folders(), QStringList({r, r + "/A", r + "/B", r + "/vide", r + "/A/A1"}));
     EXPECT_EQ(t.fullPaths(), QStringList({r + "/un.mp3", r + "/A/a1.mp3", r + "/A/a2.mp3", r + "/B/b.MP3",
                                           r + "/A/A1/fond.mp3"}));
     EXPECT_EQ(t.folderCaption, QStringLiteral("5 Dossiers trouvés"));
@@ -370,9 +370,9 @@ TEST_F(FrmCheminTest, CancelDuringTheFilePhaseClearsEverythingAndShowsNothing)
         QTest::mouseClick(child<QToolButton>(w, "btnRech"), Qt::LeftButton);
 
         EXPECT_TRUE(posted);
-        EXPECT_TRUE(t.folders.isEmpty()) << how;
-        EXPECT_TRUE(t.files.isEmpty()) << how;
-        EXPECT_TRUE(t.fileFolders.isEmpty()) << how;
+        EXPECT_TRUE(t.folders().isEmpty()) << how;
+        EXPECT_TRUE(t.files().isEmpty()) << how;
+        EXPECT_TRUE(t.fileFolders().isEmpty()) << how;
         EXPECT_TRUE(t.lblNom.isEmpty()) << how;
         EXPECT_EQ(t.folderCaption, QStringLiteral("Liste des dossiers")) << how;
         EXPECT_EQ(t.fileCaption, QStringLiteral("Liste des fichiers")) << how;
@@ -431,12 +431,12 @@ TEST_F(FrmCheminTest, RecentFolderSearchRunsHiddenAfterTheTimerAndEndsTheWindow)
     bool everVisible = false;
     t.onFolder = [&](const QString &) { everVisible = everVisible || (w && w->isVisible()); };
     w->startDeferred(root(), false);
-    EXPECT_TRUE(t.folders.isEmpty()); // nothing before the timer fires
+    EXPECT_TRUE(t.folders().isEmpty()); // nothing before the timer fires
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.isNull(); }));
 
     EXPECT_FALSE(everVisible);
     EXPECT_EQ(finished.count(), 1);
-    EXPECT_EQ(t.folders, QStringList({root()}));
+    EXPECT_EQ(t.folders(), QStringList({root()}));
     EXPECT_EQ(t.fullPaths(), QStringList({root() + "/un.mp3"}));
     ASSERT_EQ(recorder.boxes.size(), 1);
     EXPECT_TRUE(resultText.match(recorder.boxes[0].text).hasMatch()) << recorder.boxes[0].text.toStdString();
@@ -486,7 +486,7 @@ TEST_F(FrmCheminTest, AnAbandonedSearchEndsQuietly)
     EXPECT_EQ(finished.count(), 0);
     EXPECT_EQ(cancelled.count(), 0);
     EXPECT_TRUE(recorder.boxes.isEmpty());
-    EXPECT_EQ(t.folders.size(), 5); // what was found stays
-    EXPECT_EQ(t.files, QStringList({"un.mp3"}));
+    EXPECT_EQ(t.folders().size(), 5); // what was found stays
+    EXPECT_EQ(t.files(), QStringList({"un.mp3"}));
     EXPECT_EQ(recPathBytes(), QByteArray("\"/ailleurs\",1,,,,,,,,\r\n"));
 }

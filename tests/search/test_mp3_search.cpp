@@ -24,11 +24,11 @@ TEST_F(Mp3SearchTest, WalksFoldersLevelByLevelThenFilesFolderByFolder)
     Mp3Search s(t);
     ASSERT_TRUE(s.run(root(), true));
     const QString r = root();
-    EXPECT_EQ(t.folders, QStringList({r, r + "/A", r + "/B", r + "/vide", r + "/A/A1"}));
+    EXPECT_EQ(t.folders(), QStringList({r, r + "/A", r + "/B", r + "/vide", r + "/A/A1"}));
     EXPECT_EQ(t.fullPaths(), QStringList({r + "/un.mp3", r + "/A/a1.mp3", r + "/A/a2.mp3", r + "/B/b.MP3",
                                           r + "/A/A1/fond.mp3"}));
-    EXPECT_EQ(t.files.first(), QStringLiteral("un.mp3"));
-    EXPECT_EQ(t.fileFolders.first(), r + "/");
+    EXPECT_EQ(t.files().first(), QStringLiteral("un.mp3"));
+    EXPECT_EQ(t.fileFolders().first(), r + "/");
     EXPECT_EQ(t.folderCaption, QStringLiteral("5 Dossiers trouvés"));
     EXPECT_EQ(t.fileCaption, QStringLiteral("5 MP3 trouvés"));
     EXPECT_EQ(t.clears, 1);
@@ -41,7 +41,7 @@ TEST_F(Mp3SearchTest, WithoutSubFoldersListsTheStartFolderOnly)
     RecordingTarget t;
     Mp3Search s(t);
     ASSERT_TRUE(s.run(root() + "/", false)); // the start text is kept as it is
-    EXPECT_EQ(t.folders, QStringList({root() + "/"}));
+    EXPECT_EQ(t.folders(), QStringList({root() + "/"}));
     EXPECT_EQ(t.fullPaths(), QStringList({root() + "/un.mp3"})); // no doubled separator
     EXPECT_EQ(t.folderCaption, QStringLiteral("1 Dossiers trouvés"));
 }
@@ -51,7 +51,7 @@ TEST_F(Mp3SearchTest, FolderWithoutMp3LeavesTheFileCaption)
     RecordingTarget t;
     Mp3Search s(t);
     ASSERT_TRUE(s.run(root() + "/vide", true));
-    EXPECT_TRUE(t.files.isEmpty());
+    EXPECT_TRUE(t.files().isEmpty());
     EXPECT_EQ(t.fileCaption, QStringLiteral("Liste des fichiers"));
     EXPECT_EQ(t.folderCaption, QStringLiteral("1 Dossiers trouvés"));
 }
@@ -135,7 +135,7 @@ TEST_F(Mp3SearchTest, AFolderThatCannotBeReadIsSkipped)
     Mp3Search s(t);
     ASSERT_TRUE(s.run(root(), true));
     const QString r = root();
-    EXPECT_EQ(t.folders, QStringList({r, r + "/A", r + "/B", r + "/vide"}));
+    EXPECT_EQ(t.folders(), QStringList({r, r + "/A", r + "/B", r + "/vide"}));
     EXPECT_EQ(t.fullPaths(), QStringList({r + "/un.mp3", r + "/B/b.MP3"}));
     EXPECT_EQ(t.fileCaption, QStringLiteral("2 MP3 trouvés"));
 }
@@ -213,9 +213,9 @@ TEST(Mp3SearchLarge, HundredThousandFilesInOneFolder)
     s.setYield([&] { ++yields; }, 0);
     ASSERT_TRUE(s.run(d, true));
     ASSERT_EQ(t.fileCount(), N);
-    EXPECT_EQ(t.files.first(), QStringLiteral("t0.mp3"));
-    EXPECT_EQ(t.files[1], QStringLiteral("t1.mp3"));
-    EXPECT_EQ(t.files.last(), QStringLiteral("t99999.mp3"));
+    EXPECT_EQ(t.files().first(), QStringLiteral("t0.mp3"));
+    EXPECT_EQ(t.files()[1], QStringLiteral("t1.mp3"));
+    EXPECT_EQ(t.files().last(), QStringLiteral("t99999.mp3"));
     EXPECT_EQ(t.fileCaption, QStringLiteral("100000 MP3 trouvés"));
     EXPECT_GT(yields, N / 1000); // a large folder still hands the event loop turns while it is read
 }

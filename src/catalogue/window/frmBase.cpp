@@ -2,11 +2,12 @@
 #include "ui_frmBase.h"
 
 #include "AddLoop.h"
-#include "AppContext.h"
+#include "AddOptions.h"
 #include "CatalogueFields.h"
 #include "CatalogueWindowRules.h"
 #include "DeleteAllLoop.h"
 #include "ColumnTable.h"
+#include "DataE1.h"
 #include "FileListAccess.h"
 #include "HoverHelp.h"
 #include "Messages.h"
@@ -61,15 +62,15 @@ constexpr int AnneeWidth = 690;
 constexpr int OtherWidth = 1740;
 } // namespace
 
-frmBase *frmBase::showCatalogue(AppContext &context, FileListAccess &files, QWidget *mainWindow)
+frmBase *frmBase::showCatalogue(const Inputs &inputs, FileListAccess &files, QWidget *mainWindow)
 {
-    DataE1 &data = context.dataE1();
+    DataE1 &data = inputs.data;
     if (!data.openRecordSet()) {
         Messages::show(mainWindow, data.errorText(), Messages::Icon::Critical, Messages::Buttons::Ok,
                        QStringLiteral("Trakola - Base de données"));
         return nullptr;
     }
-    auto *w = new frmBase(context, files, mainWindow);
+    auto *w = new frmBase(inputs, files, mainWindow);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->showMaximized();
     if (mainWindow)
@@ -77,8 +78,8 @@ frmBase *frmBase::showCatalogue(AppContext &context, FileListAccess &files, QWid
     return w;
 }
 
-frmBase::frmBase(AppContext &context, FileListAccess &files, QWidget *mainWindow)
-    : QMainWindow(mainWindow, Qt::Window), ui(std::make_unique<Ui::frmBase>()), m_context(context),
+frmBase::frmBase(const Inputs &inputs, FileListAccess &files, QWidget *mainWindow)
+    : QMainWindow(mainWindow, Qt::Window), ui(std::make_unique<Ui::frmBase>()), m_inputs(inputs),
       m_files(files), m_mainWindow(mainWindow)
 {
     initCataloguePictures();
@@ -108,7 +109,7 @@ frmBase::frmBase(AppContext &context, FileListAccess &files, QWidget *mainWindow
 
     // Load: the stored widths (the defaults when Trakola.opt is missing or short), no batch running,
     // the counter (which sets the buttons).
-    setUserColumnWidths(OptionsFile::readWidths(m_context.programFile(QStringLiteral("Trakola.opt"))));
+    setUserColumnWidths(OptionsFile::readWidths(m_inputs.optionsFile));
     m_exitAjout = false;
     showCount();
     showCurrentRow();
@@ -118,7 +119,7 @@ frmBase::~frmBase() = default;
 
 RecordSet &frmBase::records() const
 {
-    return m_context.dataE1().rsListeMP3();
+    return m_inputs.data.rsListeMP3();
 }
 
 void frmBase::setUpGrid()
@@ -214,7 +215,7 @@ void frmBase::setUserColumnWidths(const std::array<double, 17> &twips)
 
 void frmBase::openColumnDialog()
 {
-    frmColonnes dialog(m_context, this);
+    frmColonnes dialog(records(), m_inputs.optionsFile, m_inputs.closeAssistant, this);
     connect(&dialog, &frmColonnes::widthsApplied, this, &frmBase::setUserColumnWidths);
     dialog.exec();
 }
@@ -249,7 +250,7 @@ void frmBase::connectCommands()
     connect(ui->mnuExporter, &QAction::triggered, this, [this] {
         if (m_adding || m_deleting)
             return; // the export reads every row; it waits for the batch's end
-        frmExporter window(records(), m_context.dataE1().connectionString(), this);
+        frmExporter window(records(), m_inputs.data.connectionString(), this);
         window.exec();
     });
 
@@ -322,7 +323,7 @@ void frmBase::addAll()
                        Messages::Icon::Critical, Messages::Buttons::Ok, QStringLiteral("Trakola - Erreur sur l'ajout"));
         return;
     }
-    AddOptions &options = m_context.addOptions();
+    AddOptions &options = m_inputs.addOptions;
     {
         frmNomArchive dialog(options, this);
         dialog.exec();
@@ -361,7 +362,8 @@ void frmBase::addAll()
         ui->DataGrid1->scrollTo(ui->DataGrid1->currentIndex());
     if (end == AddLoop::End::Done) {
         endBatch();
-        m_context.setAssistantStep(4);
+        if (m_inputs.setAssistantStep)
+            m_inputs.setAssistantStep(4);
     } else if (end == AddLoop::End::Refused && m_exitAjout) {
         endBatch(); // ended at the first store the file refused; the message follows
     } else {
@@ -417,7 +419,7 @@ void frmBase::openEditorOnRecord(qint64 compteur)
 
 void frmBase::openSearchEngine()
 {
-    frmMotRech engine(m_context, this);
+    frmMotRech engine(records(), m_inputs.data.connectionString(), m_inputs.optionsFile, this);
     // The editor opens once the search window has closed.
     connect(&engine, &frmMotRech::rowEditorRequested, this, &frmBase::openEditorOnRecord, Qt::QueuedConnection);
     engine.exec();

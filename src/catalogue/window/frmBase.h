@@ -6,15 +6,20 @@
 //
 // Opened without blocking by the main window, which it hides while it is open and shows again
 // when it closes; the record set stays open, with its current row and order, after it closes.
+//
+// It is given what it uses of the program's run (Inputs): the catalogue's data environment, the add
+// options, the options file with the column widths, and two calls into the assistant.
 
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 
 #include <array>
+#include <functional>
 #include <memory>
 
-class AppContext;
+struct AddOptions;
+class DataE1;
 class FileListAccess;
 class QModelIndex;
 class RecordSet;
@@ -28,13 +33,21 @@ class frmBase;
 class frmBase : public QMainWindow {
     Q_OBJECT
 public:
+    struct Inputs {
+        DataE1 &data;           // Connection1 and rsListeMP3
+        AddOptions &addOptions; // "Options d'ajout", kept from one add to the next
+        QString optionsFile;    // Trakola.opt: the stored column widths
+        std::function<void(int)> setAssistantStep; // an add of every file ended: step 4
+        std::function<void()> closeAssistant;      // the print preview is about to show
+    };
+
     // Opens the catalogue (the first time) and shows the window maximised, hiding mainWindow. A
     // catalogue file that cannot serve is reported (its name and what is wrong) and nothing opens:
     // nullptr. The window is a child window of mainWindow and is destroyed when it closes.
-    static frmBase *showCatalogue(AppContext &context, FileListAccess &files, QWidget *mainWindow);
+    static frmBase *showCatalogue(const Inputs &inputs, FileListAccess &files, QWidget *mainWindow);
 
-    // The record set of the context must be open.
-    frmBase(AppContext &context, FileListAccess &files, QWidget *mainWindow);
+    // The record set of inputs.data must be open.
+    frmBase(const Inputs &inputs, FileListAccess &files, QWidget *mainWindow);
     ~frmBase() override;
 
     Ui::frmBase *form() const { return ui.get(); }
@@ -84,7 +97,7 @@ private:
     void centreOnScreen();
 
     std::unique_ptr<Ui::frmBase> ui;
-    AppContext &m_context;
+    Inputs m_inputs;
     FileListAccess &m_files;
     QPointer<QWidget> m_mainWindow;
     RecordSetModel *m_model = nullptr;

@@ -1,7 +1,6 @@
 #include "frmMotRech.h"
 #include "ui_frmMotRech.h"
 
-#include "AppContext.h"
 #include "CatalogueFields.h"
 #include "KeywordEngine.h"
 #include "OptionsFile.h"
@@ -29,10 +28,12 @@ QFont windowFont()
 }
 } // namespace
 
-frmMotRech::frmMotRech(AppContext &context, QWidget *parent)
+frmMotRech::frmMotRech(RecordSet &records, const QString &cataloguePath, const QString &optionsFile,
+                       QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      ui(std::make_unique<Ui::frmMotRech>()), m_context(context), m_engine(new KeywordEngine(this))
+      ui(std::make_unique<Ui::frmMotRech>()), m_records(records),
+      m_optionsFile(optionsFile), m_engine(new KeywordEngine(this))
 {
     initSearchPictures();
     ui->setupUi(this);
@@ -65,7 +66,7 @@ frmMotRech::frmMotRech(AppContext &context, QWidget *parent)
     connect(ui->btnFermer, &QAbstractButton::clicked, this, &QDialog::reject);
 
     // Load.
-    m_engine->open(m_context.dataE1().connectionString());
+    m_engine->open(cataloguePath);
     ui->cmbColonne->setCurrentIndex(0);
     chooseField(0);
 }
@@ -84,7 +85,7 @@ void frmMotRech::centreOnScreen()
 void frmMotRech::chooseField(int index)
 {
     const QString field = ui->cmbColonne->itemText(index);
-    const auto widths = OptionsFile::readWidths(m_context.programFile(QStringLiteral("Trakola.opt")));
+    const auto widths = OptionsFile::readWidths(m_optionsFile);
     const auto columns = m_engine->chooseField(field, widths);
     QTreeView *list = ui->lsvResult;
     for (int c = 0; c < ResultColumns::Count; ++c) {
@@ -106,7 +107,7 @@ void frmMotRech::setJumpCommandsEnabled(bool enabled)
 
 void frmMotRech::goToRow()
 {
-    m_engine->goToChosenRecord(m_context.dataE1().rsListeMP3());
+    m_engine->goToChosenRecord(m_records);
     accept();
 }
 

@@ -6,14 +6,16 @@
 // opens once this window has closed.
 //
 // Shown modally by the catalogue window. The window searches over a connection of its own, opened
-// with it and closed with it; only the jump commands touch the catalogue's record set.
+// with it and closed with it; only the jump commands touch the catalogue's record set. The list's
+// column widths come from the options file (Trakola.opt), read at every choice of field.
 
 #include <QDialog>
+#include <QString>
 
 #include <memory>
 
-class AppContext;
 class KeywordEngine;
+class RecordSet;
 namespace Ui {
 class frmMotRech;
 }
@@ -21,8 +23,10 @@ class frmMotRech;
 class frmMotRech : public QDialog {
     Q_OBJECT
 public:
-    // Load: the search connection opens, the field "Titre" is chosen.
-    frmMotRech(AppContext &context, QWidget *parent = nullptr);
+    // Load: the search connection opens on cataloguePath, the field "Titre" is chosen. records is the
+    // catalogue's record set, the one the jump commands move.
+    frmMotRech(RecordSet &records, const QString &cataloguePath, const QString &optionsFile,
+               QWidget *parent = nullptr);
     // Unload: the search connection closes.
     ~frmMotRech() override;
 
@@ -43,6 +47,7 @@ private:
     void centreOnScreen();
 
     std::unique_ptr<Ui::frmMotRech> ui;
-    AppContext &m_context;
+    RecordSet &m_records;
+    QString m_optionsFile;
     KeywordEngine *m_engine;
 };

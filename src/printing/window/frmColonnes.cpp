@@ -1,7 +1,6 @@
 #include "frmColonnes.h"
 #include "ui_frmColonnes.h"
 
-#include "AppContext.h"
 #include "ColumnTable.h"
 #include "DataR1.h"
 #include "DigitsValidator.h"
@@ -13,6 +12,7 @@
 #include <QKeyEvent>
 
 #include <algorithm>
+#include <utility>
 
 static void initDialogPictures()
 {
@@ -23,7 +23,6 @@ namespace {
 constexpr int WidthDigits = 4;
 constexpr int LabelPixels = 13; // MS Sans Serif 9.75 points at 96 dpi
 constexpr int SmallestLabelPixels = 9;
-const QString OptionsFileName = QStringLiteral("Trakola.opt");
 
 // One font for the labels of the frame: the design size, or a little smaller where a caption would
 // not fit its label otherwise ("Commentaire :" in a font wider than the design's).
@@ -46,10 +45,12 @@ void fitLabels(const QList<QLabel *> &labels)
 }
 } // namespace
 
-frmColonnes::frmColonnes(AppContext &context, QWidget *parent)
+frmColonnes::frmColonnes(RecordSet &records, const QString &optionsFile, std::function<void()> closeAssistant,
+                         QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      ui(std::make_unique<Ui::frmColonnes>()), m_context(context)
+      ui(std::make_unique<Ui::frmColonnes>()), m_records(records), m_optionsFile(optionsFile),
+      m_closeAssistant(std::move(closeAssistant))
 {
     initDialogPictures();
     ui->setupUi(this);
@@ -74,7 +75,7 @@ frmColonnes::frmColonnes(AppContext &context, QWidget *parent)
     connect(ui->btnAnnule, &QAbstractButton::clicked, this, &frmColonnes::reject);
 
     // Load: the stored texts as they stand; the title keeps its design value.
-    const QStringList texts = OptionsFile::readTexts(m_context.programFile(OptionsFileName));
+    const QStringList texts = OptionsFile::readTexts(m_optionsFile);
     for (int i = 0; i < ColumnTable::Count; ++i)
         m_boxes[size_t(i)]->setText(texts.at(i));
 }
@@ -108,7 +109,7 @@ bool frmColonnes::apply()
     // The file is written every time, changed or not.
     const QStringList texts = widthTexts();
     QString error;
-    const bool written = OptionsFile::write(texts, m_context.programFile(OptionsFileName), &error);
+    const bool written = OptionsFile::write(texts, m_optionsFile, &error);
     std::array<double, ColumnTable::Count> twips{};
     for (int entry = 1; entry <= ColumnTable::Count; ++entry)
         twips[size_t(entry - 1)] = OptionsFile::widthOf(texts.at(entry - 1), entry);
@@ -135,7 +136,7 @@ void frmColonnes::restoreDefaults()
 
 std::unique_ptr<DataR1> frmColonnes::report() const
 {
-    auto report = std::make_unique<DataR1>(m_context.dataE1().rsListeMP3());
+    auto report = std::make_unique<DataR1>(m_records);
     report->setLayout(PrintLayout::compute(PrintLayout::widthsOf(widthTexts())));
     report->setTitle(ui->txtTitrePage->text());
     return report;
@@ -144,6 +145,7 @@ std::unique_ptr<DataR1> frmColonnes::report() const
 void frmColonnes::showPreview()
 {
     const std::unique_ptr<DataR1> shown = report();
-    m_context.closeAssistant();
+    if (m_closeAssistant)
+        m_closeAssistant();
     PrintPreview::exec(*shown, this);
 }

@@ -5,6 +5,9 @@
 // boxes and the title as they stand and shows the print preview. Opened modally by the catalogue
 // window; nothing of it survives its closing but the file and the widths applied.
 //
+// It reads and writes the options file it is given, prints the record set it is given, and calls
+// closeAssistant just before the preview shows.
+//
 // Width boxes take digits only, four at most (typing, paste and drop alike). A box left empty
 // prints its column hidden and, applied, gives its column the default width (as the catalogue
 // window does when it reads an empty entry from the file).
@@ -13,12 +16,13 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 
-class AppContext;
 class DataR1;
 class QKeyEvent;
 class QLineEdit;
+class RecordSet;
 namespace Ui {
 class frmColonnes;
 }
@@ -26,8 +30,9 @@ class frmColonnes;
 class frmColonnes : public QDialog {
     Q_OBJECT
 public:
-    // Loads the stored widths (the defaults when Trakola.opt is missing or short).
-    explicit frmColonnes(AppContext &context, QWidget *parent = nullptr);
+    // Loads the stored widths of optionsFile (Trakola.opt; the defaults when it is missing or short).
+    frmColonnes(RecordSet &records, const QString &optionsFile, std::function<void()> closeAssistant,
+                QWidget *parent = nullptr);
     ~frmColonnes() override;
 
     // The width box of an entry (1..17), in the order of the column table.
@@ -50,6 +55,8 @@ signals:
 
 private:
     std::unique_ptr<Ui::frmColonnes> ui;
-    AppContext &m_context;
+    RecordSet &m_records;
+    QString m_optionsFile;
+    std::function<void()> m_closeAssistant;
     std::array<QLineEdit *, 17> m_boxes{};
 };

@@ -47,7 +47,7 @@ void fitCaption(QAbstractButton *b)
 } // namespace
 
 frmChemin::frmChemin(SearchTarget &target, RecentFolders &recent, QWidget *parent)
-    : QDialog(parent), ui(new Ui::frmChemin), m_target(target), m_recent(recent), m_search(target)
+    : QDialog(parent), ui(std::make_unique<Ui::frmChemin>()), m_target(target), m_recent(recent), m_search(target)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
@@ -82,10 +82,7 @@ frmChemin::frmChemin(SearchTarget &target, RecentFolders &recent, QWidget *paren
     loadPlaces();
 }
 
-frmChemin::~frmChemin()
-{
-    delete ui;
-}
+frmChemin::~frmChemin() = default;
 
 void frmChemin::loadPlaces()
 {

@@ -19,6 +19,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <memory>
+
 class RecentFolders;
 class SearchTarget;
 namespace Ui {
@@ -69,7 +71,7 @@ private:
     void updateRecentFolders();
     void endWindow(int result);
 
-    Ui::frmChemin *ui;
+    std::unique_ptr<Ui::frmChemin> ui;
     SearchTarget &m_target;
     RecentFolders &m_recent;
     Mp3Search m_search;

@@ -1,7 +1,9 @@
 #pragma once
-// A light list model for the search result lists: List1 (folder paths) and File1 (bare file names)
+// One search result list as a light list model: List1 (folder paths) or File1 (bare file names)
 // with, for File1, the parallel folder of each entry (the hidden companion File2: the folder followed
-// by "/"). Rows are appended in batches, so lists of 100,000 entries fill quickly.
+// by "/"). Rows are appended in batches, so lists of 100,000 entries fill quickly. The model is
+// QtCore only: the command line keeps its lists in it too (SearchResultLists), the main window
+// shows it in its views.
 
 #include <QAbstractListModel>
 #include <QStringList>
