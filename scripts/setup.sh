@@ -25,7 +25,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick desktop-file-utils appstream
   attr dosfstools mtools
-  mp3info hyperfine python3 util-linux procps poppler-utils locales
+  mp3info hyperfine python3 util-linux procps poppler-utils locales time
   dpkg-dev man-db bsdextrautils lame
 )
 

@@ -46,4 +46,6 @@ for i, name in enumerate(names):
     if i != 1:
         line += f"   x{wall[i] / wall[1]:.2f} et x{cpu[i] / cpu[1]:.2f} de mp3info"
     print(line)
+print(f"  trakola-cli info : x{wall[0] / wall[2]:.2f} (durée) et x{cpu[0] / cpu[2]:.2f} (processeur) du programme "
+      "vide lié à Qt Core (objectif <= 1,15)")
 PY

@@ -15,23 +15,11 @@ RUNS="${RUNS:-3}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# A catalogue of N rows with texts of the lengths a real collection shows.
-make_catalogue() {
-  cp "$bin/Trakola.mdb" "$work/$1.mdb"
-  sqlite3 -batch "$work/$1.mdb" "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $1)
-    INSERT INTO ListeMP3 (Titre, Artiste, Album, \"Année\", Genre, Commentaire, Nom_Fichier, Nom_Archive,
-      Taille, \"Durée\", Type, Debit, Frames, Taux, Mode, CRC, Copyright, Original, Emphasis)
-    SELECT printf('Titre de la chanson numéro %d', i), printf('Artiste %d', i % 713),
-      printf('Album %d', i % 1201), printf('%d', 1960 + i % 60), 'Rock', 'Commentaire',
-      printf('/musique/artiste %d/album %d/%02d - titre de la chanson %d.mp3', i % 713, i % 1201, i % 20, i),
-      printf('CD %d', i % 300), printf('%d,%d Mo', 3 + i % 7, i % 10), printf('%d min %d s', 2 + i % 6, i % 60),
-      'MPEG 1 Layer 3', '128 kbit/s', '9000', '44100 Hz', 'Joint stereo', 'Non', 'Non', 'Oui', 'Aucune'
-    FROM n;"
-}
+. "$here/../common/catalogue.sh"
 
 declare -A ms rss pages leaf
 for rows in 1000 10000; do
-  make_catalogue "$rows"
+  make_catalogue "$work/$rows.mdb" "$rows"
   for mode in pdf preview; do
     if [ "$mode" = pdf ]; then args=(pdf "$work/out.pdf"); else args=(preview); fi
     QT_QPA_PLATFORM=offscreen "$bin/trakola-bench-print" "$work/$rows.mdb" "${args[@]}" --runs "$RUNS" \

@@ -82,26 +82,43 @@ int ReadAhead::readersFor(const QString &path)
 
 // TRAKOLA_READERS, when set to a number, overrides the choice (0: no reading ahead) and starts the
 // readers at once, to measure a device's best or the walk without readers.
-ReadAhead::Choice ReadAhead::choiceFor(const QStringList &paths)
+ReadAhead::Choice ReadAhead::choiceFor(int count, const PathAt &pathAt)
 {
-    if (paths.size() < 2)
+    if (count < 2)
         return {0, Start::Now};
     bool given = false;
     const int readers = qEnvironmentVariableIntValue("TRAKOLA_READERS", &given);
     if (given)
         return {readers, Start::Now};
-    return {readersFor(paths.first()), Start::WhenCold};
+    return {readersFor(pathAt(0)), Start::WhenCold};
 }
 
-ReadAhead::ReadAhead(const QStringList &paths) : ReadAhead(paths, choiceFor(paths)) {}
+namespace {
+ReadAhead::PathAt pathsOf(const QStringList &paths)
+{
+    return [paths](int index) { return paths.at(index); };
+}
+} // namespace
 
-ReadAhead::ReadAhead(const QStringList &paths, Choice choice) : ReadAhead(paths, choice.readers, choice.start) {}
+ReadAhead::ReadAhead(const QStringList &paths) : ReadAhead(int(paths.size()), pathsOf(paths)) {}
+
+ReadAhead::ReadAhead(int count, PathAt pathAt) : ReadAhead(count, pathAt, choiceFor(count, pathAt)) {}
+
+ReadAhead::ReadAhead(int count, PathAt pathAt, Choice choice)
+    : ReadAhead(count, std::move(pathAt), choice.readers, choice.start, {})
+{
+}
 
 ReadAhead::ReadAhead(const QStringList &paths, int readers, Start start, ColdProbe probe)
-    : m_paths(paths), m_probe(probe ? std::move(probe) : ColdProbe(&ReadAhead::isCold))
+    : ReadAhead(int(paths.size()), pathsOf(paths), readers, start, std::move(probe))
+{
+}
+
+ReadAhead::ReadAhead(int count, PathAt pathAt, int readers, Start start, ColdProbe probe)
+    : m_count(count), m_pathAt(std::move(pathAt)), m_probe(probe ? std::move(probe) : ColdProbe(&ReadAhead::isCold))
 {
     readers = std::clamp(readers, 0, MaxReaders);
-    if (m_paths.size() < 2)
+    if (m_count < 2)
         readers = 0;
     m_readers = readers;
     m_window = readers * FilesAheadPerReader;
@@ -140,23 +157,23 @@ ReadAhead::~ReadAhead()
 
 bool ReadAhead::hasWork() const
 {
-    return m_next < m_paths.size() && m_next <= m_taken + m_window;
+    return m_next < m_count && m_next <= m_taken + m_window;
 }
 
 void ReadAhead::readerLoop()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        while (!m_stopped && m_next < m_paths.size() && !hasWork()) {
+        while (!m_stopped && m_next < m_count && !hasWork()) {
             ++m_waiting;
             m_wake.wait(lock);
             --m_waiting;
         }
-        if (m_stopped || m_next >= m_paths.size())
+        if (m_stopped || m_next >= m_count)
             return;
         const int index = m_next++;
         lock.unlock();
-        hint(m_paths.at(index));
+        hint(m_pathAt(index));
         lock.lock();
         ++m_prepared;
     }
@@ -167,7 +184,7 @@ void ReadAhead::reached(int index)
     if (!m_running) {
         // The readers start at a turn of the walk, never before its first: they begin with the
         // file after it.
-        if (m_readers == 0 || index + 1 >= m_paths.size())
+        if (m_readers == 0 || index + 1 >= m_count)
             return;
         if (m_start == Start::WhenCold && index % ProbeEvery != 0)
             return;
@@ -178,7 +195,7 @@ void ReadAhead::reached(int index)
             m_taken = index;
             m_next = index + 1;
         }
-        if (m_start == Start::Now || m_probe(m_paths.at(index + 1)))
+        if (m_start == Start::Now || m_probe(m_pathAt(index + 1)))
             startReaders();
         return;
     }

@@ -43,6 +43,10 @@ public:
     // (none for fewer than two paths), started when the walk turns out to be cold. TRAKOLA_READERS,
     // when set, gives their number and starts them at the walk's first turn.
     explicit ReadAhead(const QStringList &paths);
+    // The same over count paths given by pathAt (called from the readers' threads too: it must be
+    // safe to call from several threads at once).
+    using PathAt = std::function<QString(int index)>;
+    ReadAhead(int count, PathAt pathAt);
     // The same with a given number of readers (capped at MaxReaders; 0: no reading ahead).
     // Whether a file's bytes would have to come from its medium; isCold by default.
     using ColdProbe = std::function<bool(const QString &path)>;
@@ -78,13 +82,15 @@ private:
         int readers;
         Start start;
     };
-    static Choice choiceFor(const QStringList &paths);
-    ReadAhead(const QStringList &paths, Choice choice);
+    static Choice choiceFor(int count, const PathAt &pathAt);
+    ReadAhead(int count, PathAt pathAt, Choice choice);
+    ReadAhead(int count, PathAt pathAt, int readers, Start start, ColdProbe probe);
     void startReaders();
     void readerLoop();
     bool hasWork() const; // with m_mutex held
 
-    const QStringList m_paths;
+    const int m_count;
+    const PathAt m_pathAt;
     int m_readers = 0;
     Start m_start = Start::WhenCold;
     ColdProbe m_probe;

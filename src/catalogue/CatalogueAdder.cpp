@@ -25,12 +25,17 @@ bool CatalogueAdder::finish()
 CatalogueAdder::Outcome CatalogueAdder::addAll(const QStringList &fileFolders, const QStringList &fileNames,
                                                const QLocale &locale)
 {
-    const int total = int(fileNames.size());
     QStringList paths;
-    paths.reserve(total);
-    for (int i = 0; i < total; ++i)
+    paths.reserve(fileNames.size());
+    for (qsizetype i = 0; i < fileNames.size(); ++i)
         paths.append(fileFolders.at(i) + fileNames.at(i));
-    ReadAhead ahead(paths);
+    return addAll(int(paths.size()), [&paths](int index) { return paths.at(index); }, locale);
+}
+
+CatalogueAdder::Outcome CatalogueAdder::addAll(int count, const PathAt &pathAt, const QLocale &locale)
+{
+    const int total = count;
+    ReadAhead ahead(count, pathAt);
     for (int i = 0; i < total; ++i) {
         if (m_stop && m_stop->isRequested()) {
             ahead.stop();
@@ -39,7 +44,7 @@ CatalogueAdder::Outcome CatalogueAdder::addAll(const QStringList &fileFolders, c
         if (m_progress)
             m_progress(i, total);
         ahead.reached(i);
-        const QString &path = paths.at(i);
+        const QString path = pathAt(i);
         if (!m_skipStored.isEmpty() && m_skipStored.contains(PathCodec::displayed(path))) {
             ++m_skipped;
             continue;
@@ -47,7 +52,7 @@ CatalogueAdder::Outcome CatalogueAdder::addAll(const QStringList &fileFolders, c
         const PanelTexts texts = panelTextsFor(path, locale);
         if (!texts.problem.isEmpty() && m_unreadable)
             m_unreadable(path, texts.problem);
-        if (!addFile(texts, path, fileNames.at(i)))
+        if (!addFile(texts, path, path.mid(path.lastIndexOf(QLatin1Char('/')) + 1)))
             return Outcome::Refused;
     }
     return finish() ? Outcome::Done : Outcome::Refused;

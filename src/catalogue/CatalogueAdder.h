@@ -70,6 +70,11 @@ public:
     // What was taken is stored at the end, also after a stop.
     Outcome addAll(const QStringList &fileFolders, const QStringList &fileNames,
                    const QLocale &locale = QLocale());
+    // The same over count full paths given by pathAt (each file's bare name is what follows its
+    // last "/"), for a list of many files kept in a form of the caller's own. pathAt is called
+    // from the read-ahead threads too (see ReadAhead).
+    using PathAt = std::function<QString(int index)>;
+    Outcome addAll(int count, const PathAt &pathAt, const QLocale &locale = QLocale());
 
     // Files handed to the sink so far.
     int taken() const { return m_taken; }

@@ -2,6 +2,7 @@
 #include "PathCodec.h"
 
 #include "PosixFile.h"
+#include "TextOrder.h"
 #include "ProgramFolder.h"
 #include "UnicodeLike.h"
 
@@ -68,6 +69,84 @@ bool hasTextAffinity(const QString &declaredType)
     return type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB"))
            || type.contains(QLatin1String("TEXT"));
 }
+
+// The row a statement that selects the fields in table order stands on, straight from the file's
+// UTF-8 into the packed row, without a detour through another encoding.
+PackedRecord packedRow(SQLite::Statement &select)
+{
+    std::array<std::string_view, CatalogueFields::Count> values;
+    for (int i = 1; i < CatalogueFields::Count; ++i) {
+        const SQLite::Column column = select.getColumn(i);
+        if (column.isNull()) {
+            values[size_t(i)] = std::string_view();
+            continue;
+        }
+        const char *text = column.getText(); // before getBytes(), as SQLite asks
+        values[size_t(i)] = std::string_view(text, size_t(column.getBytes()));
+    }
+    return PackedRecord(select.getColumn(0).getInt64(), values);
+}
+
+// The catalogue's text order inside SQL, for the time of one read: the function that gives a text's
+// table key (TextOrder::tableKey) as a blob, and the collation of TextOrder::compare for a column
+// holding a text the tables cannot key. Byte-wise comparison of table keys is the tables' order.
+class OrderFunctions
+{
+public:
+    static constexpr const char *KeyFunction = "trakola_order_key";
+    static constexpr const char *Collation = "trakola_order";
+
+    explicit OrderFunctions(sqlite3 *db) : m_db(db)
+    {
+        if (sqlite3_create_function_v2(db, KeyFunction, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, this, &key, nullptr,
+                                       nullptr, nullptr) != SQLITE_OK
+            || sqlite3_create_collation_v2(db, Collation, SQLITE_UTF8, &m_order, &compare, nullptr) != SQLITE_OK)
+            throw SQLite::Exception(db, sqlite3_errcode(db));
+    }
+    ~OrderFunctions()
+    {
+        sqlite3_create_function_v2(m_db, KeyFunction, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
+                                   nullptr, nullptr, nullptr);
+        sqlite3_create_collation_v2(m_db, Collation, SQLITE_UTF8, nullptr, nullptr, nullptr);
+    }
+    OrderFunctions(const OrderFunctions &) = delete;
+    OrderFunctions &operator=(const OrderFunctions &) = delete;
+
+    // False once a text has come that the tables cannot key.
+    bool keysFit() const { return m_keysFit; }
+
+private:
+    static void key(sqlite3_context *context, int, sqlite3_value **argv)
+    {
+        auto *self = static_cast<OrderFunctions *>(sqlite3_user_data(context));
+        if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+            sqlite3_result_null(context);
+            return;
+        }
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+        const std::string_view utf8(text ? text : "", size_t(sqlite3_value_bytes(argv[0])));
+        if (!self->m_order.tableKey(utf8, self->m_key)) {
+            self->m_keysFit = false;
+            sqlite3_result_null(context);
+            return;
+        }
+        sqlite3_result_blob(context, self->m_key.data(), int(self->m_key.size()), SQLITE_TRANSIENT);
+    }
+    static QString text(const void *utf8, int bytes)
+    {
+        const QString decoded = QString::fromUtf8(static_cast<const char *>(utf8), bytes);
+        return decoded.isNull() ? QStringLiteral("") : decoded; // NULLs never reach a collation
+    }
+    static int compare(void *order, int aBytes, const void *a, int bBytes, const void *b)
+    {
+        return static_cast<const TextOrder *>(order)->compare(text(a, aBytes), text(b, bBytes));
+    }
+
+    sqlite3 *m_db;
+    TextOrder m_order;
+    std::string m_key;
+    bool m_keysFit = true;
+};
 
 } // namespace
 
@@ -458,6 +537,18 @@ qint64 CatalogueStore::rowCount() const
     }
 }
 
+bool CatalogueStore::whereClause(const RecordFilter &filter, QString &clause)
+{
+    clause.clear();
+    if (filter.field < 0)
+        return true;
+    const QString field = CatalogueFields::quoted(filter.field);
+    if (field.isEmpty())
+        return false;
+    clause = QStringLiteral(" WHERE %1 LIKE ?").arg(field);
+    return true;
+}
+
 bool CatalogueStore::selectRecords(const RecordFilter &filter, std::vector<PackedRecord> &rows)
 {
     rows.clear();
@@ -466,34 +557,112 @@ bool CatalogueStore::selectRecords(const RecordFilter &filter, std::vector<Packe
     if (!isOpen())
         return storeFailed(what, QStringLiteral("le catalogue n'est pas ouvert"));
     QString condition;
-    if (filter.field >= 0) {
-        condition = CatalogueFields::quoted(filter.field);
-        if (condition.isEmpty())
-            return storeFailed(what, QStringLiteral("champ inconnu"));
-        condition = QStringLiteral("WHERE %1 LIKE ?").arg(condition);
-    }
+    if (!whereClause(filter, condition))
+        return storeFailed(what, QStringLiteral("champ inconnu"));
     try {
-        SQLite::Statement select(*m_db, utf8(QStringLiteral("SELECT %1 FROM ListeMP3 %2 ORDER BY Compteur LIMIT ?")
+        SQLite::Statement select(*m_db, utf8(QStringLiteral("SELECT %1 FROM ListeMP3%2 ORDER BY Compteur LIMIT ?")
                                                  .arg(CatalogueFields::quotedList(), condition)));
         if (filter.field >= 0)
             select.bind(1, utf8(filter.pattern));
         select.bind(filter.field >= 0 ? 2 : 1, int64_t(filter.limit < 0 ? -1 : filter.limit));
-        // The texts go from the file's UTF-8 into the packed rows without a detour through another
-        // encoding.
-        std::array<std::string_view, CatalogueFields::Count> values;
-        while (select.executeStep()) {
-            for (int i = 1; i < CatalogueFields::Count; ++i) {
-                const SQLite::Column column = select.getColumn(i);
-                if (column.isNull()) {
-                    values[size_t(i)] = std::string_view();
-                    continue;
-                }
-                const char *text = column.getText(); // before getBytes(), as SQLite asks
-                values[size_t(i)] = std::string_view(text, size_t(column.getBytes()));
+        while (select.executeStep())
+            rows.push_back(packedRow(select));
+    } catch (const std::exception &e) {
+        rows.clear();
+        return storeFailed(what, e);
+    }
+    return true;
+}
+
+bool CatalogueStore::selectOrder(const RecordFilter &filter, int orderPosition, std::vector<qint64> &compteurs)
+{
+    compteurs.clear();
+    m_error.clear();
+    const QString what = QStringLiteral("Lecture impossible");
+    if (!isOpen())
+        return storeFailed(what, QStringLiteral("le catalogue n'est pas ouvert"));
+    QString condition;
+    const QString field = orderPosition > 0 ? CatalogueFields::quoted(orderPosition) : QString();
+    if (!whereClause(filter, condition) || (orderPosition > 0 && field.isEmpty()))
+        return storeFailed(what, QStringLiteral("champ inconnu"));
+    try {
+        const OrderFunctions functions(m_db->getHandle());
+        // Whether the whole read kept to the table keys (known once the first row comes out of the
+        // sort, which has taken every row by then).
+        const auto read = [&](const QString &orderBy, bool byKeys) {
+            SQLite::Statement select(*m_db, utf8(QStringLiteral("SELECT Compteur FROM ListeMP3%1 ORDER BY %2")
+                                                     .arg(condition, orderBy)));
+            if (filter.field >= 0)
+                select.bind(1, utf8(filter.pattern));
+            while (select.executeStep()) {
+                if (byKeys && !functions.keysFit())
+                    return false;
+                compteurs.push_back(select.getColumn(0).getInt64());
             }
-            rows.emplace_back(select.getColumn(0).getInt64(), values);
+            return !byKeys || functions.keysFit();
+        };
+        if (orderPosition <= 0) {
+            read(QStringLiteral("Compteur"), false);
+        } else if (!read(QStringLiteral("%1(%2), Compteur").arg(QLatin1String(OrderFunctions::KeyFunction), field),
+                         true)) {
+            // A text the tables cannot key: the collator orders the whole column, as TextOrder does.
+            compteurs.clear();
+            read(QStringLiteral("CAST(%2 AS TEXT) COLLATE %1, Compteur")
+                     .arg(QLatin1String(OrderFunctions::Collation), field),
+                 false);
         }
     } catch (const std::exception &e) {
+        compteurs.clear();
+        return storeFailed(what, e);
+    }
+    return true;
+}
+
+bool CatalogueStore::selectByCompteur(const std::vector<qint64> &ascending, std::vector<PackedRecord> &rows)
+{
+    rows.clear();
+    m_error.clear();
+    const QString what = QStringLiteral("Lecture impossible");
+    if (!isOpen())
+        return storeFailed(what, QStringLiteral("le catalogue n'est pas ouvert"));
+    // One read transaction for the lot: the file is locked once, and only while they are read.
+    const bool ownTransaction = !inTransaction();
+    if (ascending.empty())
+        return true;
+    // Values close together (the store's own order) are read as one run of the table, keeping the
+    // listed ones; scattered values (a sorted order) one by one.
+    const qint64 first = ascending.front(), last = ascending.back();
+    const bool run = last - first < 2 * qint64(ascending.size());
+    try {
+        SQLite::Statement select(*m_db, utf8(QStringLiteral("SELECT %1 FROM ListeMP3 WHERE %2")
+                                                 .arg(CatalogueFields::quotedList(),
+                                                      run ? QStringLiteral("Compteur BETWEEN ? AND ? ORDER BY Compteur")
+                                                          : QStringLiteral("Compteur = ?"))));
+        if (ownTransaction)
+            m_db->exec("BEGIN");
+        if (run) {
+            select.bind(1, int64_t(first));
+            select.bind(2, int64_t(last));
+            auto wanted = ascending.begin();
+            while (select.executeStep()) {
+                const qint64 compteur = select.getColumn(0).getInt64();
+                wanted = std::lower_bound(wanted, ascending.end(), compteur);
+                if (wanted != ascending.end() && *wanted == compteur)
+                    rows.push_back(packedRow(select));
+            }
+        } else {
+            for (const qint64 compteur : ascending) {
+                select.bind(1, int64_t(compteur));
+                if (select.executeStep())
+                    rows.push_back(packedRow(select));
+                select.reset();
+            }
+        }
+        if (ownTransaction)
+            m_db->exec("COMMIT");
+    } catch (const std::exception &e) {
+        if (ownTransaction)
+            m_db->tryExec("ROLLBACK");
         rows.clear();
         return storeFailed(what, e);
     }

@@ -83,6 +83,15 @@ public:
     // Reads the rows that the filter selects, in Compteur order, straight from the file's UTF-8.
     // False with errorText() when the read fails or the filter names no field (rows then empty).
     bool selectRecords(const RecordFilter &filter, std::vector<PackedRecord> &rows);
+    // The Compteur of every row the filter selects (its limit is not used), in the order of the
+    // field at orderPosition: by text exactly as TextOrder orders the selected rows, equal texts
+    // (and NULLs, which come first) in Compteur order; position 0 gives Compteur order. The sort
+    // runs inside SQLite, which keeps only a little of it in memory at a time. False with
+    // errorText() when the read fails (compteurs then empty).
+    bool selectOrder(const RecordFilter &filter, int orderPosition, std::vector<qint64> &compteurs);
+    // The rows of the given Compteur values (ascending), read in one read transaction; a row no
+    // longer in the file is left out. False with errorText() when the read fails.
+    bool selectByCompteur(const std::vector<qint64> &ascending, std::vector<PackedRecord> &rows);
     // Rows in the file now (other connections' rows included); -1 when it cannot be read.
     qint64 rowCount() const;
     // Removes row compteur; a row that is no longer in the file counts as removed.
@@ -113,6 +122,8 @@ private:
     QString checkFile(Status &status);
     QString checkPages(Status &status);
     QString reasonFor(const std::exception &error) const;
+    // " WHERE field LIKE ?" for a filter on a field, empty for every row; false for an unknown field.
+    static bool whereClause(const RecordFilter &filter, QString &clause);
 
     std::unique_ptr<SQLite::Database> m_db;
     // The INSERT statement, prepared once per connection: a long add stores many rows in a row.

@@ -32,10 +32,8 @@ bool KeywordSearch::isOpen() const
     return m_store.isOpen();
 }
 
-bool KeywordSearch::select(const QString &field, const QString &typed, int limit, std::vector<PackedRecord> &found,
-                           int &position)
+bool KeywordSearch::checkField(const QString &field, int &position)
 {
-    found.clear();
     m_error.clear();
     position = CatalogueFields::userPosition(field);
     if (position < 0) {
@@ -47,6 +45,30 @@ bool KeywordSearch::select(const QString &field, const QString &typed, int limit
         m_error = QStringLiteral("Le moteur de recherche n'est pas connecté au catalogue.");
         return false;
     }
+    return true;
+}
+
+std::unique_ptr<StoreRecordStream> KeywordSearch::stream(const QString &field, const QString &typed)
+{
+    int position = -1;
+    if (!checkField(field, position))
+        return nullptr;
+    auto rows = std::make_unique<StoreRecordStream>(m_store);
+    if (typed.isEmpty())
+        return rows; // never opened: no row
+    if (!rows->open(RecordFilter::fieldLike(position, keywordPattern(typed)), position)) {
+        m_error = rows->errorText();
+        return nullptr;
+    }
+    return rows;
+}
+
+bool KeywordSearch::select(const QString &field, const QString &typed, int limit, std::vector<PackedRecord> &found,
+                           int &position)
+{
+    found.clear();
+    if (!checkField(field, position))
+        return false;
     if (typed.isEmpty())
         return true;
     if (!m_store.selectRecords(RecordFilter::fieldLike(position, keywordPattern(typed), limit), found)) {

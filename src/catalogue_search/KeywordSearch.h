@@ -8,12 +8,14 @@
 
 #include "CatalogueStore.h"
 #include "PackedRecord.h"
+#include "StoreRecordStream.h"
 
 #include <QString>
 
-class QThread;
-
+#include <memory>
 #include <vector>
+
+class QThread;
 
 class KeywordSearch {
 public:
@@ -32,6 +34,10 @@ public:
     // cannot match), equal values in the store's order. An empty typed text gives no rows. False
     // (rows empty, errorText() set) for a refused field name or a failed query.
     bool run(const QString &field, const QString &typed, std::vector<PackedRecord> &rows);
+    // The same rows as run(), in the same order, read from the file a chunk at a time as they are
+    // asked for (for a caller that writes them out without keeping them). Null (errorText()) when
+    // run() would fail at once; a read that fails later is said by the stream.
+    std::unique_ptr<StoreRecordStream> stream(const QString &field, const QString &typed);
     // Whether run() would give at least one row (without reading them all). False when it would
     // give none or fails.
     bool findsAny(const QString &field, const QString &typed);
@@ -40,6 +46,9 @@ public:
     void interrupt() { m_store.interrupt(); }
 
 private:
+    // Whether field is one of the search fields (its position then set) and the connection open;
+    // false with errorText().
+    bool checkField(const QString &field, int &position);
     // The records whose field matches, in Compteur order (at most limit, -1: all); position is the
     // field's. False (errorText()) for a refused field name or a failed query.
     bool select(const QString &field, const QString &typed, int limit, std::vector<PackedRecord> &found,

@@ -2,7 +2,8 @@
 
 #include "CatalogueFields.h"
 #include "CatalogueStore.h"
-#include "RecordSet.h"
+#include "RecordStream.h"
+#include "StoreRecordStream.h"
 #include "PathCodec.h"
 
 #include <QDir>
@@ -32,11 +33,19 @@ bool openCatalogue(CatalogueStore &store, const QString &path, CatalogueStore::A
     return false;
 }
 
-bool openRecords(RecordSet &records, CatalogueStore &store, const QString &sortField)
+bool openRows(StoreRecordStream &rows, const QString &sortField)
 {
-    if (records.open(&store) && (sortField.isEmpty() || records.Sort(sortField)))
+    if (rows.open(RecordFilter::everyRow(), sortField.isEmpty() ? 0 : CatalogueFields::position(sortField)))
         return true;
-    QTextStream(stderr) << records.lastError() << "\n";
+    QTextStream(stderr) << rows.errorText() << "\n";
+    return false;
+}
+
+bool readWhole(const RecordStream &rows)
+{
+    if (!rows.failed())
+        return true;
+    QTextStream(stderr) << rows.errorText() << "\n";
     return false;
 }
 

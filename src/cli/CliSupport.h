@@ -1,13 +1,14 @@
 #pragma once
 // What the trakola-cli commands share: checking the folder to list, opening the catalogue and its
-// records, refusing a field name. Each prints its French message on standard error.
+// rows, refusing a field name. Each prints its French message on standard error.
 
 #include "CatalogueStore.h"
 
 #include <QString>
 #include <QStringList>
 
-class RecordSet;
+class RecordStream;
+class StoreRecordStream;
 
 namespace CliSupport {
 
@@ -20,8 +21,11 @@ QString existingFolder(const QString &dir);
 bool openCatalogue(CatalogueStore &store, const QString &path,
                    CatalogueStore::Access access = CatalogueStore::Access::ReadWrite);
 
-// Opens records over the open store, sorted by sortField unless it is empty; false after the reason.
-bool openRecords(RecordSet &records, CatalogueStore &store, const QString &sortField);
+// Opens every row of the store, in the order of sortField (the catalogue window's sort; the
+// store's own order when it is empty), read as they are asked for; false after the reason.
+bool openRows(StoreRecordStream &rows, const QString &sortField);
+// Whether every row of rows could be read; false after the reason.
+bool readWhole(const RecordStream &rows);
 
 // "1 fichier" / "2 fichiers": the count and the words that agree with it (French: 0 and 1 take
 // the singular).

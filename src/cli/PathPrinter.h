@@ -26,6 +26,22 @@ public:
         m_out.append(m_end);
     }
 
+    // The files of one folder (folderWithSlash ends with "/"), its path encoded once.
+    void printAll(const QString &folderWithSlash, const QStringList &names)
+    {
+        if (m_terminal) {
+            for (const QString &name : names)
+                print(folderWithSlash + name);
+            return;
+        }
+        const QByteArray folder = PathCodec::encode(folderWithSlash);
+        for (const QString &name : names) {
+            m_out.buffer() += folder;
+            m_out.buffer() += PathCodec::encode(name);
+            m_out.append(m_end);
+        }
+    }
+
 private:
     StdoutWriter &m_out;
     const char m_end;

@@ -1,5 +1,7 @@
 #include "RecordOutput.h"
 
+#include "CliSupport.h"
+#include "RecordStream.h"
 #include "RecordText.h"
 #include "StdoutWriter.h"
 
@@ -28,4 +30,12 @@ void RecordOutput::finish()
 {
     if (m_json)
         m_out.append(m_rows ? "\n]\n" : "]\n");
+}
+
+bool RecordOutput::appendAll(RecordStream &rows)
+{
+    while (const PackedRecord *record = rows.next())
+        append(*record);
+    finish();
+    return CliSupport::readWhole(rows);
 }

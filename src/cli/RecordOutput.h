@@ -4,6 +4,7 @@
 
 #include "PackedRecord.h"
 
+class RecordStream;
 class StdoutWriter;
 
 class RecordOutput
@@ -13,6 +14,9 @@ public:
     void append(const PackedRecord &record);
     // Ends the output (closes the JSON array).
     void finish();
+    // Every row of rows, then finish(); false after the reason when a row could not be read (the
+    // output then ends where the rows did).
+    bool appendAll(RecordStream &rows);
 
 private:
     StdoutWriter &m_out;

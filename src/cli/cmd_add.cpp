@@ -13,9 +13,11 @@
 #include "CliSupport.h"
 #include "CommandLine.h"
 #include "Mp3Search.h"
+#include "PathCodec.h"
 #include "PathPrinter.h"
 #include "SearchResultLists.h"
 #include "StdoutWriter.h"
+#include "StoreRecordStream.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -26,6 +28,10 @@
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -75,17 +81,63 @@ private:
     QElapsedTimer m_clock;
 };
 
+// The search's file list as the add needs it, compact: each folder once, each file's name as its
+// bytes in blocks of a few kilobytes, so that hundreds of thousands of files cost little more than
+// their names. The blocks are small enough to take the room the search frees as it hands over each
+// folder's names (one large block, grown by copying, would come on top of it).
+class CompactFileList : public SearchResultLists
+{
+public:
+    void clearResults() override
+    {
+        SearchResultLists::clearResults();
+        m_folders.clear();
+        m_blocks.clear();
+        m_names.clear();
+    }
+    void addFiles(const QStringList &names, const QString &folderWithSlash) override
+    {
+        m_folders.append(folderWithSlash);
+        for (const QString &name : names) {
+            const QByteArray bytes = PathCodec::encode(name);
+            if (m_blocks.empty() || m_blocks.back().size() + size_t(bytes.size()) > BlockSize) {
+                m_blocks.emplace_back();
+                m_blocks.back().reserve(std::max(BlockSize, size_t(bytes.size())));
+            }
+            std::string &block = m_blocks.back();
+            m_names.push_back({quint32(m_blocks.size() - 1), quint32(block.size()), quint32(bytes.size()),
+                               quint32(m_folders.size() - 1)});
+            block.append(bytes.constData(), size_t(bytes.size()));
+        }
+    }
+    int fileCount() const override { return int(m_names.size()); }
+    // The full path of file index; safe to call from several threads while no file is added.
+    QString path(int index) const
+    {
+        const Name &n = m_names[size_t(index)];
+        return m_folders.at(qsizetype(n.folder)) + PathCodec::decode(m_blocks[n.block].data() + n.offset, n.size);
+    }
+
+private:
+    static constexpr size_t BlockSize = 16 * 1024;
+    struct Name {
+        quint32 block, offset, size; // its bytes in m_blocks
+        quint32 folder;              // in m_folders
+    };
+    QStringList m_folders;             // of the files, with a trailing "/"
+    std::vector<std::string> m_blocks; // the names' bytes, one after the other
+    std::vector<Name> m_names;         // one per file, in list order
+};
+
 // The names stored in Nom_Fichier; false after the store's reason.
 bool storedNames(CatalogueStore &store, QSet<QString> &names)
 {
-    std::vector<PackedRecord> rows;
-    if (!store.selectRecords(RecordFilter::everyRow(), rows)) {
-        QTextStream(stderr) << store.errorText() << "\n";
+    StoreRecordStream rows(store);
+    if (!CliSupport::openRows(rows, QString()))
         return false;
-    }
-    for (const PackedRecord &row : rows)
-        names.insert(row.field(CatalogueFields::Nom_Fichier));
-    return true;
+    while (const PackedRecord *row = rows.next())
+        names.insert(row->field(CatalogueFields::Nom_Fichier));
+    return CliSupport::readWhole(rows);
 }
 
 } // namespace
@@ -115,7 +167,7 @@ int cmdAdd(const QStringList &args, StdoutWriter &out)
                                    line.value(QStringLiteral("catalogue"), CatalogueStore::defaultPath())))
         return 1;
 
-    SearchResultLists lists;
+    CompactFileList lists;
     Mp3Search search(lists);
     int skipped = 0;
     search.setOnSkipped([&skipped](const QString &folder, int error) {
@@ -159,7 +211,7 @@ int cmdAdd(const QStringList &args, StdoutWriter &out)
     sigemptyset(&action.sa_mask);
     struct sigaction previous = {};
     sigaction(SIGINT, &action, &previous);
-    const CatalogueAdder::Outcome outcome = adder.addAll(lists.fileFolders(), lists.files());
+    const CatalogueAdder::Outcome outcome = adder.addAll(lists.fileCount(), [&lists](int index) { return lists.path(index); });
     sigaction(SIGINT, &previous, nullptr);
     progress.clear();
 

@@ -2,7 +2,8 @@
 // writes a consistent copy of the catalogue file (even while another program adds rows to it);
 // --xlsx writes the spreadsheet: sheet "Feuil1", one row per record in the record set's order (the
 // store's own, or sorted by one field as the catalogue window sorts), the 17 user fields in
-// columns A to Q. An existing file of that name is replaced, and only by a whole file.
+// columns A to Q, read from the file as they are written. An existing file of that name is
+// replaced, and only by a whole file.
 #include "Commands.h"
 
 #include "CatalogueCopy.h"
@@ -10,7 +11,7 @@
 #include "CatalogueStore.h"
 #include "CliSupport.h"
 #include "CommandLine.h"
-#include "RecordSet.h"
+#include "StoreRecordStream.h"
 #include "SpreadsheetExport.h"
 
 #include <QTextStream>
@@ -42,11 +43,11 @@ int exportCopy(const QString &catalogue, const QString &destination)
     return 0;
 }
 
-int exportSpreadsheet(RecordSet &records, const QString &destination)
+int exportSpreadsheet(RecordStream &rows, const QString &destination)
 {
     QString reason;
     QTextStream err(stderr);
-    if (!SpreadsheetExport::write(records, destination, &reason)) {
+    if (!SpreadsheetExport::write(rows, destination, &reason)) {
         err << "L'exportation vers Excel a échoué : " << reason << ".\n";
         return 1;
     }
@@ -85,8 +86,8 @@ int cmdExport(const QStringList &args, StdoutWriter &out)
         store.close();
         return exportCopy(catalogue, line.value(copy));
     }
-    RecordSet records;
-    if (!CliSupport::openRecords(records, store, line.isSet(sort) ? sortField : QString()))
+    StoreRecordStream rows(store);
+    if (!CliSupport::openRows(rows, line.isSet(sort) ? sortField : QString()))
         return 1;
-    return exportSpreadsheet(records, line.value(xlsx));
+    return exportSpreadsheet(rows, line.value(xlsx));
 }

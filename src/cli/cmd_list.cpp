@@ -1,6 +1,7 @@
 // trakola-cli list: every catalogue record in the record set's order (the store's own order, or
 // sorted by one field exactly as the catalogue window sorts), one tab-separated line per record
-// (the 20 fields in table order) or one JSON array.
+// (the 20 fields in table order) or one JSON array. The rows are read from the file as they are
+// written out: a catalogue of any size takes little memory.
 #include "Commands.h"
 
 #include "CatalogueFields.h"
@@ -8,7 +9,7 @@
 #include "CliSupport.h"
 #include "CommandLine.h"
 #include "RecordOutput.h"
-#include "RecordSet.h"
+#include "StoreRecordStream.h"
 
 namespace {
 
@@ -41,13 +42,9 @@ int cmdList(const QStringList &args, StdoutWriter &out)
     CatalogueStore store;
     if (!CliSupport::openCatalogue(store, catalogue, CatalogueStore::Access::ReadOnly))
         return 1;
-    RecordSet records;
-    if (!CliSupport::openRecords(records, store, sorted ? sortField : QString()))
+    StoreRecordStream rows(store);
+    if (!CliSupport::openRows(rows, sorted ? sortField : QString()))
         return 1;
-
-    RecordOutput rows(out, line.isSet(QStringLiteral("json")));
-    for (int row = 0; row < records.storedCount(); ++row)
-        rows.append(records.recordAt(row));
-    rows.finish();
-    return 0;
+    RecordOutput output(out, line.isSet(QStringLiteral("json")));
+    return output.appendAll(rows) ? 0 : 1;
 }

@@ -22,26 +22,33 @@ QString usage()
                           "  --null           chaque chemin suivi d'un octet nul au lieu d'un saut de ligne\n");
 }
 
-// The search result lists that also print each file as soon as the search adds it: the file list
-// only ever grows at its end, folder after folder.
+// The search result lists that print each file as soon as the search adds it (the file list only
+// ever grows at its end, folder after folder) instead of keeping it: only the folders and the
+// number of files are kept.
 class PrintingLists : public SearchResultLists
 {
 public:
     PrintingLists(StdoutWriter &out, PathPrinter *printer) : m_out(out), m_printer(printer) {}
 
+    void clearResults() override
+    {
+        SearchResultLists::clearResults();
+        m_files = 0;
+    }
     void addFiles(const QStringList &names, const QString &folderWithSlash) override
     {
-        SearchResultLists::addFiles(names, folderWithSlash);
+        m_files += int(names.size());
         if (!m_printer)
             return;
-        for (const QString &name : names)
-            m_printer->print(folderWithSlash + name);
+        m_printer->printAll(folderWithSlash, names);
         m_out.flushIfFull();
     }
+    int fileCount() const override { return m_files; }
 
 private:
     StdoutWriter &m_out;
     PathPrinter *m_printer; // null: the files are not printed
+    int m_files = 0;
 };
 
 } // namespace

@@ -1,6 +1,6 @@
 // trakola-cli search FIELD TEXT: the search engine's result rows for TEXT typed in the search box
 // with FIELD chosen in its list (the same pattern rules, the same order), in the output forms of
-// "list".
+// "list". The rows are read from the file as they are written out.
 #include "Commands.h"
 
 #include "CatalogueStore.h"
@@ -52,14 +52,11 @@ int cmdSearch(const QStringList &args, StdoutWriter &out)
         QTextStream(stderr) << search.errorText() << "\n";
         return 1;
     }
-    std::vector<PackedRecord> found;
-    if (!search.run(field, positional.at(1), found)) {
+    const std::unique_ptr<StoreRecordStream> rows = search.stream(field, positional.at(1));
+    if (!rows) {
         QTextStream(stderr) << search.errorText() << "\n";
         return 1;
     }
-    RecordOutput rows(out, line.isSet(QStringLiteral("json")));
-    for (const PackedRecord &row : found)
-        rows.append(row);
-    rows.finish();
-    return 0;
+    RecordOutput output(out, line.isSet(QStringLiteral("json")));
+    return output.appendAll(*rows) ? 0 : 1;
 }

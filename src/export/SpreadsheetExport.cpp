@@ -3,6 +3,7 @@
 #include "CatalogueFields.h"
 #include "PackedRecord.h"
 #include "RecordSet.h"
+#include "RecordStream.h"
 #include "GuardedFile.h"
 
 #include <xlsxwriter.h>
@@ -283,18 +284,15 @@ QString sheetName()
     return QStringLiteral("Feuil1");
 }
 
-bool write(RecordSet &records, const QString &path, QString *reason, const RowDone &rowDone,
+bool write(RecordStream &rows, const QString &path, QString *reason, const RowDone &rowDone,
            const WhileFinishing &whileFinishing)
 {
-    if (!records.isOpen())
-        return fail(reason, QStringLiteral("le catalogue n'est pas ouvert"));
-    records.MoveFirst(); // stores a pending row first
-    if (records.storedCount() > RowLimit)
+    if (rows.size() > RowLimit)
         return fail(
             reason,
             QStringLiteral("une feuille de calcul ne peut pas contenir plus de %L1 lignes").arg(RowLimit));
 
-    GuardedFile file(path, records.store()->path());
+    GuardedFile file(path, rows.cataloguePath());
     if (!file.isReady())
         return fail(reason, file.failure());
     const QString written = QStringLiteral("l'écriture de « %1 » a échoué (disque plein ?)").arg(path);
@@ -302,21 +300,34 @@ bool write(RecordSet &records, const QString &path, QString *reason, const RowDo
         Workbook book(file.siblingPath());
         if (!book.isOpen())
             return fail(reason, written);
-        // The count is read at every row: the record set may only shrink or grow between rows.
-        for (int row = 0; row < records.storedCount(); ++row) {
-            const PackedRecord &record = records.recordAt(row);
+        int row = 0;
+        for (const PackedRecord *record = rows.next(); record; record = rows.next(), ++row) {
             for (int column = 0; column < CatalogueFields::UserCount; ++column) {
-                if (!book.writeText(row, column, record.utf8(CatalogueFields::userFields[size_t(column)])))
+                if (!book.writeText(row, column, record->utf8(CatalogueFields::userFields[size_t(column)])))
                     return fail(reason, written);
             }
             if (rowDone)
                 rowDone(row + 1);
         }
+        if (rows.failed())
+            return fail(reason, rows.errorText());
         if (finish(book, whileFinishing) != LXW_NO_ERROR)
             return fail(reason, isDiskRefusal(book.closeErrno()) ? fileFailureText(book.closeErrno(), path) : written);
     }
     if (!file.commit())
         return fail(reason, file.failure());
+    return true;
+}
+
+bool write(RecordSet &records, const QString &path, QString *reason, const RowDone &rowDone,
+           const WhileFinishing &whileFinishing)
+{
+    if (!records.isOpen())
+        return fail(reason, QStringLiteral("le catalogue n'est pas ouvert"));
+    records.MoveFirst(); // stores a pending row first
+    RecordSetStream rows(records);
+    if (!write(rows, path, reason, rowDone, whileFinishing))
+        return false;
     records.setCurrentRow(records.RecordCount()); // past the last record
     return true;
 }

@@ -13,6 +13,7 @@
 #include <functional>
 
 class RecordSet;
+class RecordStream;
 
 namespace SpreadsheetExport
 {
@@ -34,6 +35,10 @@ using RowDone = std::function<void(int rows)>;
 // workbook: at once, then every 16 ms until the file is written. Without it the caller's thread packs.
 using WhileFinishing = std::function<void()>;
 
+// Writes every row the stream gives, in its order, to `path` (replacing a file there). False with a
+// French reason when the file could not be written or a row could not be read.
+bool write(RecordStream &rows, const QString &path, QString *reason = nullptr, const RowDone &rowDone = {},
+           const WhileFinishing &whileFinishing = {});
 // Writes every record of the open record set to `path` (replacing a file there): the record set
 // goes to its first record, and ends past its last. False with a French reason when the file could
 // not be written (the record set then stays on its first record).

@@ -4,6 +4,7 @@
 #include "CatalogueStore.h"
 #include "PrintedText.h"
 #include "RecordSet.h"
+#include "ReportRows.h"
 
 #include <QFontMetricsF>
 #include <QImageReader>
@@ -52,11 +53,17 @@ QString DataR1::defaultTitle()
 
 QString DataR1::catalogueFile() const
 {
-    return m_records.store() ? m_records.store()->path() : QString();
+    return m_rows->catalogueFile();
 }
 
-DataR1::DataR1(const RecordSet &records)
-    : m_records(records), m_layout(PrintLayout::compute({})), m_title(defaultTitle()),
+DataR1::DataR1(const RecordSet &records) : DataR1(std::make_unique<RecordSetRows>(records)) {}
+
+DataR1::DataR1(RecordStream &rows) : DataR1(std::make_unique<StreamedRows>(rows)) {}
+
+DataR1::~DataR1() = default;
+
+DataR1::DataR1(std::unique_ptr<const ReportRows> rows)
+    : m_rows(std::move(rows)), m_layout(PrintLayout::compute({})), m_title(defaultTitle()),
       m_printedAt(QDateTime::currentDateTime()), m_font(arial(165)), m_titleFont(arial(315, true)),
       m_nameFont(arial(240, true, true)), m_metrics(m_font)
 {
@@ -80,7 +87,7 @@ int DataR1::pageHeight(const QPaintDevice &device)
 
 ReportPages::Pagination DataR1::pagination(const QPaintDevice &device) const
 {
-    return ReportPages::Pagination(pageHeight(device), m_records.RecordCount());
+    return ReportPages::Pagination(pageHeight(device), m_rows->count());
 }
 
 void DataR1::useTwips(QPainter &painter, const QPaintDevice &device)
@@ -100,7 +107,12 @@ bool DataR1::print(QPagedPaintDevice &device) const
             return false;
         paintPage(painter, pages, index);
     }
-    return painter.end();
+    return painter.end() && readFailure().isEmpty();
+}
+
+QString DataR1::readFailure() const
+{
+    return m_rows->readFailure();
 }
 
 void DataR1::paintPage(QPainter &painter, const ReportPages::Pagination &pages, int index) const
@@ -145,7 +157,7 @@ void DataR1::paintDetail(QPainter &painter, int row, int top) const
         const PrintLayout::Column &c = m_layout.columns[size_t(k)];
         if (!c.shown)
             continue;
-        const QString text = PrintedText::inBox(m_records.value(row, printedFields[size_t(k)]), metrics, c.width);
+        const QString text = PrintedText::inBox(m_rows->value(row, printedFields[size_t(k)]), metrics, c.width);
         if (text.isEmpty())
             continue;
         // Text longer than its box is cut at the box's edge; a clip costs a lot more than a text

@@ -1,6 +1,6 @@
 #pragma once
-// The printed catalogue: a banded report over the shared record set, one line of 13 columns per
-// record in the record set's present order. Report header once (the page title centred, the
+// The printed catalogue: a banded report over the shared record set (or the rows of a stream), one
+// line of 13 columns per record in the record set's present order. Report header once (the page title centred, the
 // program's icon, "Trakola" in grey), a page header and a page footer on every page ("Imprimé le"
 // date "à" time on the left, page "/" total on the right), the detail bands between them.
 //
@@ -18,10 +18,14 @@
 #include <QImage>
 #include <QString>
 
+#include <memory>
+
 class QPagedPaintDevice;
 class QPainter;
 class QPaintDevice;
 class RecordSet;
+class RecordStream;
+class ReportRows;
 
 class DataR1 {
 public:
@@ -35,6 +39,10 @@ public:
 
     // Over records, read each time a page is painted (the record set must outlive the report).
     explicit DataR1(const RecordSet &records);
+    // Over the rows of a stream, read as the pages are painted: print() only, once (the stream
+    // must outlive the report).
+    explicit DataR1(RecordStream &rows);
+    ~DataR1();
 
     void setLayout(const PrintLayout::Layout &layout) { m_layout = layout; }
     const PrintLayout::Layout &layout() const { return m_layout; }
@@ -52,7 +60,10 @@ public:
 
     // Paints every page on device, one after the other (device->newPage() between pages). False when
     // the device cannot be painted on (a file that cannot be opened, a printer that refuses).
+    // A row that could not be read (from a stream) fails the print too.
     bool print(QPagedPaintDevice &device) const;
+    // Why rows could not be read while painting; empty when they all could.
+    QString readFailure() const;
     // Paints one page (0-based) on a painter whose unit is the twip and whose origin is the top left
     // corner of the printable area (see useTwips).
     void paintPage(QPainter &painter, const ReportPages::Pagination &pages, int index) const;
@@ -62,11 +73,12 @@ public:
     static void useTwips(QPainter &painter, const QPaintDevice &device);
 
 private:
+    explicit DataR1(std::unique_ptr<const ReportRows> rows);
     void paintReportHeader(QPainter &painter) const;
     void paintDetail(QPainter &painter, int row, int top) const;
     void paintPageFooter(QPainter &painter, int top, int page, int pageCount) const;
 
-    const RecordSet &m_records;
+    std::unique_ptr<const ReportRows> m_rows;
     PrintLayout::Layout m_layout;
     QString m_title;
     QDateTime m_printedAt;

@@ -88,6 +88,19 @@ protected:
         QStringList out;
         for (const PackedRecord &r : rows)
             out << r.field(CatalogueFields::Titre);
+        // The same rows read from the file a chunk at a time, in the same order.
+        const std::unique_ptr<StoreRecordStream> streamed = search.stream(field, typed);
+        EXPECT_TRUE(streamed) << qPrintable(search.errorText());
+        if (streamed) {
+            EXPECT_EQ(streamed->size(), qint64(rows.size()));
+            std::vector<qint64> got, expected;
+            for (const PackedRecord *r = streamed->next(); r; r = streamed->next())
+                got.push_back(r->compteur());
+            for (const PackedRecord &r : rows)
+                expected.push_back(r.compteur());
+            EXPECT_FALSE(streamed->failed());
+            EXPECT_EQ(got, expected) << qPrintable(field) << " " << qPrintable(typed);
+        }
         return out;
     }
 

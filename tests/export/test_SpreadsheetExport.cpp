@@ -5,6 +5,7 @@
 #include "Sqlite3Command.h"
 #include "StrictXml.h"
 #include "SpreadsheetExport.h"
+#include "StoreRecordStream.h"
 
 #include <QDir>
 #include <QFile>
@@ -100,6 +101,23 @@ TEST_F(ExportTest, RowsFollowTheRecordSetOrderAndItEndsPastTheLastRecord)
     EXPECT_TRUE(rs.isEOF());
     EXPECT_FALSE(rs.isBOF());
     EXPECT_EQ(rs.currentRow(), -1);
+}
+
+TEST_F(ExportTest, RowsReadFromTheFileInTheSortOrderGiveTheSameSheetAsTheRecordSet)
+{
+    const QStringList titles = {QStringLiteral("charlie"), QStringLiteral("Alpha"), QString(), QStringLiteral("écho"),
+                                QStringLiteral("Echo"), QStringLiteral(""), QStringLiteral("bravo"), QStringLiteral("alpha")};
+    for (const QString &t : titles)
+        addRows({userValues({t, QStringLiteral("x_x0041_y\x01")})});
+    for (const QString &order : {QString(), QStringLiteral("Titre"), QStringLiteral("Compteur")}) {
+        SCOPED_TRACE(order.toStdString());
+        ASSERT_TRUE(rs.Sort(order));
+        StoreRecordStream rows(store);
+        ASSERT_TRUE(rows.open(RecordFilter::everyRow(), order.isEmpty() ? 0 : CatalogueFields::position(order)));
+        const QString file = dir.filePath(QStringLiteral("lue.xlsx"));
+        ASSERT_TRUE(SpreadsheetExport::write(rows, file));
+        expectSheetMatchesRecords(XlsxReader(file));
+    }
 }
 
 TEST_F(ExportTest, APendingNewRowIsStoredAndExported)

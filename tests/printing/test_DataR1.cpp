@@ -4,6 +4,7 @@
 #include "DataR1.h"
 #include "PrintFixture.h"
 #include "PrintLayout.h"
+#include "StoreRecordStream.h"
 
 #include <QImage>
 #include <QPainter>
@@ -133,6 +134,35 @@ TEST_F(ReportPdf, RecordsInTheRecordSetOrder)
             std::sort(sorted.begin(), sorted.end());
             EXPECT_EQ(artists, sorted);
             EXPECT_NE(titles.first(), QStringLiteral("T1")) << "the rows moved with the sort";
+        }
+    }
+}
+
+TEST_F(ReportPdf, RowsReadFromTheFileAsThePagesArePaintedGiveTheSamePages)
+{
+    openCatalogue(150);
+    for (const QString &order : {QString(), QStringLiteral("Artiste")}) {
+        SCOPED_TRACE(order.toStdString());
+        ASSERT_TRUE(rs.Sort(order));
+        const QDateTime when(QDate(2026, 3, 4), QTime(5, 6));
+        DataR1 fromMemory(rs);
+        fromMemory.setLayout(defaultLayout());
+        fromMemory.setPrintedAt(when);
+        const PdfText expected = print(fromMemory);
+        StoreRecordStream rows(store);
+        ASSERT_TRUE(rows.open(RecordFilter::everyRow(), order.isEmpty() ? 0 : CatalogueFields::position(order)));
+        DataR1 streamed(rows);
+        streamed.setLayout(defaultLayout());
+        streamed.setPrintedAt(when);
+        const PdfText got = print(streamed);
+        EXPECT_EQ(got.pages, expected.pages);
+        ASSERT_EQ(got.words.size(), expected.words.size());
+        for (qsizetype i = 0; i < got.words.size(); ++i) {
+            const PdfWord &a = got.words.at(i), &b = expected.words.at(i);
+            ASSERT_EQ(a.text, b.text) << "word " << i;
+            EXPECT_EQ(a.page, b.page);
+            EXPECT_NEAR(a.xMin, b.xMin, 0.01);
+            EXPECT_NEAR(a.yMin, b.yMin, 0.01);
         }
     }
 }

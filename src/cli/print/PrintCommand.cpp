@@ -10,7 +10,7 @@
 #include "DataR1.h"
 #include "OptionsFile.h"
 #include "PrintLayout.h"
-#include "RecordSet.h"
+#include "StoreRecordStream.h"
 #include "ReportPdf.h"
 
 #include <QTextStream>
@@ -53,11 +53,11 @@ int printCatalogue(const QStringList &args, StdoutWriter &out)
     CatalogueStore store;
     if (!CliSupport::openCatalogue(store, catalogue, CatalogueStore::Access::ReadOnly))
         return 1;
-    RecordSet records;
-    if (!CliSupport::openRecords(records, store, sorted ? sortField : QString()))
+    StoreRecordStream rows(store);
+    if (!CliSupport::openRows(rows, sorted ? sortField : QString()))
         return 1;
 
-    DataR1 report(records);
+    DataR1 report(rows); // the rows are read from the file as the pages are painted
     report.setLayout(PrintLayout::compute(PrintLayout::widthsOf(OptionsFile::readTexts())));
     report.setTitle(title);
     QString error;
