@@ -208,8 +208,14 @@ bool CatalogueStore::open(const QString &path, Access access)
 
     const bool writing = access == Access::ReadWrite;
     m_readOnly = !writing || !info.isWritable() || !QFileInfo(info.absolutePath()).isWritable();
+    m_pagesChecked = false;
+    m_sawDamage = false;
     if (!writing)
         rollBackInterruptedWrite(info.absoluteFilePath());
+    // Taken before SQLite opens the file: it may play back an interrupted write at its first read,
+    // and a descriptor of this process closed while SQLite holds a lock would drop that lock.
+    const QByteArray stateBefore =
+        writing && m_checkRecord.isEnabled() ? PageCheckRecord::stateOf(info.absoluteFilePath()) : QByteArray();
     try {
         // Without OPEN_CREATE: SQLite never creates the file, even if it vanishes in between. The
         // name goes to the system as its own bytes (no URI parsing). A connection is only ever used
@@ -225,8 +231,14 @@ bool CatalogueStore::open(const QString &path, Access access)
     }
     Status status = Status::Open;
     QString problem = checkFile(status);
-    if (status == Status::Open && writing)
+    if (status == Status::Open && writing && !m_checkRecord.matches(stateBefore)) {
+        m_pagesChecked = true;
         problem = checkPages(status);
+        if (status == Status::Open)
+            m_checkRecord.remember(stateBefore);
+        else
+            m_checkRecord.forget();
+    }
     if (status != Status::Open)
         return fail(status, problem);
     if (!registerUnicodeLike(*m_db))
@@ -238,8 +250,28 @@ bool CatalogueStore::open(const QString &path, Access access)
     // current mode (another connection already uses it the same way).
     if (!m_readOnly)
         m_db->tryExec("PRAGMA journal_mode = DELETE");
+    m_dataVersion = dataVersion();
     m_status = Status::Open;
     return true;
+}
+
+qint64 CatalogueStore::dataVersion() const
+{
+    try {
+        SQLite::Statement version(*m_db, "PRAGMA data_version");
+        return version.executeStep() ? version.getColumn(0).getInt64() : -1;
+    } catch (const std::exception &) {
+        return -1;
+    }
+}
+
+void CatalogueStore::updateCheckRecord(bool onlyOurs)
+{
+    // Called with the connection closed, so that no lock of it is held (see stateBefore in open).
+    if (onlyOurs)
+        m_checkRecord.remember(PageCheckRecord::stateOf(QFileInfo(m_path).absoluteFilePath()));
+    else
+        m_checkRecord.forget();
 }
 
 void CatalogueStore::rollBackInterruptedWrite(const QString &file)
@@ -266,8 +298,19 @@ void CatalogueStore::rollBackInterruptedWrite(const QString &file)
 
 void CatalogueStore::close()
 {
+    const bool recorded = isOpen() && !m_readOnly && m_checkRecord.isEnabled();
+    // The file as this connection leaves it is known sound when it was found sound at the open and
+    // only this connection changed it since (no other connection's commit, no damage met, no
+    // transaction left to roll back).
+    bool onlyOurs = recorded && !m_sawDamage && !inTransaction() && m_dataVersion >= 0;
+    if (onlyOurs) {
+        m_db->setBusyTimeout(0); // a file another program holds now is not waited for: it is changing
+        onlyOurs = dataVersion() == m_dataVersion;
+    }
     m_insert.reset(); // a statement must not outlive its connection
     m_db.reset();
+    if (recorded)
+        updateCheckRecord(onlyOurs);
     if (m_status == Status::Open)
         m_status = Status::Closed;
 }
@@ -320,6 +363,9 @@ QString CatalogueStore::reasonFor(const std::exception &error) const
 
 bool CatalogueStore::storeFailed(const QString &what, const std::exception &error)
 {
+    const int code = primaryCode(error);
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
+        m_sawDamage = true;
     return storeFailed(what, reasonFor(error));
 }
 
