@@ -519,26 +519,39 @@ bool CatalogueStore::selectRecords(const RecordFilter &filter, std::vector<Packe
         condition = QStringLiteral("WHERE %1 LIKE ?").arg(condition);
     }
     try {
-        SQLite::Statement select(*m_db, utf8(QStringLiteral("SELECT %1 FROM ListeMP3 %2 ORDER BY Compteur LIMIT ?")
-                                                 .arg(CatalogueFields::quotedList(), condition)));
+        // Through SQLite's own calls rather than the wrapper's: its column objects share the
+        // statement (two atomic counts per field read, millions for a large catalogue).
+        sqlite3 *const db = m_db->getHandle();
+        auto check = [db](int result) {
+            if (result != SQLITE_OK)
+                throw SQLite::Exception(db, result);
+        };
+        sqlite3_stmt *prepared = nullptr;
+        const std::string sql = utf8(QStringLiteral("SELECT %1 FROM ListeMP3 %2 ORDER BY Compteur LIMIT ?")
+                                         .arg(CatalogueFields::quotedList(), condition));
+        check(sqlite3_prepare_v2(db, sql.c_str(), int(sql.size()), &prepared, nullptr));
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> select(prepared, sqlite3_finalize);
+        const std::string pattern = utf8(filter.pattern);
         if (filter.field >= 0)
-            select.bind(1, utf8(filter.pattern));
-        select.bind(filter.field >= 0 ? 2 : 1, int64_t(filter.limit < 0 ? -1 : filter.limit));
+            check(sqlite3_bind_text(prepared, 1, pattern.c_str(), int(pattern.size()), SQLITE_STATIC));
+        check(sqlite3_bind_int64(prepared, filter.field >= 0 ? 2 : 1, filter.limit < 0 ? -1 : filter.limit));
         // The texts go from the file's UTF-8 into the packed rows without a detour through another
         // encoding.
         std::array<std::string_view, CatalogueFields::Count> values;
-        while (select.executeStep()) {
+        int step;
+        while ((step = sqlite3_step(prepared)) == SQLITE_ROW) {
             for (int i = 1; i < CatalogueFields::Count; ++i) {
-                const SQLite::Column column = select.getColumn(i);
-                if (column.isNull()) {
-                    values[size_t(i)] = std::string_view();
-                    continue;
-                }
-                const char *text = column.getText(); // before getBytes(), as SQLite asks
-                values[size_t(i)] = std::string_view(text, size_t(column.getBytes()));
+                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(prepared, i));
+                if (!text && sqlite3_errcode(db) == SQLITE_NOMEM)
+                    throw SQLite::Exception(db, SQLITE_NOMEM);
+                // The text first, then its length, as SQLite asks; a NULL field has no text.
+                values[size_t(i)] = text ? std::string_view(text, size_t(sqlite3_column_bytes(prepared, i)))
+                                         : std::string_view();
             }
-            rows.emplace_back(select.getColumn(0).getInt64(), values);
+            rows.emplace_back(qint64(sqlite3_column_int64(prepared, 0)), values);
         }
+        if (step != SQLITE_DONE)
+            throw SQLite::Exception(db, step);
     } catch (const std::exception &e) {
         rows.clear();
         return storeFailed(what, e);
