@@ -18,10 +18,11 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/program" "$work/tmp"
 cp "$bin/Trakola.mdb" "$work/program/Trakola.mdb"
 preload="LD_PRELOAD=$bin/libtrakola-first-paint-exit.so"
-# The single-instance lock of a run ended at its first paint stays behind: each run gets it back
-# as the lock of a process that is gone, the same work every time.
+# A run ended at its first paint leaves its single-instance lock behind: it is removed before each
+# run, as a user's start finds none.
 for ((r = 0; r < ROUNDS; r++)); do
   hyperfine -N --style none --warmup 3 --runs "$RUNS" --export-json "$work/round$r.json" \
+    --prepare "rm -f $work/tmp/trakola-0.lock" \
     "env $preload TRAKOLA_DIR=$work/program TMPDIR=$work/tmp $bin/trakola" \
     "env $preload $bin/trakola-bare-window" >/dev/null 2>"$work/hyperfine.err" ||
     { cat "$work/hyperfine.err" >&2; exit 1; }
