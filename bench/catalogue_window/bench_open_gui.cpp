@@ -11,6 +11,8 @@
 //                    (its output thrown away);
 //   delete_ms      : from the click on "Supprimer" (its question answered "Oui" at once) to the
 //                    grid painted again, on a row in sight;
+//   delete_click_ms: the part of it before the click returns (the store, the model, the texts),
+//                    the rest being the repaint;
 //   sql_delete_ms  : one autocommit DELETE of one row by Compteur on the same file, through a
 //                    connection of its own (prepared beforehand).
 // Between the other openings the file stays as the program left it.
@@ -100,7 +102,7 @@ int main(int argc, char **argv)
 
     QElapsedTimer clock;
     clock.start();
-    std::vector<double> openMs, checkedOpenMs, selectMs, deleteMs, sqlDeleteMs;
+    std::vector<double> openMs, checkedOpenMs, selectMs, deleteMs, deleteClickMs, sqlDeleteMs;
     int rows = 0;
     // The click on "Base de données" to the grid painted, in a new run of the program's context.
     auto openWindow = [&](std::vector<double> &times, const std::function<void(frmBase *, RecordSet &)> &then) {
@@ -146,6 +148,7 @@ int main(int argc, char **argv)
             gridPainted.arm();
             const qint64 t0 = clock.nsecsElapsed();
             base->form()->btnSuppr->click();
+            deleteClickMs.push_back((clock.nsecsElapsed() - t0) / 1e6);
             gridPainted.waitForPaint();
             deleteMs.push_back((clock.nsecsElapsed() - t0) / 1e6);
 
@@ -165,6 +168,7 @@ int main(int argc, char **argv)
     std::printf("rows %d\nopen_ms %.1f\nchecked_open_ms %.1f\nsqlite3_ms %.1f\nopen_ratio %.2f\nchecked_open_ratio %.2f\n",
                 rows, open, checkedOpen, select, select > 0 ? open / select : 0.0,
                 select > 0 ? checkedOpen / select : 0.0);
+    std::printf("delete_click_ms %.2f\n", GuiDriver::median(deleteClickMs));
     std::printf("delete_ms %.2f\nsql_delete_ms %.2f\ndelete_ratio %.2f\n", del, sqlDel, sqlDel > 0 ? del / sqlDel : 0.0);
     Messages::setHandler({});
     return 0;

@@ -28,4 +28,5 @@ awk '{ v[$1] = $2 }
        printf "    fichier changé hors du programme        %8.1f ms   x%s (chaque page contrôlée)\n", v["checked_open_ms"], v["checked_open_ratio"]
        printf "  DELETE seul validé (autre connexion)     %8.2f ms\n", v["sql_delete_ms"]
        printf "  « Supprimer », clic à la grille affichée  %8.2f ms   x%s (objectif <= 2)\n", v["delete_ms"], v["delete_ratio"]
+       printf "    dont jusqu\x27au retour du clic           %8.2f ms (le reste : l\x27affichage)\n", v["delete_click_ms"]
      }' runs="$RUNS" deletes="$DELETES" "$work/open.txt"
