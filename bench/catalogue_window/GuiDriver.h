@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -55,20 +56,68 @@ struct Setup {
 // opened from it ("Base de données"); base() is null when it did not open.
 class CatalogueRun {
 public:
-    explicit CatalogueRun(const Setup &setup) : m_context(setup.programDir), m_main(m_context)
+    enum class Open { Now, Later };
+    explicit CatalogueRun(const Setup &setup, Open when = Open::Now) : m_context(setup.programDir), m_main(m_context)
     {
         m_main.addFiles(setup.names, setup.folder.absolutePath() + QLatin1Char('/'));
         m_main.show();
+        if (when == Open::Now)
+            openCatalogue();
+    }
+    // The click on "Base de données".
+    frmBase *openCatalogue()
+    {
         m_main.form()->btnBase->click();
         m_base = m_main.findChild<frmBase *>();
+        return m_base;
     }
     AppContext &context() { return m_context; }
+    frmMain &mainWindow() { return m_main; }
     frmBase *base() const { return m_base; }
 
 private:
     AppContext m_context;
     frmMain m_main;
     frmBase *m_base = nullptr;
+};
+
+// Notes when a widget has been painted: arm(), act, then waitForPaint() turns the event loop until
+// the widget's paint event has been handled (the window's whole frame is then painted too).
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget *widget = nullptr) { watch(widget); }
+    void watch(QWidget *widget)
+    {
+        if (m_widget)
+            m_widget->removeEventFilter(this);
+        m_widget = widget;
+        if (widget)
+            widget->installEventFilter(this);
+    }
+    void arm() { m_painted = false; }
+    void waitForPaint()
+    {
+        while (!m_painted)
+            QCoreApplication::processEvents();
+    }
+    // Turns the event loop until nothing is pending and a paint has been seen since arm().
+    void settle()
+    {
+        waitForPaint();
+        QCoreApplication::processEvents();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_widget && event->type() == QEvent::Paint)
+            m_painted = true;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_widget;
+    bool m_painted = false;
 };
 
 // Answers the options dialog with "OK" as soon as it shows.

@@ -54,3 +54,6 @@ for rows in 5000 20000; do
        END { printf "  %6d lignes : ajout %9.0f ms, suppression %9.0f ms, rapport %s (objectif <= 1), %d ligne(s) restante(s)\n", n, a, d, r, left }' \
     "$work/delete$rows.txt"
 done
+
+# The window on a large catalogue: opening and a single "Supprimer" against sqlite3.
+"$here/open_run.sh"

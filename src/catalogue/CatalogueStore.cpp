@@ -287,8 +287,14 @@ bool CatalogueStore::open(const QString &path, Access access)
 
     const bool writing = access == Access::ReadWrite;
     m_readOnly = !writing || !info.isWritable() || !QFileInfo(info.absolutePath()).isWritable();
+    m_pagesChecked = false;
+    m_sawDamage = false;
     if (!writing)
         rollBackInterruptedWrite(info.absoluteFilePath());
+    // Taken before SQLite opens the file: it may play back an interrupted write at its first read,
+    // and a descriptor of this process closed while SQLite holds a lock would drop that lock.
+    const QByteArray stateBefore =
+        writing && m_checkRecord.isEnabled() ? PageCheckRecord::stateOf(info.absoluteFilePath()) : QByteArray();
     try {
         // Without OPEN_CREATE: SQLite never creates the file, even if it vanishes in between. The
         // name goes to the system as its own bytes (no URI parsing). A connection is only ever used
@@ -304,8 +310,14 @@ bool CatalogueStore::open(const QString &path, Access access)
     }
     Status status = Status::Open;
     QString problem = checkFile(status);
-    if (status == Status::Open && writing)
+    if (status == Status::Open && writing && !m_checkRecord.matches(stateBefore)) {
+        m_pagesChecked = true;
         problem = checkPages(status);
+        if (status == Status::Open)
+            m_checkRecord.remember(stateBefore);
+        else
+            m_checkRecord.forget();
+    }
     if (status != Status::Open)
         return fail(status, problem);
     if (!registerUnicodeLike(*m_db))
@@ -317,8 +329,28 @@ bool CatalogueStore::open(const QString &path, Access access)
     // current mode (another connection already uses it the same way).
     if (!m_readOnly)
         m_db->tryExec("PRAGMA journal_mode = DELETE");
+    m_dataVersion = dataVersion();
     m_status = Status::Open;
     return true;
+}
+
+qint64 CatalogueStore::dataVersion() const
+{
+    try {
+        SQLite::Statement version(*m_db, "PRAGMA data_version");
+        return version.executeStep() ? version.getColumn(0).getInt64() : -1;
+    } catch (const std::exception &) {
+        return -1;
+    }
+}
+
+void CatalogueStore::updateCheckRecord(bool onlyOurs)
+{
+    // Called with the connection closed, so that no lock of it is held (see stateBefore in open).
+    if (onlyOurs)
+        m_checkRecord.remember(PageCheckRecord::stateOf(QFileInfo(m_path).absoluteFilePath()));
+    else
+        m_checkRecord.forget();
 }
 
 void CatalogueStore::rollBackInterruptedWrite(const QString &file)
@@ -345,8 +377,19 @@ void CatalogueStore::rollBackInterruptedWrite(const QString &file)
 
 void CatalogueStore::close()
 {
+    const bool recorded = isOpen() && !m_readOnly && m_checkRecord.isEnabled();
+    // The file as this connection leaves it is known sound when it was found sound at the open and
+    // only this connection changed it since (no other connection's commit, no damage met, no
+    // transaction left to roll back).
+    bool onlyOurs = recorded && !m_sawDamage && !inTransaction() && m_dataVersion >= 0;
+    if (onlyOurs) {
+        m_db->setBusyTimeout(0); // a file another program holds now is not waited for: it is changing
+        onlyOurs = dataVersion() == m_dataVersion;
+    }
     m_insert.reset(); // a statement must not outlive its connection
     m_db.reset();
+    if (recorded)
+        updateCheckRecord(onlyOurs);
     if (m_status == Status::Open)
         m_status = Status::Closed;
 }
@@ -399,6 +442,9 @@ QString CatalogueStore::reasonFor(const std::exception &error) const
 
 bool CatalogueStore::storeFailed(const QString &what, const std::exception &error)
 {
+    const int code = primaryCode(error);
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
+        m_sawDamage = true;
     return storeFailed(what, reasonFor(error));
 }
 
@@ -560,13 +606,39 @@ bool CatalogueStore::selectRecords(const RecordFilter &filter, std::vector<Packe
     if (!whereClause(filter, condition))
         return storeFailed(what, QStringLiteral("champ inconnu"));
     try {
-        SQLite::Statement select(*m_db, utf8(QStringLiteral("SELECT %1 FROM ListeMP3%2 ORDER BY Compteur LIMIT ?")
-                                                 .arg(CatalogueFields::quotedList(), condition)));
+        // Through SQLite's own calls rather than the wrapper's: its column objects share the
+        // statement (two atomic counts per field read, millions for a large catalogue).
+        sqlite3 *const db = m_db->getHandle();
+        auto check = [db](int result) {
+            if (result != SQLITE_OK)
+                throw SQLite::Exception(db, result);
+        };
+        sqlite3_stmt *prepared = nullptr;
+        const std::string sql = utf8(QStringLiteral("SELECT %1 FROM ListeMP3%2 ORDER BY Compteur LIMIT ?")
+                                         .arg(CatalogueFields::quotedList(), condition));
+        check(sqlite3_prepare_v2(db, sql.c_str(), int(sql.size()), &prepared, nullptr));
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> select(prepared, sqlite3_finalize);
+        const std::string pattern = utf8(filter.pattern);
         if (filter.field >= 0)
-            select.bind(1, utf8(filter.pattern));
-        select.bind(filter.field >= 0 ? 2 : 1, int64_t(filter.limit < 0 ? -1 : filter.limit));
-        while (select.executeStep())
-            rows.push_back(packedRow(select));
+            check(sqlite3_bind_text(prepared, 1, pattern.c_str(), int(pattern.size()), SQLITE_STATIC));
+        check(sqlite3_bind_int64(prepared, filter.field >= 0 ? 2 : 1, filter.limit < 0 ? -1 : filter.limit));
+        // The texts go from the file's UTF-8 into the packed rows without a detour through another
+        // encoding.
+        std::array<std::string_view, CatalogueFields::Count> values;
+        int step;
+        while ((step = sqlite3_step(prepared)) == SQLITE_ROW) {
+            for (int i = 1; i < CatalogueFields::Count; ++i) {
+                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(prepared, i));
+                if (!text && sqlite3_errcode(db) == SQLITE_NOMEM)
+                    throw SQLite::Exception(db, SQLITE_NOMEM);
+                // The text first, then its length, as SQLite asks; a NULL field has no text.
+                values[size_t(i)] = text ? std::string_view(text, size_t(sqlite3_column_bytes(prepared, i)))
+                                         : std::string_view();
+            }
+            rows.emplace_back(qint64(sqlite3_column_int64(prepared, 0)), values);
+        }
+        if (step != SQLITE_DONE)
+            throw SQLite::Exception(db, step);
     } catch (const std::exception &e) {
         rows.clear();
         return storeFailed(what, e);

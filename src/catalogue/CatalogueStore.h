@@ -7,7 +7,11 @@
 // The file is never created here: a missing file, a file that is not a SQLite database, or a file
 // without table ListeMP3 and its fields (names, order, text types) is refused with a French message
 // (errorText()). Opened for writing, the file's pages are checked first (PRAGMA quick_check): a
-// damaged catalogue is refused rather than written into, which could spread the damage. Opened for
+// damaged catalogue is refused rather than written into, which could spread the damage. With a
+// check record (setCheckRecord), that check reads every page only when the file is not as this
+// program left it: the record keeps the file's state after a check found it sound, and again when
+// a connection that saw no other writer closes; anything else that changes the file since (another
+// program, a copy, a damaged disk write, an interrupted write) changes that state. Opened for
 // reading only, nothing about the file changes (not even its journal mode), except that the journal
 // of a write that was interrupted is played back first when the process may write there (otherwise
 // the open says why it cannot read).
@@ -17,6 +21,7 @@
 
 #include "CatalogueFields.h"
 #include "PackedRecord.h"
+#include "PageCheckRecord.h"
 
 #include <QString>
 #include <QVector>
@@ -61,6 +66,12 @@ public:
     static QString defaultPath();
 
     bool open(const QString &path = defaultPath(), Access access = Access::ReadWrite);
+    // Where the state of the file last known sound is kept (see above); empty: every open for
+    // writing checks every page. Takes effect at the next open.
+    void setCheckRecord(const QString &recordFile) { m_checkRecord = PageCheckRecord(recordFile); }
+    // Whether the last open for writing read every page to check them (false: the file was as
+    // the check record says this program left it).
+    bool pagesChecked() const { return m_pagesChecked; }
     // The wait for a busy file, for the connection open now and the next ones.
     void setBusyTimeout(int ms);
     int busyTimeout() const { return m_busyTimeoutMs; }
@@ -124,6 +135,9 @@ private:
     QString reasonFor(const std::exception &error) const;
     // " WHERE field LIKE ?" for a filter on a field, empty for every row; false for an unknown field.
     static bool whereClause(const RecordFilter &filter, QString &clause);
+    qint64 dataVersion() const;
+    // At close: the file's state is kept as sound when only this connection wrote since the check.
+    void updateCheckRecord(bool onlyOurs);
 
     std::unique_ptr<SQLite::Database> m_db;
     // The INSERT statement, prepared once per connection: a long add stores many rows in a row.
@@ -133,4 +147,8 @@ private:
     Status m_status = Status::Closed;
     bool m_readOnly = false;
     int m_busyTimeoutMs;
+    PageCheckRecord m_checkRecord;
+    bool m_pagesChecked = false;
+    bool m_sawDamage = false;  // a read or store of this connection met a damaged page
+    qint64 m_dataVersion = -1; // other connections' commits move it on
 };

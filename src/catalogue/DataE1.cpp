@@ -1,10 +1,14 @@
 #include "DataE1.h"
 
-DataE1::DataE1() : m_path(CatalogueStore::defaultPath()) {}
+DataE1::DataE1()
+{
+    setConnectionString(CatalogueStore::defaultPath());
+}
 
 void DataE1::setConnectionString(const QString &path)
 {
     m_path = path;
+    m_store.setCheckRecord(path + CheckRecordSuffix);
 }
 
 bool DataE1::openRecordSet()

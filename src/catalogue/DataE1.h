@@ -15,8 +15,12 @@ public:
     DataE1(const DataE1 &) = delete;
     DataE1 &operator=(const DataE1 &) = delete;
 
-    // The catalogue file (Trakola.mdb in the program folder unless set otherwise).
+    // The catalogue file (Trakola.mdb in the program folder unless set otherwise). Beside it, the
+    // file named path + CheckRecordSuffix keeps the state in which the program last left it sound,
+    // so that an opening finds the pages of a file nobody else touched since without reading them
+    // all again (see CatalogueStore::setCheckRecord).
     void setConnectionString(const QString &path);
+    static inline const QString CheckRecordSuffix = QStringLiteral("-sain");
     QString connectionString() const { return m_path; }
 
     CatalogueStore &Connection1() { return m_store; }

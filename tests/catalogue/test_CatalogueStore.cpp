@@ -15,6 +15,9 @@
 
 #include <functional>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray bytesOf(const QString &path)
@@ -215,14 +218,12 @@ TEST(CatalogueStore, TextFieldsDeclaredWithOtherTextTypesOpen)
 
 namespace {
 
-// A catalogue of many rows whose inner page `page` (1-based) is overwritten with garbage; its first
-// page (the schema) stays sound, so only a check of the pages finds the damage.
-QString damagedCatalogue(const QTemporaryDir &dir, int page)
+// A catalogue of many rows (opened for writing through store).
+QString manyRowCatalogue(const QTemporaryDir &dir, CatalogueStore &store)
 {
     const QString path = copyEmptyCatalogue(dir);
+    EXPECT_TRUE(store.open(path));
     {
-        CatalogueStore store;
-        EXPECT_TRUE(store.open(path));
         CatalogueTransaction transaction(store);
         CatalogueStore::Values values;
         for (int i = 0; i < 2000; ++i) {
@@ -231,11 +232,26 @@ QString damagedCatalogue(const QTemporaryDir &dir, int page)
         }
         EXPECT_TRUE(transaction.commit());
     }
+    store.close();
+    return path;
+}
+
+// Overwrites the inner page `page` (1-based) with garbage; the first page (the schema) stays sound,
+// so only a check of the pages finds the damage.
+void damagePage(const QString &path, int page)
+{
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::ReadWrite));
     EXPECT_GT(f.size(), qint64(page) * 4096);
     f.seek(qint64(page - 1) * 4096);
     f.write(QByteArray(4096, '\xa5'));
+}
+
+QString damagedCatalogue(const QTemporaryDir &dir, int page)
+{
+    CatalogueStore store;
+    const QString path = manyRowCatalogue(dir, store);
+    damagePage(path, page);
     return path;
 }
 
@@ -296,4 +312,125 @@ TEST(CatalogueStore, AReadOfACatalogueLockedByAnotherProgramSaysItIsOccupied)
                                                 "programme ; réessayez dans un instant")
                                      .arg(path));
     other.exec(QStringLiteral("ROLLBACK"));
+}
+
+namespace {
+
+// The file's modification and access times.
+struct timespec modificationTime(const QString &path)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    return st.st_mtim;
+}
+
+void setModificationTime(const QString &path, const struct timespec &when)
+{
+    const struct timespec times[2] = {when, when};
+    EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+} // namespace
+
+// With a check record, an opening for writing reads every page only when the file is not as this
+// program left it; whatever else changed it since is checked, and a damaged file is still refused.
+TEST(CatalogueStore, TheCheckRecordSparesOnlyTheCheckOfAFileLeftAsItWas)
+{
+    struct Case {
+        const char *name;
+        std::function<void(CatalogueStore &store, const QString &path, const QString &record)> between;
+        bool checked;
+        bool damaged = false;
+    };
+    auto insertElsewhere = [](const QString &path) {
+        SqlProbe(path).exec(QStringLiteral("INSERT INTO ListeMP3 (Titre) VALUES ('ailleurs')"));
+    };
+    const Case cases[] = {
+        {"left alone", [](CatalogueStore &, const QString &, const QString &) {}, false},
+        {"rows stored by the program itself",
+         [](CatalogueStore &store, const QString &path, const QString &) {
+             ASSERT_TRUE(store.open(path));
+             CatalogueStore::Values values;
+             values[CatalogueFields::Titre] = QStringLiteral("nouvelle");
+             EXPECT_GT(store.insertRecord(values), 0);
+             store.close();
+         },
+         false},
+        {"written by another program",
+         [&](CatalogueStore &, const QString &path, const QString &) { insertElsewhere(path); }, true},
+        {"written by another connection while the program had it open",
+         [&](CatalogueStore &store, const QString &path, const QString &) {
+             ASSERT_TRUE(store.open(path));
+             insertElsewhere(path);
+             store.close();
+         },
+         true},
+        {"record missing", [](CatalogueStore &, const QString &, const QString &record) { QFile::remove(record); },
+         true},
+        {"record of another file",
+         [](CatalogueStore &, const QString &path, const QString &) {
+             const QString other = path + QStringLiteral(".copie");
+             ASSERT_TRUE(QFile::copy(path, other));
+             ASSERT_TRUE(QFile::remove(path));
+             ASSERT_TRUE(QFile::rename(other, path)); // same bytes and size, another file
+         },
+         true},
+        {"page damaged, modification time put back",
+         [](CatalogueStore &, const QString &path, const QString &) {
+             const struct timespec before = modificationTime(path);
+             damagePage(path, 20);
+             setModificationTime(path, before);
+         },
+         true, true},
+        {"page damaged while the program had it open",
+         [](CatalogueStore &store, const QString &path, const QString &) {
+             ASSERT_TRUE(store.open(path));
+             damagePage(path, 20);
+             std::vector<PackedRecord> rows;
+             EXPECT_FALSE(store.selectRecords(RecordFilter::everyRow(), rows)); // the damage is met
+             store.close();
+         },
+         true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString record = dir.filePath(QStringLiteral("Trakola.mdb-sain"));
+        CatalogueStore store;
+        store.setCheckRecord(record);
+        const QString path = manyRowCatalogue(dir, store);
+        EXPECT_TRUE(store.pagesChecked()); // no record yet
+        ASSERT_TRUE(QFile::exists(record));
+
+        c.between(store, path, record);
+        const QByteArray before = bytesOf(path);
+        EXPECT_EQ(store.open(path), !c.damaged) << qPrintable(store.errorText());
+        EXPECT_EQ(store.pagesChecked(), c.checked);
+        if (c.damaged) {
+            EXPECT_EQ(store.status(), CatalogueStore::Status::Damaged);
+            EXPECT_TRUE(store.errorText().contains(QStringLiteral("endommagé"))) << qPrintable(store.errorText());
+            EXPECT_EQ(bytesOf(path), before);
+            EXPECT_FALSE(store.open(path)); // and again: a refused file leaves no record behind
+            EXPECT_TRUE(store.pagesChecked());
+            continue;
+        }
+        store.close();
+        ASSERT_TRUE(store.open(path)); // checked once, it is known sound again
+        EXPECT_FALSE(store.pagesChecked());
+    }
+}
+
+// Without a check record (the command line), every opening for writing checks every page.
+TEST(CatalogueStore, WithoutACheckRecordEveryOpeningForWritingChecksThePages)
+{
+    QTemporaryDir dir;
+    CatalogueStore store;
+    const QString path = manyRowCatalogue(dir, store);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(store.open(path));
+        EXPECT_TRUE(store.pagesChecked());
+        store.close();
+    }
+    ASSERT_TRUE(store.open(path, CatalogueStore::Access::ReadOnly));
+    EXPECT_FALSE(store.pagesChecked());
 }
