@@ -15,8 +15,8 @@
 #include "Desktop.h"
 #include "FileAttributes.h"
 #include "ListCommands.h"
+#include "FileListWalk.h"
 #include "ListTotals.h"
-#include "ReadAhead.h"
 #include "EventLoopYield.h"
 #include "Player.h"
 #include "frmLecteur.h"
@@ -678,14 +678,14 @@ void frmMain::showTotals()
     // repaints now and then, user input waits until the message.
     ListTotals totals;
     EventLoopYield pause(15);
-    ReadAhead ahead(fullPaths());
-    for (int i = 0; i < m_files->count(); ++i) {
-        ahead.reached(i);
-        selectFile(i);
-        totals.add(m_shownLength, mp3().seconds());
-        pause.yield();
-    }
-    ahead.stop();
+    FileListWalk::Hooks hooks;
+    hooks.yield = [&pause] { pause.yield(); };
+    FileListWalk(*this).run(
+        [&](int) {
+            totals.add(m_shownLength, mp3().seconds());
+            return true;
+        },
+        hooks);
     m_listCommandRunning = false;
     Messages::show(this, totals.message(), Messages::Icon::Information, Messages::Buttons::Ok,
                    QStringLiteral("Durée totale"));
