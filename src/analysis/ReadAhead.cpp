@@ -223,6 +223,12 @@ void ReadAhead::stop()
     m_threads.clear();
 }
 
+bool ReadAhead::stopped() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_stopped;
+}
+
 int ReadAhead::prepared() const
 {
     const std::lock_guard<std::mutex> lock(m_mutex);

@@ -66,6 +66,8 @@ public:
     bool running() const { return m_running; }
     // How many files the readers keep ready ahead of the one being taken.
     int window() const { return m_window; }
+    // Whether stop() has run (no reader begins another file).
+    bool stopped() const;
     // Files the readers have been through so far (hinted, or passed over as missing or not regular).
     int prepared() const;
 

@@ -3,8 +3,8 @@
 #include "CatalogueStore.h"
 #include "CatalogueTransaction.h"
 
-CatalogueBatchSink::CatalogueBatchSink(CatalogueStore &store, int maxRows, int maxMs)
-    : m_store(store), m_maxRows(maxRows), m_maxMs(maxMs)
+CatalogueBatchSink::CatalogueBatchSink(CatalogueStore &store, CommitBatching batching)
+    : m_store(store), m_batching(std::move(batching))
 {
 }
 
@@ -12,21 +12,14 @@ bool CatalogueBatchSink::take(const QString &path, const PackedRecord::Values &v
 {
     if (m_refused > 0)
         return false;
-    if (m_values.empty())
-        m_clock.start();
     m_paths.append(path);
     m_values.push_back(values);
-    return !isDue() || storeBatch();
+    return !m_batching.add() || storeBatch();
 }
 
 bool CatalogueBatchSink::finish()
 {
     return m_refused == 0 && storeBatch();
-}
-
-bool CatalogueBatchSink::isDue() const
-{
-    return int(m_values.size()) >= m_maxRows || m_clock.elapsed() >= m_maxMs;
 }
 
 bool CatalogueBatchSink::storeBatch()
@@ -46,6 +39,7 @@ bool CatalogueBatchSink::storeBatch()
     const int rows = int(m_values.size());
     m_paths.clear();
     m_values.clear();
+    m_batching.clear();
     if (!stored) {
         m_refused = rows;
         m_error = m_store.errorText();

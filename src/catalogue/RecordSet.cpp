@@ -237,12 +237,8 @@ bool RecordSet::Update()
         emit rowChanged(int(m_rows.size()) - 1);
         if (!m_group.transaction)
             return true;
-        if (m_group.waiting.empty())
-            m_group.sinceFirst.start();
         m_group.waiting.push_back(compteur);
-        const bool due = int(m_group.waiting.size()) >= m_group.maxRows
-                         || m_group.sinceFirst.elapsed() >= m_group.maxMs;
-        return !due || commitWaitingRows() || fail(m_store->errorText());
+        return !m_group.batching.add() || commitWaitingRows() || fail(m_store->errorText());
     }
     // Editing: the row being edited is the current one (moving stores it first).
     const int row = m_pos;
@@ -325,11 +321,10 @@ void RecordSet::removeFromMemory(const std::unordered_set<qint64> &gone)
     emit currentRowChanged(currentRow());
 }
 
-void RecordSet::beginStoreGroup(int maxRows, int maxMs)
+void RecordSet::beginStoreGroup(CommitBatching batching)
 {
     m_group.on = true;
-    m_group.maxRows = std::max(maxRows, 1);
-    m_group.maxMs = std::max(maxMs, 0);
+    m_group.batching = std::move(batching);
 }
 
 bool RecordSet::endStoreGroup()
@@ -362,6 +357,7 @@ bool RecordSet::commitWaitingRows()
     if (committed) {
         m_group.transaction.reset();
         m_group.waiting.clear();
+        m_group.batching.clear();
         return true;
     }
     dropWaitingRows(); // the commit rolled them back in the file
@@ -373,6 +369,7 @@ void RecordSet::dropWaitingRows()
     m_group.transaction.reset();
     const std::unordered_set<qint64> gone(m_group.waiting.begin(), m_group.waiting.end());
     m_group.waiting.clear();
+    m_group.batching.clear();
     const qint64 current = hasCurrent() && m_pos < int(m_rows.size()) ? m_rows[size_t(m_pos)].compteur() : 0;
     for (int row = int(m_rows.size()) - 1; row >= 0; --row) {
         if (!gone.count(m_rows[size_t(row)].compteur()))

@@ -15,9 +15,9 @@
 // walk of Delete and MoveNext over every row still reaches the end.
 //
 // Stores grouped in one transaction: between beginStoreGroup() and endStoreGroup(), the new rows
-// that Update() stores join one transaction of the file, committed when maxRows rows wait or maxMs
-// have passed since the first of them, and at endStoreGroup(): one commit (one wait for the disk)
-// for many rows instead of one per row. A waiting row is in memory and in the file's open
+// that Update() stores join one transaction of the file, committed when the group is due
+// (CommitBatching) and at endStoreGroup(): one commit (one wait for the disk) for many rows instead
+// of one per row. A waiting row is in memory and in the file's open
 // transaction; a commit the file refuses, or a transaction the file ends on its own after a failed
 // store, takes the waiting rows out of memory as well, so memory still holds what the file holds.
 // Edits and deletions of stored rows, sorting and closing commit the waiting rows first.
@@ -27,9 +27,9 @@
 
 #include "CatalogueFields.h"
 #include "CatalogueStore.h"
+#include "CommitBatching.h"
 #include "PackedRecord.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -96,7 +96,7 @@ public:
     // its place without a current row (as Delete does).
     bool deleteGroup(const std::vector<qint64> &compteurs, std::vector<qint64> *kept = nullptr);
 
-    void beginStoreGroup(int maxRows = 1000, int maxMs = 250);
+    void beginStoreGroup(CommitBatching batching = CommitBatching());
     // Commits the waiting rows and ends the group. False (lastError()) when the file refused them:
     // they are gone from memory too.
     bool endStoreGroup();
@@ -160,10 +160,8 @@ private:
     QString m_lastError;
     struct StoreGroup {
         bool on = false;
-        int maxRows = 0;
-        int maxMs = 0;
+        CommitBatching batching;
         std::unique_ptr<CatalogueTransaction> transaction; // open while rows wait
         std::vector<qint64> waiting;                       // their Compteur values
-        QElapsedTimer sinceFirst;
     } m_group;
 };

@@ -9,7 +9,7 @@ EventLoopYield::EventLoopYield(int intervalMs) : m_intervalMs(intervalMs)
 
 void EventLoopYield::yield()
 {
-    if (m_clock.elapsed() < m_intervalMs)
+    if (!due())
         return;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     m_clock.restart();

@@ -8,6 +8,8 @@
 class EventLoopYield {
 public:
     explicit EventLoopYield(int intervalMs = 10);
+    // Whether the next yield() will run the events.
+    bool due() const { return m_clock.elapsed() >= m_intervalMs; }
     void yield();
 
 private:

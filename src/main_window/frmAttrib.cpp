@@ -3,7 +3,7 @@
 
 #include "AttributeRule.h"
 #include "FileListAccess.h"
-#include "ReadAhead.h"
+#include "FileListWalk.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -47,21 +47,9 @@ void frmAttrib::applyToWholeList()
 {
     // From the second file to the last, then the first, so that the first file is the current one
     // at the end. A file that cannot be changed is skipped.
-    const int count = m_list.fileCount();
-    QStringList walk = m_list.fullPaths();
-    if (count > 1)
-        walk.move(0, count - 1);
-    ReadAhead ahead(walk);
-    for (int i = 1; i < count; ++i) {
-        ahead.reached(i - 1);
-        m_list.selectFile(i);
+    FileListWalk(m_list, FileListWalk::Order::FirstAtEnd).run([this](int) {
         chckset();
-    }
-    if (count > 0) {
-        ahead.reached(count - 1);
-        m_list.selectFile(0);
-        chckset();
-    }
-    ahead.stop();
+        return true;
+    });
     accept();
 }

@@ -15,8 +15,8 @@
 #include "Desktop.h"
 #include "FileAttributes.h"
 #include "ListCommands.h"
+#include "FileListWalk.h"
 #include "ListTotals.h"
-#include "ReadAhead.h"
 #include "EventLoopYield.h"
 #include "Player.h"
 #include "frmLecteur.h"
@@ -428,13 +428,23 @@ void frmMain::showCurrentEntry()
     const int i = currentIndex();
     const QString path = fullPathAt(i);
     if (path.isEmpty()) {
+        m_pendingEntry.reset();
         setCurrentPath(QString());
         m_shownLength = 0;
         emit currentEntryShown(-1);
         return;
     }
-    const PanelTexts texts = panelTextsFor(path, mp3(), QLocale());
+    PanelTexts texts = panelTextsFor(path, mp3(), QLocale());
     m_shownLength = texts.fileLength;
+    if (m_quietWalk) {
+        m_pendingEntry = PendingEntry{i, path, std::move(texts)};
+        return;
+    }
+    display(i, path, texts);
+}
+
+void frmMain::display(int index, const QString &path, const PanelTexts &texts)
+{
     // A new path resets every field; the texts of this file then fill them (applyTexts writes every
     // field the reset touches, so the two happen as one).
     if (ui->lblNom->text() != path) {
@@ -443,7 +453,33 @@ void frmMain::showCurrentEntry()
     }
     chckget(path);
     applyTexts(texts);
-    emit currentEntryShown(i);
+    emit currentEntryShown(index);
+}
+
+void frmMain::beginQuietWalk()
+{
+    m_quietWalk = true;
+    // The list scrolls to the shown entry only, not past every entry in between.
+    m_quietAutoScroll = ui->File1->hasAutoScroll();
+    ui->File1->setAutoScroll(false);
+}
+
+void frmMain::showPendingEntry()
+{
+    if (!m_pendingEntry)
+        return;
+    const PendingEntry entry = std::move(*m_pendingEntry);
+    m_pendingEntry.reset();
+    display(entry.index, entry.path, entry.texts);
+    if (m_quietAutoScroll && ui->File1->isVisible())
+        ui->File1->scrollTo(m_files->index(entry.index));
+}
+
+void frmMain::endQuietWalk()
+{
+    m_quietWalk = false;
+    showPendingEntry();
+    ui->File1->setAutoScroll(m_quietAutoScroll);
 }
 
 void frmMain::setCurrentPath(const QString &path)
@@ -675,18 +711,26 @@ void frmMain::showTotals()
     if (m_listCommandRunning)
         return;
     m_listCommandRunning = true;
-    // Each entry is shown as a click shows it (the header analysis gives its duration); the window
-    // repaints now and then, user input waits until the message.
+    // Each entry is made current as a click makes it (the header analysis gives its duration); the
+    // window repaints now and then, showing the entry current then, user input waits until the
+    // message.
     ListTotals totals;
     EventLoopYield pause(15);
-    ReadAhead ahead(fullPaths());
-    for (int i = 0; i < fileCount(); ++i) {
-        ahead.reached(i);
-        selectFile(i);
-        totals.add(m_shownLength, mp3().seconds());
+    FileListWalk::Hooks hooks;
+    hooks.yield = [&] {
+        if (!pause.due())
+            return;
+        showPendingEntry();
         pause.yield();
-    }
-    ahead.stop();
+    };
+    beginQuietWalk();
+    FileListWalk(*this).run(
+        [&](int) {
+            totals.add(m_shownLength, mp3().seconds());
+            return true;
+        },
+        hooks);
+    endQuietWalk();
     m_listCommandRunning = false;
     Messages::show(this, totals.message(), Messages::Icon::Information, Messages::Buttons::Ok,
                    QStringLiteral("Durée totale"));

@@ -8,6 +8,7 @@
 // currentPath() and the displayed texts).
 
 #include "FileListAccess.h"
+#include "PanelTexts.h"
 #include "SearchTarget.h"
 
 #include <QList>
@@ -16,6 +17,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class AppContext;
 class HoverHelp;
@@ -70,6 +72,13 @@ public:
     // --- Detail display
     // The click handler of File1: shows the current entry (path, attributes, size, header, tag).
     void showCurrentEntry();
+    // During a walk that reads no panel (the totals): each entry's texts are computed as it becomes
+    // current, but the panels are filled only for the entry current when the event loop runs (a
+    // repaint, a timer) and at the end, not for every entry nobody sees.
+    void beginQuietWalk();
+    void endQuietWalk();
+    void showPendingEntry();
+    void display(int index, const QString &path, const PanelTexts &texts);
     // Sets the caption of lblNom; any change of it resets the detail and tag fields.
     void setCurrentPath(const QString &path);
     // Shows the attributes of the file in the four boxes without writing anything.
@@ -159,6 +168,14 @@ private:
     Player *m_player = nullptr;
     qint64 m_shownLength = 0; // file length the detail display read last (0: none, unreadable)
     bool m_listCommandRunning = false; // a removal or the totals walk the list
+    bool m_quietWalk = false;          // between beginQuietWalk() and endQuietWalk()
+    bool m_quietAutoScroll = true;     // File1's auto scroll before the quiet walk
+    struct PendingEntry {
+        int index;
+        QString path;
+        PanelTexts texts;
+    };
+    std::optional<PendingEntry> m_pendingEntry; // computed, not shown yet (quiet walk)
     QStringList m_matrix;
     QString m_catalogueFile;
     QPointer<frmLecteur> m_lecteur; // the player window while it is loaded

@@ -100,14 +100,14 @@ TEST_F(CatalogueAdderTest, BatchSinkCommitsFullBatchesAndTheRestAtFinish)
     struct Case {
         int maxRows, rows;
     };
-    const Case cases[] = {{3, 7}, {1, 2}, {CatalogueBatchSink::MaxRows, CatalogueBatchSink::MaxRows + 1}};
+    const Case cases[] = {{3, 7}, {1, 2}, {CommitBatching::MaxRows, CommitBatching::MaxRows + 1}};
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.maxRows << " rows a batch, " << c.rows << " rows");
         QTemporaryDir caseDir;
         const QString file = copyEmptyCatalogue(caseDir);
         CatalogueStore adding, other;
         ASSERT_TRUE(adding.open(file) && other.open(file));
-        CatalogueBatchSink sink(adding, c.maxRows, kNoTimeLimit);
+        CatalogueBatchSink sink(adding, CommitBatching(c.maxRows, kNoTimeLimit));
         std::vector<QStringList> batches;
         sink.setOnStored([&](const QStringList &paths) { batches.push_back(paths); });
 
@@ -140,7 +140,7 @@ TEST_F(CatalogueAdderTest, BatchSinkCommitsFullBatchesAndTheRestAtFinish)
 TEST_F(CatalogueAdderTest, BatchSinkTimeLimitMakesABatchDue)
 {
     openStores();
-    CatalogueBatchSink sink(store, CatalogueBatchSink::MaxRows, 0);
+    CatalogueBatchSink sink(store, CommitBatching(CommitBatching::MaxRows, 0));
     for (int i = 1; i <= 3; ++i) {
         ASSERT_TRUE(sink.take(QStringLiteral("/m/x"), titled(QString::number(i))));
         EXPECT_EQ(reader.rowCount(), i); // due as soon as it is taken
@@ -151,7 +151,7 @@ TEST_F(CatalogueAdderTest, ARefusedBatchIsRolledBackAloneAndTheSinkTakesNoMore)
 {
     refuseTitle(QStringLiteral("refusé"));
     openStores();
-    CatalogueBatchSink sink(store, 2, kNoTimeLimit);
+    CatalogueBatchSink sink(store, CommitBatching(2, kNoTimeLimit));
     int commits = 0;
     sink.setOnStored([&](const QStringList &) { ++commits; });
 
@@ -268,7 +268,7 @@ TEST_F(CatalogueAdderTest, AStopRequestIsSeenBeforeEachFileAndKeepsWhatWasTaken)
         const QString file = copyEmptyCatalogue(caseDir);
         CatalogueStore adding, other;
         ASSERT_TRUE(adding.open(file) && other.open(file));
-        CatalogueBatchSink sink(adding, CatalogueBatchSink::MaxRows, kNoTimeLimit);
+        CatalogueBatchSink sink(adding, CommitBatching(CommitBatching::MaxRows, kNoTimeLimit));
         CatalogueAdder adder(sink, AddOptions());
         AddStopRequest stop;
         if (c.requestedDuring < 0)
@@ -295,7 +295,7 @@ TEST_F(CatalogueAdderTest, ARefusalEndsTheAddWithoutTakingMoreFiles)
     makeFiles(5);
     refuseTitle(QStringLiteral("t2"));
     openStores();
-    CatalogueBatchSink sink(store, 1, kNoTimeLimit);
+    CatalogueBatchSink sink(store, CommitBatching(1, kNoTimeLimit));
     CatalogueAdder adder(sink, AddOptions());
 
     EXPECT_EQ(adder.addAll(fileFolders, fileNames), CatalogueAdder::Outcome::Refused);

@@ -529,7 +529,7 @@ TEST_F(RecordSetTest, TheReasonOfAFailureStaysUntilTheNextOperationThatCanFail)
 TEST_F(RecordSetTest, AStoreGroupCommitsItsRowsTogetherAndAtItsEnd)
 {
     addTitles({QStringLiteral("avant")});
-    rs.beginStoreGroup(3, 1000 * 1000);
+    rs.beginStoreGroup(CommitBatching(3, 1000 * 1000));
     addTitles({QStringLiteral("a"), QStringLiteral("b")});
     EXPECT_EQ(rs.waitingRowCount(), 2);
     EXPECT_EQ(fileColumn(QStringLiteral("Titre")), QStringList{QStringLiteral("avant")}); // not committed yet
@@ -545,7 +545,7 @@ TEST_F(RecordSetTest, AStoreGroupCommitsItsRowsTogetherAndAtItsEnd)
 
 TEST_F(RecordSetTest, EditingOrDeletingInAStoreGroupCommitsTheWaitingRowsFirst)
 {
-    rs.beginStoreGroup(100, 1000 * 1000);
+    rs.beginStoreGroup(CommitBatching(100, 1000 * 1000));
     addTitles({QStringLiteral("a"), QStringLiteral("b")});
     rs.MoveFirst();
     ASSERT_TRUE(rs.Delete()) << qPrintable(rs.lastError());
@@ -567,7 +567,7 @@ TEST_F(RecordSetTest, AStoreThatEndsTheGroupsTransactionTakesItsWaitingRowsOutOf
             "CREATE TRIGGER refuse BEFORE INSERT ON ListeMP3 WHEN NEW.Titre = 'boum' "
             "BEGIN SELECT RAISE(ROLLBACK, 'refus'); END")));
     }
-    rs.beginStoreGroup(100, 1000 * 1000);
+    rs.beginStoreGroup(CommitBatching(100, 1000 * 1000));
     addTitles({QStringLiteral("a"), QStringLiteral("b")});
     rs.AddNew();
     rs.SetField(CatalogueFields::Titre, QStringLiteral("boum"));
@@ -588,7 +588,7 @@ TEST_F(RecordSetTest, AStoreThatEndsTheGroupsTransactionTakesItsWaitingRowsOutOf
 TEST_F(RecordSetTest, ACommitTheFileRefusesTakesTheWaitingRowsOutOfMemory)
 {
     addTitles({QStringLiteral("avant")});
-    rs.beginStoreGroup(100, 1000 * 1000);
+    rs.beginStoreGroup(CommitBatching(100, 1000 * 1000));
     addTitles({QStringLiteral("a"), QStringLiteral("b")});
     QSignalSpy removed(&rs, &RecordSet::rowRemoved);
     {

@@ -6,6 +6,7 @@
 
 #include "Desktop.h"
 #include "OrdinaryUser.h"
+#include "PanelTexts.h"
 #include "SavedList.h"
 #include "TestTrash.h"
 #include "frmAssist.h"
@@ -14,6 +15,7 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <sys/stat.h>
@@ -476,3 +478,47 @@ INSTANTIATE_TEST_SUITE_P(
                    "Résultat pour cette liste ( 0 fichiers )\r\nTaille totale : 0 Mo\r\n"
                    "Durée totale : 0 Heures, 0 Minutes et 0 Secondes"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ListCommandsTest, DuringTheTotalsTheWindowShowsTheEntryCurrentWhenItRepaints)
+{
+    // A list long enough for the window to repaint during the walk: the files over and over.
+    makeFile("a.mp3", titled("Titre a").header(0, Mpeg1Layer3));
+    makeFile("b.mp3", Mp3Builder(2000));
+    constexpr int entries = 4000;
+    QStringList names;
+    for (int i = 0; i < entries; ++i)
+        names << (i % 2 == 0 ? QStringLiteral("a.mp3") : QStringLiteral("b.mp3"));
+    w->addFiles(names, music());
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+
+    int looks = 0, shown = 0;
+    QStringList wrong;
+    QObject::connect(w.get(), &frmMain::currentEntryShown, w.get(), [&] { ++shown; });
+    QTimer probe; // runs whenever the walk lets the event loop run
+    probe.setInterval(0);
+    QObject::connect(&probe, &QTimer::timeout, w.get(), [&] {
+        ++looks;
+        const int i = w->currentIndex();
+        const QString path = w->currentPath();
+        const PanelTexts expected = panelTextsFor(path, QLocale());
+        if (path != w->fullPathAt(i) || w->currentPanelTexts().titre != expected.titre
+            || ui->lblTaille2->text() != expected.taille2)
+            wrong << QStringLiteral("%1: %2").arg(i).arg(path);
+    });
+    probe.start();
+    ui->mnuCalTaille->trigger();
+    probe.stop();
+
+    ASSERT_EQ(recorder.boxes.size(), 1);
+    EXPECT_TRUE(recorder.boxes[0].text.startsWith("Résultat pour cette liste ( 4000 fichiers )"));
+    EXPECT_GT(looks, 0) << "the window never repainted during the walk";
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(", ").toStdString();
+    EXPECT_LT(shown, entries) << "the panels are filled when the window can show them, not for every entry";
+    EXPECT_EQ(w->currentIndex(), entries - 1);
+    EXPECT_EQ(w->currentPath(), music() + "b.mp3");
+    EXPECT_EQ(ui->lblTaille2->text(), panelTextsFor(music() + "b.mp3", QLocale()).taille2);
+    EXPECT_TRUE(ui->File1->viewport()->rect().intersects(ui->File1->visualRect(ui->File1->currentIndex())))
+        << "the list shows the last entry";
+    EXPECT_TRUE(ui->File1->hasAutoScroll());
+}

@@ -3,7 +3,6 @@
 #include "CatalogueAdder.h"
 #include "FileListAccess.h"
 #include "PanelTexts.h"
-#include "ReadAhead.h"
 #include "RecordSet.h"
 #include "RecordSetSink.h"
 
@@ -57,7 +56,6 @@ void AddLoop::noteRefusal(bool stored)
 
 bool AddLoop::take(int index)
 {
-    m_files.selectFile(index);
     CheckedRecordSetSink sink(m_records, [this](bool stored) { noteRefusal(stored); });
     CatalogueAdder adder(sink, m_options);
     const bool taken = adder.addFile(m_files.currentPanelTexts(), m_files.currentPath(), m_files.fileNameAt(index));
@@ -77,34 +75,30 @@ bool AddLoop::finish()
 
 AddLoop::End AddLoop::addSingle()
 {
-    const bool taken = m_files.fileCount() == 0 || take(0);
+    bool taken = true;
+    if (m_files.fileCount() > 0) {
+        m_files.selectFile(0);
+        taken = take(0);
+    }
     return finish() && taken ? End::Done : End::Refused;
 }
 
 AddLoop::End AddLoop::run(const Hooks &hooks)
 {
-    const int total = m_files.fileCount();
     // The rows are committed a group at a time (a few hundred milliseconds of adding), not one by
     // one: most of a row's cost was the file's wait for the disk.
     m_records.beginStoreGroup();
-    // Each selection reads its file; the next files' reads are started meanwhile.
-    ReadAhead ahead(m_files.fullPaths());
-    for (int i = 0; i < total; ++i) {
-        hooks.yield();
-        if (!hooks.keepGoing()) {
-            ahead.stop();
-            return finish() ? End::Stopped : End::Refused;
-        }
-        hooks.progress(i, total);
-        hooks.yield();
-        if (i >= m_files.fileCount())
-            break; // the list lost entries meanwhile: nothing is left to take
-        ahead.reached(i);
-        if (!take(i) || !m_storeError.isEmpty()) {
-            ahead.stop();
-            finish();
-            return End::Refused;
-        }
+    FileListWalk walk(m_files);
+    const FileListWalk::End end
+        = walk.run([this](int index) { return take(index) && m_storeError.isEmpty(); }, hooks);
+    switch (end) {
+    case FileListWalk::End::Stopped:
+        return finish() ? End::Stopped : End::Refused;
+    case FileListWalk::End::Ended:
+        finish();
+        return End::Refused;
+    case FileListWalk::End::Done:
+        break;
     }
     return finish() ? End::Done : End::Refused;
 }

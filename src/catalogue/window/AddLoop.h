@@ -12,21 +12,18 @@
 // before it stays, and the record set keeps exactly what the file holds.
 
 #include "AddOptions.h"
+#include "FileListWalk.h"
 
 #include <QString>
-
-#include <functional>
 
 class FileListAccess;
 class RecordSet;
 
 class AddLoop {
 public:
-    struct Hooks {
-        std::function<void()> yield;                         // lets waiting user events run
-        std::function<bool()> keepGoing;                     // false once the stop command ran
-        std::function<void(int taken, int total)> progress; // before file `taken` is selected
-    };
+    // yield lets waiting user events run, keepGoing is false once the stop command ran, progress
+    // comes before file `taken` is selected.
+    using Hooks = FileListWalk::Hooks;
     enum class End { Done, Stopped, Refused };
 
     AddLoop(FileListAccess &files, RecordSet &records, const AddOptions &options);
@@ -41,7 +38,7 @@ public:
     QString storeError() const { return m_storeError; }
 
 private:
-    bool take(int index); // false: the file refused a store, the add ends
+    bool take(int index); // entry index, current; false: the file refused a store, the add ends
     bool finish();
     void noteRefusal(bool stored);
 

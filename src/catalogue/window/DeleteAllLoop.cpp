@@ -2,12 +2,10 @@
 
 #include "RecordSet.h"
 
-#include <QElapsedTimer>
-
 #include <algorithm>
 
-DeleteAllLoop::DeleteAllLoop(RecordSet &records, int maxRows, int maxMs)
-    : m_records(records), m_maxRows(std::max(maxRows, 1)), m_maxMs(std::max(maxMs, 0))
+DeleteAllLoop::DeleteAllLoop(RecordSet &records, CommitBatching batching)
+    : m_records(records), m_batching(std::move(batching))
 {
     m_records.MoveFirst(); // stores a row still pending
     m_total = m_records.RecordCount();
@@ -33,13 +31,13 @@ bool DeleteAllLoop::flush()
         m_error = m_records.lastError();
     m_kept.insert(kept.begin(), kept.end());
     m_group.clear();
+    m_batching.clear();
     m_taken.clear();
     return committed;
 }
 
 void DeleteAllLoop::run(const Hooks &hooks)
 {
-    QElapsedTimer sinceFirst;
     int taken = 0;
     int place = 0; // the rows before it are taken or kept (unless a sort reordered them)
     for (;;) {
@@ -62,12 +60,10 @@ void DeleteAllLoop::run(const Hooks &hooks)
         if (row < 0)
             continue;
         const qint64 compteur = m_records.compteurAt(row);
-        if (m_group.empty())
-            sinceFirst.start();
         m_group.push_back(compteur);
         m_taken.insert(compteur);
         place = row + 1;
-        if (int(m_group.size()) >= m_maxRows || sinceFirst.elapsed() >= m_maxMs) {
+        if (m_batching.add()) {
             if (!flush())
                 return;
             place = 0;

@@ -2,14 +2,15 @@
 // "Supprimer tout" without the window: every row of the shared record set is taken in turn, with
 // the progress and a turn of the event loop for each row as before, but the rows are deleted from
 // the file a group at a time, each group in one transaction (one commit, one wait for the disk),
-// committed when maxRows rows are taken or maxMs have passed since the group's first row, and at
-// the end. No transaction stays open while user events run: what the user does meanwhile (a sort,
+// committed when the group is due (CommitBatching) and at the end. No transaction stays open while user events run: what the user does meanwhile (a sort,
 // a click on a row, the row editor) is stored on its own and never rolled back with a group.
 //
 // The walk goes by the rows themselves, not by the current row: a click on another row, a sort or
 // a jump of the search engine neither stops it nor makes it skip a row. A row the file refuses to
 // give up stays and is not taken again, so the walk ends after one pass; a group whose commit the
 // file refuses ends the walk at once, its rows still in memory and in the file.
+
+#include "CommitBatching.h"
 
 #include <QString>
 
@@ -26,7 +27,7 @@ public:
         std::function<void(int taken, int countBefore)> progress; // before row `taken` (1-based) goes
     };
 
-    explicit DeleteAllLoop(RecordSet &records, int maxRows = 1000, int maxMs = 250);
+    explicit DeleteAllLoop(RecordSet &records, CommitBatching batching = CommitBatching());
 
     // Rows in the record set when the walk begins (the progress maximum).
     int total() const { return m_total; }
@@ -40,8 +41,7 @@ private:
     bool flush(); // false: the file refused the group's commit
 
     RecordSet &m_records;
-    const int m_maxRows;
-    const int m_maxMs;
+    CommitBatching m_batching;
     int m_total = 0;
     std::vector<qint64> m_group;           // taken, not deleted yet
     std::unordered_set<qint64> m_taken;    // the same, to skip them
