@@ -472,7 +472,7 @@ void frmMain::showPendingEntry()
     m_pendingEntry.reset();
     display(entry.index, entry.path, entry.texts);
     if (m_quietAutoScroll && ui->File1->isVisible())
-        ui->File1->scrollTo(m_files->index(entry.index));
+        ui->File1->scrollTo(m_lists->fileList()->index(entry.index));
 }
 
 void frmMain::endQuietWalk()
