@@ -22,6 +22,6 @@ get() { printf '%s\n' "$out" | awk -v k="$1" '$1 == k { $1 = ""; sub(/^ /, ""); 
 totals_ms=$(get totals_ms)
 echo "Fichiers : $n (corpus $CORPUS), meilleur de $RUNS passages, cache chaud"
 echo "  trakola-cli info --files-from          ${info_ms} ms"
-echo "  totaux dans la fenêtre (menu -> message) ${totals_ms} ms   x$(ratio "$totals_ms" "$info_ms") de trakola-cli info (objectif <= 3)"
+echo "  totaux dans la fenêtre (menu -> message) ${totals_ms} ms   x$(ratio "$totals_ms" "$info_ms") de trakola-cli info (objectif <= 1,5)"
 echo "    liste repeinte $(get paints) fois pendant le calcul ; message : $(get message)"
 echo "  Effacer : $(get removed) entrées sélectionnées sur $(get entries)   $(get remove_ms) ms (objectif : bien moins d'une seconde)"
