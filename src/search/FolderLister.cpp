@@ -1,6 +1,7 @@
 #include "FolderLister.h"
 
 #include "Collation.h"
+#include "CollationTables.h"
 #include "PathCodec.h"
 
 #include "PosixFile.h"
@@ -18,6 +19,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
+#include <string>
+#include <string_view>
 
 namespace {
 constexpr int PollEvery = 256; // entries between two calls of keepGoing in a large folder
@@ -50,6 +54,7 @@ FolderLister::FolderLister(const QString &pattern) : m_collator(Collation::local
 {
     m_collator.setCaseSensitivity(Qt::CaseInsensitive);
     m_collator.setNumericMode(true);
+    m_tables = CollationTables::of(m_collator);
     // "*.ext" with a plain ASCII extension is tested on the raw bytes; anything else goes through
     // a wildcard expression.
     static const QRegularExpression simpleSuffix(QStringLiteral("^\\*(\\.[A-Za-z0-9_-]+)$"));
@@ -73,6 +78,12 @@ void FolderLister::sortNames(QStringList &names) const
 {
     if (names.size() < 2)
         return;
+    if (!sortByTableKeys(names))
+        sortNamesByCollator(names);
+}
+
+void FolderLister::sortNamesByCollator(QStringList &names) const
+{
     // Names equal for the collator (only the case differs) keep a fixed order.
     if (names.size() > 4) {
         // Precomputed keys pay off on larger folders.
@@ -95,6 +106,37 @@ void FolderLister::sortNames(QStringList &names) const
         const int c = m_collator.compare(a, b);
         return c != 0 ? c < 0 : a < b;
     });
+}
+
+bool FolderLister::sortByTableKeys(QStringList &names) const
+{
+    // The keys of all names in one buffer (key i: keyText[keyStart[i], keyStart[i + 1])); a folder
+    // with a name outside the tables is left to the collator as a whole.
+    std::string keyText;
+    keyText.reserve(size_t(names.size()) * 48);
+    std::vector<size_t> keyStart;
+    keyStart.reserve(size_t(names.size()) + 1);
+    for (const QString &name : std::as_const(names)) {
+        keyStart.push_back(keyText.size());
+        if (!m_tables->appendKey(QStringView(name), keyText))
+            return false;
+    }
+    keyStart.push_back(keyText.size());
+    auto key = [&](int i) {
+        return std::string_view(keyText.data() + keyStart[size_t(i)], keyStart[size_t(i) + 1] - keyStart[size_t(i)]);
+    };
+    std::vector<int> order(size_t(names.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const int c = key(a).compare(key(b));
+        return c != 0 ? c < 0 : names[a] < names[b];
+    });
+    QStringList sorted;
+    sorted.reserve(names.size());
+    for (const int i : order)
+        sorted.append(std::move(names[i]));
+    names.swap(sorted);
+    return true;
 }
 
 QString FolderLister::withSlash(const QString &folder)

@@ -8,6 +8,8 @@
 // (dot) entries are listed like any other. Only regular files (or links to regular files) count as
 // files: a pipe or a device named *.mp3 is left out.
 
+#include "CollationTables.h"
+
 #include <QCollator>
 #include <QHash>
 #include <QSet>
@@ -17,6 +19,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class FolderLister {
@@ -39,6 +42,8 @@ public:
     bool matches(const QString &name) const;
     // The name order used inside one folder.
     void sortNames(QStringList &names) const;
+    // The same order from the collator alone (what sortNames gives for any names).
+    void sortNamesByCollator(QStringList &names) const;
 
     // folder + "/" + name without doubling the separator ("/" + "x" = "/x").
     static QString join(const QString &folder, const QString &name);
@@ -47,10 +52,13 @@ public:
 
 private:
     void readMountTable();
+    // sortNames through the collation tables; false (names untouched) when a name is outside them.
+    bool sortByTableKeys(QStringList &names) const;
 
     QString m_suffix;  // fast path for "*.ext" patterns: ".ext"
     QString m_pattern; // any other pattern
     QCollator m_collator;
+    std::shared_ptr<const CollationTables> m_tables; // the collator's order for common names
     // Virtual kernel file systems, from the mount table read once per lister: their mount points
     // (so that they are not even listed as sub-folders) and their devices (so that a folder reached
     // another way, through a linked start folder for instance, is not read either).
