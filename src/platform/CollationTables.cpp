@@ -1,9 +1,11 @@
 #include "CollationTables.h"
 
+#include <QCollatorSortKey>
 #include <QMutex>
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 #include <tuple>
 
 std::shared_ptr<const CollationTables> CollationTables::of(const QCollator &collator)
@@ -73,39 +75,49 @@ void CollationTables::build(const QCollator &collator)
 
     auto text = textOf;
     m_entries.assign(0x20ad, Entry());
+    // One collation key per character: the start-up cost of the tables is a few hundred keys and
+    // a few hundred comparisons.
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(singles.size());
+    for (const char32_t c : singles)
+        keys.push_back(collator.sortKey(text(c)));
+    std::vector<size_t> byKey(singles.size());
+    std::iota(byKey.begin(), byKey.end(), 0);
     // Ignorable characters have no weight of their own: left to the collator.
-    singles.erase(std::remove_if(singles.begin(), singles.end(),
-                                 [&](char32_t c) { return collator.compare(text(c) + QLatin1Char('a'), QStringLiteral("a")) == 0; }),
-                  singles.end());
-    std::stable_sort(singles.begin(), singles.end(),
-                     [&](char32_t a, char32_t b) { return collator.compare(text(a), text(b)) < 0; });
+    const QCollatorSortKey nothing = collator.sortKey(QString());
+    byKey.erase(std::remove_if(byKey.begin(), byKey.end(), [&](size_t i) { return keys[i].compare(nothing) == 0; }),
+                byKey.end());
+    std::stable_sort(byKey.begin(), byKey.end(), [&](size_t a, size_t b) { return keys[a].compare(keys[b]) < 0; });
+    std::vector<char32_t> sorted;
+    sorted.reserve(byKey.size());
+    for (const size_t i : byKey)
+        sorted.push_back(singles[i]);
 
-    // Two characters share their primary weight when a difference after them still decides.
+    // Two characters share their primary weight when a difference after them still decides (a
+    // comes before b here: b followed by a greater letter is then always the greater text).
     auto samePrimary = [&](char32_t a, char32_t b) {
-        return collator.compare(text(a) + QLatin1Char('b'), text(b) + QLatin1Char('a')) > 0
-               && collator.compare(text(b) + QLatin1Char('b'), text(a) + QLatin1Char('a')) > 0;
+        return collator.compare(text(a) + QLatin1Char('b'), text(b) + QLatin1Char('a')) > 0;
     };
     int primary = 0, secondary = 0;
-    char32_t classFirst = 0, previous = 0;
-    for (size_t i = 0; i < singles.size(); ++i) {
-        const char32_t c = singles[i];
-        if (i == 0 || !samePrimary(classFirst, c)) {
+    size_t classFirst = 0;
+    for (size_t i = 0; i < byKey.size(); ++i) {
+        const char32_t c = singles[byKey[i]];
+        if (i == 0 || !samePrimary(singles[byKey[classFirst]], c)) {
             ++primary;
             secondary = 1;
-            classFirst = c;
-        } else if (collator.compare(text(previous), text(c)) != 0) {
+            classFirst = i;
+        } else if (keys[byKey[i - 1]].compare(keys[byKey[i]]) != 0) {
             ++secondary;
         }
-        if (primary > 60000 || secondary > 254)
-            {
+        if (primary > 60000 || secondary > 254) {
             m_entries.clear();
             return;
         }
         Entry &e = m_entries[c];
         e.count = 1;
         e.units[0] = {quint16(primary), quint8(secondary)};
-        previous = c;
     }
+    singles.swap(sorted);
     // A character that sorts as several letters either equals them, or (ligatures, ß) carries a
     // mark that weighs more than any accent.
     constexpr quint8 ligatureMark = 255;
@@ -177,6 +189,8 @@ void CollationTables::keepNumbersApart(const QCollator &numeric)
             return;
         }
     }
+    // Characters of other weights come before or after every number as they come before or after
+    // the digits; checked on the nearest ones on either side (the order is transitive).
     const QString smallest = QStringLiteral("0"), large = QStringLiteral("987654321");
     for (char32_t c = 0; c < m_entries.size(); ++c) {
         Entry &e = m_entries[c];
@@ -186,9 +200,18 @@ void CollationTables::keepNumbersApart(const QCollator &numeric)
         for (int i = 0; i < e.count; ++i)
             if (e.units[i].primary >= zero && e.units[i].primary <= zero + 9)
                 apart = false;
-        const int side = sign(int(e.units[0].primary) - int(zero));
-        if (!apart || sign(numeric.compare(textOf(c), smallest)) != side || sign(numeric.compare(textOf(c), large)) != side)
+        if (!apart) {
             e.count = 0;
+            continue;
+        }
+        const int first = e.units[0].primary;
+        if (first != zero - 1 && first != zero + 10)
+            continue;
+        const int side = sign(first - int(zero));
+        if (sign(numeric.compare(textOf(c), smallest)) != side || sign(numeric.compare(textOf(c), large)) != side) {
+            m_usable = false;
+            return;
+        }
     }
     m_numeric = true;
 }
