@@ -76,10 +76,21 @@ bool FolderLister::matches(const QString &name) const
 
 void FolderLister::sortNames(QStringList &names) const
 {
-    if (names.size() < 2)
-        return;
-    if (!sortByTableKeys(names))
-        sortNamesByCollator(names);
+    names = takeSorted(names);
+}
+
+QStringList FolderLister::takeSorted(QStringList &found) const
+{
+    std::vector<int> order(size_t(found.size()));
+    std::iota(order.begin(), order.end(), 0);
+    if (found.size() > 1 && !tableOrder(found, order))
+        sortNamesByCollator(found);
+    QStringList sorted;
+    sorted.reserve(found.size());
+    for (const int i : order)
+        sorted.append(std::move(found[i]));
+    found.clear(); // keeps its room for the next folder
+    return sorted;
 }
 
 void FolderLister::sortNamesByCollator(QStringList &names) const
@@ -108,15 +119,15 @@ void FolderLister::sortNamesByCollator(QStringList &names) const
     });
 }
 
-bool FolderLister::sortByTableKeys(QStringList &names) const
+bool FolderLister::tableOrder(const QStringList &names, std::vector<int> &order) const
 {
     // The keys of all names in one buffer (key i: keyText[keyStart[i], keyStart[i + 1])); a folder
     // with a name outside the tables is left to the collator as a whole.
-    std::string keyText;
-    keyText.reserve(size_t(names.size()) * 48);
-    std::vector<size_t> keyStart;
-    keyStart.reserve(size_t(names.size()) + 1);
-    for (const QString &name : std::as_const(names)) {
+    std::string &keyText = m_keyText;
+    std::vector<size_t> &keyStart = m_keyStart;
+    keyText.clear();
+    keyStart.clear();
+    for (const QString &name : names) {
         keyStart.push_back(keyText.size());
         if (!m_tables->appendKey(QStringView(name), keyText))
             return false;
@@ -125,17 +136,10 @@ bool FolderLister::sortByTableKeys(QStringList &names) const
     auto key = [&](int i) {
         return std::string_view(keyText.data() + keyStart[size_t(i)], keyStart[size_t(i) + 1] - keyStart[size_t(i)]);
     };
-    std::vector<int> order(size_t(names.size()));
-    std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&](int a, int b) {
         const int c = key(a).compare(key(b));
         return c != 0 ? c < 0 : names[a] < names[b];
     });
-    QStringList sorted;
-    sorted.reserve(names.size());
-    for (const int i : order)
-        sorted.append(std::move(names[i]));
-    names.swap(sorted);
     return true;
 }
 
@@ -200,7 +204,7 @@ FolderLister::Content FolderLister::list(const QString &folder, bool wantFolders
     for (;;) {
         const long n = ::syscall(SYS_getdents64, fd, m_buffer.data(), m_buffer.size());
         if (n <= 0) {
-            if (n < 0 && out.folders.isEmpty() && out.files.isEmpty()) {
+            if (n < 0 && m_foundFolders.isEmpty() && m_foundFiles.isEmpty()) {
                 out.readable = false;
                 out.error = errno;
             }
@@ -209,8 +213,10 @@ FolderLister::Content FolderLister::list(const QString &folder, bool wantFolders
         for (long pos = 0; pos < n;) {
             const auto *e = reinterpret_cast<const LinuxDirent64 *>(m_buffer.data() + pos);
             pos += e->d_reclen;
-            if (keepGoing && ++seen % PollEvery == 0 && !keepGoing())
+            if (keepGoing && ++seen % PollEvery == 0 && !keepGoing()) {
+                takeFound(prefix, out);
                 return out;
+            }
             const char *name = e->d_name;
             if (isDotOrDotDot(name))
                 continue;
@@ -224,10 +230,7 @@ FolderLister::Content FolderLister::list(const QString &folder, bool wantFolders
             if (type == DT_DIR) {
                 if (!wantFolders)
                     continue;
-                QString path = prefix + PathCodec::decode(name, qsizetype(std::strlen(name)));
-                if (!m_virtualMountPoints.isEmpty() && m_virtualMountPoints.contains(path))
-                    continue;
-                out.folders.append(std::move(path));
+                m_foundFolders.append(PathCodec::decode(name, qsizetype(std::strlen(name))));
             } else if (type == DT_REG || type == DT_LNK) {
                 if (!wantFiles)
                     continue;
@@ -239,20 +242,24 @@ FolderLister::Content FolderLister::list(const QString &folder, bool wantFolders
                 QString decoded = PathCodec::decode(name, qsizetype(len));
                 if (suffix.isEmpty() && !matches(decoded))
                     continue;
-                out.files.append(std::move(decoded));
+                m_foundFiles.append(std::move(decoded));
             }
         }
     }
-    sortNames(out.files);
-    if (out.folders.size() > 1) {
-        // Sort the sub-folders by their names (the paths share the parent part).
-        QStringList names;
-        names.reserve(out.folders.size());
-        for (const QString &p : std::as_const(out.folders))
-            names.append(p.mid(prefix.size()));
-        sortNames(names);
-        for (int i = 0; i < names.size(); ++i)
-            out.folders[i] = prefix + names[i];
-    }
+    takeFound(prefix, out);
     return out;
+}
+
+void FolderLister::takeFound(const QString &prefix, Content &out)
+{
+    out.files = takeSorted(m_foundFiles);
+    // The sub-folders sorted by their names (the paths share the parent part).
+    const QStringList names = takeSorted(m_foundFolders);
+    out.folders.reserve(names.size());
+    for (const QString &name : names) {
+        QString path = prefix + name;
+        if (!m_virtualMountPoints.isEmpty() && m_virtualMountPoints.contains(path))
+            continue;
+        out.folders.append(std::move(path));
+    }
 }

@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class FolderLister {
@@ -52,8 +53,13 @@ public:
 
 private:
     void readMountTable();
-    // sortNames through the collation tables; false (names untouched) when a name is outside them.
-    bool sortByTableKeys(QStringList &names) const;
+    // The name order of names through the collation tables, as indices sorted in order; false
+    // (order untouched) when a name is outside them.
+    bool tableOrder(const QStringList &names, std::vector<int> &order) const;
+    // The names moved out of found in name order; found is left empty, with its room kept.
+    QStringList takeSorted(QStringList &found) const;
+    // The names found in the folder being read moved to out, sorted, folders as full paths.
+    void takeFound(const QString &prefix, Content &out);
 
     QString m_suffix;  // fast path for "*.ext" patterns: ".ext"
     QString m_pattern; // any other pattern
@@ -66,4 +72,10 @@ private:
     QSet<QString> m_virtualMountPoints;
     QSet<dev_t> m_virtualDevices;
     std::vector<char> m_buffer;
+    // Room reused from folder to folder: the names found in the folder being read, and the keys
+    // of the names being sorted.
+    QStringList m_foundFolders;
+    QStringList m_foundFiles;
+    mutable std::string m_keyText;
+    mutable std::vector<size_t> m_keyStart;
 };
