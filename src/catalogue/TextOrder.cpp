@@ -3,8 +3,6 @@
 #include "Collation.h"
 
 #include <QCollatorSortKey>
-#include <QHash>
-#include <QMutex>
 
 #include <algorithm>
 #include <numeric>
@@ -13,135 +11,10 @@
 
 TextOrder::TextOrder(const QLocale &requested) : m_collator(Collation::localeFor(requested))
 {
-    const QLocale locale = m_collator.locale();
     m_collator.setCaseSensitivity(Qt::CaseInsensitive);
     m_collator.setNumericMode(false);
     m_collator.setIgnorePunctuation(false);
-    // The tables depend only on the locale: built once per locale name (the search engine sorts on
-    // a thread of its own).
-    static QHash<QString, Tables> cache;
-    static QMutex cacheLock;
-    const QMutexLocker locked(&cacheLock);
-    auto it = cache.find(locale.name());
-    if (it == cache.end())
-        it = cache.insert(locale.name(), buildTables(m_collator));
-    m_tables = it.value();
-}
-
-TextOrder::Tables TextOrder::buildTables(const QCollator &collator)
-{
-    // Characters taken as one letter each: printable ASCII, Latin-1 and Latin Extended-A letters and
-    // signs (those that stand for several letters or hold a lone accent are left out), and the
-    // typographic quotes, dashes and the euro sign.
-    std::vector<char32_t> singles;
-    for (char32_t c = 0x20; c < 0x7f; ++c)
-        singles.push_back(c);
-    for (char32_t c = 0xa0; c <= 0x17f; ++c) {
-        const bool severalOrAccentOnly = c == 0xa8 || c == 0xaf || c == 0xb4 || c == 0xb8 || c == 0xbc
-                                         || c == 0xbd || c == 0xbe || c == 0xc6 || c == 0xe6 || c == 0xdf
-                                         || c == 0x132 || c == 0x133 || c == 0x149 || c == 0x152 || c == 0x153
-                                         || c == 0x17f || c == 0x138;
-        if (!severalOrAccentOnly)
-            singles.push_back(c);
-    }
-    for (char32_t c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201c, 0x201d, 0x20ac})
-        singles.push_back(c);
-    // Characters that sort exactly as several letters (checked against the collator below).
-    const std::pair<char32_t, const char *> expansions[] = {
-        {0xc6, "AE"}, {0xe6, "ae"}, {0xdf, "ss"}, {0x152, "OE"}, {0x153, "oe"},
-        {0x132, "IJ"}, {0x133, "ij"}, {0x2026, "..."},
-    };
-
-    auto text = [](char32_t c) { return QString::fromUcs4(&c, 1); };
-    Tables t;
-    t.entries.resize(0x20ad);
-    // Ignorable characters have no weight of their own: left to the collator.
-    singles.erase(std::remove_if(singles.begin(), singles.end(),
-                                 [&](char32_t c) { return collator.compare(text(c) + QLatin1Char('a'), QStringLiteral("a")) == 0; }),
-                  singles.end());
-    std::stable_sort(singles.begin(), singles.end(),
-                     [&](char32_t a, char32_t b) { return collator.compare(text(a), text(b)) < 0; });
-
-    // Two characters share their primary weight when a difference after them still decides.
-    auto samePrimary = [&](char32_t a, char32_t b) {
-        return collator.compare(text(a) + QLatin1Char('b'), text(b) + QLatin1Char('a')) > 0
-               && collator.compare(text(b) + QLatin1Char('b'), text(a) + QLatin1Char('a')) > 0;
-    };
-    int primary = 0, secondary = 0;
-    char32_t classFirst = 0, previous = 0;
-    for (size_t i = 0; i < singles.size(); ++i) {
-        const char32_t c = singles[i];
-        if (i == 0 || !samePrimary(classFirst, c)) {
-            ++primary;
-            secondary = 1;
-            classFirst = c;
-        } else if (collator.compare(text(previous), text(c)) != 0) {
-            ++secondary;
-        }
-        if (primary > 60000 || secondary > 254)
-            return Tables();
-        Entry &e = t.entries[c];
-        e.count = 1;
-        e.units[0] = {quint16(primary), quint8(secondary)};
-        previous = c;
-    }
-    // A character that sorts as several letters either equals them, or (ligatures, ß) carries a
-    // mark that weighs more than any accent.
-    constexpr quint8 ligatureMark = 255;
-    for (const auto &[c, letters] : expansions) {
-        const QString as = QString::fromLatin1(letters);
-        Entry e;
-        for (const QChar l : as) {
-            const Entry &part = t.entries[l.unicode()];
-            if (part.count != 1 || e.count >= 3) {
-                e.count = 0;
-                break;
-            }
-            e.units[e.count++] = part.units[0];
-        }
-        if (!e.count)
-            continue;
-        if (collator.compare(text(c), as) == 0) {
-            t.entries[c] = e;
-            continue;
-        }
-        if (as.size() != 2 || collator.compare(text(c), as) < 0
-            || collator.compare(text(c) + QLatin1Char('b'), as + QLatin1Char('a')) <= 0
-            || collator.compare(as + QLatin1Char('b'), text(c) + QLatin1Char('a')) <= 0)
-            continue;
-        // Where the mark sits shows in how the character compares with the letters carrying an
-        // accent: on the first letter's own weight (it then outweighs an accent on either letter),
-        // or as a weight of its own after the first letter (an accent on the first letter wins).
-        bool onFirst = true, afterFirst = true;
-        for (const char32_t y : singles) {
-            const Entry &ey = t.entries[y];
-            if (ey.units[0].secondary == 1)
-                continue;
-            if (ey.units[0].primary == e.units[1].primary) {
-                const bool greater = collator.compare(text(c), as.left(1) + text(y)) > 0;
-                onFirst = onFirst && greater;
-                afterFirst = afterFirst && greater;
-            }
-            if (ey.units[0].primary == e.units[0].primary) {
-                const int order = collator.compare(text(c), text(y) + as.mid(1));
-                onFirst = onFirst && order > 0;
-                afterFirst = afterFirst && order < 0;
-            }
-        }
-        if (onFirst) {
-            e.units[0].secondary = ligatureMark;
-        } else if (afterFirst) {
-            e.units[2] = e.units[1];
-            e.units[1] = {0, ligatureMark};
-            e.count = 3;
-        } else {
-            continue;
-        }
-        t.entries[c] = e;
-    }
-    t.usable = t.entries['a'].count == 1;
-    t.widePrimary = primary > 253;
-    return t;
+    m_tables = CollationTables::of(m_collator);
 }
 
 bool TextOrder::tableKey(std::string_view utf8, std::string &key) const
@@ -152,48 +25,7 @@ bool TextOrder::tableKey(std::string_view utf8, std::string &key) const
 
 bool TextOrder::appendTableKey(std::string_view utf8, std::string &key) const
 {
-    if (!m_tables.usable)
-        return false;
-    thread_local std::string secondary;
-    secondary.clear();
-    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
-    const auto *end = p + utf8.size();
-    while (p < end) {
-        char32_t c = *p++;
-        if (c >= 0x80) {
-            int extra = c >= 0xe0 ? (c >= 0xf0 ? 3 : 2) : 1;
-            if (c < 0xc2 || c > 0xf4 || end - p < extra)
-                return false;
-            c &= extra == 1 ? 0x1f : (extra == 2 ? 0x0f : 0x07);
-            while (extra--) {
-                if ((*p & 0xc0) != 0x80)
-                    return false;
-                c = (c << 6) | (*p++ & 0x3f);
-            }
-        }
-        if (c >= m_tables.entries.size())
-            return false;
-        const Entry &e = m_tables.entries[c];
-        if (!e.count)
-            return false;
-        for (int i = 0; i < e.count; ++i) {
-            // Primary weights as bytes of at least 2 (two bytes each when there are many), so that
-            // the level separator 1 below ends a shorter text before any longer one. A ligature
-            // mark has no primary weight.
-            if (e.units[i].primary) {
-                if (m_tables.widePrimary) {
-                    key.push_back(char(2 + e.units[i].primary / 253));
-                    key.push_back(char(2 + e.units[i].primary % 253));
-                } else {
-                    key.push_back(char(1 + e.units[i].primary));
-                }
-            }
-            secondary.push_back(char(e.units[i].secondary));
-        }
-    }
-    key.push_back('\x01');
-    key += secondary;
-    return true;
+    return m_tables->appendKey(utf8, key);
 }
 
 int TextOrder::compare(const QString &a, const QString &b) const
@@ -210,7 +42,7 @@ bool TextOrder::tableKeys(const std::vector<std::string_view> &texts, const std:
     const size_t n = texts.size();
     keyText.clear();
     keyStart.assign(n + 1, 0);
-    if (!m_tables.usable)
+    if (!m_tables->usable())
         return false;
     // A beginning that every text shares (the music folder of every path) decides nothing.
     bool any = false;

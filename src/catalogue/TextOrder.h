@@ -8,10 +8,13 @@
 // punctuation) get their keys from tables taken from the collator itself at start; a column holding
 // any other character uses the collator's own keys throughout. Both give the collator's order.
 
+#include "CollationTables.h"
+
 #include <QCollator>
 #include <QLocale>
 #include <QString>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,25 +44,11 @@ public:
     bool appendTableKey(std::string_view utf8, std::string &key) const;
 
 private:
-    struct Unit {
-        quint16 primary;  // 1.. in the collator's order of letters
-        quint8 secondary; // 1.. within letters of one primary weight
-    };
-    struct Entry {
-        quint8 count = 0; // 0: not in the tables; 2 or 3: a character that sorts as several
-        Unit units[3];
-    };
-    struct Tables {
-        std::vector<Entry> entries; // by code point, up to U+20AC
-        bool usable = false;
-        bool widePrimary = false;   // more than 253 primary weights: two bytes each in keys
-    };
-    static Tables buildTables(const QCollator &collator);
     // Table keys of every non-null text into one buffer (key i: keyText[keyStart[i], keyStart[i+1])),
     // without the beginning that all texts share; false when a text does not fit the tables.
     bool tableKeys(const std::vector<std::string_view> &texts, const std::vector<bool> &isNull,
                    std::string &keyText, std::vector<size_t> &keyStart) const;
 
     QCollator m_collator;
-    Tables m_tables;
+    std::shared_ptr<const CollationTables> m_tables;
 };

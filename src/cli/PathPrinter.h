@@ -37,7 +37,7 @@ public:
         const QByteArray folder = PathCodec::encode(folderWithSlash);
         for (const QString &name : names) {
             m_out.buffer() += folder;
-            m_out.buffer() += PathCodec::encode(name);
+            PathCodec::appendEncoded(name, m_out.buffer());
             m_out.append(m_end);
         }
     }

@@ -1,5 +1,7 @@
 #include "PathCodec.h"
 
+#include <QStringEncoder>
+
 namespace PathCodec {
 
 namespace {
@@ -80,16 +82,34 @@ QByteArray encode(QStringView path)
         return path.toUtf8();
     QByteArray bytes;
     bytes.reserve(path.size() * 3);
+    appendEncoded(path, bytes);
+    return bytes;
+}
+
+namespace {
+void appendUtf8(QStringView text, QByteArray &to)
+{
+    if (text.isEmpty())
+        return;
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    const qsizetype old = to.size();
+    to.resize(old + utf8.requiredSpace(text.size()));
+    char *end = utf8.appendToBuffer(to.data() + old, text);
+    to.resize(end - to.constData());
+}
+} // namespace
+
+void appendEncoded(QStringView path, QByteArray &to)
+{
     qsizetype from = 0;
     for (qsizetype i = 0; i < path.size(); ++i) {
         if (!isEscape(path[i].unicode()))
             continue;
-        bytes += path.mid(from, i - from).toUtf8();
-        bytes += char(path[i].unicode() - EscapeBase);
+        appendUtf8(path.mid(from, i - from), to);
+        to += char(path[i].unicode() - EscapeBase);
         from = i + 1;
     }
-    bytes += path.mid(from).toUtf8();
-    return bytes;
+    appendUtf8(path.mid(from), to);
 }
 
 bool hasEscapedBytes(QStringView path)

@@ -14,6 +14,8 @@ namespace PathCodec {
 QString decode(const char *bytes, qsizetype size);
 inline QString decode(const QByteArray &bytes) { return decode(bytes.constData(), bytes.size()); }
 QByteArray encode(QStringView path);
+// The same bytes appended to to (no byte array of its own: for many names in a row).
+void appendEncoded(QStringView path, QByteArray &to);
 
 // True when the name holds bytes that are not UTF-8.
 bool hasEscapedBytes(QStringView path);

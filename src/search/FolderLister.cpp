@@ -1,6 +1,7 @@
 #include "FolderLister.h"
 
 #include "Collation.h"
+#include "CollationTables.h"
 #include "PathCodec.h"
 
 #include "PosixFile.h"
@@ -18,6 +19,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
+#include <string>
+#include <string_view>
 
 namespace {
 constexpr int PollEvery = 256; // entries between two calls of keepGoing in a large folder
@@ -50,6 +54,7 @@ FolderLister::FolderLister(const QString &pattern) : m_collator(Collation::local
 {
     m_collator.setCaseSensitivity(Qt::CaseInsensitive);
     m_collator.setNumericMode(true);
+    m_tables = CollationTables::of(m_collator);
     // "*.ext" with a plain ASCII extension is tested on the raw bytes; anything else goes through
     // a wildcard expression.
     static const QRegularExpression simpleSuffix(QStringLiteral("^\\*(\\.[A-Za-z0-9_-]+)$"));
@@ -71,8 +76,25 @@ bool FolderLister::matches(const QString &name) const
 
 void FolderLister::sortNames(QStringList &names) const
 {
-    if (names.size() < 2)
-        return;
+    names = takeSorted(names);
+}
+
+QStringList FolderLister::takeSorted(QStringList &found) const
+{
+    std::vector<int> order(size_t(found.size()));
+    std::iota(order.begin(), order.end(), 0);
+    if (found.size() > 1 && !tableOrder(found, order))
+        sortNamesByCollator(found);
+    QStringList sorted;
+    sorted.reserve(found.size());
+    for (const int i : order)
+        sorted.append(std::move(found[i]));
+    found.clear(); // keeps its room for the next folder
+    return sorted;
+}
+
+void FolderLister::sortNamesByCollator(QStringList &names) const
+{
     // Names equal for the collator (only the case differs) keep a fixed order.
     if (names.size() > 4) {
         // Precomputed keys pay off on larger folders.
@@ -95,6 +117,30 @@ void FolderLister::sortNames(QStringList &names) const
         const int c = m_collator.compare(a, b);
         return c != 0 ? c < 0 : a < b;
     });
+}
+
+bool FolderLister::tableOrder(const QStringList &names, std::vector<int> &order) const
+{
+    // The keys of all names in one buffer (key i: keyText[keyStart[i], keyStart[i + 1])); a folder
+    // with a name outside the tables is left to the collator as a whole.
+    std::string &keyText = m_keyText;
+    std::vector<size_t> &keyStart = m_keyStart;
+    keyText.clear();
+    keyStart.clear();
+    for (const QString &name : names) {
+        keyStart.push_back(keyText.size());
+        if (!m_tables->appendKey(QStringView(name), keyText))
+            return false;
+    }
+    keyStart.push_back(keyText.size());
+    auto key = [&](int i) {
+        return std::string_view(keyText.data() + keyStart[size_t(i)], keyStart[size_t(i) + 1] - keyStart[size_t(i)]);
+    };
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const int c = key(a).compare(key(b));
+        return c != 0 ? c < 0 : names[a] < names[b];
+    });
+    return true;
 }
 
 QString FolderLister::withSlash(const QString &folder)
@@ -158,7 +204,7 @@ FolderLister::Content FolderLister::list(const QString &folder, bool wantFolders
     for (;;) {
         const long n = ::syscall(SYS_getdents64, fd, m_buffer.data(), m_buffer.size());
         if (n <= 0) {
-            if (n < 0 && out.folders.isEmpty() && out.files.isEmpty()) {
+            if (n < 0 && m_foundFolders.isEmpty() && m_foundFiles.isEmpty()) {
                 out.readable = false;
                 out.error = errno;
             }
@@ -167,8 +213,10 @@ FolderLister::Content FolderLister::list(const QString &folder, bool wantFolders
         for (long pos = 0; pos < n;) {
             const auto *e = reinterpret_cast<const LinuxDirent64 *>(m_buffer.data() + pos);
             pos += e->d_reclen;
-            if (keepGoing && ++seen % PollEvery == 0 && !keepGoing())
+            if (keepGoing && ++seen % PollEvery == 0 && !keepGoing()) {
+                takeFound(prefix, out);
                 return out;
+            }
             const char *name = e->d_name;
             if (isDotOrDotDot(name))
                 continue;
@@ -182,10 +230,7 @@ FolderLister::Content FolderLister::list(const QString &folder, bool wantFolders
             if (type == DT_DIR) {
                 if (!wantFolders)
                     continue;
-                QString path = prefix + PathCodec::decode(name, qsizetype(std::strlen(name)));
-                if (!m_virtualMountPoints.isEmpty() && m_virtualMountPoints.contains(path))
-                    continue;
-                out.folders.append(std::move(path));
+                m_foundFolders.append(PathCodec::decode(name, qsizetype(std::strlen(name))));
             } else if (type == DT_REG || type == DT_LNK) {
                 if (!wantFiles)
                     continue;
@@ -197,20 +242,24 @@ FolderLister::Content FolderLister::list(const QString &folder, bool wantFolders
                 QString decoded = PathCodec::decode(name, qsizetype(len));
                 if (suffix.isEmpty() && !matches(decoded))
                     continue;
-                out.files.append(std::move(decoded));
+                m_foundFiles.append(std::move(decoded));
             }
         }
     }
-    sortNames(out.files);
-    if (out.folders.size() > 1) {
-        // Sort the sub-folders by their names (the paths share the parent part).
-        QStringList names;
-        names.reserve(out.folders.size());
-        for (const QString &p : std::as_const(out.folders))
-            names.append(p.mid(prefix.size()));
-        sortNames(names);
-        for (int i = 0; i < names.size(); ++i)
-            out.folders[i] = prefix + names[i];
-    }
+    takeFound(prefix, out);
     return out;
+}
+
+void FolderLister::takeFound(const QString &prefix, Content &out)
+{
+    out.files = takeSorted(m_foundFiles);
+    // The sub-folders sorted by their names (the paths share the parent part).
+    const QStringList names = takeSorted(m_foundFolders);
+    out.folders.reserve(names.size());
+    for (const QString &name : names) {
+        QString path = prefix + name;
+        if (!m_virtualMountPoints.isEmpty() && m_virtualMountPoints.contains(path))
+            continue;
+        out.folders.append(std::move(path));
+    }
 }

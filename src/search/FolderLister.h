@@ -8,6 +8,8 @@
 // (dot) entries are listed like any other. Only regular files (or links to regular files) count as
 // files: a pipe or a device named *.mp3 is left out.
 
+#include "CollationTables.h"
+
 #include <QCollator>
 #include <QHash>
 #include <QSet>
@@ -17,6 +19,8 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 class FolderLister {
@@ -39,6 +43,8 @@ public:
     bool matches(const QString &name) const;
     // The name order used inside one folder.
     void sortNames(QStringList &names) const;
+    // The same order from the collator alone (what sortNames gives for any names).
+    void sortNamesByCollator(QStringList &names) const;
 
     // folder + "/" + name without doubling the separator ("/" + "x" = "/x").
     static QString join(const QString &folder, const QString &name);
@@ -47,10 +53,18 @@ public:
 
 private:
     void readMountTable();
+    // The name order of names through the collation tables, as indices sorted in order; false
+    // (order untouched) when a name is outside them.
+    bool tableOrder(const QStringList &names, std::vector<int> &order) const;
+    // The names moved out of found in name order; found is left empty, with its room kept.
+    QStringList takeSorted(QStringList &found) const;
+    // The names found in the folder being read moved to out, sorted, folders as full paths.
+    void takeFound(const QString &prefix, Content &out);
 
     QString m_suffix;  // fast path for "*.ext" patterns: ".ext"
     QString m_pattern; // any other pattern
     QCollator m_collator;
+    std::shared_ptr<const CollationTables> m_tables; // the collator's order for common names
     // Virtual kernel file systems, from the mount table read once per lister: their mount points
     // (so that they are not even listed as sub-folders) and their devices (so that a folder reached
     // another way, through a linked start folder for instance, is not read either).
@@ -58,4 +72,10 @@ private:
     QSet<QString> m_virtualMountPoints;
     QSet<dev_t> m_virtualDevices;
     std::vector<char> m_buffer;
+    // Room reused from folder to folder: the names found in the folder being read, and the keys
+    // of the names being sorted.
+    QStringList m_foundFolders;
+    QStringList m_foundFiles;
+    mutable std::string m_keyText;
+    mutable std::vector<size_t> m_keyStart;
 };

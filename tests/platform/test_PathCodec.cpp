@@ -11,6 +11,7 @@ TEST(PathCodec, NamesComeBackAsTheSameBytes)
         int replaced; // U+FFFD shown for the name
     };
     const Case cases[] = {
+        {"empty", "", 0},
         {"ASCII", "/musique/a.mp3", 0},
         {"UTF-8", "/musique/\xc3\xa9t\xc3\xa9.mp3", 0},
         {"four-byte UTF-8", "/\xf0\x9d\x84\x9e.mp3", 0},
@@ -25,6 +26,9 @@ TEST(PathCodec, NamesComeBackAsTheSameBytes)
     for (const Case &c : cases) {
         const QString decoded = PathCodec::decode(c.bytes);
         EXPECT_EQ(PathCodec::encode(decoded), c.bytes) << c.what;
+        QByteArray appended("/musique/");
+        PathCodec::appendEncoded(decoded, appended);
+        EXPECT_EQ(appended, "/musique/" + c.bytes) << c.what;
         EXPECT_EQ(PathCodec::hasEscapedBytes(decoded), c.replaced > 0) << c.what;
         const QString shown = PathCodec::displayed(decoded);
         EXPECT_EQ(shown.count(QChar::ReplacementCharacter), c.replaced) << c.what;
