@@ -49,7 +49,7 @@ def cpu(name):
 (m_find, m_scan), (md_find, md_scan) = means("cli.json")
 c_find, c_scan = cpu("cli.json")
 print(f"  find -iname '*.mp3'          {m_find:8.1f} ms (médiane {md_find:.1f})")
-print(f"  trakola-cli scan             {m_scan:8.1f} ms (médiane {md_scan:.1f})   x{m_scan / m_find:.2f} de find (objectif <= 1,5)")
+print(f"  trakola-cli scan             {m_scan:8.1f} ms (médiane {md_scan:.1f})   x{m_scan / m_find:.2f} de find (objectif <= 1,3)")
 print(f"    temps processeur (user + system) : find {c_find:.1f} ms, trakola-cli {c_scan:.1f} ms, x{c_scan / c_find:.2f}")
 start = means("start.json")
 if start:
