@@ -31,7 +31,18 @@ QSize SteadyHeader::measure() const
 
 void SteadyHeader::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         m_sizeHint = QSize();
+        m_laidOutSize = QSize();
+    }
     QHeaderView::changeEvent(event);
+}
+
+void SteadyHeader::updateGeometries()
+{
+    const bool steady = orientation() == Qt::Vertical && !stretchLastSection();
+    if (steady && m_laidOutSize.isValid() && m_laidOutSize == size())
+        return;
+    m_laidOutSize = steady ? size() : QSize();
+    QHeaderView::updateGeometries();
 }
