@@ -35,7 +35,7 @@ gui_ms=$(awk '$1 == "add_ms" { print $2 }' "$work/gui.txt")
 gui_us=$(awk -v ms="$gui_ms" 'BEGIN { printf "%d", ms * 1000 }')
 echo "Ajout de $n fichiers au catalogue, cache chaud (meilleur / médiane de $RUNS passages)"
 printf "  %-44s %8s µs/fichier\n" "trakola-cli add" "$(per_file "${best[cli]}" "$n")"
-printf "  %-44s %8s µs/fichier   x%s de trakola-cli add (objectif <= 3)\n" \
+printf "  %-44s %8s µs/fichier   x%s de trakola-cli add (objectif <= 1,5)\n" \
   "fenêtre du catalogue, « &Ajouter tout »" "$(per_file "$gui_us" "$n")" "$(ratio "$gui_us" "${best[cli]}")"
 grep '^stop after' "$work/gui.txt" | sed 's/^/    /'
 awk '$1 == "stop_handled_max_ms" { printf "  clic sur « Arrêter » pendant l%cajout : traité en %s ms au pire (objectif < 100 ms)\n", 39, $2 }' "$work/gui.txt"
