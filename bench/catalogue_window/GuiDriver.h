@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 namespace GuiDriver {
@@ -27,6 +28,40 @@ inline double median(std::vector<double> v)
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
 }
+
+// A driver's command line: two paths, "--NAME N" for each number it knows (kept at or above its
+// minimum) and "--NAME" for each flag it knows.
+struct Arguments {
+    struct Number {
+        int value;
+        int minimum;
+    };
+    QStringList paths;
+    std::map<QString, Number> numbers; // by name, holding the defaults until read()
+    QStringList flagsKnown;
+    QStringList flagsSet;
+
+    // False, after the usage line on stderr, unless exactly two paths were given.
+    bool read(const QStringList &args, const char *usage)
+    {
+        for (int i = 0; i < args.size(); ++i) {
+            const QString name = args[i].startsWith(QLatin1String("--")) ? args[i].mid(2) : QString();
+            const auto number = numbers.find(name);
+            if (number != numbers.end() && i + 1 < args.size())
+                number->second.value = std::max(number->second.minimum, args[++i].toInt());
+            else if (!name.isEmpty() && flagsKnown.contains(name))
+                flagsSet.append(name);
+            else
+                paths.append(args[i]);
+        }
+        if (paths.size() == 2)
+            return true;
+        std::fprintf(stderr, "usage: %s\n", usage);
+        return false;
+    }
+    int number(const char *name) const { return numbers.at(QLatin1String(name)).value; }
+    bool flag(const char *name) const { return flagsSet.contains(QLatin1String(name)); }
+};
 
 // PROGRAM_DIR (holding Trakola.empty.mdb) and the *.mp3 files of FOLDER, by name.
 struct Setup {

@@ -49,25 +49,12 @@ void postClick(QWidget *w)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    int runs = 3, stops = 4;
-    bool cold = false;
-    QStringList dirs;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
-            runs = args[++i].toInt();
-        else if (args[i] == QLatin1String("--stops") && i + 1 < args.size())
-            stops = args[++i].toInt();
-        else if (args[i] == QLatin1String("--cold"))
-            cold = true;
-        else
-            dirs.append(args[i]);
-    }
-    if (dirs.size() != 2) {
-        std::fprintf(stderr, "usage: trakola-bench-add-gui PROGRAM_DIR FOLDER [--runs N] [--stops M] [--cold]\n");
+    GuiDriver::Arguments args{{}, {{"runs", {3, 1}}, {"stops", {4, 0}}}, {"cold"}, {}};
+    if (!args.read(app.arguments().mid(1), "trakola-bench-add-gui PROGRAM_DIR FOLDER [--runs N] [--stops M] [--cold]"))
         return 2;
-    }
-    const GuiDriver::Setup setup(dirs[0], dirs[1]);
+    const int runs = args.number("runs"), stops = args.number("stops");
+    const bool cold = args.flag("cold");
+    const GuiDriver::Setup setup(args.paths[0], args.paths[1]);
     Messages::setHandler([](const Messages::Box &box) {
         std::fprintf(stderr, "message: %s\n", qPrintable(box.text));
         return Messages::Answer::Ok;

@@ -29,20 +29,11 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
-    int runs = 1;
-    QStringList dirs;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
-            runs = std::max(1, args[++i].toInt());
-        else
-            dirs.append(args[i]);
-    }
-    if (dirs.size() != 2) {
-        std::fprintf(stderr, "usage: trakola-bench-delete-gui PROGRAM_DIR FOLDER [--runs N]\n");
+    GuiDriver::Arguments args{{}, {{"runs", {1, 1}}}, {}, {}};
+    if (!args.read(app.arguments().mid(1), "trakola-bench-delete-gui PROGRAM_DIR FOLDER [--runs N]"))
         return 2;
-    }
-    const GuiDriver::Setup setup(dirs[0], dirs[1]);
+    const int runs = args.number("runs");
+    const GuiDriver::Setup setup(args.paths[0], args.paths[1]);
     // The question of "Supprimer tout" is answered "Oui"; any other box is shown on stderr.
     Messages::setHandler([](const Messages::Box &box) {
         if (box.buttons == Messages::Buttons::YesNo)

@@ -69,21 +69,11 @@ double sqlite3SelectMs(const QString &file)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
-    int runs = 5, deletes = 15;
-    QStringList paths;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
-            runs = std::max(1, args[++i].toInt());
-        else if (args[i] == QLatin1String("--deletes") && i + 1 < args.size())
-            deletes = std::max(1, args[++i].toInt());
-        else
-            paths.append(args[i]);
-    }
-    if (paths.size() != 2) {
-        std::fprintf(stderr, "usage: trakola-bench-open-gui PROGRAM_DIR CATALOGUE [--runs N] [--deletes N]\n");
+    GuiDriver::Arguments args{{}, {{"runs", {5, 1}}, {"deletes", {15, 1}}}, {}, {}};
+    if (!args.read(app.arguments().mid(1), "trakola-bench-open-gui PROGRAM_DIR CATALOGUE [--runs N] [--deletes N]"))
         return 2;
-    }
+    const int runs = args.number("runs"), deletes = args.number("deletes");
+    const QStringList &paths = args.paths;
     QTemporaryDir noFiles; // the main window lists nothing
     const GuiDriver::Setup setup(paths[0], noFiles.path());
     const QString catalogue = setup.programDir + QStringLiteral("/Trakola.mdb");
