@@ -14,8 +14,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QRadioButton>
-#include <QScrollBar>
-#include <QTableView>
 
 namespace {
 
@@ -96,36 +94,6 @@ TEST_F(AddSearchResult, ThreeFilesCountTheProgressThenTheRows)
     ASSERT_NE(context->existingAssistant(), nullptr);
     EXPECT_EQ(context->existingAssistant()->step(), 4);
     EXPECT_EQ(w->currentIndex(), 2) << "the last file taken stays selected in the main window";
-}
-
-// During an add the grid is laid out again only when it is painted, not for every row added (the
-// rows are in it at once); when the add ends its layout covers every row.
-TEST_F(AddSearchResult, TheGridIsLaidOutWhenPaintedNotForEveryRow)
-{
-    const int files = 60;
-    listFiles(files);
-    ASSERT_NE(openBase(), nullptr);
-    QTableView *grid = bui->DataGrid1;
-    QScrollBar *bar = grid->verticalScrollBar();
-    int layoutsUnpainted = 0;
-    QObject::connect(base, &frmBase::counterTextChanged, base, [&](const QString &) {
-        // As after the window's painting: the grid waits for its next turn to be painted.
-        grid->setUpdatesEnabled(false);
-    });
-    QObject::connect(bar, &QScrollBar::rangeChanged, base, [&] {
-        if (!grid->updatesEnabled())
-            ++layoutsUnpainted;
-    });
-    addAll();
-    ASSERT_EQ(rs().RecordCount(), files);
-    EXPECT_EQ(layoutsUnpainted, 0);
-    EXPECT_EQ(grid->selectionModel()->currentIndex().row(), files - 1) << "the grid shows the last row current";
-    EXPECT_TRUE(grid->selectionModel()->isRowSelected(files - 1));
-    QCoreApplication::processEvents();
-    const int shownMaximum = bar->maximum();
-    EXPECT_GT(shownMaximum, 0);
-    grid->doItemsLayout();
-    EXPECT_EQ(bar->maximum(), shownMaximum) << "the layout after the add covers every row";
 }
 
 TEST_F(AddSearchResult, StopDuringTheThirdOfTenKeepsTheRowsTaken)

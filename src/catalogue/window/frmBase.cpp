@@ -101,7 +101,7 @@ frmBase::frmBase(const Inputs &inputs, FileListAccess &files, QWidget *mainWindo
     m_sincePaint.start();
     m_gridPaintDue = new QTimer(this);
     m_gridPaintDue->setInterval(GridFrameMs);
-    connect(m_gridPaintDue, &QTimer::timeout, this, &frmBase::paintGridAgain);
+    connect(m_gridPaintDue, &QTimer::timeout, this, [this] { ui->DataGrid1->setUpdatesEnabled(true); });
 
     setUpGrid();
     setUpHoverHelp();
@@ -186,13 +186,6 @@ void frmBase::setUpGrid()
 void frmBase::showCurrentRow()
 {
     QTableView *grid = ui->DataGrid1;
-    // While a batch runs and the grid is not painted, the grid's current row follows the record
-    // set's when it is painted again: choosing it now would lay the grid out again for every row.
-    if ((m_adding || m_deleting) && !grid->updatesEnabled()) {
-        m_gridRowDue = true;
-        return;
-    }
-    m_gridRowDue = false;
     QItemSelectionModel *selection = grid->selectionModel();
     const int row = m_model->currentRow();
     m_syncingRow = true;
@@ -212,13 +205,6 @@ void frmBase::showCurrentRow()
             grid->scrollTo(index);
     }
     m_syncingRow = false;
-}
-
-void frmBase::paintGridAgain()
-{
-    ui->DataGrid1->setUpdatesEnabled(true);
-    if (m_gridRowDue)
-        showCurrentRow();
 }
 
 void frmBase::setUserColumnWidths(const std::array<double, 17> &twips)
@@ -371,7 +357,7 @@ void frmBase::addAll()
     const AddLoop::End end = loop.run(hooks);
     m_adding = false;
     m_gridPaintDue->stop();
-    paintGridAgain();
+    ui->DataGrid1->setUpdatesEnabled(true);
     if (ui->DataGrid1->currentIndex().isValid())
         ui->DataGrid1->scrollTo(ui->DataGrid1->currentIndex());
     if (end == AddLoop::End::Done) {
@@ -481,7 +467,7 @@ void frmBase::deleteAll()
     m_gridPaintDue->start();
     loop.run(hooks);
     m_gridPaintDue->stop();
-    paintGridAgain();
+    ui->DataGrid1->setUpdatesEnabled(true);
     showCount();
     ui->ProgressBar1->setValue(0);
     ui->Frame1->setEnabled(true);
@@ -519,12 +505,6 @@ void frmBase::closeEvent(QCloseEvent *event)
 
 bool frmBase::eventFilter(QObject *watched, QEvent *event)
 {
-    // While a batch runs and the grid is not painted, the grid's own timers (above all its layout
-    // after every inserted or removed row) wait until it is painted again: they then run once for
-    // every row the batch changed meanwhile.
-    if (watched == ui->DataGrid1 && event->type() == QEvent::Timer && (m_adding || m_deleting)
-        && !ui->DataGrid1->updatesEnabled())
-        return true;
     if (watched != ui->DataGrid1 || event->type() != QEvent::FocusIn)
         return QMainWindow::eventFilter(watched, event);
     m_syncingRow = true;

@@ -90,7 +90,6 @@ private:
     void setCounterText(const QString &text);
     void showCount();
     void showCurrentRow();
-    void paintGridAgain(); // after a stretch of a batch where the grid was not painted
     void setAddCommandsEnabled(bool enabled);
     void endBatch();
     void reportStoreError(const QString &error);
@@ -107,7 +106,6 @@ private:
     bool m_deleting = false;     // "Supprimer tout" runs
     bool m_closeWhenIdle = false;
     bool m_syncingRow = false;
-    bool m_gridRowDue = false; // the grid's current row waits for the grid's next painting
     QElapsedTimer m_sincePaint; // since the window was last painted
     QTimer *m_paintDue;         // the paint put off to the end of the frame
     QTimer *m_gridPaintDue;     // lets the grid paint again during a batch
