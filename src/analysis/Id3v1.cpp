@@ -30,10 +30,10 @@ QString fieldText(const char *field, int width)
     return Windows1252::decode(field, n);
 }
 
-QByteArray fieldBytes(const QString &text, int width)
+QByteArray fieldBytes(const QString &text, int width, char padding = ' ')
 {
     QByteArray b = Windows1252::encode(text).left(width);
-    b.append(QByteArray(width - b.size(), ' '));
+    b.append(QByteArray(width - b.size(), padding));
     return b;
 }
 
@@ -67,13 +67,13 @@ std::optional<Id3v1Tag> parseId3v1(const char *block, qsizetype size)
     t.artist = fieldText(block + 33, 30);
     t.album = fieldText(block + 63, 30);
     t.year = fieldText(block + 93, 4);
+    // The comment is read over its 30 bytes like every other text: an ID3v1.1 track number in
+    // the last byte stops the removal of trailing spaces, and the zero before it cuts the text,
+    // so "abc", 25 spaces, NUL, track reads as "abc" and its 25 spaces.
+    t.comment = fieldText(block + 97, 30);
     // ID3v1.1: a zero byte 28 and a non-zero byte 29 hold a track number after a 28-byte comment.
-    if (block[125] == '\0' && block[126] != '\0') {
+    if (block[125] == '\0' && block[126] != '\0')
         t.track = quint8(block[126]);
-        t.comment = fieldText(block + 97, Id3v1Layout::CommentWithTrack);
-    } else {
-        t.comment = fieldText(block + 97, 30);
-    }
     t.genre = quint8(block[127]);
     return t;
 }
@@ -93,7 +93,9 @@ QByteArray buildId3v1Block(const Id3v1Tag &tag)
     b += fieldBytes(tag.year, 4);
     const QByteArray comment = Windows1252::encode(tag.comment);
     if (tag.track != 0 && comment.size() <= Id3v1Layout::CommentWithTrack) {
-        b += fieldBytes(tag.comment, Id3v1Layout::CommentWithTrack);
+        // Padded with zeros: the spaces a reader keeps before the NUL would otherwise come back
+        // as part of the comment ("abc" written would read as "abc" and 25 spaces).
+        b += fieldBytes(tag.comment, Id3v1Layout::CommentWithTrack, '\0');
         b += '\0';
         b += char(tag.track);
     } else {

@@ -29,7 +29,7 @@ constexpr int CommentWithTrack = 28; // bytes the comment keeps beside a track n
 std::optional<Id3v1Tag> parseId3v1(const QByteArray &block);
 std::optional<Id3v1Tag> parseId3v1(const char *block, qsizetype size);
 // The 128 bytes for a tag: fields cut or padded with spaces; the track number after a comment of
-// at most 28 bytes and a zero byte.
+// at most 28 bytes padded with zero bytes (read back as written) and a zero byte.
 QByteArray buildId3v1Block(const Id3v1Tag &tag);
 
 // The tag of a file, or nothing (no tag, too short, unreadable).

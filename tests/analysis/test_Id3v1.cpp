@@ -205,7 +205,8 @@ TEST_F(Id3v1Write, TheTrackNumberStaysWhenTheCommentLeavesRoomForIt)
         quint8 trackRead;        // read back
     };
     const Case cases[] = {
-        {"comment unchanged", QStringLiteral("abc"), QByteArray("abc") + QByteArray(25, ' ') + QByteArray("\0\x05", 2), 5},
+        {"comment unchanged", QStringLiteral("abc"), QByteArray("abc") + QByteArray(25, '\0') + QByteArray("\0\x05", 2), 5},
+        {"trailing spaces", QStringLiteral("abc  "), QByteArray("abc  ") + QByteArray(23, '\0') + QByteArray("\0\x05", 2), 5},
         {"28 characters", QString(28, QLatin1Char('c')), QByteArray(28, 'c') + QByteArray("\0\x05", 2), 5},
         {"29 characters", QString(29, QLatin1Char('c')), QByteArray(29, 'c') + ' ', 0},
         {"30 characters", QString(30, QLatin1Char('c')), QByteArray(30, 'c'), 0},
@@ -228,6 +229,21 @@ TEST_F(Id3v1Write, TheTrackNumberStaysWhenTheCommentLeavesRoomForIt)
     }
 }
 
+TEST_F(Id3v1Write, AnId3v11CommentWithTrailingSpacesIsWrittenBackAsItWasRead)
+{
+    // "abc", 25 spaces, NUL, track 7: read as "abc" and its spaces, which still fit beside the
+    // number, so writing the tag back (another title) leaves the comment's 30 bytes as they were.
+    const QByteArray field = QByteArray("abc") + QByteArray(25, ' ') + QByteArray("\0\x07", 2);
+    ASSERT_TRUE(writeBytes(path("a.mp3"), audio(300) + Id3v1Fields{"T", "", "", "", field, 3}.toBlock()));
+    auto tag = readId3v1(path("a.mp3"));
+    ASSERT_TRUE(tag.has_value());
+    EXPECT_EQ(tag->comment, QStringLiteral("abc") + QString(25, QLatin1Char(' ')));
+    tag->title = QStringLiteral("Autre");
+    ASSERT_EQ(writeId3v1(path("a.mp3"), *tag), TagWriteResult::Written);
+    EXPECT_EQ(readBytes(path("a.mp3")).mid(300 + 97, 30), field);
+    EXPECT_EQ(readId3v1(path("a.mp3"))->track, 7);
+}
+
 TEST(Id3v1Read, TrackNumberOnlyWithAZeroBeforeANonZeroLastByte)
 {
     struct Case {
@@ -237,7 +253,14 @@ TEST(Id3v1Read, TrackNumberOnlyWithAZeroBeforeANonZeroLastByte)
         quint8 track;
     };
     const Case cases[] = {
-        {"ID3v1.1", QByteArray("abc") + QByteArray(25, ' ') + QByteArray("\0\x07", 2), QStringLiteral("abc"), 7},
+        // The 30 bytes lose no trailing space (the last one is the number), then the NUL cuts them:
+        // the 25 spaces before it stay part of the text.
+        {"ID3v1.1", QByteArray("abc") + QByteArray(25, ' ') + QByteArray("\0\x07", 2),
+         QStringLiteral("abc") + QString(25, QLatin1Char(' ')), 7},
+        {"ID3v1.1 spaces and NULs", QByteArray("abc  ") + QByteArray(23, '\0') + QByteArray("\0\x07", 2),
+         QStringLiteral("abc  "), 7},
+        {"track 32, a space", QByteArray("abc") + QByteArray(25, ' ') + QByteArray("\0 ", 2),
+         QStringLiteral("abc") + QString(25, QLatin1Char(' ')), 32},
         {"zero last byte", QByteArray("abc") + QByteArray(27, '\0'), QStringLiteral("abc"), 0},
         {"full comment", QByteArray(30, 'x'), QString(30, QLatin1Char('x')), 0},
         {"no zero before", QByteArray(29, 'x') + '\x07', QString(29, QLatin1Char('x')) + QChar(7), 0},

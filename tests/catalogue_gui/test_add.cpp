@@ -66,6 +66,24 @@ TEST_F(AddSearchResult, OneFileAddsOneRowWithoutProgressOrAssistant)
     EXPECT_TRUE(buttonsEnabled(true));
 }
 
+TEST_F(AddSearchResult, AnId3v11CommentIsStoredWithTheSpacesBeforeItsNul)
+{
+    // "abc", 25 spaces, NUL, track 4: `Commentaire` holds "abc" and its 25 spaces, in the grid's
+    // record set and in the file.
+    Id3v1Fields tag;
+    tag.title = "Titre";
+    tag.comment = QByteArray("abc") + QByteArray(25, ' ') + QByteArray("\0\x04", 2);
+    makeFile("v11.mp3", Mp3Builder(20000).header(0, Mpeg1Layer3).id3v1(tag));
+    w->addFiles({"v11.mp3"}, music());
+    ASSERT_NE(openBase(), nullptr);
+    addAll();
+    ASSERT_EQ(rs().RecordCount(), 1);
+    const QString expected = QStringLiteral("abc") + QString(25, QLatin1Char(' '));
+    EXPECT_EQ(rs().value(0, CatalogueFields::Commentaire), expected);
+    SqlProbe probe(dir.filePath(QStringLiteral("Trakola.mdb")));
+    EXPECT_EQ(probe.column(QStringLiteral("SELECT Commentaire FROM ListeMP3")), QStringList{expected});
+}
+
 TEST_F(AddSearchResult, ThreeFilesCountTheProgressThenTheRows)
 {
     listFiles(3);

@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -65,6 +68,35 @@ protected:
 const QString longFolderName = QStringLiteral("un-dossier-au-nom-assez-long-pour-remplir-le-tube-de-sortie");
 
 } // namespace
+
+TEST_F(CatalogueCli, AnId3v11CommentKeepsTheSpacesBeforeItsNulInInfoAndInTheCatalogue)
+{
+    // "abc", 25 spaces, NUL, track 6: info (its panel texts and its typed tag) and add read the
+    // comment as "abc" and its 25 spaces; the number stays its own field.
+    const QString music = dir.filePath(QStringLiteral("Musique"));
+    QDir().mkpath(music);
+    Id3v1Fields tag;
+    tag.title = "Titre";
+    tag.comment = QByteArray("abc") + QByteArray(25, ' ') + QByteArray("\0\x06", 2);
+    const QString file = music + QStringLiteral("/v11.mp3");
+    ASSERT_TRUE(Mp3Builder(8000).header(0, QByteArray("\xFF\xFB\x90\x64", 4)).id3v1(tag).writeTo(file));
+    const QString expected = QStringLiteral("abc") + QString(25, QLatin1Char(' '));
+
+    CliRun r = runCli({QStringLiteral("info"), QStringLiteral("--json"), file});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    const QJsonObject object = QJsonDocument::fromJson(r.out).array().at(0).toObject();
+    EXPECT_EQ(object["display"]["Commentaire"].toString(), expected);
+    EXPECT_EQ(object["id3v1"]["comment"].toString(), expected);
+    EXPECT_EQ(object["id3v1"]["track"].toInt(), 6);
+    r = runCli({QStringLiteral("info"), file});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_TRUE(r.out.contains(("Commentaire : " + expected + "\n").toUtf8())) << r.out.constData();
+
+    r = runCli(addArgs({music}));
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT '[' || Commentaire || ']' FROM ListeMP3")),
+              ("[" + expected + "]").toUtf8());
+}
 
 TEST_F(CatalogueCli, AddListAndSearchRoundTrip)
 {

@@ -94,6 +94,27 @@ TEST_F(TagAndAttributes, UpdateKeepsTheTrackNumberTheEditorDoesNotShow)
     }
 }
 
+TEST_F(TagAndAttributes, AnId3v11CommentKeepsTheSpacesBeforeItsNul)
+{
+    // "abc", 25 spaces, NUL, track 9: the editor shows "abc" and its 25 spaces (the number stops
+    // the removal of trailing spaces, the NUL cuts the text); an update of the title writes the
+    // comment's bytes back as they were, the number included.
+    const QByteArray field = QByteArray("abc") + QByteArray(25, ' ') + QByteArray("\0\x09", 2);
+    Id3v1Fields t;
+    t.title = "Titre";
+    t.comment = field;
+    const QString a = makeFile("a.mp3", Mp3Builder(8000).header(0, Mpeg1Layer3).id3v1(t));
+    list({"a.mp3"});
+    w->selectFile(0);
+    EXPECT_EQ(ui->txtCommentaire->text(), QStringLiteral("abc") + QString(25, QLatin1Char(' ')));
+    ui->txtTitre->setText("Nouveau");
+    click(ui->cmdAppliq);
+    EXPECT_TRUE(recorder.boxes.isEmpty());
+    const QByteArray bytes = contents(a);
+    EXPECT_EQ(bytes.mid(bytes.size() - 128 + 97, 30), field);
+    EXPECT_EQ(readId3v1(a)->title, "Nouveau");
+}
+
 TEST_F(TagAndAttributes, ReadOnlyFileGetsOneMessageAndStaysUnchangedUntilUnticked)
 {
     const QString a = makeFile("a.mp3", tagged("Ancien"));
