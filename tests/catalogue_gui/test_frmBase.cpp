@@ -175,6 +175,43 @@ TEST_F(CatalogueWindow, DeleteOneRowAsksAndDeletesOnlyOnYes)
     EXPECT_EQ(stored[0].field(CatalogueFields::Titre), "B");
 }
 
+TEST_F(CatalogueWindow, AClickInTheRowSelectorMarginMakesThatRowCurrentAndSupprimerDeletesIt)
+{
+    appendRows({{{CatalogueFields::Titre, "A"}}, {{CatalogueFields::Titre, "B"}}, {{CatalogueFields::Titre, "C"}}});
+    rs().MoveFirst();
+    ASSERT_NE(openBase(), nullptr);
+    QTableView *grid = bui->DataGrid1;
+    QHeaderView *margin = grid->verticalHeader();
+    ASSERT_EQ(rs().currentRow(), 0);
+    const auto clickMargin = [&](int row) {
+        const QPoint at(margin->width() / 2, margin->sectionViewportPosition(row) + margin->sectionSize(row) / 2);
+        QTest::mouseClick(margin->viewport(), Qt::LeftButton, {}, at);
+    };
+
+    // The arrow and the highlight move to the clicked row, and so does the record set.
+    for (const int row : {2, 1}) {
+        SCOPED_TRACE(row);
+        clickMargin(row);
+        EXPECT_EQ(rs().currentRow(), row);
+        EXPECT_EQ(grid->selectionModel()->currentIndex().row(), row);
+        EXPECT_TRUE(grid->selectionModel()->isRowSelected(row));
+        for (int other = 0; other < 3; ++other) {
+            EXPECT_EQ(grid->model()->headerData(other, Qt::Vertical).toString(),
+                      other == row ? QString(RecordSetModel::CurrentMarker) : QString()) << other;
+            if (other != row)
+                EXPECT_FALSE(grid->selectionModel()->isRowSelected(other)) << other;
+        }
+    }
+
+    // "Supprimer" deletes the row chosen in the margin, in the grid and in the file.
+    recorder.answerNext(Messages::Answer::Yes);
+    QTest::mouseClick(bui->btnSuppr, Qt::LeftButton);
+    ASSERT_EQ(recorder.boxes.size(), 1);
+    EXPECT_EQ(gridColumn(CatalogueFields::Titre), (QStringList{"A", "C"}));
+    SqlProbe probe(dir.filePath("Trakola.mdb"));
+    EXPECT_EQ(probe.column("SELECT Titre FROM ListeMP3 ORDER BY Compteur"), (QStringList{"A", "C"}));
+}
+
 TEST_F(CatalogueWindow, DeleteAllCountsDownRowByRowAndOnlyOnYes)
 {
     appendRows({{{CatalogueFields::Titre, "A"}}, {{CatalogueFields::Titre, "B"}}, {{CatalogueFields::Titre, "C"}}});

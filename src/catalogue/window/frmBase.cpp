@@ -146,7 +146,10 @@ void frmBase::setUpGrid()
     rows->setDefaultSectionSize(grid->fontMetrics().height() + 4);
     rows->setDefaultAlignment(Qt::AlignCenter);
     rows->setMinimumWidth(18);
-    rows->setSectionsClickable(false);
+    // A click in the margin makes that row current, as a click on one of its cells does (the view
+    // selects the row of a pressed section; the record set follows through the current row).
+    rows->setSectionsClickable(true);
+    rows->setHighlightSections(false);
     grid->horizontalHeader()->setSectionsClickable(false);
     grid->horizontalHeader()->setHighlightSections(false);
     for (int column = 0; column < CatalogueFields::Count; ++column) {
