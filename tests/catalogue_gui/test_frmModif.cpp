@@ -1,5 +1,6 @@
 #include "CatalogueWindowFixture.h"
 #include "Genres.h"
+#include "SqlProbe.h"
 #include "frmModif.h"
 
 #include <QAbstractItemView>
@@ -209,6 +210,47 @@ TEST_F(RowEditor, GenreBoxStoresTheTextAsTypedAndEnterAppliesIt)
             EXPECT_EQ(genre->currentText(), text);
         }
     });
+}
+
+// A genre outside the table ("Électro-Pop", or "rock" where the table has "Rock"): opening the list
+// and pressing Enter without choosing an entry closes the list and keeps the text, which
+// "Appliquer*" then stores; an entry chosen with the arrow keys still replaces it.
+TEST_F(RowEditor, EnterOnTheOpenedGenreListWithoutAChoiceKeepsTheText)
+{
+    struct Case {
+        const char *genre;
+        bool choose; // Down before Enter
+    };
+    const Case cases[] = {{"Électro-Pop", false}, {"rock", false}, {"Électro-Pop", true}};
+    rs().MoveFirst();
+    for (const Case &c : cases) {
+        const QString genreText = QString::fromUtf8(c.genre);
+        SCOPED_TRACE(std::string(c.genre) + (c.choose ? " + Down" : ""));
+        ASSERT_TRUE(rs().SetField(CatalogueFields::Genre, genreText));
+        ASSERT_TRUE(rs().Update());
+        QString chosen;
+        edit(-1, [&](frmModif *e) {
+            auto *genre = e->findChild<QComboBox *>("cmbGenre");
+            ASSERT_EQ(genre->currentText(), genreText);
+            genre->setFocus();
+            QTest::keyClick(genre, Qt::Key_F4); // opens the list
+            QAbstractItemView *list = genre->view();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }));
+            if (c.choose) {
+                QTest::keyClick(list, Qt::Key_Down);
+                chosen = list->currentIndex().data().toString();
+                ASSERT_FALSE(chosen.isEmpty());
+            }
+            QTest::keyClick(list, Qt::Key_Return);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); }));
+            EXPECT_EQ(genre->currentText(), c.choose ? chosen : genreText);
+            click(e, "btnAppliquer");
+        });
+        const QString expected = c.choose ? chosen : genreText;
+        EXPECT_EQ(rs().value(0, CatalogueFields::Genre), expected);
+        SqlProbe probe(dir.filePath("Trakola.mdb"));
+        EXPECT_EQ(probe.column("SELECT Genre FROM ListeMP3 ORDER BY Compteur LIMIT 1"), QStringList{expected});
+    }
 }
 
 TEST_F(RowEditor, YearBoxTakesOnlyFourDigits)
