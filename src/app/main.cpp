@@ -9,6 +9,7 @@
 #include "ApplicationLook.h"
 #include "Messages.h"
 #include "ProcessStart.h"
+#include "ProgramFolder.h"
 #include "QtTranslations.h"
 #include "SingleInstance.h"
 #include "StartOptions.h"
@@ -51,8 +52,10 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsSet("TRAKOLA_AUTO_ANSWER"))
         answerBoxesOnStandardError();
 
-    // A second instance only says so and ends; the running one is left alone.
-    SingleInstance instance;
+    // A second instance only says so and ends; the running one is left alone. Besides the user's
+    // lock, a lock beside the catalogue keeps a copy started with another environment off it.
+    const QString programFolder = ProgramFolder::path();
+    SingleInstance instance(SingleInstance::lockFilePath(), SingleInstance::catalogueLockPath(programFolder));
     if (!instance.tryAcquire()) {
         Messages::show(nullptr,
                        QStringLiteral("Impossible de lancer Trakola car il est déjà ouvert\r\n"
@@ -64,7 +67,7 @@ int main(int argc, char **argv)
     }
 
     // What the windows share, for the whole run; it goes after the windows and before the application.
-    AppContext context;
+    AppContext context(programFolder);
     frmMain window(context);
     window.show();
     return app.exec();

@@ -54,6 +54,46 @@ TEST(SingleInstanceLock, AFolderThatRefusesTheLockFileGivesWayToTheCacheFolder)
         qputenv("XDG_CACHE_HOME", oldCache);
 }
 
+TEST(SingleInstanceLock, TheLockBesideTheCatalogueRefusesACopyWithAnotherTemporaryFolder)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    QDir(tmp.path()).mkpath("tmp1");
+    QDir(tmp.path()).mkpath("tmp2");
+    QDir(tmp.path()).mkpath("program");
+    const QString catalogueLock = SingleInstance::catalogueLockPath(tmp.filePath("program"));
+    EXPECT_EQ(catalogueLock, tmp.filePath("program/Trakola.mdb.lock"));
+    auto first = std::make_unique<SingleInstance>(tmp.filePath("tmp1/trakola.lock"), catalogueLock);
+    ASSERT_TRUE(first->tryAcquire());
+    EXPECT_TRUE(first->holdsCatalogue());
+
+    SingleInstance second(tmp.filePath("tmp2/trakola.lock"), catalogueLock);
+    EXPECT_FALSE(second.tryAcquire());
+    EXPECT_FALSE(second.isHeld()) << "a refused copy keeps no lock";
+    {
+        SingleInstance third(tmp.filePath("tmp2/trakola.lock"));
+        EXPECT_TRUE(third.tryAcquire()) << "the refused copy left its own temporary folder's lock free";
+    }
+
+    first.reset();
+    EXPECT_TRUE(second.tryAcquire());
+    EXPECT_TRUE(second.holdsCatalogue());
+}
+
+TEST(SingleInstanceLock, AProgramFolderThatRefusesTheLockFileIsNoOtherCopy)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    // A plain file where the program folder should be: no lock file can be made there.
+    QFile plain(tmp.filePath("not-a-folder"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    SingleInstance instance(tmp.filePath("trakola.lock"), SingleInstance::catalogueLockPath(tmp.filePath("not-a-folder")));
+    EXPECT_TRUE(instance.tryAcquire());
+    EXPECT_TRUE(instance.isHeld());
+    EXPECT_FALSE(instance.holdsCatalogue());
+}
+
 TEST(SingleInstanceLock, LockPathIsPerUserInTheTemporaryFolder)
 {
     const QString path = SingleInstance::lockFilePath();
@@ -84,23 +124,34 @@ protected:
             }
         }
     }
-    QProcess *start()
+    QProcess *start() { return start(env); }
+    QProcess *start(const QProcessEnvironment &environment)
     {
         processes.push_back(std::make_unique<QProcess>());
         QProcess *p = processes.back().get();
-        p->setProcessEnvironment(env);
+        p->setProcessEnvironment(environment);
         p->start(QStringLiteral(TRAKOLA_EXE), {});
         EXPECT_TRUE(p->waitForStarted(10000));
         return p;
     }
     QString lockFile() const { return tmp.filePath(QStringLiteral("trakola-%1.lock").arg(::getuid())); }
+    QString catalogueLockFile() const { return tmp.filePath(QStringLiteral("program/Trakola.mdb.lock")); }
+    // The fixture's environment with a temporary folder of its own (made under tmp).
+    QProcessEnvironment withTemporaryFolder(const QString &name) const
+    {
+        QDir(tmp.path()).mkpath(name);
+        QProcessEnvironment other = env;
+        other.insert("TMPDIR", tmp.filePath(name));
+        return other;
+    }
     // Waits until the lock file names this process as its holder.
-    bool waitForHolder(QProcess *p)
+    bool waitForHolder(QProcess *p) { return waitForHolder(p, lockFile()); }
+    bool waitForHolder(QProcess *p, const QString &lock)
     {
         bool holder = false;
         (void)QTest::qWaitFor( // ends early, with holder false, when the process has ended
             [&] {
-                QFile f(lockFile());
+                QFile f(lock);
                 holder = f.open(QIODevice::ReadOnly) && f.readLine().trimmed().toLongLong() == p->processId();
                 return holder || p->state() == QProcess::NotRunning;
             },
@@ -138,6 +189,44 @@ TEST_F(Programs, SecondInstanceShowsTheRefusalAndEndsTheFirstRunsOn)
         << "the first instance showed no box";
 }
 
+// Two copies with different temporary folders (so different per-user locks) on one catalogue: the
+// lock beside the catalogue refuses the second with the same box, also when it reaches the program
+// folder through a symbolic link. On another catalogue a copy with its own temporary folder runs.
+TEST_F(Programs, ASecondCopyWithAnotherTemporaryFolderIsRefusedTheSameCatalogue)
+{
+    const QString refusal = QStringLiteral("[critical] Trakola - Erreur de chargement...\n"
+                                           "Impossible de lancer Trakola car il est déjà ouvert\r\n"
+                                           "vérifiez qu'il n'est pas réduit dans la barre des tâches\r\n"
+                                           "près de l'horloge.\n");
+    QProcess *first = start();
+    ASSERT_TRUE(waitForHolder(first)) << first->readAllStandardError().toStdString();
+    ASSERT_TRUE(waitForHolder(first, catalogueLockFile()));
+
+    ASSERT_TRUE(QFile::link(tmp.filePath("program"), tmp.filePath("linked")));
+    QProcessEnvironment linked = withTemporaryFolder("tmp3");
+    linked.insert("TRAKOLA_DIR", tmp.filePath("linked"));
+    for (const QProcessEnvironment &other : {withTemporaryFolder("tmp2"), linked}) {
+        SCOPED_TRACE(other.value("TRAKOLA_DIR").toStdString());
+        QProcess *second = start(other);
+        ASSERT_TRUE(second->waitForFinished(20000));
+        EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+        EXPECT_NE(second->exitCode(), 0);
+        const QString err = QString::fromUtf8(second->readAllStandardError());
+        EXPECT_TRUE(err.contains(refusal)) << err.toStdString();
+        EXPECT_FALSE(QFile::exists(QDir(other.value("TMPDIR")).filePath(QFileInfo(lockFile()).fileName())))
+            << "the refused copy leaves no lock in its temporary folder";
+    }
+    EXPECT_EQ(first->state(), QProcess::Running);
+    EXPECT_TRUE(waitForHolder(first, catalogueLockFile()));
+
+    QProcessEnvironment elsewhere = withTemporaryFolder("tmp4");
+    QDir(tmp.path()).mkpath("program2");
+    elsewhere.insert("TRAKOLA_DIR", tmp.filePath("program2"));
+    QProcess *other = start(elsewhere);
+    EXPECT_TRUE(waitForHolder(other, tmp.filePath("program2/Trakola.mdb.lock"))) << other->readAllStandardError().toStdString();
+    EXPECT_EQ(other->state(), QProcess::Running);
+}
+
 TEST_F(Programs, LockOfAKilledInstanceIsTakenOver)
 {
     QProcess *first = start();
@@ -145,10 +234,19 @@ TEST_F(Programs, LockOfAKilledInstanceIsTakenOver)
     first->kill(); // no chance to remove its lock file
     ASSERT_TRUE(first->waitForFinished(10000));
     ASSERT_TRUE(QFile::exists(lockFile()));
+    ASSERT_TRUE(QFile::exists(catalogueLockFile()));
 
     QProcess *next = start();
     EXPECT_TRUE(waitForHolder(next)) << next->readAllStandardError().toStdString();
+    EXPECT_TRUE(waitForHolder(next, catalogueLockFile()));
     EXPECT_EQ(next->state(), QProcess::Running);
+
+    // The same with another temporary folder: only the lock beside the catalogue is met.
+    next->kill();
+    ASSERT_TRUE(next->waitForFinished(10000));
+    QProcess *third = start(withTemporaryFolder("tmp2"));
+    EXPECT_TRUE(waitForHolder(third, catalogueLockFile())) << third->readAllStandardError().toStdString();
+    EXPECT_EQ(third->state(), QProcess::Running);
 }
 TEST_F(Programs, AFileSizeLimitMakesWritesFailWithoutEndingTheProgram)
 {
