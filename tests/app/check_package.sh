@@ -22,6 +22,17 @@ for needed in libqt6core6 libqt6widgets6 libqt6multimedia6 libsqlite3-0 libxlsxw
   grep -q "\b$needed" <<<"$depends" || fail "Depends sans $needed : $depends"
 done
 [ "$(dpkg-deb -f "$deb" Package)" = trakola ] || fail "nom du paquet"
+[ "$(dpkg-deb -f "$deb" Section)/$(dpkg-deb -f "$deb" Priority)" = sound/optional ] || fail "section ou priorité"
+! grep -qi 'example\.org\|Jean Dupont' <<<"$(dpkg-deb -f "$deb")" || fail "champs de remplissage : $(dpkg-deb -f "$deb")"
+
+# lintian as a Debian packager runs it: no error, no warning, and none of the informational tags
+# that say a program was built without the hardening flags or kept the compiler's notes.
+status=0
+lintian --pedantic --info --display-level '>=pedantic' --allow-root "$deb" >"$work/lintian.log" 2>&1 || status=$?
+[ "$status" -le 1 ] || fail "lintian n'a pas tourné ($status) : $(cat "$work/lintian.log")"
+faults="$(grep -E '^(E|W): |^I: [^ ]+ (hardening-|binary-has-unneeded-section)' "$work/lintian.log" || true)"
+[ -z "$faults" ] || fail "lintian :
+$faults"
 
 # The file list, exactly: programs, helper, template, desktop files, man pages, completion, licence.
 expected="./usr/bin/trakola
@@ -29,6 +40,7 @@ expected="./usr/bin/trakola
 ./usr/libexec/trakola/trakola-cli-print
 ./usr/share/applications/trakola.desktop
 ./usr/share/bash-completion/completions/trakola-cli
+./usr/share/doc/trakola/changelog.gz
 ./usr/share/doc/trakola/copyright
 ./usr/share/icons/hicolor/scalable/apps/trakola.svg
 ./usr/share/man/man1/trakola-cli.1.gz
