@@ -1,6 +1,6 @@
 # Writes a man page from a program's own --help texts, so that the page says what the program says.
 #   cmake -DPROGRAM=path -DNAME=trakola-cli -DSUMMARY="..." -DVERSION=1.0.0 -DSEE_ALSO=trakola
-#         -DTEMPLATE=/usr/share/trakola/Trakola.mdb [-DCOMMANDS=ON] -DOUTPUT=file.1 -P ManPage.cmake
+#         -DTEMPLATE=/usr/share/trakola/template/Trakola.mdb [-DCOMMANDS=ON] -DOUTPUT=file.1 -P ManPage.cmake
 # With COMMANDS=ON, every command listed under "Commandes :" in the --help text gets a section made
 # of its own "COMMAND --help" text.
 cmake_minimum_required(VERSION 3.22)

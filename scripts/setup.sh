@@ -26,7 +26,7 @@ test_packages=(
   xvfb xauth imagemagick desktop-file-utils appstream
   attr dosfstools mtools
   mp3info hyperfine python3 util-linux procps poppler-utils locales time
-  dpkg-dev man-db bsdextrautils lame
+  dpkg-dev man-db bsdextrautils lame lintian
 )
 
 list_only=false

@@ -50,7 +50,8 @@ Fd open(const QByteArray &path, int flags)
         return Fd();
     int fd;
     do {
-        fd = ::open(path.constData(), flags | O_CLOEXEC | O_NOCTTY);
+        // The mode always: with O_CREAT and no mode the system would take whatever the stack holds.
+        fd = ::open(path.constData(), flags | O_CLOEXEC | O_NOCTTY, 0666);
     } while (fd < 0 && errno == EINTR);
     return Fd(fd);
 }

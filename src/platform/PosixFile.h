@@ -35,7 +35,8 @@ private:
 
 // Opens path with flags (O_RDONLY, O_RDWR, O_DIRECTORY, O_NONBLOCK...) plus O_CLOEXEC and O_NOCTTY.
 // A path holding a NUL character is refused (ENOENT) rather than shortened by the system. On
-// failure the result is not open and errno tells why.
+// failure the result is not open and errno tells why. A file that O_CREAT creates gets the mode
+// 0666 less the umask, as every program's new files do.
 Fd open(const QByteArray &path, int flags);
 
 // The status of a file (links followed) or of an open file, or nothing (errno set). A path holding

@@ -12,10 +12,10 @@
 #include <unistd.h>
 
 #ifndef TRAKOLA_TEMPLATE_FROM_BINDIR
-#define TRAKOLA_TEMPLATE_FROM_BINDIR "../share/trakola"
+#define TRAKOLA_TEMPLATE_FROM_BINDIR "../share/trakola/template"
 #endif
 #ifndef TRAKOLA_TEMPLATE_FROM_LIBEXECDIR
-#define TRAKOLA_TEMPLATE_FROM_LIBEXECDIR "../../share/trakola"
+#define TRAKOLA_TEMPLATE_FROM_LIBEXECDIR "../../share/trakola/template"
 #endif
 
 namespace ProgramFolder {
@@ -62,7 +62,7 @@ Places current()
     places.executableFolder = executableFolder();
     places.userDataFolder = userDataFolder();
     const QDir exe(places.executableFolder);
-    // Installed: the template under share/trakola, seen from bin/ (trakola, trakola-cli) or from
+    // Installed: the template under share/trakola/template, seen from bin/ (trakola, trakola-cli) or from
     // libexec/trakola/ (trakola-cli-print). A read-only catalogue beside the executable (a copy on a
     // read-only medium) serves as the template too.
     for (const char *relative : {TRAKOLA_TEMPLATE_FROM_BINDIR, TRAKOLA_TEMPLATE_FROM_LIBEXECDIR, "."}) {

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, as `cmake --install` does for a user, and checks what
 # an installed copy needs and does: the GNU layout (programs in bin/, the print helper in
-# libexec/trakola/, the empty catalogue in share/trakola/), a valid desktop entry and AppStream
+# libexec/trakola/, the empty catalogue in share/trakola/template/), a valid desktop entry and AppStream
 # description, and, used from two home folders, two catalogues of their own, each in its user's data
-# folder, with nothing written under the prefix; uninstalling leaves those catalogues alone.
+# folder, with nothing written under the prefix; uninstalling leaves those catalogues alone. Then the
+# per-user install of the README (prefix ~/.local, whose share/trakola/ is that user's data folder):
+# installing again over a catalogue with rows, and uninstalling through the install manifest, keep
+# every file of the data folder.
 set -euo pipefail
 build="$1"
 work="$(mktemp -d)"
@@ -12,7 +15,7 @@ prefix="$work/prefix"
 fail() { echo "$*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for f in bin/trakola bin/trakola-cli libexec/trakola/trakola-cli-print share/trakola/Trakola.mdb \
+for f in bin/trakola bin/trakola-cli libexec/trakola/trakola-cli-print share/trakola/template/Trakola.mdb \
          share/applications/trakola.desktop share/icons/hicolor/scalable/apps/trakola.svg \
          share/metainfo/fr.trakola.trakola.metainfo.xml share/man/man1/trakola.1.gz \
          share/man/man1/trakola-cli.1.gz share/bash-completion/completions/trakola-cli \
@@ -78,4 +81,34 @@ saved="$(md5sum "$work"/home-*/.local/share/trakola/*)"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 (cd "$prefix" && find . -type f -delete)
 [ "$(md5sum "$work"/home-*/.local/share/trakola/*)" = "$saved" ] || fail "données des utilisateurs touchées"
+
+# One user installs into ~/.local, uses the program, installs again (an update) and uninstalls.
+home="$work/home-zoe"
+local_prefix="$home/.local"
+data="$local_prefix/share/trakola"
+mkdir -p "$home"
+cmake --install "$build" --prefix "$local_prefix" >/dev/null
+[ ! -e "$data/Trakola.mdb" ] || fail "l'installation a mis un catalogue dans le dossier des données"
+zoe() { env -u TRAKOLA_DIR -u XDG_DATA_HOME -u DISPLAY -u WAYLAND_DISPLAY HOME="$home" LC_ALL=C.UTF-8 \
+          "$local_prefix/bin/trakola-cli" "$@"; }
+[ "$(sed -n 2p <<<"$(zoe --version)")" = "Dossier des données : $data (dossier de l'utilisateur)" ] \
+  || fail "--version après installation dans ~/.local : $(zoe --version)"
+zoe add --archive "CD de zoe" "$music" >/dev/null
+zoe add --archive "CD de zoe 2" "$music" >/dev/null
+# The other files of the data folder, as the windows leave them.
+printf '%s\n' "$music" > "$data/RecPath.opt"
+printf '1200\n' > "$data/Trakola.opt"
+[ "$(zoe list | wc -l)" = 2 ] || fail "catalogue de zoe : $(zoe list)"
+data_files() { (cd "$data" && find . -maxdepth 1 -type f -exec md5sum {} + | sort); }
+kept="$(data_files)"
+cmake --install "$build" --prefix "$local_prefix" >/dev/null
+[ "$(data_files)" = "$kept" ] || fail "la mise à jour a touché le dossier des données :
+$(diff <(echo "$kept") <(data_files) || true)"
+[ "$(zoe list | wc -l)" = 2 ] || fail "catalogue de zoe après la mise à jour : $(zoe list)"
+xargs rm -f < "$build/install_manifest.txt"
+[ ! -e "$local_prefix/bin/trakola-cli" ] && [ ! -e "$data/template/Trakola.mdb" ] \
+  || fail "la désinstallation a laissé des fichiers du programme"
+[ "$(data_files)" = "$kept" ] || fail "la désinstallation a touché le dossier des données :
+$(diff <(echo "$kept") <(data_files) || true)"
+[ "$(sqlite3 "$data/Trakola.mdb" 'SELECT count(*) FROM ListeMP3')" = 2 ] || fail "lignes perdues"
 echo "installation complète et valide"

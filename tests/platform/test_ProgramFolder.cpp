@@ -35,7 +35,7 @@ protected:
     ProgramFolder::Places places(const QString &environment = QString()) const
     {
         return {environment, path(QStringLiteral("bin")), path(QStringLiteral("donnees/trakola")),
-                {path(QStringLiteral("share/trakola/Trakola.mdb"))}};
+                {path(QStringLiteral("share/trakola/template/Trakola.mdb"))}};
     }
 };
 
@@ -98,14 +98,14 @@ TEST_F(ProgramFolderChoice, ACatalogueTheUserMayNotWriteSendsThemToTheirDataFold
 TEST_F(ProgramFolderChoice, TheInstalledTemplateIsFoundFromBothExecutableFolders)
 {
     // bin/ holds trakola and trakola-cli; libexec/trakola/ the print helper: both reach the one
-    // template of share/trakola/.
+    // template of share/trakola/template/.
     qunsetenv("TRAKOLA_DIR");
     const ProgramFolder::Places current = ProgramFolder::current();
     const QDir exe(current.executableFolder);
     EXPECT_EQ(current.executableFolder, QCoreApplication::applicationDirPath());
-    EXPECT_TRUE(current.templates.contains(QDir::cleanPath(exe.filePath(QStringLiteral("../share/trakola/Trakola.mdb")))))
+    EXPECT_TRUE(current.templates.contains(QDir::cleanPath(exe.filePath(QStringLiteral("../share/trakola/template/Trakola.mdb")))))
         << qPrintable(current.templates.join(' '));
-    EXPECT_TRUE(current.templates.contains(QDir::cleanPath(exe.filePath(QStringLiteral("../../share/trakola/Trakola.mdb")))))
+    EXPECT_TRUE(current.templates.contains(QDir::cleanPath(exe.filePath(QStringLiteral("../../share/trakola/template/Trakola.mdb")))))
         << qPrintable(current.templates.join(' '));
 }
 
@@ -133,15 +133,15 @@ TEST_F(ProgramFolderChoice, SeedingCopiesTheFirstTemplateThatExistsAndNeverRepla
     const QByteArray userRows = QByteArrayLiteral("SQLite format 3\0 les lignes de l'utilisateur");
     const QByteArray other = QByteArrayLiteral("SQLite format 3\0 un autre modèle");
     const Case cases[] = {
-        {"first use", {"share/trakola/Trakola.mdb"}, {}, true, EmptyCatalogue, ""},
+        {"first use", {"share/trakola/template/Trakola.mdb"}, {}, true, EmptyCatalogue, ""},
         {"first template absent", {"absent/Trakola.mdb", "autre/Trakola.mdb"}, {}, true, other, ""},
-        {"already seeded", {"share/trakola/Trakola.mdb"}, userRows, true, userRows, ""},
+        {"already seeded", {"share/trakola/template/Trakola.mdb"}, userRows, true, userRows, ""},
         {"no template installed", {"absent/Trakola.mdb"}, {}, false, {}, "Aucun catalogue vide n'est installé"},
     };
-    ASSERT_TRUE(folder(QStringLiteral("share/trakola")).size());
-    ASSERT_TRUE(writeBytes(path(QStringLiteral("share/trakola/Trakola.mdb")), EmptyCatalogue));
+    ASSERT_TRUE(folder(QStringLiteral("share/trakola/template")).size());
+    ASSERT_TRUE(writeBytes(path(QStringLiteral("share/trakola/template/Trakola.mdb")), EmptyCatalogue));
     // Installed files are read-only: the user's copy must still be theirs to write.
-    chmod(QStringLiteral("share/trakola/Trakola.mdb"), 0444);
+    chmod(QStringLiteral("share/trakola/template/Trakola.mdb"), 0444);
     folder(QStringLiteral("autre"));
     ASSERT_TRUE(writeBytes(path(QStringLiteral("autre/Trakola.mdb")), other));
     int n = 0;
@@ -166,7 +166,7 @@ TEST_F(ProgramFolderChoice, SeedingCopiesTheFirstTemplateThatExistsAndNeverRepla
         // Nothing half made is left beside it.
         EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden).size(), catalogue.exists() ? 1 : 0) << c.name;
     }
-    EXPECT_EQ(readBytes(path(QStringLiteral("share/trakola/Trakola.mdb"))), EmptyCatalogue);
+    EXPECT_EQ(readBytes(path(QStringLiteral("share/trakola/template/Trakola.mdb"))), EmptyCatalogue);
 }
 
 TEST_F(ProgramFolderChoice, AFolderThatCannotBeMadeIsReported)
