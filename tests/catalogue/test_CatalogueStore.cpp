@@ -3,11 +3,13 @@
 #include "CatalogueFields.h"
 #include "CatalogueStore.h"
 #include "CatalogueTransaction.h"
+#include "ProgramFolder.h"
 #include "SqlProbe.h"
 #include "TempCatalogue.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QVariant>
 
@@ -94,6 +96,25 @@ TEST(CatalogueStore, AMissingFileIsReportedAndNeverCreated)
     EXPECT_TRUE(store.errorText().contains(path));
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_FALSE(store.isOpen());
+}
+
+TEST(CatalogueStore, AMissingFileInADataFolderThatCouldNotBeMadeReadyNamesThatCause)
+{
+    // The user's data folder under a home that does not exist: the message says so, rather than
+    // asking for the program to be installed again.
+    QTemporaryDir dir;
+    const QString home = dir.filePath(QStringLiteral("absente"));
+    const QString folder = home + QStringLiteral("/.local/share/trakola");
+    ASSERT_FALSE(ProgramFolder::seed(folder, {dir.filePath(QStringLiteral("modele.mdb"))}, nullptr, home));
+    CatalogueStore store;
+    EXPECT_FALSE(store.open(folder + QStringLiteral("/Trakola.mdb")));
+    EXPECT_EQ(store.status(), CatalogueStore::Status::Missing);
+    EXPECT_EQ(store.errorText(),
+              QStringLiteral("Le catalogue « %1/Trakola.mdb » est introuvable : le dossier des données n'a pas pu être "
+                             "préparé. Impossible de créer le dossier « %1 » : le dossier personnel « %2 » (HOME) "
+                             "n'existe pas ; le programme ne le crée pas.")
+                  .arg(folder, home));
+    EXPECT_FALSE(QFileInfo::exists(home));
 }
 
 TEST(CatalogueStore, FilesThatAreNotCataloguesAreRefusedAndLeftAsTheyWere)
