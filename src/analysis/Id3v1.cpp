@@ -160,18 +160,16 @@ TagWriteResult writeId3v1(const QString &path, const Id3v1Tag &tag, const std::o
         // Over the old tag block; on failure the old bytes go back.
         if (writeAll(fd.get(), block.constData(), kBlock, length - kBlock) && ::fdatasync(fd.get()) == 0)
             return TagWriteResult::Written;
-        writeAll(fd.get(), old.constData(), kBlock, length - kBlock);
-        ::fdatasync(fd.get());
-        return TagWriteResult::Failed;
+        const bool restored = writeAll(fd.get(), old.constData(), kBlock, length - kBlock) && ::fdatasync(fd.get()) == 0;
+        return restored ? TagWriteResult::Failed : TagWriteResult::Damaged;
     }
     if (length >= kBlock && old.isEmpty())
         return TagWriteResult::Failed; // the end of the file could not be read: nothing is written
     // A new block after the audio data; on failure the file is cut back to its length.
     if (writeAll(fd.get(), block.constData(), kBlock, length) && ::fdatasync(fd.get()) == 0)
         return TagWriteResult::Written;
-    PosixFile::truncate(fd.get(), length);
-    ::fdatasync(fd.get());
-    return TagWriteResult::Failed;
+    const bool restored = PosixFile::truncate(fd.get(), length) && ::fdatasync(fd.get()) == 0;
+    return restored ? TagWriteResult::Failed : TagWriteResult::Damaged;
 }
 
 namespace Id3v1Io {

@@ -36,7 +36,9 @@ QByteArray buildId3v1Block(const Id3v1Tag &tag);
 std::optional<Id3v1Tag> readId3v1(const QString &path);
 
 // Changed: the file is no longer the one that was read (another inode, another size).
-enum class TagWriteResult { Written, ReadOnly, Failed, Changed };
+// Damaged: the write failed and so did putting the file back as it was: its last bytes (the tag
+// block, or what was appended after the audio) may be damaged; the audio itself was not touched.
+enum class TagWriteResult { Written, ReadOnly, Failed, Changed, Damaged };
 
 // What a tag writer checks right before writing: the file must still be the one whose tag was
 // read (same device, inode and size), or another program changed it in between.
@@ -49,7 +51,8 @@ struct FileIdentity {
     bool matches(const struct stat &st) const;
 };
 // Writes the tag over the file's tag block, or appends a new block when the file has none; the audio
-// data is never overwritten, and a failed write leaves the file as it was. A file shorter than a
+// data is never overwritten, and a failed write leaves the file as it was (or, when even that
+// fails, says so: Damaged). A file shorter than a
 // tag block (0 to 127 bytes) is no MP3 file: it is left alone (Failed).
 // ReadOnly: the file's write permission bits are all off (the program's read-only attribute, which
 // holds even for the superuser), or opening it for writing is refused.

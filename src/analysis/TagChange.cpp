@@ -112,6 +112,27 @@ QString readOnlyMessage()
                           "Décochez l'attribut correspondant puis recommencez.");
 }
 
+QString damagedMessage(const QString &path, bool hadBlock, qint64 lengthBefore)
+{
+    if (hadBlock)
+        return QStringLiteral("Le tag de « %1 » n'a pas pu être écrit, et son ancien bloc ID3v1 n'a pas pu être "
+                              "remis : les 128 derniers octets du fichier sont peut-être endommagés (l'audio n'a "
+                              "pas été touché).\r\nRéécrivez le tag quand le disque le permet, ou restaurez le "
+                              "fichier depuis une copie.")
+            .arg(path);
+    return QStringLiteral("Le tag de « %1 » n'a pas pu être écrit, et le fichier n'a pas pu être ramené à sa "
+                          "taille d'avant (%2 octets) : il se termine peut-être par un bloc incomplet (l'audio "
+                          "n'a pas été touché).\r\nRamenez-le à %2 octets (truncate -s %2) ou restaurez-le "
+                          "depuis une copie.")
+        .arg(path)
+        .arg(lengthBefore);
+}
+
+QString damagedTitle()
+{
+    return QStringLiteral("Fichier peut-être endommagé");
+}
+
 QString readOnlyTitle()
 {
     return QStringLiteral("Fichier en lecture seule");

@@ -42,4 +42,10 @@ QStringList closestGenres(const QString &text, int count = 3);
 QString readOnlyMessage();
 QString readOnlyTitle();
 
+// What a failed write whose rollback failed too left (TagWriteResult::Damaged), and how to mend it:
+// hadBlock when the file had a tag block before (written over in place), else the file's length
+// before the block was appended.
+QString damagedMessage(const QString &path, bool hadBlock, qint64 lengthBefore);
+QString damagedTitle();
+
 } // namespace TagRules

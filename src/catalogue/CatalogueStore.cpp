@@ -275,6 +275,10 @@ bool CatalogueStore::open(const QString &path, Access access)
     m_path = path;
     m_error.clear();
     const QFileInfo info(path);
+    if (!info.exists() && !ProgramFolder::preparationProblem(info.absolutePath()).isEmpty())
+        return fail(Status::Missing, QStringLiteral("Le catalogue « %1 » est introuvable : le dossier des données n'a "
+                                                    "pas pu être préparé. %2")
+                                         .arg(path, ProgramFolder::preparationProblem(info.absolutePath())));
     if (!info.exists())
         return fail(Status::Missing,
                     QStringLiteral("Le catalogue « %1 » est introuvable. Ce fichier est installé avec le "

@@ -1,13 +1,14 @@
 #include "PageCheckRecord.h"
 
+#include "GuardedFile.h"
 #include "PathCodec.h"
 #include "PosixFile.h"
 #include "SmallFile.h"
-#include "WholeFileWriter.h"
 
 #include <QFile>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 constexpr int HeaderBytes = 100; // SQLite's database header
@@ -36,6 +37,10 @@ bool PageCheckRecord::matches(const QByteArray &state) const
 {
     if (!isEnabled() || state.isEmpty())
         return false;
+    // Only a record this program wrote counts: a link there could lead to any file.
+    struct stat own {};
+    if (::lstat(PathCodec::encode(m_file).constData(), &own) != 0 || !S_ISREG(own.st_mode))
+        return false;
     const std::optional<QByteArray> kept = SmallFile::readStart(m_file, MaxRecordBytes);
     return kept && *kept == state;
 }
@@ -44,8 +49,14 @@ void PageCheckRecord::remember(const QByteArray &state) const
 {
     if (!isEnabled())
         return;
-    if (state.isEmpty() || !WholeFileWriter::replace(m_file, state))
-        forget();
+    // Through a hidden file renamed into place: a link standing at the record's name is replaced
+    // itself, its target never written; a folder or a device there is left alone.
+    if (!state.isEmpty()) {
+        GuardedFile file(m_file, QString());
+        if (file.isReady() && file.write(state) == state.size() && file.commit())
+            return;
+    }
+    forget();
 }
 
 void PageCheckRecord::forget() const

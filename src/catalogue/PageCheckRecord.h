@@ -7,7 +7,12 @@
 //
 // The status-change time (ctime) cannot be set back by any tool: a file damaged by a byte copy, a
 // disk editor or another program's write keeps no record's state, even when its modification time
-// and size are put back.
+// and size are put back. The limit: whoever can set the system clock back (the superuser) can damage
+// the file and then give it a status-change time equal to the record's, and damage written below the
+// file system (the raw device) changes no time at all; such a file opens without its pages checked.
+//
+// The record is written through a hidden file renamed into place, never through a link standing at
+// its name; a record that is a link (or anything but a regular file) is not believed.
 
 #include <QByteArray>
 #include <QString>

@@ -67,24 +67,27 @@ QStringList outsideWindows1252(const TagChange &change)
     return texts;
 }
 
-// Writes the change to one file; false (after saying why) when the file was left as it was.
-bool tagFile(const QString &path, const TagChange &change, bool v1Only)
+enum class Outcome { Written, Unchanged, Damaged };
+
+// Writes the change to one file and says why when it could not.
+Outcome tagFile(const QString &path, const TagChange &change, bool v1Only)
 {
     const std::optional<struct stat> st = PosixFile::status(PathCodec::encode(path));
     if (!st) {
         report(path, missingReason(errno));
-        return false;
+        return Outcome::Unchanged;
     }
     if (!S_ISREG(st->st_mode)) {
         report(path, QStringLiteral("ce n'est pas un fichier"));
-        return false;
+        return Outcome::Unchanged;
     }
     if (st->st_size < 128) {
         report(path, QStringLiteral("fichier de moins de 128 octets, laissé tel quel"));
-        return false;
+        return Outcome::Unchanged;
     }
     const FileIdentity read = FileIdentity::of(*st);
-    const Id3v1Tag id3v1 = change.appliedTo(readId3v1(path));
+    const std::optional<Id3v1Tag> current = readId3v1(path);
+    const Id3v1Tag id3v1 = change.appliedTo(current);
     const bool both = !v1Only && startsWithId3v2(path);
     switch (both ? writeBothTags(path, change, id3v1, read) : writeId3v1(path, id3v1, read)) {
     case TagWriteResult::Written:
@@ -93,19 +96,23 @@ bool tagFile(const QString &path, const TagChange &change, bool v1Only)
                                         "ID3v1%2")
                              .arg(CliSupport::terminalSafe(text),
                                   both ? QStringLiteral(", en entier dans le tag ID3v2") : QString()));
-        return true;
+        return Outcome::Written;
     case TagWriteResult::ReadOnly:
         report(path, TagRules::readOnlyMessage().replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
-        return false;
+        return Outcome::Unchanged;
     case TagWriteResult::Changed:
         report(path, QStringLiteral("le fichier a changé (taille ou inode) depuis sa lecture ; rien n'a été écrit"));
-        return false;
+        return Outcome::Unchanged;
+    case TagWriteResult::Damaged:
+        report(path, TagRules::damagedMessage(CliSupport::terminalSafe(PathCodec::displayed(path)), current.has_value(), qint64(st->st_size))
+                         .replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+        return Outcome::Damaged;
     case TagWriteResult::Failed:
         break;
     }
     report(path, QStringLiteral("le tag n'a pas pu être écrit (disque plein, support en lecture seule ou "
                                 "fichier illisible) ; le fichier n'a pas été modifié"));
-    return false;
+    return Outcome::Unchanged;
 }
 
 } // namespace
@@ -148,11 +155,18 @@ int cmdTag(const QStringList &args, StdoutWriter &out)
                                               "--year, --comment, --genre ou --track."));
 
     int failed = 0;
-    for (const QString &path : line.positional())
-        if (!tagFile(path, change, line.isSet(QStringLiteral("v1-only"))))
-            ++failed;
+    int damaged = 0;
+    for (const QString &path : line.positional()) {
+        const Outcome outcome = tagFile(path, change, line.isSet(QStringLiteral("v1-only")));
+        failed += outcome == Outcome::Unchanged;
+        damaged += outcome == Outcome::Damaged;
+    }
     if (failed > 0)
         QTextStream(stderr) << CliSupport::counted(failed, "fichier n'a pas été modifié", "fichiers n'ont pas été modifiés")
                             << ".\n";
-    return failed > 0 ? 1 : 0;
+    if (damaged > 0)
+        QTextStream(stderr) << CliSupport::counted(damaged, "fichier est peut-être endommagé",
+                                                   "fichiers sont peut-être endommagés")
+                            << ".\n";
+    return failed + damaged > 0 ? 1 : 0;
 }

@@ -1,9 +1,9 @@
 #include "SavedList.h"
 
 #include "FileDialogs.h"
+#include "GuardedFile.h"
 #include "Messages.h"
 #include "PathCodec.h"
-#include "WholeFileWriter.h"
 
 #include <QDir>
 
@@ -19,12 +19,15 @@ QByteArray contents(const QStringList &names)
     return bytes;
 }
 
-bool write(const QString &path, const QStringList &names, QString *errorText)
+bool write(const QString &path, const QStringList &names, const QString &catalogueFile, QString *errorText)
 {
-    // Through a temporary file and a rename: an existing file is never left half written.
-    QString reason;
-    if (WholeFileWriter::replace(path, contents(names), &reason))
+    // Through the guarded path: a hidden file beside the destination, then a rename; the catalogue,
+    // a folder or a device is never replaced and an existing file is never left half written.
+    GuardedFile file(path, catalogueFile);
+    const QByteArray bytes = contents(names);
+    if (file.isReady() && file.write(bytes) == bytes.size() && file.commit())
         return true;
+    const QString reason = file.failure();
     if (errorText) {
         *errorText = QStringLiteral("Impossible d'enregistrer la liste dans le fichier « %1 ».\r\n"
                                     "Vérifiez que le dossier existe, qu'il est accessible en écriture "
@@ -34,7 +37,7 @@ bool write(const QString &path, const QStringList &names, QString *errorText)
     return false;
 }
 
-void saveAs(QWidget *parent, const QStringList &names)
+void saveAs(QWidget *parent, const QStringList &names, const QString &catalogueFile)
 {
     if (names.isEmpty() || names.first().isEmpty())
         return;
@@ -44,7 +47,7 @@ void saveAs(QWidget *parent, const QStringList &names)
     if (path.isEmpty())
         return;
     QString error;
-    if (!write(path, names, &error)) {
+    if (!write(path, names, catalogueFile, &error)) {
         Messages::show(parent, error, Messages::Icon::Critical);
         return;
     }

@@ -13,12 +13,13 @@ namespace SavedList {
 
 QByteArray contents(const QStringList &names);
 
-// Writes the file through a temporary file and a rename: an existing file is replaced whole or
-// left as it was. False with a French message in errorText when it cannot be written.
-bool write(const QString &path, const QStringList &names, QString *errorText);
+// Writes the file through the guarded path (GuardedFile): an existing file is replaced whole or
+// left as it was; the catalogue (whatever name leads to it), a folder or a device is never replaced.
+// False with a French message in errorText when it cannot be written.
+bool write(const QString &path, const QStringList &names, const QString &catalogueFile, QString *errorText);
 
 // "Enregistrer sous": asks for a file name (save dialog with its title and filter), writes the
 // names and says where, or why not. Nothing happens for an empty list or a cancelled dialog.
-void saveAs(QWidget *parent, const QStringList &names);
+void saveAs(QWidget *parent, const QStringList &names, const QString &catalogueFile);
 
 } // namespace SavedList

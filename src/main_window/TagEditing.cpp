@@ -2,9 +2,11 @@
 
 #include "Genres.h"
 #include "Messages.h"
+#include "PathCodec.h"
 #include "TagChange.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 
 namespace TagEditing {
@@ -47,12 +49,17 @@ TagWriteResult update(QWidget *parent, const QString &path, const Id3v1Tag &tag)
     // The editor has no track number: the file's ID3v1.1 number is kept (as long as the comment
     // leaves room for it), never wiped by an update that did not touch it.
     Id3v1Tag written = tag;
-    if (const std::optional<Id3v1Tag> current = readId3v1(path); current && written.track == 0)
+    const std::optional<Id3v1Tag> current = readId3v1(path);
+    if (current && written.track == 0)
         written.track = current->track;
+    const qint64 lengthBefore = QFileInfo(path).size();
     const TagWriteResult result = writeId3v1(path, written);
     if (result == TagWriteResult::ReadOnly)
         Messages::show(parent, readOnlyMessage(), Messages::Icon::Information, Messages::Buttons::Ok,
                        readOnlyTitle());
+    else if (result == TagWriteResult::Damaged)
+        Messages::show(parent, TagRules::damagedMessage(PathCodec::displayed(path), current.has_value(), lengthBefore),
+                       Messages::Icon::Critical, Messages::Buttons::Ok, TagRules::damagedTitle());
     return result;
 }
 

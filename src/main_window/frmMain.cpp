@@ -703,7 +703,7 @@ void frmMain::openCurrentFolder()
 
 void frmMain::saveList()
 {
-    SavedList::saveAs(this, m_lists->files());
+    SavedList::saveAs(this, m_lists->files(), m_catalogueFile);
 }
 
 void frmMain::showTotals()

@@ -1,6 +1,8 @@
 #pragma once
 // What each of the program's executables does first in main(), before anything opens a descriptor.
 
+#include <sys/types.h>
+
 namespace ProcessStart {
 
 // Standard input, output and error that the caller left closed are occupied by /dev/null opened for
@@ -10,5 +12,10 @@ namespace ProcessStart {
 // SIGXFSZ is ignored, so the write that crosses the limit fails with EFBIG and the caller's own
 // error path (rollback, removal of its temporary file, a French message) runs.
 void prepare();
+
+// The file-creation mask (umask) the process started with, read once (prepare() reads it, before
+// any thread runs) and never changed: reading the mask through umask() sets it for a moment, and a
+// file another thread makes in that moment would get the wrong permissions.
+mode_t fileCreationMask();
 
 } // namespace ProcessStart

@@ -1,14 +1,21 @@
 #include "ProgramFolder.h"
 
 #include "PathCodec.h"
-#include "WholeFileWriter.h"
+#include "SiblingFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
+#include <QHash>
+#include <QMutex>
 
+#include <cerrno>
 #include <climits>
+#include <tuple>
+#include <fcntl.h>
+#include <pwd.h>
+#include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #ifndef TRAKOLA_TEMPLATE_FROM_BINDIR
@@ -35,13 +42,98 @@ bool holdsWritableCatalogue(const QString &folder)
     return QFileInfo(catalogue).isFile() && writable(catalogue) && writable(folder);
 }
 
-QString userDataFolder()
+QString homeFolder()
 {
-    // Named after the program, whatever name the running executable gives its application object,
-    // so that trakola, trakola-cli and trakola-cli-print share one folder.
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return QDir(base.isEmpty() ? QDir::homePath() + QStringLiteral("/.local/share") : base)
-        .filePath(QStringLiteral("trakola"));
+    const QString home = qEnvironmentVariable("HOME");
+    if (!home.isEmpty())
+        return QDir::cleanPath(home);
+    const struct passwd *entry = ::getpwuid(::getuid());
+    return entry && entry->pw_dir ? QDir::cleanPath(PathCodec::decode(QByteArray(entry->pw_dir))) : QString();
+}
+
+// The user's data folder for Trakola, and the folder above it that must already exist. Named after
+// the program, whatever name the running executable gives its application object, so that trakola,
+// trakola-cli and trakola-cli-print share one folder. XDG_DATA_HOME counts only when it is an
+// absolute path (the XDG rule: a relative one is ignored); the home folder is never created.
+std::pair<QString, QString> userDataPlace()
+{
+    const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
+        return {QDir(QDir::cleanPath(xdg)).filePath(QStringLiteral("trakola")), QString()};
+    const QString home = homeFolder();
+    return {QDir(home + QStringLiteral("/.local/share")).filePath(QStringLiteral("trakola")), home};
+}
+
+// Creates folder and the folders above it that are missing, never `mustExist` itself or anything
+// above it; false with the reason in French.
+bool makeFolder(const QString &folder, const QString &mustExist, QString *reason)
+{
+    if (!mustExist.isEmpty()) {
+        const QFileInfo root(mustExist);
+        if (!root.exists()) {
+            *reason = QStringLiteral("le dossier personnel « %1 » (HOME) n'existe pas ; le programme ne le crée "
+                                     "pas")
+                          .arg(mustExist);
+            return false;
+        }
+        if (!root.isDir()) {
+            *reason = QStringLiteral("le dossier personnel « %1 » (HOME) n'est pas un dossier").arg(mustExist);
+            return false;
+        }
+    }
+    const QString clean = QDir::cleanPath(folder);
+    const QStringList parts = clean.split(QLatin1Char('/'));
+    QString done;
+    for (int i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            done += QLatin1Char('/');
+        done += parts[i];
+        if (done.isEmpty() || done == QStringLiteral("/"))
+            continue;
+        const QByteArray name = PathCodec::encode(done);
+        struct stat st {};
+        if (::stat(name.constData(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode)) {
+                *reason = QStringLiteral("« %1 » n'est pas un dossier").arg(done);
+                return false;
+            }
+            continue;
+        }
+        if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) {
+            const int error = errno;
+            *reason = error == EACCES || error == EPERM || error == EROFS
+                          ? QStringLiteral("accès refusé : « %1 » est en lecture seule").arg(QFileInfo(done).absolutePath())
+                          : fileFailureText(error, done);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Gives `from` the name `to` unless something already has it: 0, EEXIST, or the errno.
+int renameNoReplace(const QByteArray &from, const QByteArray &to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return errno;
+    // A file system without it: a second name, which never replaces, then the first one goes.
+    if (::link(from.constData(), to.constData()) != 0)
+        return errno;
+    ::unlink(from.constData());
+    return 0;
+}
+
+// The problems met making the user's data folder ready, by folder, for the catalogue's message.
+QMutex &problemsLock()
+{
+    static QMutex lock;
+    return lock;
+}
+QHash<QString, QString> &problems()
+{
+    static QHash<QString, QString> byFolder;
+    return byFolder;
 }
 
 } // namespace
@@ -60,7 +152,7 @@ Places current()
     Places places;
     places.environment = qEnvironmentVariable("TRAKOLA_DIR");
     places.executableFolder = executableFolder();
-    places.userDataFolder = userDataFolder();
+    std::tie(places.userDataFolder, places.userDataRoot) = userDataPlace();
     const QDir exe(places.executableFolder);
     // Installed: the template under share/trakola/template, seen from bin/ (trakola, trakola-cli) or from
     // libexec/trakola/ (trakola-cli-print). A read-only catalogue beside the executable (a copy on a
@@ -82,14 +174,16 @@ Choice choose(const Places &places)
     return {QDir::cleanPath(places.userDataFolder), Origin::UserData};
 }
 
-bool seed(const QString &folder, const QStringList &templates, QString *error)
+namespace {
+
+bool seedFolder(const QString &folder, const QStringList &templates, QString *error, const QString &mustExist)
 {
     const QString catalogue = QDir(folder).filePath(CatalogueName);
     if (QFileInfo::exists(catalogue))
         return true;
-    if (!QDir().mkpath(folder)) {
-        if (error)
-            *error = QStringLiteral("Impossible de créer le dossier « %1 ».").arg(folder);
+    QString reason;
+    if (!makeFolder(folder, mustExist, &reason)) {
+        *error = QStringLiteral("Impossible de créer le dossier « %1 » : %2.").arg(folder, reason);
         return false;
     }
     for (const QString &source : templates) {
@@ -97,16 +191,71 @@ bool seed(const QString &folder, const QStringList &templates, QString *error)
             continue;
         QFile in(source);
         if (!in.open(QIODevice::ReadOnly)) {
-            if (error)
-                *error = QStringLiteral("Impossible de lire le catalogue vide « %1 ».").arg(source);
+            *error = QStringLiteral("Impossible de lire le catalogue vide « %1 ».").arg(source);
             return false;
         }
-        return WholeFileWriter::replace(catalogue, in.readAll(), error);
+        const QByteArray bytes = in.readAll();
+        // The copy is made whole beside its place, then takes the catalogue's name only while no
+        // file has it: a second copy of the program starting at the same moment may have installed
+        // the catalogue and written rows into it already, and they stay.
+        SiblingFile copy(catalogue);
+        int failure = copy.isMade() ? 0 : copy.error();
+        if (failure == 0) {
+            const int fd = ::open(copy.path().constData(), O_WRONLY | O_CLOEXEC);
+            if (fd < 0)
+                failure = errno;
+            else {
+                qint64 done = 0;
+                while (failure == 0 && done < bytes.size()) {
+                    const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+                    if (n < 0 && errno != EINTR)
+                        failure = errno;
+                    else if (n > 0)
+                        done += n;
+                }
+                if (failure == 0 && ::fsync(fd) != 0)
+                    failure = errno;
+                if (::close(fd) != 0 && failure == 0)
+                    failure = errno;
+            }
+        }
+        if (failure == 0) {
+            failure = renameNoReplace(copy.path(), PathCodec::encode(catalogue));
+            if (failure == EEXIST)
+                return true; // installed by the other copy meanwhile: that one is kept
+        }
+        if (failure != 0) {
+            *error = QStringLiteral("Impossible d'installer le catalogue vide dans « %1 » : %2.")
+                             .arg(folder, fileFailureText(failure, catalogue));
+            return false;
+        }
+        return true;
     }
-    if (error)
-        *error = QStringLiteral("Aucun catalogue vide n'est installé avec le programme (%1).")
+    *error = QStringLiteral("Aucun catalogue vide n'est installé avec le programme (%1).")
                      .arg(templates.join(QStringLiteral(", ")));
     return false;
+}
+
+} // namespace
+
+bool seed(const QString &folder, const QStringList &templates, QString *error, const QString &mustExist)
+{
+    QString problem;
+    const bool ready = seedFolder(folder, templates, &problem, mustExist);
+    const QMutexLocker locker(&problemsLock());
+    if (ready)
+        problems().remove(QDir::cleanPath(folder));
+    else
+        problems().insert(QDir::cleanPath(folder), problem);
+    if (error)
+        *error = problem;
+    return ready;
+}
+
+QString preparationProblem(const QString &folder)
+{
+    const QMutexLocker locker(&problemsLock());
+    return problems().value(QDir::cleanPath(folder));
 }
 
 QString path()
@@ -116,7 +265,7 @@ QString path()
     // A folder that cannot be made ready is still the folder: opening the catalogue then reports
     // the missing file as it does everywhere else.
     if (choice.origin == Origin::UserData)
-        seed(choice.folder, places.templates);
+        seed(choice.folder, places.templates, nullptr, places.userDataRoot);
     return choice.folder;
 }
 

@@ -1,6 +1,7 @@
 #include "SiblingFile.h"
 
 #include "PathCodec.h"
+#include "ProcessStart.h"
 
 #include <QFileInfo>
 
@@ -17,9 +18,7 @@ namespace
 // The permissions a new file gets from the user's file-creation mask.
 mode_t newFileMode()
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    return 0666 & ~ProcessStart::fileCreationMask();
 }
 
 } // namespace
@@ -34,7 +33,14 @@ SiblingFile::SiblingFile(const QString &target) : m_target(target)
         m_error = errno;
         return;
     }
-    ::fchmod(fd, newFileMode());
+    // mkostemp makes the file for its owner only; without the user's usual permissions it is not
+    // kept (a file nobody else may read where the user expects a shared one).
+    if (::fchmod(fd, newFileMode()) != 0) {
+        m_error = errno;
+        ::close(fd);
+        ::unlink(name.constData());
+        return;
+    }
     ::close(fd);
     m_path = name;
 }
@@ -54,12 +60,14 @@ int SiblingFile::renameToTarget()
     m_kept = true;
     // The new name itself survives a crash once the folder is on the disk.
     const QByteArray folder = PathCodec::encode(QFileInfo(m_target).absolutePath());
+    // A folder that cannot be opened or synced at all (EINVAL: a file system without it) is
+    // taken as it is; a disk that fails the sync is reported: the new name may not survive a crash.
     const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return 0;
+    if (dir < 0)
+        return 0;
+    const int synced = ::fsync(dir) == 0 || errno == EINVAL || errno == ENOTSUP || errno == EROFS ? 0 : errno;
+    ::close(dir);
+    return synced;
 }
 
 QString fileFailureText(int error, const QString &target)

@@ -18,7 +18,9 @@ public:
     int error() const { return m_error; } // errno of a failed making
     // The file's name as the system takes it (bytes).
     const QByteArray &path() const { return m_path; }
-    // Gives the file the target's name (replacing a file there), and keeps it; 0 or the errno.
+    // Gives the file the target's name (replacing a file there), and keeps it; 0 or the errno. A
+    // failed sync of the folder after the rename is an errno too: the file has the target's name
+    // then, but the name may not survive a crash.
     int renameToTarget();
 
 private:

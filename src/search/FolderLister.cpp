@@ -50,6 +50,30 @@ bool endsWithAscii(const char *name, size_t len, const QByteArray &lowerSuffix)
 }
 } // namespace
 
+namespace {
+
+FolderLister::EntryReader &entryReader()
+{
+    static FolderLister::EntryReader reader;
+    return reader;
+}
+
+long readEntries(int fd, char *buffer, size_t size)
+{
+    if (const FolderLister::EntryReader &reader = entryReader())
+        return reader(fd, buffer, size);
+    return ::syscall(SYS_getdents64, fd, buffer, size);
+}
+
+} // namespace
+
+FolderLister::EntryReader FolderLister::setEntryReader(EntryReader reader)
+{
+    EntryReader previous = std::move(entryReader());
+    entryReader() = std::move(reader);
+    return previous;
+}
+
 FolderLister::FolderLister(const QString &pattern) : m_collator(Collation::localeFor())
 {
     m_collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -202,14 +226,17 @@ FolderLister::Content FolderLister::list(const QString &folder, bool wantFolders
     const QString prefix = withSlash(folder);
     int seen = 0;
     for (;;) {
-        const long n = ::syscall(SYS_getdents64, fd, m_buffer.data(), m_buffer.size());
-        if (n <= 0) {
-            if (n < 0 && m_foundFolders.isEmpty() && m_foundFiles.isEmpty()) {
-                out.readable = false;
-                out.error = errno;
-            }
-            break;
+        const long n = readEntries(fd, m_buffer.data(), m_buffer.size());
+        if (n < 0) {
+            // A folder read halfway is no more complete than one that could not be read at all.
+            out.readable = false;
+            out.error = errno;
+            m_foundFolders.clear();
+            m_foundFiles.clear();
+            return out;
         }
+        if (n == 0)
+            break;
         for (long pos = 0; pos < n;) {
             const auto *e = reinterpret_cast<const LinuxDirent64 *>(m_buffer.data() + pos);
             pos += e->d_reclen;

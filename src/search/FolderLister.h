@@ -26,7 +26,7 @@
 class FolderLister {
 public:
     struct Content {
-        bool readable = false; // false: the folder could not be opened (lists empty)
+        bool readable = false; // false: the folder could not be opened or read to its end (lists empty)
         int error = 0;         // why not (errno), when not readable
         QStringList folders;   // full paths of the sub-folders
         QStringList files;     // bare names of the matching files
@@ -45,6 +45,12 @@ public:
     void sortNames(QStringList &names) const;
     // The same order from the collator alone (what sortNames gives for any names).
     void sortNamesByCollator(QStringList &names) const;
+
+    // The call that reads a folder's raw entries (getdents64 semantics: bytes read, 0 at the end,
+    // -1 with errno). Tests replace it to make a read fail midway; an empty function restores the
+    // system call. Returns the function it replaces.
+    using EntryReader = std::function<long(int fd, char *buffer, size_t size)>;
+    static EntryReader setEntryReader(EntryReader reader);
 
     // folder + "/" + name without doubling the separator ("/" + "x" = "/x").
     static QString join(const QString &folder, const QString &name);

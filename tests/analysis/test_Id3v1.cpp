@@ -359,10 +359,15 @@ struct FailingMidway {
     struct State {
         qint64 budget;
         bool failed = false;
+        bool forGood = false; // every write after the first failure fails too (the rollback's)
     };
     std::shared_ptr<State> state;
     qint64 operator()(int fd, const char *data, qint64 size, qint64 offset) const
     {
+        if (state->failed && state->forGood) {
+            errno = EIO;
+            return -1;
+        }
         if (!state->failed) {
             if (state->budget == 0) {
                 state->failed = true;
@@ -398,6 +403,21 @@ TEST_F(Id3v1Write, FailureMidwayLeavesTheFileAsItWas)
         EXPECT_TRUE(state->failed) << c.name;
         EXPECT_EQ(readBytes(path("f.mp3")), c.content) << c.name;
     }
+}
+
+TEST_F(Id3v1Write, ARollbackThatFailsToo_IsReportedAsDamage)
+{
+    // The old block cannot be written back: the file is not as it was, and the result says so.
+    const QByteArray tagged = audio(3000) + Id3v1Fields{"Ancien", "X", "", "", "", 4}.toBlock();
+    ASSERT_TRUE(writeBytes(path("f.mp3"), tagged));
+    auto state = std::make_shared<FailingMidway::State>(FailingMidway::State{60, false, true});
+    Id3v1Io::setWriteFunction(FailingMidway{state});
+    EXPECT_EQ(writeId3v1(path("f.mp3"), sampleTag()), TagWriteResult::Damaged);
+    Id3v1Io::setWriteFunction({});
+    const QByteArray after = readBytes(path("f.mp3"));
+    ASSERT_EQ(after.size(), tagged.size());
+    EXPECT_EQ(after.left(3000), tagged.left(3000)) << "the audio is untouched";
+    EXPECT_NE(after, tagged) << "the block is half written, as the result says";
 }
 
 TEST_F(Id3v1Write, FileSizeLimitStopsAnAppendMidway)

@@ -3,11 +3,14 @@
 #include "CatalogueFields.h"
 #include "CatalogueStore.h"
 #include "CatalogueTransaction.h"
+#include "PageCheckRecord.h"
+#include "ProgramFolder.h"
 #include "SqlProbe.h"
 #include "TempCatalogue.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QVariant>
 
@@ -17,6 +20,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -94,6 +98,25 @@ TEST(CatalogueStore, AMissingFileIsReportedAndNeverCreated)
     EXPECT_TRUE(store.errorText().contains(path));
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_FALSE(store.isOpen());
+}
+
+TEST(CatalogueStore, AMissingFileInADataFolderThatCouldNotBeMadeReadyNamesThatCause)
+{
+    // The user's data folder under a home that does not exist: the message says so, rather than
+    // asking for the program to be installed again.
+    QTemporaryDir dir;
+    const QString home = dir.filePath(QStringLiteral("absente"));
+    const QString folder = home + QStringLiteral("/.local/share/trakola");
+    ASSERT_FALSE(ProgramFolder::seed(folder, {dir.filePath(QStringLiteral("modele.mdb"))}, nullptr, home));
+    CatalogueStore store;
+    EXPECT_FALSE(store.open(folder + QStringLiteral("/Trakola.mdb")));
+    EXPECT_EQ(store.status(), CatalogueStore::Status::Missing);
+    EXPECT_EQ(store.errorText(),
+              QStringLiteral("Le catalogue « %1/Trakola.mdb » est introuvable : le dossier des données n'a pas pu être "
+                             "préparé. Impossible de créer le dossier « %1 » : le dossier personnel « %2 » (HOME) "
+                             "n'existe pas ; le programme ne le crée pas.")
+                  .arg(folder, home));
+    EXPECT_FALSE(QFileInfo::exists(home));
 }
 
 TEST(CatalogueStore, FilesThatAreNotCataloguesAreRefusedAndLeftAsTheyWere)
@@ -418,6 +441,42 @@ TEST(CatalogueStore, TheCheckRecordSparesOnlyTheCheckOfAFileLeftAsItWas)
         ASSERT_TRUE(store.open(path)); // checked once, it is known sound again
         EXPECT_FALSE(store.pagesChecked());
     }
+}
+
+// The record is written beside the catalogue through a hidden file and a rename: a link at its name
+// is replaced itself and its target left as it was; a record that is a link is not believed.
+TEST(CatalogueStore, TheCheckRecordIsNeverWrittenThroughALink)
+{
+    QTemporaryDir dir;
+    const QString record = dir.filePath(QStringLiteral("Trakola.mdb-sain"));
+    const QString victim = dir.filePath(QStringLiteral("autre-fichier"));
+    {
+        QFile f(victim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("le contenu d'un autre fichier\n");
+    }
+    CatalogueStore store;
+    const QString path = manyRowCatalogue(dir, store); // no record: writes none
+    ASSERT_FALSE(QFileInfo::exists(record));
+    ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(record).constData()), 0);
+    store.setCheckRecord(record);
+
+    ASSERT_TRUE(store.open(path)) << qPrintable(store.errorText());
+    EXPECT_TRUE(store.pagesChecked());
+    store.close();
+    EXPECT_EQ(bytesOf(victim), QByteArray("le contenu d'un autre fichier\n"));
+    const QFileInfo written(record);
+    EXPECT_FALSE(written.isSymLink());
+    EXPECT_TRUE(written.isFile());
+    EXPECT_EQ(bytesOf(record), PageCheckRecord::stateOf(path));
+
+    // A record that is a link to a file holding the very state: not believed, the pages are checked.
+    ASSERT_EQ(::rename(QFile::encodeName(record).constData(), QFile::encodeName(victim).constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(record).constData()), 0);
+    ASSERT_TRUE(store.open(path));
+    EXPECT_TRUE(store.pagesChecked());
+    store.close();
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral(".Trakola.mdb-sain.*")}, QDir::Hidden | QDir::Files).isEmpty());
 }
 
 // Without a check record (the command line), every opening for writing checks every page.

@@ -19,6 +19,7 @@
 #include <QUrl>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -398,6 +399,65 @@ TEST_F(ListCommandsTest, ASaveThatCannotBeWrittenIsReported)
     EXPECT_EQ(readAll(dir.filePath("plain")), QByteArray());
 }
 
+// The saved list goes through the guarded path every file written for the user takes: the
+// catalogue, any name leading to it and what is not a regular file are refused and stay as they were.
+TEST_F(ListCommandsTest, SavingNeverReplacesTheCatalogueALinkToItOrADevice)
+{
+    const QString catalogue = dir.filePath("Trakola.mdb");
+    QFile db(catalogue);
+    ASSERT_TRUE(db.open(QIODevice::WriteOnly));
+    db.write(QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\1'));
+    db.close();
+    const QByteArray before = readAll(catalogue);
+    const QString link = dir.filePath("lien.txt");
+    ASSERT_EQ(::symlink(QFile::encodeName(catalogue).constData(), QFile::encodeName(link).constData()), 0);
+    const QString hard = dir.filePath("autre-nom.txt");
+    ASSERT_EQ(::link(QFile::encodeName(catalogue).constData(), QFile::encodeName(hard).constData()), 0);
+    // A pipe and a device node of this test's own (a device of the system is never put at risk).
+    const QString pipe = dir.filePath("tube.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString device = dir.filePath("peripherique.txt");
+    const bool haveDevice = ::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    listEntries(2);
+
+    struct Case {
+        QString target;
+        const char *reasonPart;
+    };
+    QList<Case> cases = {
+        {catalogue, "est le catalogue lui-même"},
+        {link, "est le catalogue lui-même"},
+        {hard, "est le catalogue lui-même"},
+        {pipe, "n'est pas un fichier ordinaire"},
+    };
+    if (haveDevice)
+        cases.append({device, "n'est pas un fichier ordinaire"});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        recorder.boxes.clear();
+        recorder.dialogAnswerNext(c.target);
+        click(ui->btnSaveAs);
+        ASSERT_EQ(recorder.boxes.size(), 1);
+        EXPECT_EQ(recorder.boxes[0].icon, Messages::Icon::Critical);
+        EXPECT_TRUE(recorder.boxes[0].text.startsWith(QStringLiteral("Impossible d'enregistrer la liste")))
+            << recorder.boxes[0].text.toStdString();
+        EXPECT_TRUE(recorder.boxes[0].text.contains(QString::fromUtf8(c.reasonPart)))
+            << recorder.boxes[0].text.toStdString();
+        EXPECT_EQ(readAll(catalogue), before);
+    }
+    QFileInfo linkInfo(link);
+    EXPECT_TRUE(linkInfo.isSymLink()) << "the link stays a link";
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe stays a pipe";
+    if (haveDevice) {
+        ASSERT_EQ(::lstat(QFile::encodeName(device).constData(), &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode)) << "the device node stays";
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral(".*.??????")}, QDir::Hidden | QDir::Files).isEmpty())
+        << "no hidden file left behind";
+}
+
 TEST_F(ListCommandsTest, AFolderWithoutWriteAccessLeavesTheOldListWhole)
 {
     // The old file may be written, its folder may not: no temporary file, so no write at all
@@ -412,7 +472,7 @@ TEST_F(ListCommandsTest, AFolderWithoutWriteAccessLeavesTheOldListWhole)
     ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0666), 0);
     const int result = runWithReadOnlyFolder(folder, [&]() -> int {
         QString error;
-        if (SavedList::write(target, {QStringLiteral("nouvelle.mp3")}, &error))
+        if (SavedList::write(target, {QStringLiteral("nouvelle.mp3")}, QString(), &error))
             return 1;
         return error.isEmpty() ? 2 : 0;
     });

@@ -5,6 +5,7 @@
 
 #include "FileAttributes.h"
 #include "Id3v1.h"
+#include "TagChange.h"
 #include "TagEditing.h"
 
 #include <QTest>
@@ -12,6 +13,10 @@
 #include <QWidget>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
 
 namespace {
 const QByteArray Mpeg1Layer3 = QByteArray::fromHex("FFFB9064");
@@ -153,6 +158,36 @@ TEST_F(TagAndAttributes, TaglessFileGainsABlockAndKeepsItsAudio)
     ASSERT_EQ(after.size(), audio.size() + 128);
     EXPECT_EQ(after.left(audio.size()), audio);
     EXPECT_EQ(readId3v1(a)->artist, "Quelqu'un");
+}
+
+// A write over the old block that fails halfway, then a rollback that fails too (every write after
+// the first 60 bytes fails): the window says the file may be damaged and how to mend it.
+TEST_F(TagAndAttributes, AFailedRollbackIsToldWithTheWayToMendTheFile)
+{
+    const QString a = makeFile("a.mp3", tagged("Ancien"));
+    const qint64 length = QFileInfo(a).size();
+    list({"a.mp3"});
+    w->selectFile(0);
+    ui->txtTitre->setText("Nouveau");
+    auto budget = std::make_shared<qint64>(60);
+    Id3v1Io::setWriteFunction([budget](int fd, const char *data, qint64 size, qint64 offset) -> qint64 {
+        if (*budget <= 0) {
+            errno = EIO;
+            return -1;
+        }
+        size = std::min(size, *budget);
+        *budget -= size;
+        return qint64(::pwrite(fd, data, size_t(size), off_t(offset)));
+    });
+    click(ui->cmdAppliq);
+    Id3v1Io::setWriteFunction({});
+    ASSERT_EQ(recorder.boxes.size(), 1);
+    EXPECT_EQ(recorder.boxes[0].icon, Messages::Icon::Critical);
+    EXPECT_EQ(recorder.boxes[0].title, QStringLiteral("Fichier peut-être endommagé"));
+    EXPECT_EQ(recorder.boxes[0].text, TagRules::damagedMessage(a, true, length));
+    EXPECT_TRUE(recorder.boxes[0].text.startsWith(QStringLiteral("Le tag de « ") + a +
+                                                  QStringLiteral(" » n'a pas pu être écrit, et son ancien bloc")));
+    EXPECT_EQ(QFileInfo(a).size(), length);
 }
 
 TEST_F(TagAndAttributes, UpdateWithoutCurrentFileDoesNothing)

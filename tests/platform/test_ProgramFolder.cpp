@@ -9,8 +9,12 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <tuple>
 
 namespace {
 
@@ -35,7 +39,7 @@ protected:
     ProgramFolder::Places places(const QString &environment = QString()) const
     {
         return {environment, path(QStringLiteral("bin")), path(QStringLiteral("donnees/trakola")),
-                {path(QStringLiteral("share/trakola/template/Trakola.mdb"))}};
+                {path(QStringLiteral("share/trakola/template/Trakola.mdb"))}, QString()};
     }
 };
 
@@ -120,6 +124,149 @@ TEST_F(ProgramFolderChoice, TheUserDataFolderFollowsXdgDataHome)
         qputenv("XDG_DATA_HOME", saved);
 }
 
+// The environment variables of one test, put back as they were.
+class EnvironmentScope {
+public:
+    explicit EnvironmentScope(const QList<std::pair<const char *, QByteArray>> &values)
+    {
+        for (const auto &[name, value] : values) {
+            m_saved.append({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+    }
+    ~EnvironmentScope()
+    {
+        for (const auto &[name, wasSet, value] : m_saved) {
+            if (wasSet)
+                qputenv(name, value);
+            else
+                qunsetenv(name);
+        }
+    }
+
+private:
+    QList<std::tuple<const char *, bool, QByteArray>> m_saved;
+};
+
+TEST_F(ProgramFolderChoice, XdgDataHomeCountsOnlyAsAnAbsolutePathAndTheHomeIsNeverCreated)
+{
+    const QString home = path(QStringLiteral("maison"));
+    struct Case {
+        const char *name;
+        QByteArray xdg; // null: unset
+        QString folder;
+        QString root;
+    };
+    const Case cases[] = {
+        {"absolute", QFile::encodeName(path(QStringLiteral("xdg"))), path(QStringLiteral("xdg/trakola")), QString()},
+        {"relative, ignored", QByteArrayLiteral("donnees/relatives"), home + QStringLiteral("/.local/share/trakola"), home},
+        {"empty, ignored", QByteArrayLiteral(""), home + QStringLiteral("/.local/share/trakola"), home},
+        {"unset", QByteArray(), home + QStringLiteral("/.local/share/trakola"), home},
+    };
+    for (const Case &c : cases) {
+        EnvironmentScope env({{"HOME", QFile::encodeName(home)}, {"XDG_DATA_HOME", c.xdg}});
+        const ProgramFolder::Places places = ProgramFolder::current();
+        EXPECT_EQ(places.userDataFolder, c.folder) << c.name;
+        EXPECT_EQ(places.userDataRoot, c.root) << c.name;
+    }
+}
+
+TEST_F(ProgramFolderChoice, AFolderThatCannotBeMadeReadyNamesTheTrueCause)
+{
+    folder(QStringLiteral("share/trakola"));
+    ASSERT_TRUE(writeBytes(path(QStringLiteral("share/trakola/Trakola.mdb")), EmptyCatalogue));
+    const QStringList templates{path(QStringLiteral("share/trakola/Trakola.mdb"))};
+
+    // A home folder that does not exist is not made, nor anything in it.
+    const QString missingHome = path(QStringLiteral("absente"));
+    QString error;
+    EXPECT_FALSE(ProgramFolder::seed(missingHome + QStringLiteral("/.local/share/trakola"), templates, &error, missingHome));
+    EXPECT_FALSE(QFileInfo::exists(missingHome));
+    EXPECT_EQ(error, QStringLiteral("Impossible de créer le dossier « %1/.local/share/trakola » : le dossier personnel "
+                                    "« %1 » (HOME) n'existe pas ; le programme ne le crée pas.")
+                         .arg(missingHome));
+    EXPECT_EQ(ProgramFolder::preparationProblem(missingHome + QStringLiteral("/.local/share/trakola")), error);
+
+    // XDG_DATA_HOME naming a file.
+    ASSERT_TRUE(writeBytes(path(QStringLiteral("xdg-fichier")), "un fichier"));
+    EXPECT_FALSE(ProgramFolder::seed(path(QStringLiteral("xdg-fichier/trakola")), templates, &error));
+    EXPECT_EQ(error, QStringLiteral("Impossible de créer le dossier « %1/trakola » : « %1 » n'est pas un dossier.")
+                         .arg(path(QStringLiteral("xdg-fichier"))));
+
+    // A read-only home, for an ordinary user (the superuser writes anyway).
+    const QString home = folder(QStringLiteral("lecture-seule"));
+    const int result = runWithReadOnlyFolder(home, [&]() -> int {
+        QString why;
+        if (ProgramFolder::seed(home + QStringLiteral("/.local/share/trakola"), templates, &why, home))
+            return 1;
+        return why == QStringLiteral("Impossible de créer le dossier « %1/.local/share/trakola » : accès refusé : "
+                                     "« %1 » est en lecture seule.")
+                              .arg(home)
+                   ? 0
+                   : 2;
+    });
+    if (result >= 0) {
+        EXPECT_EQ(result, 0) << "1: seeded; 2: another reason";
+    }
+    // Once it can be made ready, the problem is forgotten.
+    ASSERT_TRUE(QDir().mkpath(missingHome));
+    EXPECT_TRUE(ProgramFolder::seed(missingHome + QStringLiteral("/.local/share/trakola"), templates, &error, missingHome));
+    EXPECT_TRUE(ProgramFolder::preparationProblem(missingHome + QStringLiteral("/.local/share/trakola")).isEmpty());
+}
+
+TEST_F(ProgramFolderChoice, TwoFirstStartsAtOnceKeepTheRowsTheFirstOneWrote)
+{
+    // Several processes seed the same empty folder at the same moment, then each appends a row of
+    // its own to the catalogue it then finds. A seed that replaced a catalogue another process had
+    // installed and written to would lose that process's row.
+    folder(QStringLiteral("share/trakola"));
+    const QByteArray empty = EmptyCatalogue + QByteArray(200000, '\0'); // a copy that takes a moment
+    ASSERT_TRUE(writeBytes(path(QStringLiteral("share/trakola/Trakola.mdb")), empty));
+    const QStringList templates{path(QStringLiteral("share/trakola/Trakola.mdb"))};
+    constexpr int Processes = 6;
+    for (int round = 0; round < 15; ++round) {
+        const QString data = path(QStringLiteral("course%1/trakola").arg(round));
+        int gate[2];
+        ASSERT_EQ(::pipe(gate), 0);
+        QList<pid_t> children;
+        for (int i = 0; i < Processes; ++i) {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                ::close(gate[1]);
+                char go;
+                if (::read(gate[0], &go, 1) != 0) // every child starts when the gate closes
+                    ::_exit(3);
+                if (!ProgramFolder::seed(data, templates))
+                    ::_exit(4);
+                const QByteArray row = "ligne " + QByteArray::number(i) + "\n";
+                const int fd = ::open(QFile::encodeName(data + QStringLiteral("/Trakola.mdb")).constData(),
+                                      O_WRONLY | O_APPEND);
+                const bool written = fd >= 0 && ::write(fd, row.constData(), size_t(row.size())) == row.size();
+                ::_exit(written ? 0 : 5);
+            }
+            children.append(child);
+        }
+        ::close(gate[0]);
+        ::close(gate[1]);
+        for (pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0) << "round " << round;
+        }
+        const QByteArray catalogue = readBytes(data + QStringLiteral("/Trakola.mdb"));
+        ASSERT_TRUE(catalogue.startsWith(empty)) << "round " << round;
+        for (int i = 0; i < Processes; ++i)
+            EXPECT_TRUE(catalogue.contains("ligne " + QByteArray::number(i) + "\n"))
+                << "round " << round << ": the row of process " << i << " is lost";
+        EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden).size(), 1) << "nothing left beside it";
+    }
+}
+
 TEST_F(ProgramFolderChoice, SeedingCopiesTheFirstTemplateThatExistsAndNeverReplacesACatalogue)
 {
     struct Case {
@@ -174,7 +321,8 @@ TEST_F(ProgramFolderChoice, AFolderThatCannotBeMadeIsReported)
     ASSERT_TRUE(writeBytes(path(QStringLiteral("fichier")), "pas un dossier"));
     QString error;
     EXPECT_FALSE(ProgramFolder::seed(path(QStringLiteral("fichier/trakola")), {path(QStringLiteral("x"))}, &error));
-    EXPECT_EQ(error, QStringLiteral("Impossible de créer le dossier « %1 ».").arg(path(QStringLiteral("fichier/trakola"))));
+    EXPECT_EQ(error, QStringLiteral("Impossible de créer le dossier « %1 » : « %2 » n'est pas un dossier.")
+                         .arg(path(QStringLiteral("fichier/trakola")), path(QStringLiteral("fichier"))));
 }
 
 TEST(ProgramFolderWords, DescriptionSaysTheFolderAndWhyItIsChosen)

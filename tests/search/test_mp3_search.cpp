@@ -6,7 +6,11 @@
 #include <QLocale>
 #include <QThread>
 
+#include <cerrno>
+#include <cstdio>
+#include <memory>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -138,6 +142,54 @@ TEST_F(Mp3SearchTest, AFolderThatCannotBeReadIsSkipped)
     EXPECT_EQ(t.folders(), QStringList({r, r + "/A", r + "/B", r + "/vide"}));
     EXPECT_EQ(t.fullPaths(), QStringList({r + "/un.mp3", r + "/B/b.MP3"}));
     EXPECT_EQ(t.fileCaption, QStringLiteral("2 MP3 trouvés"));
+}
+
+// The entries of folder A come in, then the next read of A fails (a disk error): A counts as a
+// folder that cannot be read, as one that cannot be opened, and none of its entries is listed.
+TEST_F(Mp3SearchTest, AFolderReadHalfwayIsReportedAsUnreadable)
+{
+    const QString r = root();
+    struct Reads {
+        int fd = -1;
+        int calls = 0;
+    };
+    auto reads = std::make_shared<Reads>();
+    const QString failing = r + QStringLiteral("/A");
+    FolderLister::setEntryReader([reads, failing](int fd, char *buffer, size_t size) -> long {
+        char link[64];
+        char target[4096];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        const ssize_t n = ::readlink(link, target, sizeof target - 1);
+        const bool isA = n > 0 && QString::fromLocal8Bit(target, int(n)) == failing;
+        if (isA && ++reads->calls > 1) {
+            errno = EIO;
+            return -1;
+        }
+        // One entry at a time from A (so the first read gives some entries, never all).
+        return ::syscall(SYS_getdents64, fd, buffer, isA ? size_t(48) : size);
+    });
+    FolderLister lister;
+    const FolderLister::Content a = lister.list(failing, true, true);
+    EXPECT_FALSE(a.readable);
+    EXPECT_EQ(a.error, EIO);
+    EXPECT_TRUE(a.files.isEmpty());
+    EXPECT_TRUE(a.folders.isEmpty());
+
+    reads->calls = 0;
+    RecordingTarget t;
+    Mp3Search s(t);
+    QStringList skipped;
+    s.setOnSkipped([&](const QString &folder, int error) {
+        skipped << folder;
+        EXPECT_EQ(error, EIO);
+        reads->calls = 0; // the file phase reads A afresh: it fails again the same way
+    });
+    ASSERT_TRUE(s.run(r, true));
+    FolderLister::setEntryReader({});
+    EXPECT_EQ(skipped.value(0), failing);
+    // A itself was found in its parent; nothing found inside it is listed.
+    EXPECT_EQ(t.folders(), QStringList({r, r + "/A", r + "/B", r + "/vide"}));
+    EXPECT_EQ(t.fullPaths(), QStringList({r + "/un.mp3", r + "/B/b.MP3"}));
 }
 
 TEST_F(Mp3SearchTest, CancelFromTheEventLoopStopsWithoutTouchingTheListsAgain)

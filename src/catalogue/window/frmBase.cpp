@@ -439,7 +439,8 @@ void frmBase::deleteRow()
     if (records().currentRow() >= 0) {
         if (!records().Delete())
             error = records().lastError();
-        records().Update();
+        if (!records().Update() && error.isEmpty())
+            error = records().lastError();
     }
     showCount();
     reportStoreError(error);
