@@ -198,8 +198,9 @@ TEST_F(CatalogueWindow, AClickInTheRowSelectorMarginMakesThatRowCurrentAndSuppri
         for (int other = 0; other < 3; ++other) {
             EXPECT_EQ(grid->model()->headerData(other, Qt::Vertical).toString(),
                       other == row ? QString(RecordSetModel::CurrentMarker) : QString()) << other;
-            if (other != row)
+            if (other != row) {
                 EXPECT_FALSE(grid->selectionModel()->isRowSelected(other)) << other;
+            }
         }
     }
 
