@@ -103,7 +103,7 @@ AddLoop::End AddLoop::run(const Hooks &hooks)
     m_records.beginStoreGroup();
     FileListWalk walk(m_files);
     const FileListWalk::End end
-        = walk.run([this](int index) { return take(index) && m_storeError.isEmpty(); }, hooks);
+        = walk.run([this](int index) { return m_storeError.isEmpty() && take(index) && m_storeError.isEmpty(); }, hooks);
     switch (end) {
     case FileListWalk::End::Stopped:
         return finish() ? End::Stopped : End::Refused;
