@@ -327,6 +327,11 @@ void RecordSet::beginStoreGroup(CommitBatching batching)
     m_group.batching = std::move(batching);
 }
 
+bool RecordSet::commitStoreGroup()
+{
+    return commitWaitingRows() || fail(m_store->errorText());
+}
+
 bool RecordSet::endStoreGroup()
 {
     const bool committed = commitWaitingRows();

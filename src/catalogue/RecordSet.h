@@ -101,6 +101,9 @@ public:
     // they are gone from memory too.
     bool endStoreGroup();
     bool inStoreGroup() const { return m_group.on; }
+    // Commits the rows waiting in the group now; the group goes on. False (lastError()) when the
+    // file refused them: they are gone from memory too. A pending row stays pending.
+    bool commitStoreGroup();
     // New rows stored in the group's open transaction, not committed yet.
     int waitingRowCount() const { return int(m_group.waiting.size()); }
 

@@ -58,7 +58,9 @@ bool AddLoop::take(int index)
 {
     CheckedRecordSetSink sink(m_records, [this](bool stored) { noteRefusal(stored); });
     CatalogueAdder adder(sink, m_options);
+    m_filling = true;
     const bool taken = adder.addFile(m_files.currentPanelTexts(), m_files.currentPath(), m_files.fileNameAt(index));
+    m_filling = false;
     if (taken)
         ++m_taken;
     return taken;
@@ -70,6 +72,17 @@ bool AddLoop::finish()
     CatalogueAdder(sink, m_options).finish();
     if (m_records.inStoreGroup())
         noteRefusal(m_records.endStoreGroup());
+    return m_storeError.isEmpty();
+}
+
+bool AddLoop::makeTakenRowsDurable()
+{
+    if (!m_storeError.isEmpty() || !m_records.inStoreGroup())
+        return m_storeError.isEmpty();
+    if (!m_filling && m_records.editMode() == RecordSet::EditMode::Adding)
+        noteRefusal(m_records.Update());
+    if (m_storeError.isEmpty())
+        noteRefusal(m_records.commitStoreGroup());
     return m_storeError.isEmpty();
 }
 
@@ -90,7 +103,7 @@ AddLoop::End AddLoop::run(const Hooks &hooks)
     m_records.beginStoreGroup();
     FileListWalk walk(m_files);
     const FileListWalk::End end
-        = walk.run([this](int index) { return take(index) && m_storeError.isEmpty(); }, hooks);
+        = walk.run([this](int index) { return m_storeError.isEmpty() && take(index) && m_storeError.isEmpty(); }, hooks);
     switch (end) {
     case FileListWalk::End::Stopped:
         return finish() ? End::Stopped : End::Refused;

@@ -3,7 +3,8 @@
 // window's list is selected there in turn (which shows it exactly as a click does), and one record
 // is filled from the texts its panels then show, through the one add core (CatalogueAdder) into
 // the shared record set, each record stored as the next one begins (a batch commits the stored
-// rows to the file a group at a time).
+// rows to the file a group at a time, and whenever the window is about to paint: see
+// makeTakenRowsDurable).
 //
 // A batch yields to the event loop twice per file (before the stop check and after the progress),
 // so a click on "Arrêter" runs in between; a stop is seen only before a file is taken, so every
@@ -33,6 +34,12 @@ public:
     // Every file of the list, in order.
     End run(const Hooks &hooks);
 
+    // Stores the last row taken and commits every row waiting, so that all the rows taken so far
+    // are in the file (the window calls it before it paints a count). A row being filled (a paint
+    // while a file is taken) stays pending: it is not complete, and no count shows it yet. A
+    // refusal ends the add at the next file, as a refused store does. False when the file refused.
+    bool makeTakenRowsDurable();
+
     int taken() const { return m_taken; }
     // The reason of the first store the file refused during this add, empty when none was.
     QString storeError() const { return m_storeError; }
@@ -46,5 +53,6 @@ private:
     RecordSet &m_records;
     AddOptions m_options;
     int m_taken = 0;
+    bool m_filling = false; // a file is being taken
     QString m_storeError;
 };

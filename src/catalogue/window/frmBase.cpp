@@ -357,7 +357,9 @@ void frmBase::addAll()
         ui->ProgressBar1->setValue(taken);
     };
     m_gridPaintDue->start();
+    m_addLoop = &loop;
     const AddLoop::End end = loop.run(hooks);
+    m_addLoop = nullptr;
     m_adding = false;
     m_gridPaintDue->stop();
     ui->DataGrid1->setUpdatesEnabled(true);
@@ -531,6 +533,11 @@ bool frmBase::event(QEvent *event)
         }
         m_paintDue->stop();
         m_sincePaint.restart();
+        // Every row the counter and the grid are about to show is in the file first, so that the
+        // end of the process (kill -9, a crash) loses none of them: one commit per painted frame
+        // at most, not one per row.
+        if (m_addLoop)
+            m_addLoop->makeTakenRowsDurable();
         const bool handled = QMainWindow::event(event);
         // The grid, whose rows change with every file or group, is painted four times a second.
         if (m_adding || m_deleting)

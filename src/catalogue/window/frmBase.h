@@ -20,6 +20,7 @@
 
 struct AddOptions;
 class DataE1;
+class AddLoop;
 class FileListAccess;
 class QModelIndex;
 class RecordSet;
@@ -103,6 +104,7 @@ private:
     RecordSetModel *m_model = nullptr;
     bool m_exitAjout = false;
     bool m_adding = false;       // an add loop runs (until it sees the stop)
+    AddLoop *m_addLoop = nullptr; // the running add loop, while m_adding
     bool m_deleting = false;     // "Supprimer tout" runs
     bool m_closeWhenIdle = false;
     bool m_syncingRow = false;
