@@ -161,3 +161,30 @@ TEST_F(ExportCliTest, AFullDiskIsSaidInFrenchAndLeavesTheOldFileWhole)
         EXPECT_EQ(folderEntries(disk), entries);
     }
 }
+
+// A file-size limit that the library's own file of the rows crosses while the packed workbook
+// would fit under it: no broken workbook is reported as done, the file that was there stays.
+TEST_F(ExportCliTest, ASheetLargerThanTheFileSizeLimitFailsAndKeepsTheOldFile)
+{
+    insertRows(1000, longCommentRow); // about 3 MB of sheet
+    const QString target = dir.filePath(QStringLiteral("liste.xlsx"));
+    ASSERT_TRUE(writeBytes(target, "ancienne liste"));
+    const QStringList entries = folderEntries(dir.path());
+    constexpr int limitBlocks = 1024; // of 512 bytes: 512 KiB
+    CliSetup limited;
+    limited.shellScript = QStringLiteral("ulimit -f %1 && exec \"$0\" \"$@\"").arg(limitBlocks);
+    const QStringList args{QStringLiteral("--xlsx"), target};
+    const CliRun r = runCli(QStringList{QStringLiteral("export"), QStringLiteral("--catalogue"), path} + args, limited);
+    EXPECT_EQ(r.exitCode, 1) << r.err.constData();
+    EXPECT_EQ(QString::fromUtf8(r.err),
+              QStringLiteral("L'exportation vers Excel a échoué : « %1 » dépasse la taille de fichier permise.\n")
+                  .arg(target));
+    EXPECT_EQ(fileBytes(target), QByteArray("ancienne liste"));
+    EXPECT_EQ(folderEntries(dir.path()), entries) << "nothing left behind";
+
+    // Without the limit the whole workbook is smaller than the limit was.
+    const CliRun whole = exportWith(args);
+    ASSERT_EQ(whole.exitCode, 0) << whole.err.constData();
+    EXPECT_LT(QFileInfo(target).size(), limitBlocks * 512);
+    expectSheetMatchesRecords(XlsxReader(target));
+}

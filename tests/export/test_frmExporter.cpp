@@ -7,6 +7,7 @@
 #include "frmExporter.h"
 #include "frmExporterForm.h"
 #include "MessageRecorder.h"
+#include "SmallDisk.h"
 #include "SpreadsheetExport.h"
 
 #include <QDir>
@@ -367,4 +368,45 @@ TEST_F(ExporterWindowTest, TheProgramRunsEventsDuringTheSpreadsheetExportAndTheW
     expectSheetMatchesRecords(XlsxReader(opened[0].toLocalFile()));
     ASSERT_EQ(recorder.boxes.size(), 1);
     EXPECT_EQ(recorder.boxes[0].text, QStringLiteral("Exportation de la liste vers Excel términée"));
+}
+
+// A nearly full temporary folder: room for the library's own file of the rows and for the packed
+// workbook, not for the copy of the rows the library makes while it packs. The window says why in
+// its error box, and nothing is left there.
+TEST_F(ExporterWindowTest, ASpreadsheetThatCannotBeWrittenWholeIsAnErrorAndLeavesNothing)
+{
+    insertRows(1000, longCommentRow); // about 3 MB of sheet, packed in under 200 KB
+    const QString temp = dir.filePath(QStringLiteral("temporaire"));
+    ASSERT_TRUE(QDir().mkpath(temp));
+    SmallDisk small(temp, QStringLiteral("8m"));
+    if (!small.isMounted())
+        GTEST_SKIP() << qPrintable(small.error());
+    ASSERT_TRUE(small.fill(4 * 1024 * 1024));
+    const QStringList entries = folderEntries(temp);
+    const QByteArray savedTmpDir = qgetenv("TMPDIR"), savedTmp = qgetenv("TMP");
+    const auto restore = qScopeGuard([&] {
+        for (const auto &[name, value] : {std::pair{"TMPDIR", savedTmpDir}, std::pair{"TMP", savedTmp}}) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+    });
+    qputenv("TMPDIR", QFile::encodeName(temp));
+    qputenv("TMP", QFile::encodeName(temp));
+    ASSERT_EQ(QDir::tempPath(), temp);
+
+    openWindow();
+    QTest::mouseClick(ui->optExcel, Qt::LeftButton);
+    clickExport();
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_FALSE(window->isVisible());
+    ASSERT_EQ(recorder.boxes.size(), 1);
+    EXPECT_EQ(recorder.boxes[0].icon, Messages::Icon::Critical);
+    EXPECT_TRUE(recorder.boxes[0].text.startsWith(QStringLiteral("L'exportation vers Excel a échoué : le disque de « ") +
+                                                  temp + QLatin1Char('/')))
+        << qPrintable(recorder.boxes[0].text);
+    EXPECT_TRUE(recorder.boxes[0].text.endsWith(QStringLiteral(" » est plein.")))
+        << qPrintable(recorder.boxes[0].text);
+    EXPECT_EQ(folderEntries(temp), entries);
 }
