@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 
 namespace
 {
@@ -187,4 +188,20 @@ TEST_F(ExportCliTest, ASheetLargerThanTheFileSizeLimitFailsAndKeepsTheOldFile)
     ASSERT_EQ(whole.exitCode, 0) << whole.err.constData();
     EXPECT_LT(QFileInfo(target).size(), limitBlocks * 512);
     expectSheetMatchesRecords(XlsxReader(target));
+}
+
+// A text longer than a cell holds is cut, and the command says which rows were, after its end line.
+TEST_F(ExportCliTest, CutTextsAreSaidOnTheStandardError)
+{
+    addRows({numberedRow(0), userValues({QString::fromUtf8("🎵").repeated(40000)}), numberedRow(2)});
+    const QString target = dir.filePath(QStringLiteral("liste.xlsx"));
+    const CliRun r = exportWith({QStringLiteral("--xlsx"), target});
+    EXPECT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(QString::fromUtf8(r.err),
+              QStringLiteral("Exportation de la liste vers Excel términée\n"
+                             "Textes plus longs qu'une cellule, coupés à %1 caractères : ligne 2 (Titre).\n")
+                  .arg(QLocale(QLocale::French).toString(32767)));
+    const XlsxReader sheet(target);
+    EXPECT_EQ(sheet.cell(1, 0).size(), 32766);
+    EXPECT_EQ(sheet.cell(2, 0), QStringLiteral("r2 Titre"));
 }

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QIcon>
+#include <QLocale>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -409,4 +410,21 @@ TEST_F(ExporterWindowTest, ASpreadsheetThatCannotBeWrittenWholeIsAnErrorAndLeave
     EXPECT_TRUE(recorder.boxes[0].text.endsWith(QStringLiteral(" » est plein.")))
         << qPrintable(recorder.boxes[0].text);
     EXPECT_EQ(folderEntries(temp), entries);
+}
+
+// The export's final message says which rows had a text cut to the cell's limit.
+TEST_F(ExporterWindowTest, TheFinalMessageSaysWhichRowsWereCut)
+{
+    addRows({userValues({QStringLiteral("court"), QString(40000, QLatin1Char('x'))}), numberedRow(1)});
+    openWindow();
+    QTest::mouseClick(ui->optExcel, Qt::LeftButton);
+    clickExport();
+    ASSERT_EQ(opened.size(), 1);
+    ASSERT_EQ(recorder.boxes.size(), 1);
+    EXPECT_EQ(recorder.boxes[0].text,
+              QStringLiteral("Exportation de la liste vers Excel términée\n\nTextes plus longs qu'une cellule, coupés "
+                             "à %1 caractères : ligne 1 (Artiste).")
+                  .arg(QLocale(QLocale::French).toString(32767)));
+    EXPECT_EQ(recorder.boxes[0].icon, Messages::Icon::Information);
+    EXPECT_EQ(XlsxReader(opened[0].toLocalFile()).cell(0, 1), QString(32767, QLatin1Char('x')));
 }
