@@ -205,3 +205,20 @@ TEST_F(ExportCliTest, CutTextsAreSaidOnTheStandardError)
     EXPECT_EQ(sheet.cell(1, 0).size(), 32766);
     EXPECT_EQ(sheet.cell(2, 0), QStringLiteral("r2 Titre"));
 }
+
+// A catalogue held open by another program in write-ahead-log mode: the copy holds the rows that
+// program committed to its log too.
+TEST_F(ExportCliTest, TheCopyOfALoggedCatalogueHoldsEveryCommittedRow)
+{
+    addRows({numberedRow(0)});
+    store.close();
+    SqlProbe writer(path);
+    ASSERT_TRUE(writer.exec(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; "
+                                           "INSERT INTO ListeMP3 (Titre, Nom_Fichier) VALUES ('journal', 'j.mp3')")));
+    const QString target = dir.filePath(QStringLiteral("sauvegarde.mdb"));
+    const CliRun r = exportWith({QStringLiteral("--copy"), target});
+    EXPECT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(r.err, "Fichier exporté avec succès\n");
+    EXPECT_EQ(SqlProbe(target).column(QStringLiteral("SELECT Titre FROM ListeMP3 ORDER BY Compteur")),
+              (QStringList{QStringLiteral("r0 Titre"), QStringLiteral("journal")}));
+}

@@ -428,3 +428,22 @@ TEST_F(ExporterWindowTest, TheFinalMessageSaysWhichRowsWereCut)
     EXPECT_EQ(recorder.boxes[0].icon, Messages::Icon::Information);
     EXPECT_EQ(XlsxReader(opened[0].toLocalFile()).cell(0, 1), QString(32767, QLatin1Char('x')));
 }
+
+// "Exporter vers Access" while another program holds the catalogue open in write-ahead-log mode,
+// with a committed row in its log: the copy holds it.
+TEST_F(ExporterWindowTest, TheCopyHoldsTheRowsAnotherProgramCommittedToItsLog)
+{
+    addRows({numberedRow(0), numberedRow(1)});
+    SqlProbe writer(path);
+    ASSERT_TRUE(writer.exec(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; "
+                                           "INSERT INTO ListeMP3 (Titre, Nom_Fichier) VALUES ('journal', 'j.mp3')")));
+    ASSERT_EQ(writer.column(QStringLiteral("PRAGMA journal_mode")), QStringList{QStringLiteral("wal")});
+    openWindow();
+    const QString target = dir.filePath(QStringLiteral("copie.mdb"));
+    ui->txtChemin->setText(target);
+    clickExport();
+    ASSERT_EQ(recorder.boxes.size(), 1);
+    EXPECT_EQ(recorder.boxes[0].text, QStringLiteral("Fichier exporté avec succès"));
+    EXPECT_EQ(SqlProbe(target).column(QStringLiteral("SELECT Titre FROM ListeMP3 ORDER BY Compteur")),
+              (QStringList{QStringLiteral("r0 Titre"), QStringLiteral("r1 Titre"), QStringLiteral("journal")}));
+}
