@@ -273,7 +273,8 @@ public:
         const CNumbers numbers;
         const QuietStandardError quiet;
         errno = 0;
-        lxw_worksheet_write_single_row(m_sheet);
+        if (m_sheet->optimize_row)
+            lxw_worksheet_write_single_row(m_sheet);
         if (std::fflush(m_sheet->optimize_tmpfile) != 0 || !rowsFileSound())
             return abandon(book);
         m_rowBytes = ::ftello(m_sheet->optimize_tmpfile);

@@ -222,3 +222,16 @@ TEST_F(ExportCliTest, TheCopyOfALoggedCatalogueHoldsEveryCommittedRow)
     EXPECT_EQ(SqlProbe(target).column(QStringLiteral("SELECT Titre FROM ListeMP3 ORDER BY Compteur")),
               (QStringList{QStringLiteral("r0 Titre"), QStringLiteral("journal")}));
 }
+
+// An empty catalogue gives a workbook with its one sheet and no row.
+TEST_F(ExportCliTest, AnEmptyCatalogueGivesAnEmptySheet)
+{
+    const QString target = dir.filePath(QStringLiteral("vide.xlsx"));
+    const CliRun r = exportWith({QStringLiteral("--xlsx"), target});
+    EXPECT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(r.err, "Exportation de la liste vers Excel términée\n");
+    const XlsxReader sheet(target);
+    ASSERT_TRUE(sheet.isValid()) << qPrintable(sheet.error());
+    EXPECT_EQ(sheet.sheetNames(), QStringList{QStringLiteral("Feuil1")});
+    EXPECT_EQ(sheet.lastRow(), -1);
+}
