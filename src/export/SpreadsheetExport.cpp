@@ -303,8 +303,6 @@ public:
     }
     // The errno of the failed write, 0 when none is known.
     int error() const { return m_error; }
-    // The bytes of the rows the sheet of the container must hold (known once closed).
-    qint64 rowBytes() const { return m_rowBytes; }
 
 private:
     bool rowsFileSound()
