@@ -17,7 +17,8 @@ run_packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   fonts-dejavu-core fonts-liberation2 qt6-translations-l10n
 )
-# Tests, benchmarks, sanitizers and fuzzing, the desktop-file and package checks.
+# Tests, benchmarks, sanitizers and fuzzing, the desktop-file and package checks; LibreOffice reads the
+# exported workbooks back.
 test_packages=(
   clang libclang-rt-14-dev
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
