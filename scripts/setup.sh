@@ -13,11 +13,12 @@ set -euo pipefail
 run_packages=(
   build-essential cmake pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6multimedia6 qt6-qpa-plugins libqt6svg6 libgl-dev
-  libxlsxwriter-dev zlib1g-dev sqlite3 libsqlite3-dev libsqlitecpp-dev libglib2.0-dev libtag1-dev
+  libxlsxwriter-dev libminizip-dev zlib1g-dev sqlite3 libsqlite3-dev libsqlitecpp-dev libglib2.0-dev libtag1-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   fonts-dejavu-core fonts-liberation2 qt6-translations-l10n
 )
-# Tests, benchmarks, sanitizers and fuzzing, the desktop-file and package checks.
+# Tests, benchmarks, sanitizers and fuzzing, the desktop-file and package checks; LibreOffice reads the
+# exported workbooks back.
 test_packages=(
   clang libclang-rt-14-dev
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
@@ -26,7 +27,7 @@ test_packages=(
   xvfb xauth imagemagick desktop-file-utils appstream
   attr dosfstools mtools
   mp3info hyperfine python3 util-linux procps poppler-utils locales time
-  dpkg-dev man-db bsdextrautils lame lintian
+  dpkg-dev man-db bsdextrautils lame lintian libreoffice-calc-nogui
 )
 
 list_only=false

@@ -47,11 +47,14 @@ int exportSpreadsheet(RecordStream &rows, const QString &destination)
 {
     QString reason;
     QTextStream err(stderr);
-    if (!SpreadsheetExport::write(rows, destination, &reason)) {
+    std::vector<SpreadsheetExport::CutRow> cut;
+    if (!SpreadsheetExport::write(rows, destination, &reason, {}, {}, &cut)) {
         err << "L'exportation vers Excel a échoué : " << reason << ".\n";
         return 1;
     }
     err << SpreadsheetExport::doneText() << "\n";
+    if (!cut.empty())
+        err << SpreadsheetExport::cutRowsText(cut) << "\n";
     return 0;
 }
 

@@ -9,6 +9,7 @@
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
+#include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 
 #include <sqlite3.h>
@@ -93,12 +94,20 @@ int refusalCode(GuardedDestination::Refusal refusal)
     }
 }
 
+// How the catalogue file was copied, or why not.
+enum class ByteCopy { Done, WriteAheadLog };
+
 // Reads every byte of the catalogue file while a read transaction holds it: no other program can
 // commit a change in the middle of the copy, so the bytes are one consistent catalogue, exactly as
 // they stand in the file. The bytes are read through the connection's own file handle (closing
 // another descriptor of the file would drop the connection's lock).
-Result copyBytes(const QString &source, GuardedFile &into, const QString &target)
+//
+// That holds for a file with a rollback journal only: in write-ahead-log mode (another program
+// switched it) committed rows may stand in the log beside the file, not in it yet; the copy is then
+// not made here (WriteAheadLog) but by copyThroughSqlite.
+Result copyBytes(const QString &source, GuardedFile &into, const QString &target, ByteCopy &how)
 {
+    how = ByteCopy::Done;
     try {
         SQLite::Database from(PathCodec::encode(source).toStdString(),
                               SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX, CatalogueStore::BusyTimeoutMs);
@@ -116,9 +125,34 @@ Result copyBytes(const QString &source, GuardedFile &into, const QString &target
             const int length = int(std::min<sqlite3_int64>(block.size(), size - at));
             if (const int rc = file->pMethods->xRead(file, block.data(), length, at); rc != SQLITE_OK)
                 return readFailure(SQLite::Exception("read", rc), source, target);
+            // The header's format bytes (18 and 19): 2 in write-ahead-log mode.
+            if (at == 0 && length > 19 && (block.at(18) == 2 || block.at(19) == 2)) {
+                how = ByteCopy::WriteAheadLog;
+                return {};
+            }
             if (into.write(block.constData(), length) != length)
                 break; // into says why at its commit
         }
+    } catch (const SQLite::Exception &e) {
+        return readFailure(e, source, target);
+    } catch (const std::exception &) {
+        return failure(OtherFailure, QStringLiteral("la copie vers « %1 » a échoué").arg(target));
+    }
+    return {};
+}
+
+// Writes the catalogue anew into the (empty) hidden file through SQLite (VACUUM INTO), which reads
+// every committed row wherever it stands, the log included, under one read transaction; the copy
+// has a rollback journal, as the program's own catalogue.
+Result copyThroughSqlite(const QString &source, GuardedFile &into, const QString &target)
+{
+    try {
+        SQLite::Database from(PathCodec::encode(source).toStdString(),
+                              SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX, CatalogueStore::BusyTimeoutMs);
+        SQLite::Statement vacuum(from, "VACUUM INTO ?");
+        const QByteArray sibling = into.siblingPath();
+        vacuum.bind(1, sibling.toStdString()); // the name as the system takes it (bytes)
+        vacuum.exec();
     } catch (const SQLite::Exception &e) {
         return readFailure(e, source, target);
     } catch (const std::exception &) {
@@ -160,7 +194,10 @@ Result copy(const QString &source, const QString &destination)
         return failure(refusalCode(file.refusal()), file.failure());
     if (!file.isReady())
         return systemFailure(file.error(), target);
-    const Result copied = copyBytes(source, file, target);
+    ByteCopy how = ByteCopy::Done;
+    Result copied = copyBytes(source, file, target, how);
+    if (copied.ok() && how == ByteCopy::WriteAheadLog)
+        copied = copyThroughSqlite(source, file, target);
     if (!copied.ok())
         return copied;
     if (!file.commit())

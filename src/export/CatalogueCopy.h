@@ -6,6 +6,11 @@
 // folder or a device). A failed copy leaves nothing behind and an existing destination as it was;
 // the source is only read.
 //
+// A file that another program put in write-ahead-log mode may hold committed rows in its log, not
+// in the file yet: such a file is copied through SQLite instead (VACUUM INTO the new file), which
+// reads every committed row; that copy has the same rows, in a file of its own layout with a
+// rollback journal.
+//
 // Failures carry the code a user of the desktop's file copy knows ("ERREUR N° 3"), and a French
 // reason for the command-line tool.
 

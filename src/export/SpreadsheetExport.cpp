@@ -6,13 +6,18 @@
 #include "RecordStream.h"
 #include "GuardedFile.h"
 
+#include <QLocale>
+
 #include <xlsxwriter.h>
+#include <unzip.h>
 
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <fcntl.h>
 #include <locale.h>
+#include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,39 +37,6 @@ bool fail(QString *reason, const QString &text)
     if (reason)
         *reason = text;
     return false;
-}
-
-// The first `limit` characters of a UTF-8 text (whole characters only).
-std::string_view firstCharacters(std::string_view text, int limit)
-{
-    size_t end = 0;
-    for (int count = 0; end < text.size(); ++count) {
-        if (count == limit)
-            return text.substr(0, end);
-        ++end;
-        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-            ++end; // continuation bytes of the same character
-    }
-    return text;
-}
-
-bool isHexDigit(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
-// A spreadsheet program reads "_xHHHH_" in a cell's text as the character HHHH; the writer uses
-// that form for control characters only. A text that holds such a sequence itself keeps it by
-// writing its "_" as "_x005F_", as the spreadsheet programs do.
-void protectEscapes(std::string &text)
-{
-    for (size_t at = text.find("_x"); at != std::string::npos; at = text.find("_x", at + 1)) {
-        if (at + 7 > text.size() || text[at + 6] != '_' ||
-            !std::all_of(text.begin() + long(at + 2), text.begin() + long(at + 6), isHexDigit))
-            continue;
-        text.insert(at + 1, "x005F_");
-        at += 6;
-    }
 }
 
 void appendEscape(std::string &out, unsigned code)
@@ -97,40 +69,62 @@ int utf8Character(std::string_view text, size_t at, unsigned &code)
     return length;
 }
 
-// A cell's text with nothing an XML file may not hold: bytes that are not UTF-8 (a row stored by
-// another program) become U+FFFD; control characters other than tab, line feed and carriage return,
-// and U+FFFE and U+FFFF, take the "_xHHHH_" form that spreadsheet programs read back.
-void keepXmlCharacters(std::string &text)
+// A cell's text for a field's stored bytes, as a spreadsheet program reads it back:
+// - at most CellCharacterLimit UTF-16 units (the limit readers count in), cut before a character
+//   that would cross it, so never inside a surrogate pair;
+// - bytes that are not UTF-8 (a row stored by another program) as U+FFFD;
+// - control characters other than tab, line feed and carriage return, and U+FFFE and U+FFFF, in
+//   the "_xHHHH_" form the readers decode;
+// - every "_x" of the text itself with its "_" written "_x005F_": readers decode "_x" followed by
+//   hexadecimal digits (LibreOffice even a short "_x00_"), so a stored text that looks like an
+//   escape would otherwise come back as another character.
+// True when the text was cut.
+bool cellText(std::string_view stored, std::string &out)
 {
-    const auto clean = [](unsigned char c) { return c >= 0x20 && c < 0x80; };
-    if (std::all_of(text.begin(), text.end(), [&](char c) { return clean(static_cast<unsigned char>(c)); }))
-        return;
-    std::string out;
-    out.reserve(text.size() + 16);
-    for (size_t at = 0; at < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[at]);
+    out.clear();
+    const auto plain = [](char c) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        return u >= 0x20 && u < 0x80 && u != '_';
+    };
+    if (stored.size() <= size_t(CellCharacterLimit) && std::all_of(stored.begin(), stored.end(), plain)) {
+        out.assign(stored.data(), stored.size());
+        return false;
+    }
+    out.reserve(std::min(stored.size(), size_t(4 * CellCharacterLimit)) + 16);
+    int units = 0;
+    for (size_t at = 0; at < stored.size();) {
+        const unsigned char c = static_cast<unsigned char>(stored[at]);
+        unsigned code = c;
+        int length = 1;
+        bool stray = false;
+        if (c >= 0x80) {
+            length = utf8Character(stored, at, code);
+            stray = length == 0;
+            if (stray) {
+                code = 0xFFFD;
+                length = 1;
+            }
+        }
+        const int width = code >= 0x10000 ? 2 : 1;
+        if (units + width > CellCharacterLimit)
+            return true;
+        units += width;
         if (c < 0x80) {
-            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+            if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') ||
+                (c == '_' && at + 1 < stored.size() && stored[at + 1] == 'x'))
                 appendEscape(out, c);
             else
                 out += char(c);
-            ++at;
-            continue;
-        }
-        unsigned code = 0;
-        const int length = utf8Character(text, at, code);
-        if (length == 0) {
+        } else if (stray) {
             out += "\xEF\xBF\xBD"; // U+FFFD for the stray byte
-            ++at;
+        } else if (code == 0xFFFE || code == 0xFFFF) {
+            appendEscape(out, code);
         } else {
-            if (code == 0xFFFE || code == 0xFFFF)
-                appendEscape(out, code);
-            else
-                out.append(text, at, size_t(length));
-            at += size_t(length);
+            out.append(stored, at, size_t(length));
         }
+        at += size_t(length);
     }
-    text.swap(out);
+    return false;
 }
 
 // libxlsxwriter writes its decimals (page margins...) with the C library, which follows the
@@ -196,49 +190,82 @@ bool isDiskRefusal(int error)
     return error == ENOSPC || error == EDQUOT || error == EFBIG || error == EIO;
 }
 
+// The folder a file is written in, as the system takes it.
+QByteArray folderOf(const QByteArray &file)
+{
+    const qsizetype slash = file.lastIndexOf('/');
+    return slash < 0 ? QByteArrayLiteral(".") : slash == 0 ? QByteArrayLiteral("/") : file.left(slash);
+}
+
+// Why `bytes` more bytes cannot be written to a file in `folder` (ENOSPC, EFBIG), 0 when they can:
+// the room left on its disk and the process's file-size limit.
+int roomProblem(const QByteArray &folder, qint64 bytes)
+{
+    struct rlimit limit {
+    };
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        rlim_t(bytes) > limit.rlim_cur)
+        return EFBIG;
+    struct statvfs disk {
+    };
+    if (::statvfs(folder.constData(), &disk) == 0 && qint64(disk.f_bavail) * qint64(disk.f_frsize) < bytes)
+        return ENOSPC;
+    return 0;
+}
+
+// Room kept for the workbook's small parts (styles, theme, ...) and the sheet's own start and end.
+constexpr qint64 SmallPartsRoom = 256 * 1024;
+
 // An open workbook with its one sheet; closed (and written) by close(), or dropped unwritten.
+//
+// The library keeps the sheet's rows in a temporary file of its own (in the destination's folder,
+// so that one disk holds everything the export writes), copies it into a second one at the close
+// and packs that one into the container; it checks its writes to the container but not those to
+// its temporary files. So the rows' file is watched here (its error flag after each row, a flush
+// before the close), the copy is given room and a size limit it fits in before it starts, and
+// the container's sheet is checked after the close to hold at least every byte of the rows.
 class Workbook
 {
 public:
-    explicit Workbook(const QByteArray &path)
+    explicit Workbook(const QByteArray &path) : m_folder(folderOf(path))
     {
         lxw_workbook_options options = {};
         options.constant_memory = LXW_TRUE; // rows go to disk as they are written: any number of them
+        options.tmpdir = m_folder.data();
         const CNumbers numbers;
         const QuietStandardError quiet;
         m_book = workbook_new_opt(path.constData(), &options);
         if (m_book)
             m_sheet = workbook_add_worksheet(m_book, sheetName().toUtf8().constData());
+        if (m_sheet && !m_sheet->optimize_tmpfile)
+            m_sheet = nullptr; // no file for the rows could be made
     }
     ~Workbook()
     {
-        if (m_book) {
-            // A workbook left unfinished is freed here; its file goes with the GuardedFile.
-            const CNumbers numbers;
-            const QuietStandardError quiet;
-            workbook_close(m_book);
-        }
+        // A workbook left unfinished is freed unwritten; its file goes with the GuardedFile.
+        if (m_book)
+            drop(m_book);
     }
     Workbook(const Workbook &) = delete;
     Workbook &operator=(const Workbook &) = delete;
 
     bool isOpen() const { return m_sheet != nullptr; }
 
-    // Writes a text cell; an empty text leaves the cell empty.
-    bool writeText(int row, int column, std::string_view text)
+    // Writes a text cell; an empty text leaves the cell empty. False when the library refused it
+    // or a write to the rows' file failed (error() then says why, when the system said).
+    bool writeText(int row, int column, const std::string &text)
     {
         if (text.empty())
             return true;
-        if (text.size() > size_t(CellCharacterLimit)) // bytes: at least as many as characters
-            text = firstCharacters(text, CellCharacterLimit);
-        m_cell.assign(text.data(), text.size()); // libxlsxwriter takes NUL-terminated texts
-        protectEscapes(m_cell);
-        keepXmlCharacters(m_cell);
         const CNumbers numbers;
-        return worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), m_cell.c_str(), nullptr) ==
-               LXW_NO_ERROR;
+        errno = 0;
+        const lxw_error written =
+            worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), text.c_str(), nullptr);
+        return written == LXW_NO_ERROR && rowsFileSound();
     }
 
+    // Writes the last row out and makes sure that every row is in the rows' file, with room for
+    // the library's copy of it; then closes the workbook, which writes the container.
     lxw_error close()
     {
         lxw_workbook *book = m_book;
@@ -246,17 +273,69 @@ public:
         const CNumbers numbers;
         const QuietStandardError quiet;
         errno = 0;
+        if (m_sheet->optimize_row)
+            lxw_worksheet_write_single_row(m_sheet);
+        if (std::fflush(m_sheet->optimize_tmpfile) != 0 || !rowsFileSound())
+            return abandon(book);
+        m_rowBytes = ::ftello(m_sheet->optimize_tmpfile);
+        if (m_rowBytes < 0)
+            return abandon(book, errno);
+        if (const int problem = roomProblem(m_folder, m_rowBytes + SmallPartsRoom))
+            return abandon(book, problem);
+        errno = 0;
         const lxw_error closed = workbook_close(book);
-        m_closeErrno = errno; // why the library's last write failed, when it did
+        if (closed != LXW_NO_ERROR)
+            m_error = errno; // why the library's last write failed, when it did
         return closed;
     }
-    int closeErrno() const { return m_closeErrno; }
+    // Whether the container's sheet holds at least every byte of the rows (a failed write to the
+    // library's copy of them leaves it shorter).
+    bool holdsEveryRow(const QByteArray &path) const
+    {
+        const unzFile zip = unzOpen64(path.constData());
+        if (!zip)
+            return false;
+        unz_file_info64 info = {};
+        const bool found = unzLocateFile(zip, "xl/worksheets/sheet1.xml", 1) == UNZ_OK &&
+                           unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK;
+        unzClose(zip);
+        return found && qint64(info.uncompressed_size) >= m_rowBytes;
+    }
+    // The errno of the failed write, 0 when none is known.
+    int error() const { return m_error; }
 
 private:
+    bool rowsFileSound()
+    {
+        if (!std::ferror(m_sheet->optimize_tmpfile))
+            return true;
+        if (m_error == 0)
+            m_error = errno != 0 ? errno : roomProblem(m_folder, SmallPartsRoom);
+        return false;
+    }
+    // Frees the workbook without writing the container, the rows' file closed (and so gone).
+    void drop(lxw_workbook *book)
+    {
+        if (m_sheet && m_sheet->optimize_tmpfile) {
+            std::fclose(m_sheet->optimize_tmpfile);
+            m_sheet->optimize_tmpfile = nullptr;
+            m_sheet->file = nullptr;
+        }
+        lxw_workbook_free(book);
+    }
+    lxw_error abandon(lxw_workbook *book, int error = 0)
+    {
+        if (m_error == 0)
+            m_error = error;
+        drop(book);
+        return LXW_ERROR_CREATING_TMPFILE;
+    }
+
+    QByteArray m_folder;
     lxw_workbook *m_book = nullptr;
     lxw_worksheet *m_sheet = nullptr;
-    std::string m_cell;
-    int m_closeErrno = 0;
+    int m_error = 0;
+    qint64 m_rowBytes = -1;
 };
 
 // Closes the workbook (which writes the container), on a thread of its own while whileFinishing
@@ -284,9 +363,31 @@ QString sheetName()
     return QStringLiteral("Feuil1");
 }
 
-bool write(RecordStream &rows, const QString &path, QString *reason, const RowDone &rowDone,
-           const WhileFinishing &whileFinishing)
+QString cutRowsText(const std::vector<CutRow> &rows)
 {
+    if (rows.empty())
+        return QString();
+    const QLocale french(QLocale::French, QLocale::France);
+    QStringList shown;
+    for (size_t i = 0; i < rows.size() && i < CutRowsShown; ++i)
+        shown << QStringLiteral("ligne %1 (%2)")
+                     .arg(french.toString(rows[i].row), rows[i].fields.join(QStringLiteral(", ")));
+    QString text = QStringLiteral("Textes plus longs qu'une cellule, coupés à %1 caractères : ")
+                       .arg(french.toString(CellCharacterLimit)) +
+                   shown.join(QStringLiteral(", "));
+    const qsizetype others = qsizetype(rows.size()) - shown.size();
+    if (others == 1)
+        text += QStringLiteral(" et une autre ligne");
+    else if (others > 1)
+        text += QStringLiteral(" et %1 autres lignes").arg(french.toString(others));
+    return text + QLatin1Char('.');
+}
+
+bool write(RecordStream &rows, const QString &path, QString *reason, const RowDone &rowDone,
+           const WhileFinishing &whileFinishing, std::vector<CutRow> *cutRows)
+{
+    if (cutRows)
+        cutRows->clear();
     if (rows.size() > RowLimit)
         return fail(
             reason,
@@ -295,24 +396,35 @@ bool write(RecordStream &rows, const QString &path, QString *reason, const RowDo
     GuardedFile file(path, rows.cataloguePath());
     if (!file.isReady())
         return fail(reason, file.failure());
-    const QString written = QStringLiteral("l'écriture de « %1 » a échoué (disque plein ?)").arg(path);
+    const auto writeFailure = [&path](int error) {
+        return isDiskRefusal(error) ? fileFailureText(error, path)
+                                    : QStringLiteral("l'écriture de « %1 » a échoué (disque plein ?)").arg(path);
+    };
     {
         Workbook book(file.siblingPath());
         if (!book.isOpen())
-            return fail(reason, written);
+            return fail(reason, writeFailure(book.error()));
+        std::string cell;
         int row = 0;
         for (const PackedRecord *record = rows.next(); record; record = rows.next(), ++row) {
+            CutRow cut;
             for (int column = 0; column < CatalogueFields::UserCount; ++column) {
-                if (!book.writeText(row, column, record->utf8(CatalogueFields::userFields[size_t(column)])))
-                    return fail(reason, written);
+                if (cellText(record->utf8(CatalogueFields::userFields[size_t(column)]), cell))
+                    cut.fields << CatalogueFields::userNames().at(column);
+                if (!book.writeText(row, column, cell))
+                    return fail(reason, writeFailure(book.error()));
+            }
+            if (cutRows && !cut.fields.isEmpty()) {
+                cut.row = row + 1;
+                cutRows->push_back(std::move(cut));
             }
             if (rowDone)
                 rowDone(row + 1);
         }
         if (rows.failed())
             return fail(reason, rows.errorText());
-        if (finish(book, whileFinishing) != LXW_NO_ERROR)
-            return fail(reason, isDiskRefusal(book.closeErrno()) ? fileFailureText(book.closeErrno(), path) : written);
+        if (finish(book, whileFinishing) != LXW_NO_ERROR || !book.holdsEveryRow(file.siblingPath()))
+            return fail(reason, writeFailure(book.error()));
     }
     if (!file.commit())
         return fail(reason, file.failure());
@@ -320,13 +432,13 @@ bool write(RecordStream &rows, const QString &path, QString *reason, const RowDo
 }
 
 bool write(RecordSet &records, const QString &path, QString *reason, const RowDone &rowDone,
-           const WhileFinishing &whileFinishing)
+           const WhileFinishing &whileFinishing, std::vector<CutRow> *cutRows)
 {
     if (!records.isOpen())
         return fail(reason, QStringLiteral("le catalogue n'est pas ouvert"));
     records.MoveFirst(); // stores a pending row first
     RecordSetStream rows(records);
-    if (!write(rows, path, reason, rowDone, whileFinishing))
+    if (!write(rows, path, reason, rowDone, whileFinishing, cutRows))
         return false;
     records.setCurrentRow(records.RecordCount()); // past the last record
     return true;

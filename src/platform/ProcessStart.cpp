@@ -1,5 +1,7 @@
 #include "ProcessStart.h"
 
+#include "SiblingFile.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -52,6 +54,7 @@ void prepare()
         }
     }
     std::signal(SIGXFSZ, SIG_IGN);
+    SiblingFile::removeOnTerminationSignals();
 }
 
 } // namespace ProcessStart

@@ -5,8 +5,12 @@
 
 #include <QFileInfo>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <pthread.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -14,6 +18,81 @@
 
 namespace
 {
+
+// The hidden files that exist at this moment, for the signal handler that removes them when the
+// process is ended by Ctrl-C, SIGTERM or SIGHUP. The handler may only read plain memory and call
+// unlink: each slot holds its name in place, and its state says whether the name is complete.
+constexpr int SlotCount = 16;
+constexpr size_t NameRoom = 4096; // PATH_MAX: the system refuses longer names anyway
+enum SlotState : int { Free, Taken, Live };
+struct Slot {
+    std::atomic<int> state{Free};
+    char name[NameRoom];
+};
+Slot hiddenFiles[SlotCount];
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads the slots' states");
+
+constexpr int CleanedSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Holds back the signals that remove the hidden files while one is made, renamed or removed, so
+// that none is ever on the disk without being known to the handler.
+class SignalsHeldBack
+{
+public:
+    SignalsHeldBack()
+    {
+        sigset_t held;
+        sigemptyset(&held);
+        for (const int signal : CleanedSignals)
+            sigaddset(&held, signal);
+        pthread_sigmask(SIG_BLOCK, &held, &m_previous);
+    }
+    ~SignalsHeldBack() { pthread_sigmask(SIG_SETMASK, &m_previous, nullptr); }
+    SignalsHeldBack(const SignalsHeldBack &) = delete;
+    SignalsHeldBack &operator=(const SignalsHeldBack &) = delete;
+
+private:
+    sigset_t m_previous;
+};
+
+// The slot now holding name, -1 when none is free (the file is then not removed on a signal).
+int remember(const QByteArray &name)
+{
+    if (size_t(name.size()) >= NameRoom)
+        return -1;
+    for (int i = 0; i < SlotCount; ++i) {
+        int expected = Free;
+        if (hiddenFiles[i].state.compare_exchange_strong(expected, Taken)) {
+            std::memcpy(hiddenFiles[i].name, name.constData(), size_t(name.size()) + 1);
+            hiddenFiles[i].state.store(Live);
+            return i;
+        }
+    }
+    return -1;
+}
+
+void forget(int slot)
+{
+    if (slot >= 0)
+        hiddenFiles[slot].state.store(Free);
+}
+
+extern "C" void removeHiddenFilesAndEnd(int signal)
+{
+    const int saved = errno;
+    for (Slot &slot : hiddenFiles) {
+        if (slot.state.load() == Live)
+            ::unlink(slot.name);
+    }
+    // Then the signal's own ending, as without this handler (the shell sees the same status).
+    struct sigaction ending {
+    };
+    ending.sa_handler = SIG_DFL;
+    sigemptyset(&ending.sa_mask);
+    ::sigaction(signal, &ending, nullptr);
+    ::raise(signal);
+    errno = saved;
+}
 
 // The permissions a new file gets from the user's file-creation mask.
 mode_t newFileMode()
@@ -28,6 +107,8 @@ SiblingFile::SiblingFile(const QString &target) : m_target(target)
     const QFileInfo info(target);
     QByteArray name = PathCodec::encode(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
                                         QStringLiteral(".XXXXXX"));
+    const mode_t mode = newFileMode();
+    const SignalsHeldBack held;
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
         m_error = errno;
@@ -35,12 +116,13 @@ SiblingFile::SiblingFile(const QString &target) : m_target(target)
     }
     // mkostemp makes the file for its owner only; without the user's usual permissions it is not
     // kept (a file nobody else may read where the user expects a shared one).
-    if (::fchmod(fd, newFileMode()) != 0) {
+    if (::fchmod(fd, mode) != 0) {
         m_error = errno;
         ::close(fd);
         ::unlink(name.constData());
         return;
     }
+    m_slot = remember(name);
     ::close(fd);
     m_path = name;
 }
@@ -49,14 +131,21 @@ SiblingFile::~SiblingFile()
 {
     if (m_path.isEmpty() || m_kept)
         return;
+    const SignalsHeldBack held;
     ::unlink(m_path.constData());
+    forget(m_slot);
 }
 
 int SiblingFile::renameToTarget()
 {
     const QByteArray to = PathCodec::encode(m_target);
-    if (::rename(m_path.constData(), to.constData()) != 0)
-        return errno;
+    {
+        const SignalsHeldBack held;
+        if (::rename(m_path.constData(), to.constData()) != 0)
+            return errno;
+        forget(m_slot);
+        m_slot = -1;
+    }
     m_kept = true;
     // The new name itself survives a crash once the folder is on the disk.
     const QByteArray folder = PathCodec::encode(QFileInfo(m_target).absolutePath());
@@ -68,6 +157,24 @@ int SiblingFile::renameToTarget()
     const int synced = ::fsync(dir) == 0 || errno == EINVAL || errno == ENOTSUP || errno == EROFS ? 0 : errno;
     ::close(dir);
     return synced;
+}
+
+void SiblingFile::removeOnTerminationSignals()
+{
+    for (const int signal : CleanedSignals) {
+        struct sigaction current {
+        };
+        if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL)
+            continue; // ignored by whoever started the process (nohup), or handled already
+        struct sigaction cleanup {
+        };
+        cleanup.sa_handler = removeHiddenFilesAndEnd;
+        cleanup.sa_flags = SA_RESTART;
+        sigemptyset(&cleanup.sa_mask);
+        for (const int other : CleanedSignals)
+            sigaddset(&cleanup.sa_mask, other);
+        ::sigaction(signal, &cleanup, nullptr);
+    }
 }
 
 QString fileFailureText(int error, const QString &target)

@@ -2,6 +2,8 @@
 // A new, empty file with a name of its own beside a target file (hidden: ".NAME.XXXXXX"), made with
 // the permissions any new file of the user gets. It is removed again when it goes, unless it has
 // taken the target's name: a file written there replaces the target in one step or not at all.
+// It is removed too when the process is ended by SIGINT (Ctrl-C), SIGTERM or SIGHUP, once
+// removeOnTerminationSignals() has run.
 
 #include <QByteArray>
 #include <QString>
@@ -23,11 +25,16 @@ public:
     // then, but the name may not survive a crash.
     int renameToTarget();
 
+    // Makes SIGINT, SIGTERM and SIGHUP remove every hidden file of the process before they end it
+    // as they would have; a signal the process ignores stays ignored. Once, at the start of main().
+    static void removeOnTerminationSignals();
+
 private:
     QString m_target;
     QByteArray m_path;
     int m_error = 0;
     bool m_kept = false;
+    int m_slot = -1; // where the signal handler finds the name
 };
 
 // Why a file could not be made or renamed at `target`, in French, from the system's errno.

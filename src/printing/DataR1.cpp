@@ -129,11 +129,26 @@ void DataR1::paintPage(QPainter &painter, const ReportPages::Pagination &pages, 
 
 void DataR1::paintReportHeader(QPainter &painter) const
 {
+    // The title, centred in its label. A title wider than the label is written smaller, just small
+    // enough to fit whole (on the same baseline); one that does not fit even at the report's own
+    // size (a long --title of trakola-cli) is written at that size from the label's left edge and
+    // cut at its right edge.
     painter.setPen(Qt::black);
-    painter.setFont(m_titleFont);
     const QRect titleBox(1827, 127, 5977, 330);
-    painter.drawText(titleBox, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
-                     PrintedText::inBox(m_title, QFontMetricsF(m_titleFont), titleBox.width()));
+    QFont titleFont = m_titleFont;
+    const QString title = PrintedText::inBox(m_title, QFontMetricsF(arial(m_font.pixelSize(), true)), titleBox.width());
+    titleFont.setPixelSize(PrintedText::fittingPixelSize(title, m_titleFont, titleBox.width(), m_font.pixelSize()));
+    const double titleWidth = QFontMetricsF(titleFont).horizontalAdvance(title);
+    const double baseline = titleBox.top() + QFontMetricsF(m_titleFont).ascent();
+    painter.setFont(titleFont);
+    if (titleWidth <= titleBox.width()) {
+        painter.drawText(QPointF(titleBox.left() + (titleBox.width() - titleWidth) / 2, baseline), title);
+    } else {
+        painter.save();
+        painter.setClipRect(titleBox);
+        painter.drawText(QPointF(titleBox.left(), baseline), title);
+        painter.restore();
+    }
     painter.drawImage(QRect(0, 0, 555, 555), m_logo);
     painter.setPen(Grey);
     painter.setFont(m_nameFont);
@@ -175,7 +190,9 @@ void DataR1::paintDetail(QPainter &painter, int row, int top) const
 
 void DataR1::paintPageFooter(QPainter &painter, int top, int page, int pageCount) const
 {
-    const QLocale locale;
+    // The footer's words are French: so are its date and time, whatever the user's locale (the C
+    // locale would write "3 Jan 2027").
+    const QLocale locale(QLocale::French, QLocale::France);
     struct Label {
         QRect box;
         Qt::Alignment alignment;

@@ -1,5 +1,6 @@
 #include "PrintedText.h"
 
+#include <QFont>
 #include <QFontMetricsF>
 
 #include <algorithm>
@@ -41,6 +42,24 @@ QString inBox(const QString &text, const QFontMetricsF &metrics, double width)
             return piece;
         count *= 2;
     }
+}
+
+int fittingPixelSize(const QString &text, const QFont &font, double width, int smallest)
+{
+    const int own = font.pixelSize();
+    QFont sized = font;
+    const auto advance = [&](int size) {
+        sized.setPixelSize(size);
+        return QFontMetricsF(sized).horizontalAdvance(text);
+    };
+    const double full = advance(own);
+    if (full <= width || own <= smallest)
+        return own;
+    // Widths grow about in proportion to the size: start there, then step down to a fit.
+    int size = std::clamp(int(own * width / full), smallest, own - 1);
+    while (size > smallest && advance(size) > width)
+        --size;
+    return size;
 }
 
 } // namespace PrintedText

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+class QFont;
 class QFontMetricsF;
 
 namespace PrintedText
@@ -14,5 +15,9 @@ namespace PrintedText
 // The text to draw in a box `width` wide (the painter's units) with these metrics: the whole
 // printable text when it fits, otherwise a beginning of it at least as wide as the box.
 QString inBox(const QString &text, const QFontMetricsF &metrics, double width);
+
+// The largest pixel size of font, from its own down to `smallest`, at which text is at most
+// `width` wide (the painter's units); smallest when it is wider at every size.
+int fittingPixelSize(const QString &text, const QFont &font, double width, int smallest);
 
 } // namespace PrintedText

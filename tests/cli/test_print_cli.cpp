@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
 
 namespace {
 
@@ -236,4 +238,33 @@ TEST_F(PrintCli, AHugeTextDrawsOnlyWhatFitsInItsBox)
     const QList<PdfWord> huge = text.matching(QStringLiteral("Grand0*"));
     ASSERT_EQ(huge.size(), 1);
     EXPECT_LT(huge.first().text.size(), 1000);
+}
+
+// Under the C locale the footer's date is French as its words ("Imprimé le 03/01/2027"), not the
+// C locale's "3 Jan 2027"; the date of the run is read back from the PDF.
+TEST_F(PrintCli, TheFooterDateIsFrenchUnderTheCLocale)
+{
+    qputenv("TRAKOLA_DIR", dir.path().toUtf8());
+    CliSetup c;
+    c.locale = QStringLiteral("C");
+    const QDate before = QDate::currentDate();
+    const CliRun r = runCli({QStringLiteral("print"), QStringLiteral("--catalogue"), catalogue, QStringLiteral("--pdf"), pdf}, c);
+    const QDate after = QDate::currentDate();
+    qunsetenv("TRAKOLA_DIR");
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    const PdfText text = readPdf(pdf);
+    const QList<PdfWord> printed = text.matching(QStringLiteral("le"));
+    ASSERT_FALSE(printed.isEmpty());
+    QStringList dates;
+    for (const PdfWord &w : text.onPage(1))
+        if (std::abs(w.yMin - printed.first().yMin) < 1 && w.page == printed.first().page)
+            dates << w.text;
+    const QLocale french(QLocale::French, QLocale::France);
+    const QString expected = dates.value(2);
+    EXPECT_TRUE(expected == french.toString(before, QLocale::ShortFormat) ||
+                expected == french.toString(after, QLocale::ShortFormat))
+        << qPrintable(dates.join(QLatin1Char(' ')));
+    EXPECT_EQ(dates.value(3), QStringLiteral("à"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-2][0-9]:[0-5][0-9]$")).match(dates.value(4)).hasMatch())
+        << qPrintable(dates.join(QLatin1Char(' ')));
 }

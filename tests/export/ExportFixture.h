@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using Values = PackedRecord::Values;
 
 // Values with the 17 user fields given in their list order (a null QString stays NULL).
@@ -35,6 +37,14 @@ inline Values numberedRow(int row)
     for (int i = 0; i < CatalogueFields::UserCount; ++i)
         texts << QStringLiteral("r%1 %2").arg(row).arg(CatalogueFields::userNames().at(i));
     return userValues(texts);
+}
+
+// A numbered row with a long comment (about 3 KB of sheet a row, which packs to a few per cent).
+inline Values longCommentRow(int row)
+{
+    Values v = numberedRow(row);
+    v[CatalogueFields::Commentaire] = QString(2000, QLatin1Char('a')) + QString::number(row);
+    return v;
 }
 
 // What a folder holds (hidden entries too), by name as the bytes sort.
@@ -69,7 +79,11 @@ protected:
     }
 
     // Puts n numbered rows straight into the file (one transaction), then reads the table again.
-    void insertNumberedRows(int n)
+    void insertNumberedRows(int n) { insertRows(n, numberedRow); }
+
+    // Puts the n rows rowFor(0) ... rowFor(n - 1) straight into the file (one transaction), then
+    // reads the table again.
+    void insertRows(int n, const std::function<Values(int)> &rowFor)
     {
         {
             SqlProbe probe(path);
@@ -83,7 +97,7 @@ protected:
                                          .arg(CatalogueFields::quotedList(1), marks.join(QLatin1Char(',')))
                                          .toStdString());
             for (int row = 0; row < n; ++row) {
-                const Values v = numberedRow(row);
+                const Values v = rowFor(row);
                 for (int p = 1; p < CatalogueFields::Count; ++p)
                     insert.bind(p, v[size_t(p)].toStdString());
                 insert.exec();

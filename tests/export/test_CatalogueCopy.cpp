@@ -198,3 +198,55 @@ TEST_F(CatalogueCopyTest, CopiesTakenWhileAnotherProgramAddsRowsAreWholeCatalogu
     }
     EXPECT_GT(takenDuringTheAdd, 0);
 }
+
+namespace
+{
+
+// Another program holding the catalogue open in write-ahead-log mode, with committed rows in the
+// log that no checkpoint has put into the file yet.
+class LoggingWriter
+{
+public:
+    explicit LoggingWriter(const QString &catalogue) : m_probe(catalogue)
+    {
+        m_probe.exec(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0"));
+        m_probe.exec(QStringLiteral("INSERT INTO ListeMP3 (Titre, Nom_Fichier) VALUES ('dans le journal', 'j.mp3')"));
+    }
+    bool isOpen() { return m_probe.isOpen(); }
+
+private:
+    SqlProbe m_probe;
+};
+
+} // namespace
+
+// In either journal mode the copy holds every committed row; with a rollback journal it is the
+// file's very bytes, in write-ahead-log mode a catalogue with a rollback journal of its own.
+TEST_F(CatalogueCopyTest, TheCopyHoldsEveryCommittedRowInBothJournalModes)
+{
+    addRows({numberedRow(0), numberedRow(1)});
+    store.close();
+    const QString copy = dir.filePath(QStringLiteral("copie.mdb"));
+    {
+        const CatalogueCopy::Result rollback = CatalogueCopy::copy(path, copy);
+        ASSERT_TRUE(rollback.ok()) << qPrintable(rollback.reason);
+        EXPECT_EQ(readBytes(copy), readBytes(path));
+    }
+    LoggingWriter writer(path);
+    ASSERT_TRUE(writer.isOpen());
+    ASSERT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
+    const QStringList rows = rowsOf(path);
+    ASSERT_EQ(rows.size(), 3);
+    const CatalogueCopy::Result logged = CatalogueCopy::copy(path, copy);
+    ASSERT_TRUE(logged.ok()) << qPrintable(logged.reason);
+    EXPECT_EQ(rowsOf(copy), rows);
+    EXPECT_EQ(readBytes(copy).mid(18, 2), QByteArray("\x01\x01", 2)) << "a rollback journal";
+    EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral("-wal")));
+    CatalogueStore opened;
+    ASSERT_TRUE(opened.open(copy)) << qPrintable(opened.errorText());
+    EXPECT_EQ(opened.rowCount(), 3);
+    opened.close();
+    EXPECT_EQ(folderEntries(dir.path()),
+              (QStringList{QStringLiteral("Trakola.mdb"), QStringLiteral("Trakola.mdb-shm"),
+                           QStringLiteral("Trakola.mdb-wal"), QStringLiteral("copie.mdb")}));
+}

@@ -9,6 +9,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -304,4 +310,139 @@ TEST_F(ExportTest, CharactersXmlForbidsGiveAWorkbookThatOpens)
         EXPECT_EQ(sheet.cell(row, 0), cases[row].cell);
         EXPECT_EQ(sheet.cell(row, 6), QString::fromLatin1(cases[row].what) + QStringLiteral(".mp3"));
     }
+}
+
+// The cell limit counts UTF-16 units, as spreadsheet programs do: a character beyond the basic
+// plane counts two and is never split. Each cut row is reported with the fields cut.
+TEST_F(ExportTest, TextsAreCutAtTheCellLimitInUtf16UnitsAndTheCutRowsAreReported)
+{
+    const QString note = QString::fromUtf8("🎵");
+    const int limit = SpreadsheetExport::CellCharacterLimit;
+    const struct {
+        const char *what;
+        QString stored;
+        QString cell;
+        bool cut;
+    } cases[] = {
+        {"40,000 emoji", note.repeated(40000), note.repeated(limit / 2), true},
+        {"an emoji that ends at the limit", QString(limit - 2, QLatin1Char('a')) + note,
+         QString(limit - 2, QLatin1Char('a')) + note, false},
+        {"an emoji that would cross the limit", QString(limit - 1, QLatin1Char('a')) + note,
+         QString(limit - 1, QLatin1Char('a')), true},
+        {"accents up to the limit", QString(limit, QChar(0xE9)), QString(limit, QChar(0xE9)), false},
+        {"accents past the limit", QString(limit + 1, QChar(0xE9)), QString(limit, QChar(0xE9)), true},
+    };
+    for (const auto &c : cases)
+        addRows({userValues({QStringLiteral("titre"), QString(), QString(), QString(), QString(), c.stored,
+                             QString::fromLatin1(c.what), c.cut ? c.stored : QStringLiteral("court")})});
+    const QString file = dir.filePath(QStringLiteral("liste.xlsx"));
+    std::vector<SpreadsheetExport::CutRow> cut;
+    QString reason;
+    ASSERT_TRUE(SpreadsheetExport::write(rs, file, &reason, {}, {}, &cut)) << qPrintable(reason);
+    const XlsxReader sheet(file);
+    ASSERT_TRUE(sheet.isValid()) << qPrintable(sheet.error());
+    std::vector<int> cutRows;
+    for (int row = 0; row < int(std::size(cases)); ++row) {
+        SCOPED_TRACE(cases[row].what);
+        EXPECT_EQ(sheet.cell(row, 5).size(), cases[row].cell.size());
+        EXPECT_TRUE(sheet.cell(row, 5) == cases[row].cell); // (not printed: tens of thousands of characters)
+        EXPECT_EQ(sheet.cell(row, 6), QString::fromLatin1(cases[row].what));
+        if (cases[row].cut)
+            cutRows.push_back(row + 1);
+    }
+    ASSERT_EQ(cut.size(), cutRows.size());
+    for (size_t i = 0; i < cut.size(); ++i) {
+        EXPECT_EQ(cut[i].row, cutRows[i]);
+        EXPECT_EQ(cut[i].fields, (QStringList{QStringLiteral("Commentaire"), QStringLiteral("Nom_Archive")}));
+    }
+    EXPECT_EQ(SpreadsheetExport::cutRowsText(cut),
+              QStringLiteral("Textes plus longs qu'une cellule, coupés à %1 caractères : ligne 1 (Commentaire, "
+                             "Nom_Archive), ligne 3 (Commentaire, Nom_Archive), ligne 5 (Commentaire, "
+                             "Nom_Archive).")
+                  .arg(QLocale(QLocale::French).toString(limit)));
+}
+
+TEST(SpreadsheetExportText, ManyCutRowsAreCountedPastTheFirstOnes)
+{
+    std::vector<SpreadsheetExport::CutRow> rows;
+    EXPECT_EQ(SpreadsheetExport::cutRowsText(rows), QString());
+    for (int i = 0; i < 21; ++i)
+        rows.push_back({1001 + i, {QStringLiteral("Titre")}});
+    const QString one = SpreadsheetExport::cutRowsText(rows);
+    EXPECT_TRUE(one.endsWith(QStringLiteral("ligne %1 (Titre) et une autre ligne.")
+                                 .arg(QLocale(QLocale::French).toString(1020))))
+        << qPrintable(one);
+    for (int i = 0; i < 1979; ++i)
+        rows.push_back({2000 + i, {QStringLiteral("Album")}});
+    const QString many = SpreadsheetExport::cutRowsText(rows);
+    EXPECT_TRUE(many.endsWith(QStringLiteral(" et %1 autres lignes.").arg(QLocale(QLocale::French).toString(1980))))
+        << qPrintable(many);
+    EXPECT_EQ(many.count(QStringLiteral("ligne ")), int(SpreadsheetExport::CutRowsShown));
+}
+
+namespace
+{
+
+// The first column of the first sheet of a workbook as LibreOffice reads it (converted to CSV,
+// UTF-8, by soffice --headless); empty with *problem set when LibreOffice cannot be run.
+QStringList libreOfficeFirstColumn(const QString &workbook, QString *problem)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty()) {
+        *problem = QStringLiteral("LibreOffice (soffice) is not installed");
+        return {};
+    }
+    QTemporaryDir work;
+    QProcess convert;
+    convert.start(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(work.filePath(QStringLiteral("profil"))).toString(),
+                            QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                            QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"), QStringLiteral("--outdir"),
+                            work.path(), workbook});
+    if (!convert.waitForFinished(180000) || convert.exitCode() != 0) {
+        *problem = QStringLiteral("soffice failed: ") + QString::fromLocal8Bit(convert.readAllStandardError());
+        return {};
+    }
+    QFile csv(work.filePath(QFileInfo(workbook).completeBaseName() + QStringLiteral(".csv")));
+    if (!csv.open(QIODevice::ReadOnly)) {
+        *problem = QStringLiteral("soffice wrote no CSV file");
+        return {};
+    }
+    // One cell a line, quoted when it holds a comma or a quote (none of the texts holds a line end).
+    QStringList column;
+    for (QByteArray line : csv.readAll().split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.isEmpty())
+            continue;
+        if (line.startsWith('"') && line.endsWith('"'))
+            line = line.mid(1, line.size() - 2).replace("\"\"", "\"");
+        column << QString::fromUtf8(line);
+    }
+    return column;
+}
+
+} // namespace
+
+// Stored texts that look like the escapes readers decode ("_x" and hexadecimal digits, with or
+// without the closing "_", even a short "_x00_" that LibreOffice reads as a NUL) read back in
+// LibreOffice as they were stored.
+TEST_F(ExportTest, TextsThatLookLikeEscapesReadBackInLibreOfficeAsStored)
+{
+    const QStringList texts = {
+        QStringLiteral("_x00_"),          QStringLiteral("_x0041_"),       QStringLiteral("_x005F_"),
+        QStringLiteral("a_x1_b"),         QStringLiteral("_xD83C_"),       QStringLiteral("__x0041__"),
+        QStringLiteral("_x005F_x0041_"), QStringLiteral("fin _x"),        QStringLiteral("_X0041_"),
+        QStringLiteral("mon_xylophone"),  QStringLiteral("_x0041"),        QStringLiteral("x_x_x_"),
+    };
+    for (const QString &t : texts)
+        addRows({userValues({t})});
+    const QString file = dir.filePath(QStringLiteral("liste.xlsx"));
+    ASSERT_TRUE(SpreadsheetExport::write(rs, file));
+    expectEveryPartStrict(file);
+    QString problem;
+    const QStringList column = libreOfficeFirstColumn(file, &problem);
+    if (!problem.isEmpty())
+        GTEST_SKIP() << qPrintable(problem);
+    EXPECT_EQ(column, texts);
+    expectSheetMatchesRecords(XlsxReader(file));
 }

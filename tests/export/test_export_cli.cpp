@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 
 namespace
 {
@@ -160,4 +161,77 @@ TEST_F(ExportCliTest, AFullDiskIsSaidInFrenchAndLeavesTheOldFileWhole)
         EXPECT_EQ(fileBytes(target), QByteArray("ancienne liste"));
         EXPECT_EQ(folderEntries(disk), entries);
     }
+}
+
+// A file-size limit that the library's own file of the rows crosses while the packed workbook
+// would fit under it: no broken workbook is reported as done, the file that was there stays.
+TEST_F(ExportCliTest, ASheetLargerThanTheFileSizeLimitFailsAndKeepsTheOldFile)
+{
+    insertRows(1000, longCommentRow); // about 3 MB of sheet
+    const QString target = dir.filePath(QStringLiteral("liste.xlsx"));
+    ASSERT_TRUE(writeBytes(target, "ancienne liste"));
+    const QStringList entries = folderEntries(dir.path());
+    constexpr int limitBlocks = 1024; // of 512 bytes: 512 KiB
+    CliSetup limited;
+    limited.shellScript = QStringLiteral("ulimit -f %1 && exec \"$0\" \"$@\"").arg(limitBlocks);
+    const QStringList args{QStringLiteral("--xlsx"), target};
+    const CliRun r = runCli(QStringList{QStringLiteral("export"), QStringLiteral("--catalogue"), path} + args, limited);
+    EXPECT_EQ(r.exitCode, 1) << r.err.constData();
+    EXPECT_EQ(QString::fromUtf8(r.err),
+              QStringLiteral("L'exportation vers Excel a échoué : « %1 » dépasse la taille de fichier permise.\n")
+                  .arg(target));
+    EXPECT_EQ(fileBytes(target), QByteArray("ancienne liste"));
+    EXPECT_EQ(folderEntries(dir.path()), entries) << "nothing left behind";
+
+    // Without the limit the whole workbook is smaller than the limit was.
+    const CliRun whole = exportWith(args);
+    ASSERT_EQ(whole.exitCode, 0) << whole.err.constData();
+    EXPECT_LT(QFileInfo(target).size(), limitBlocks * 512);
+    expectSheetMatchesRecords(XlsxReader(target));
+}
+
+// A text longer than a cell holds is cut, and the command says which rows were, after its end line.
+TEST_F(ExportCliTest, CutTextsAreSaidOnTheStandardError)
+{
+    addRows({numberedRow(0), userValues({QString::fromUtf8("🎵").repeated(40000)}), numberedRow(2)});
+    const QString target = dir.filePath(QStringLiteral("liste.xlsx"));
+    const CliRun r = exportWith({QStringLiteral("--xlsx"), target});
+    EXPECT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(QString::fromUtf8(r.err),
+              QStringLiteral("Exportation de la liste vers Excel términée\n"
+                             "Textes plus longs qu'une cellule, coupés à %1 caractères : ligne 2 (Titre).\n")
+                  .arg(QLocale(QLocale::French).toString(32767)));
+    const XlsxReader sheet(target);
+    EXPECT_EQ(sheet.cell(1, 0).size(), 32766);
+    EXPECT_EQ(sheet.cell(2, 0), QStringLiteral("r2 Titre"));
+}
+
+// A catalogue held open by another program in write-ahead-log mode: the copy holds the rows that
+// program committed to its log too.
+TEST_F(ExportCliTest, TheCopyOfALoggedCatalogueHoldsEveryCommittedRow)
+{
+    addRows({numberedRow(0)});
+    store.close();
+    SqlProbe writer(path);
+    ASSERT_TRUE(writer.exec(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; "
+                                           "INSERT INTO ListeMP3 (Titre, Nom_Fichier) VALUES ('journal', 'j.mp3')")));
+    const QString target = dir.filePath(QStringLiteral("sauvegarde.mdb"));
+    const CliRun r = exportWith({QStringLiteral("--copy"), target});
+    EXPECT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(r.err, "Fichier exporté avec succès\n");
+    EXPECT_EQ(SqlProbe(target).column(QStringLiteral("SELECT Titre FROM ListeMP3 ORDER BY Compteur")),
+              (QStringList{QStringLiteral("r0 Titre"), QStringLiteral("journal")}));
+}
+
+// An empty catalogue gives a workbook with its one sheet and no row.
+TEST_F(ExportCliTest, AnEmptyCatalogueGivesAnEmptySheet)
+{
+    const QString target = dir.filePath(QStringLiteral("vide.xlsx"));
+    const CliRun r = exportWith({QStringLiteral("--xlsx"), target});
+    EXPECT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(r.err, "Exportation de la liste vers Excel términée\n");
+    const XlsxReader sheet(target);
+    ASSERT_TRUE(sheet.isValid()) << qPrintable(sheet.error());
+    EXPECT_EQ(sheet.sheetNames(), QStringList{QStringLiteral("Feuil1")});
+    EXPECT_EQ(sheet.lastRow(), -1);
 }

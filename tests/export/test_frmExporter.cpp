@@ -7,6 +7,7 @@
 #include "frmExporter.h"
 #include "frmExporterForm.h"
 #include "MessageRecorder.h"
+#include "SmallDisk.h"
 #include "SpreadsheetExport.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QIcon>
+#include <QLocale>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -367,4 +369,81 @@ TEST_F(ExporterWindowTest, TheProgramRunsEventsDuringTheSpreadsheetExportAndTheW
     expectSheetMatchesRecords(XlsxReader(opened[0].toLocalFile()));
     ASSERT_EQ(recorder.boxes.size(), 1);
     EXPECT_EQ(recorder.boxes[0].text, QStringLiteral("Exportation de la liste vers Excel términée"));
+}
+
+// A nearly full temporary folder: room for the library's own file of the rows and for the packed
+// workbook, not for the copy of the rows the library makes while it packs. The window says why in
+// its error box, and nothing is left there.
+TEST_F(ExporterWindowTest, ASpreadsheetThatCannotBeWrittenWholeIsAnErrorAndLeavesNothing)
+{
+    insertRows(1000, longCommentRow); // about 3 MB of sheet, packed in under 200 KB
+    const QString temp = dir.filePath(QStringLiteral("temporaire"));
+    ASSERT_TRUE(QDir().mkpath(temp));
+    SmallDisk small(temp, QStringLiteral("8m"));
+    if (!small.isMounted())
+        GTEST_SKIP() << qPrintable(small.error());
+    ASSERT_TRUE(small.fill(4 * 1024 * 1024));
+    const QStringList entries = folderEntries(temp);
+    const QByteArray savedTmpDir = qgetenv("TMPDIR"), savedTmp = qgetenv("TMP");
+    const auto restore = qScopeGuard([&] {
+        for (const auto &[name, value] : {std::pair{"TMPDIR", savedTmpDir}, std::pair{"TMP", savedTmp}}) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+    });
+    qputenv("TMPDIR", QFile::encodeName(temp));
+    qputenv("TMP", QFile::encodeName(temp));
+    ASSERT_EQ(QDir::tempPath(), temp);
+
+    openWindow();
+    QTest::mouseClick(ui->optExcel, Qt::LeftButton);
+    clickExport();
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_FALSE(window->isVisible());
+    ASSERT_EQ(recorder.boxes.size(), 1);
+    EXPECT_EQ(recorder.boxes[0].icon, Messages::Icon::Critical);
+    EXPECT_TRUE(recorder.boxes[0].text.startsWith(QStringLiteral("L'exportation vers Excel a échoué : le disque de « ") +
+                                                  temp + QLatin1Char('/')))
+        << qPrintable(recorder.boxes[0].text);
+    EXPECT_TRUE(recorder.boxes[0].text.endsWith(QStringLiteral(" » est plein.")))
+        << qPrintable(recorder.boxes[0].text);
+    EXPECT_EQ(folderEntries(temp), entries);
+}
+
+// The export's final message says which rows had a text cut to the cell's limit.
+TEST_F(ExporterWindowTest, TheFinalMessageSaysWhichRowsWereCut)
+{
+    addRows({userValues({QStringLiteral("court"), QString(40000, QLatin1Char('x'))}), numberedRow(1)});
+    openWindow();
+    QTest::mouseClick(ui->optExcel, Qt::LeftButton);
+    clickExport();
+    ASSERT_EQ(opened.size(), 1);
+    ASSERT_EQ(recorder.boxes.size(), 1);
+    EXPECT_EQ(recorder.boxes[0].text,
+              QStringLiteral("Exportation de la liste vers Excel términée\n\nTextes plus longs qu'une cellule, coupés "
+                             "à %1 caractères : ligne 1 (Artiste).")
+                  .arg(QLocale(QLocale::French).toString(32767)));
+    EXPECT_EQ(recorder.boxes[0].icon, Messages::Icon::Information);
+    EXPECT_EQ(XlsxReader(opened[0].toLocalFile()).cell(0, 1), QString(32767, QLatin1Char('x')));
+}
+
+// "Exporter vers Access" while another program holds the catalogue open in write-ahead-log mode,
+// with a committed row in its log: the copy holds it.
+TEST_F(ExporterWindowTest, TheCopyHoldsTheRowsAnotherProgramCommittedToItsLog)
+{
+    addRows({numberedRow(0), numberedRow(1)});
+    SqlProbe writer(path);
+    ASSERT_TRUE(writer.exec(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; "
+                                           "INSERT INTO ListeMP3 (Titre, Nom_Fichier) VALUES ('journal', 'j.mp3')")));
+    ASSERT_EQ(writer.column(QStringLiteral("PRAGMA journal_mode")), QStringList{QStringLiteral("wal")});
+    openWindow();
+    const QString target = dir.filePath(QStringLiteral("copie.mdb"));
+    ui->txtChemin->setText(target);
+    clickExport();
+    ASSERT_EQ(recorder.boxes.size(), 1);
+    EXPECT_EQ(recorder.boxes[0].text, QStringLiteral("Fichier exporté avec succès"));
+    EXPECT_EQ(SqlProbe(target).column(QStringLiteral("SELECT Titre FROM ListeMP3 ORDER BY Compteur")),
+              (QStringList{QStringLiteral("r0 Titre"), QStringLiteral("r1 Titre"), QStringLiteral("journal")}));
 }

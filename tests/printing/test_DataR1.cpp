@@ -297,3 +297,119 @@ TEST_F(ReportImage, LongTextIsCutAtItsBox)
     EXPECT_TRUE(darkIn(6, 77)) << "the title's start is printed";
     EXPECT_FALSE(darkIn(79, 158)) << "nothing beyond column 1 (ends at 771 twips) in the empty artist column";
 }
+
+namespace {
+
+// The dialog's longest title (50 characters), wider than its label at the title's own size.
+const QString LongestTitle = QStringLiteral("Liste des MP3 de la collection de Jean-Pierre Roux");
+
+// The first and last columns with ink in the title's band (127 .. 457 twips) of page 1 painted at
+// 144 dpi (10 twips a pixel), right of the "Trakola" label; -1, -1 when there is none.
+std::pair<int, int> titleInk(const RecordSet &rs, const QString &title)
+{
+    DataR1 report(rs);
+    report.setLayout(defaultLayout());
+    report.setTitle(title);
+    QImage page(1000, 1600, QImage::Format_RGB32);
+    page.setDotsPerMeterX(5669);
+    page.setDotsPerMeterY(5669);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        DataR1::useTwips(painter, page);
+        report.paintPage(painter, ReportPages::Pagination(15238, 1), 0);
+    }
+    int first = -1, last = -1;
+    for (int x = 165; x < page.width(); ++x)
+        for (int y = 13; y < 46; ++y)
+            if (qGray(page.pixel(x, y)) < 160) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+    return {first, last};
+}
+
+// The words of page 1's report header (above the first detail band) that stand inside the title's
+// label (1827 .. 7804 twips): what of the title shows, the label cutting off the rest.
+QString titleWords(const PdfText &pdf)
+{
+    QStringList words;
+    for (const PdfWord &w : pdf.onPage(1))
+        if (w.yMax < (DataR1::TopMargin + 585) / TwipsPerPoint && w.xMin >= pagePoints(1827) - 0.5 &&
+            w.xMax <= pagePoints(1827 + 5977) + 0.5)
+            words << w.text;
+    return words.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+// The label holds the title from 1827 to 7804 twips (pixels 183 to 780 here). A short title keeps
+// its size; the longest title of the dialog is written smaller, whole, centred; a title too long
+// even at the report's own size starts at the label's left edge and is cut at its right edge only.
+TEST_F(ReportImage, TheTitleStaysInItsLabelWholeAndCentredOrCutAtItsEndOnly)
+{
+    openCatalogue(1);
+    ASSERT_EQ(LongestTitle.size(), 50);
+    const struct {
+        const char *what;
+        QString title;
+        bool centred;
+    } cases[] = {
+        {"short", QStringLiteral("Liste des MP3"), true},
+        {"the dialog's longest", LongestTitle, true},
+        {"longer than the report's size fits", LongestTitle.repeated(3), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto [first, last] = titleInk(rs, c.title);
+        ASSERT_GE(first, 0);
+        EXPECT_GE(first, 183);
+        EXPECT_LE(last, 780);
+        if (c.centred) {
+            EXPECT_NEAR((first + last) / 2.0, (1827 + 5977 / 2) / 10.0, 3.0);
+        } else {
+            EXPECT_LE(first, 186) << "from the label's left edge";
+            EXPECT_GE(last, 775) << "to its right edge";
+        }
+    }
+    // The short title keeps the title's size: wider than the same words in a smaller size would be.
+    const auto [shortFirst, shortLast] = titleInk(rs, QStringLiteral("Liste des MP3"));
+    EXPECT_GT(shortLast - shortFirst, 170);
+}
+
+TEST_F(ReportPdf, TheLongestTitleIsPrintedWholeAndALongerOneFromItsStart)
+{
+    openCatalogue(1);
+    DataR1 report(rs);
+    report.setLayout(defaultLayout());
+    report.setTitle(LongestTitle);
+    EXPECT_EQ(titleWords(print(report)), LongestTitle);
+    report.setTitle(LongestTitle.repeated(3));
+    const QString shown = titleWords(print(report));
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Liste des MP3 de la collection"))) << qPrintable(shown);
+}
+
+// The footer's date and time are French, as its words, whatever the locale: "Imprimé le 07/03/2026
+// à 09:05" under the C locale too, not "Imprimé le 7 Mar 2026".
+TEST_F(ReportPdf, TheFooterDateIsFrenchUnderAnyLocale)
+{
+    openCatalogue(1);
+    for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::German, QLocale::Germany)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        const QLocale previous;
+        QLocale::setDefault(locale);
+        DataR1 report(rs);
+        report.setLayout(defaultLayout());
+        report.setPrintedAt(QDateTime(QDate(2027, 1, 3), QTime(20, 15)));
+        const PdfText pdf = print(report);
+        QLocale::setDefault(previous);
+        const double footerTop = pdf.pageHeight - (DataR1::BottomMargin + 360) / TwipsPerPoint;
+        QStringList left;
+        for (const PdfWord &w : inReadingOrder(pdf.onPage(1)))
+            if (w.yMin >= footerTop && w.xMin < pagePoints(7095))
+                left << w.text;
+        EXPECT_EQ(left.join(QLatin1Char(' ')), QStringLiteral("Imprimé le 03/01/2027 à 20:15"));
+    }
+}

@@ -158,6 +158,7 @@ void frmExporter::exportSpreadsheet()
     QString reason = QStringLiteral("aucun fichier ne peut être créé dans le dossier temporaire « %1 »")
                          .arg(QDir::tempPath());
     bool written = false;
+    std::vector<SpreadsheetExport::CutRow> cut;
     if (!path.isEmpty()) {
         setExporting(true);
         QElapsedTimer sinceYield;
@@ -170,7 +171,7 @@ void frmExporter::exportSpreadsheet()
                 QCoreApplication::processEvents();
                 sinceYield.restart();
             },
-            [] { QCoreApplication::processEvents(); });
+            [] { QCoreApplication::processEvents(); }, &cut);
         setExporting(false);
         if (!written)
             QFile::remove(path);
@@ -190,7 +191,10 @@ void frmExporter::exportSpreadsheet()
                            "ici :\n%1")
                 .arg(path),
             Messages::Icon::Information);
-    Messages::show(owner, SpreadsheetExport::doneText(), Messages::Icon::Information);
+    const QString cutNote = SpreadsheetExport::cutRowsText(cut);
+    Messages::show(owner, cutNote.isEmpty() ? SpreadsheetExport::doneText()
+                                            : SpreadsheetExport::doneText() + QStringLiteral("\n\n") + cutNote,
+                   Messages::Icon::Information);
 }
 
 void frmExporter::setExporting(bool exporting)
