@@ -16,7 +16,7 @@ fail() { echo "$*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/trakola bin/trakola-cli libexec/trakola/trakola-cli-print share/trakola/template/Trakola.mdb \
-         share/applications/trakola.desktop share/icons/hicolor/scalable/apps/trakola.svg \
+         share/applications/fr.trakola.trakola.desktop share/icons/hicolor/scalable/apps/trakola.svg \
          share/metainfo/fr.trakola.trakola.metainfo.xml share/man/man1/trakola.1.gz \
          share/man/man1/trakola-cli.1.gz share/bash-completion/completions/trakola-cli \
          share/doc/trakola/copyright; do
@@ -24,10 +24,19 @@ for f in bin/trakola bin/trakola-cli libexec/trakola/trakola-cli-print share/tra
 done
 # bin/ holds the two programs and nothing else: no catalogue, no helper on the PATH.
 [ "$(ls "$prefix/bin" | tr '\n' ' ')" = "trakola trakola-cli " ] || fail "bin/ contient : $(ls "$prefix/bin")"
-desktop-file-validate "$prefix/share/applications/trakola.desktop"
+desktop-file-validate "$prefix/share/applications/fr.trakola.trakola.desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/fr.trakola.trakola.metainfo.xml" >/dev/null
 grep -q '<project_license>GPL-3.0-or-later</project_license>' "$prefix/share/metainfo/fr.trakola.trakola.metainfo.xml" \
   || fail "licence absente de la description AppStream"
+# One id for the entry and the description; the entry opens folders and MP3 files it is given.
+metainfo="$prefix/share/metainfo/fr.trakola.trakola.metainfo.xml"
+desktop="$prefix/share/applications/fr.trakola.trakola.desktop"
+grep -qxF '  <id>fr.trakola.trakola</id>' "$metainfo" || fail "id de la description AppStream"
+grep -qxF '  <launchable type="desktop-id">fr.trakola.trakola.desktop</launchable>' "$metainfo" \
+  || fail "la description AppStream ne nomme pas l'entrée de bureau"
+grep -qxF 'Exec=trakola %F' "$desktop" || fail "Exec de l'entrée de bureau : $(grep ^Exec "$desktop")"
+grep -qxF 'MimeType=inode/directory;audio/mpeg;' "$desktop" || fail "MimeType de l'entrée de bureau"
+! grep -qi 'example\.org\|Jean Dupont' "$metainfo" "$prefix/share/doc/trakola/copyright" || fail "coordonnées de remplissage"
 
 # The prefix as installed (owner, mode, size and content of every file), to compare after use.
 snapshot() { (cd "$prefix" && find . -printf '%p %m %s\n' | sort && find . -type f -exec md5sum {} + | sort); }
@@ -65,7 +74,7 @@ for user in lea marc; do
             "$prefix/bin/trakola" "$@"; }
   grep -qxF "Dossier des données : $data (dossier de l'utilisateur)" <<<"$(gui --version)" \
     || fail "trakola --version ne nomme pas $data"
-  [ "$(gui --help | head -n 1)" = "Utilisation : trakola [--help] [--version]" ] || fail "trakola --help"
+  [ "$(gui --help | head -n 1)" = "Utilisation : trakola [--help] [--version] [DOSSIER | FICHIER.mp3...]" ] || fail "trakola --help"
 done
 # Two users, two catalogues: each holds its own row only.
 for pair in "lea:marc" "marc:lea"; do

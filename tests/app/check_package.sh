@@ -38,7 +38,7 @@ $faults"
 expected="./usr/bin/trakola
 ./usr/bin/trakola-cli
 ./usr/libexec/trakola/trakola-cli-print
-./usr/share/applications/trakola.desktop
+./usr/share/applications/fr.trakola.trakola.desktop
 ./usr/share/bash-completion/completions/trakola-cli
 ./usr/share/doc/trakola/changelog.gz
 ./usr/share/doc/trakola/copyright
