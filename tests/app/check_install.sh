@@ -37,6 +37,16 @@ grep -qxF '  <launchable type="desktop-id">fr.trakola.trakola.desktop</launchabl
 grep -qxF 'Exec=trakola %F' "$desktop" || fail "Exec de l'entrée de bureau : $(grep ^Exec "$desktop")"
 grep -qxF 'MimeType=inode/directory;audio/mpeg;' "$desktop" || fail "MimeType de l'entrée de bureau"
 ! grep -qi 'example\.org\|Jean Dupont' "$metainfo" "$prefix/share/doc/trakola/copyright" || fail "coordonnées de remplissage"
+# Published, the screenshot of the main window goes into the description with its real size.
+source_dir="$(dirname "$0")/../.."
+shot="$source_dir/packaging/screenshots/fenetre-principale.png"
+cmake -DSOURCE="$source_dir/src/app/trakola.metainfo.xml" -DSCREENSHOT="$shot" \
+      -DSCREENSHOT_URL=https://trakola.invalid/captures/fenetre-principale.png \
+      -DOUTPUT="$work/avec-capture.metainfo.xml" -P "$source_dir/packaging/Metainfo.cmake"
+appstreamcli validate --no-net "$work/avec-capture.metainfo.xml" >/dev/null || fail "description avec capture invalide"
+size="$(identify -format 'width="%w" height="%h"' "$shot")"
+grep -qF "<image type=\"source\" $size>https://trakola.invalid/captures/fenetre-principale.png</image>" \
+  "$work/avec-capture.metainfo.xml" || fail "capture absente ou mal mesurée : $(grep image "$work/avec-capture.metainfo.xml")"
 
 # The prefix as installed (owner, mode, size and content of every file), to compare after use.
 snapshot() { (cd "$prefix" && find . -printf '%p %m %s\n' | sort && find . -type f -exec md5sum {} + | sort); }
