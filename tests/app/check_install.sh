@@ -22,6 +22,11 @@ for f in bin/trakola bin/trakola-cli libexec/trakola/trakola-cli-print share/tra
          share/doc/trakola/copyright; do
   [ -e "$prefix/$f" ] || fail "absent après installation : $f"
 done
+# The icon in every fixed size of the theme beside the SVG, each picture of its own size.
+for size in 16 24 32 48 64 128 256; do
+  png="$prefix/share/icons/hicolor/${size}x${size}/apps/trakola.png"
+  [ "$(identify -format '%m %wx%h' "$png")" = "PNG ${size}x${size}" ] || fail "icône $size : $(identify "$png" 2>&1)"
+done
 # bin/ holds the two programs and nothing else: no catalogue, no helper on the PATH.
 [ "$(ls "$prefix/bin" | tr '\n' ' ')" = "trakola trakola-cli " ] || fail "bin/ contient : $(ls "$prefix/bin")"
 desktop-file-validate "$prefix/share/applications/fr.trakola.trakola.desktop"

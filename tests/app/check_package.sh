@@ -42,6 +42,13 @@ expected="./usr/bin/trakola
 ./usr/share/bash-completion/completions/trakola-cli
 ./usr/share/doc/trakola/changelog.gz
 ./usr/share/doc/trakola/copyright
+./usr/share/icons/hicolor/128x128/apps/trakola.png
+./usr/share/icons/hicolor/16x16/apps/trakola.png
+./usr/share/icons/hicolor/24x24/apps/trakola.png
+./usr/share/icons/hicolor/256x256/apps/trakola.png
+./usr/share/icons/hicolor/32x32/apps/trakola.png
+./usr/share/icons/hicolor/48x48/apps/trakola.png
+./usr/share/icons/hicolor/64x64/apps/trakola.png
 ./usr/share/icons/hicolor/scalable/apps/trakola.svg
 ./usr/share/man/man1/trakola-cli.1.gz
 ./usr/share/man/man1/trakola.1.gz
