@@ -50,6 +50,8 @@ expected="./usr/bin/trakola
 ./usr/share/icons/hicolor/48x48/apps/trakola.png
 ./usr/share/icons/hicolor/64x64/apps/trakola.png
 ./usr/share/icons/hicolor/scalable/apps/trakola.svg
+./usr/share/man/fr/man1/trakola-cli.1.gz
+./usr/share/man/fr/man1/trakola.1.gz
 ./usr/share/man/man1/trakola-cli.1.gz
 ./usr/share/man/man1/trakola.1.gz
 ./usr/share/metainfo/fr.trakola.trakola.metainfo.xml
