@@ -1,6 +1,6 @@
 # Writes a man page from a program's own --help texts, so that the page says what the program says.
 #   cmake -DPROGRAM=path -DNAME=trakola-cli -DSUMMARY="..." -DVERSION=1.0.0 -DSEE_ALSO=trakola
-#         -DTEMPLATE=/usr/share/trakola/template/Trakola.mdb [-DCOMMANDS=ON] -DOUTPUT=file.1 -P ManPage.cmake
+#         [-DCOMMANDS=ON] -DOUTPUT=file.1 -P ManPage.cmake
 # With COMMANDS=ON, every command listed under "Commandes :" in the --help text gets a section made
 # of its own "COMMAND --help" text.
 cmake_minimum_required(VERSION 3.22)
@@ -166,8 +166,8 @@ endif()
 string(APPEND page ".SH \"CODE DE RETOUR\"\n${exit_codes}\n")
 
 string(APPEND page ".SH FICHIERS\n.TP\n.I ~/.local/share/trakola/\n")
-string(APPEND page "Le dossier des données d'une copie installée : Trakola.mdb (le catalogue), RecPath.opt et Trakola.opt.\n")
-string(APPEND page ".TP\n.I ${TEMPLATE}\nLe catalogue vide copié dans ce dossier à la première utilisation.\n")
+string(APPEND page "Le dossier des données d'une copie installée : Trakola.mdb (le catalogue), Trakola.mdb\\-sain (l'état où Trakola a laissé le catalogue sain), RecPath.opt (les dossiers récents) et Trakola.opt (les largeurs des colonnes).\n")
+string(APPEND page ".TP\n.I share/trakola/template/Trakola.mdb\nSous le dossier d'installation (/usr pour le paquet Debian) : le catalogue vide copié dans le dossier des données à la première utilisation.\n")
 string(APPEND page ".SH \"VOIR AUSSI\"\n.BR ${SEE_ALSO} (1)\n")
 
 file(WRITE "${OUTPUT}.new" "${page}")
