@@ -24,7 +24,7 @@ test_packages=(
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   pulseaudio
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth imagemagick desktop-file-utils appstream
+  xvfb xauth x11-utils imagemagick desktop-file-utils appstream
   attr dosfstools mtools
   mp3info hyperfine python3 util-linux procps poppler-utils locales time
   dpkg-dev man-db bsdextrautils lame lintian libreoffice-calc-nogui

@@ -1,5 +1,6 @@
-// The trakola program: answers --help and --version, refuses to start a second time, then shows the
-// main window until it closes.
+// The trakola program: answers --help and --version, refuses a bad option, refuses to start a second
+// time, then shows the main window until it closes. A folder or files named on the command line (a
+// file manager's "Ouvrir avec") are searched and selected as soon as the window shows.
 //
 // With the environment variable TRAKOLA_AUTO_ANSWER set, message boxes are not shown: each box is
 // written to the standard error (title, then text) and answered with its first button. This lets
@@ -40,9 +41,10 @@ void answerBoxesOnStandardError()
 int main(int argc, char **argv)
 {
     ProcessStart::prepare();
-    // --help and --version answer before any window system is needed.
-    if (const std::optional<int> code = StartOptions::handle(argc, argv))
-        return *code;
+    // --help, --version and a bad option answer before any window system is needed.
+    const StartOptions::Request request = StartOptions::parse(argc, argv);
+    if (request.exitCode)
+        return *request.exitCode;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Trakola"));
     QApplication::setApplicationVersion(QStringLiteral(TRAKOLA_VERSION));
@@ -70,5 +72,8 @@ int main(int argc, char **argv)
     AppContext context(programFolder);
     frmMain window(context);
     window.show();
+    const StartOptions::Opening opening = StartOptions::opening(request.paths);
+    if (!opening.folder.isEmpty())
+        window.searchAndSelect(opening.folder, opening.files);
     return app.exec();
 }

@@ -105,4 +105,9 @@ bool isCatalogueField(const QString &field)
     return false;
 }
 
+QString sortFieldsHelp()
+{
+    return QStringLiteral("  Champs de --sort : ") + CatalogueFields::names().join(QStringLiteral(", ")) + QLatin1Char('\n');
+}
+
 } // namespace CliSupport

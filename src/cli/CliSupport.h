@@ -43,5 +43,7 @@ void reportSkippedFolder(const QString &folder, int error);
 void refuseField(const QString &field, const QString &what, const QStringList &possible);
 // Whether field names a catalogue field (the value of --sort); false after refuseField's message.
 bool isCatalogueField(const QString &field);
+// The line of a command's help that lists the fields --sort takes (the bash completion reads it).
+QString sortFieldsHelp();
 
 } // namespace CliSupport

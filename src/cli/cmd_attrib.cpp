@@ -51,7 +51,7 @@ int attributeBit(const QString &arg)
 
 void report(const QString &path, const QString &problem)
 {
-    QTextStream(stderr) << "trakola-cli attrib : " << CliSupport::terminalSafe(PathCodec::displayed(path)) << " : "
+    QTextStream(stderr) << CliSupport::terminalSafe(PathCodec::displayed(path)) << " : "
                         << problem << "\n";
 }
 

@@ -28,7 +28,8 @@ QString usage()
         "  --copy FICHIER       copie du fichier catalogue (dans le dossier s'il s'agit d'un dossier)\n"
         "  --catalogue FICHIER  catalogue à exporter (par défaut Trakola.mdb du dossier du programme)\n"
         "  --sort CHAMP         ordre des lignes de la feuille de calcul\n"
-        "  Un fichier existant du même nom est remplacé.\n");
+        "  Un fichier existant du même nom est remplacé.\n") +
+           CliSupport::sortFieldsHelp();
 }
 
 int exportCopy(const QString &catalogue, const QString &destination)

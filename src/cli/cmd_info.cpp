@@ -343,7 +343,7 @@ int cmdInfo(const QStringList &args, StdoutWriter &out)
     for (const QString &list : line.values(QStringLiteral("files-from"))) {
         if (!readList(list, line.isSet(QStringLiteral("null")), files)) {
             // The command was well formed: a list that cannot be read is a failure, not a misuse.
-            QTextStream(stderr) << "trakola-cli info : impossible de lire la liste "
+            QTextStream(stderr) << "Impossible de lire la liste "
                                 << CliSupport::terminalSafe(PathCodec::displayed(list)) << " (" << listProblem(list)
                                 << ")\n";
             return 1;
@@ -366,7 +366,7 @@ int cmdInfo(const QStringList &args, StdoutWriter &out)
         r.texts = panelTextsFor(r.path, r.header, locale);
         if (!r.texts.problem.isEmpty()) {
             out.flush(); // keep stdout and stderr in order on a terminal
-            QTextStream(stderr) << "trakola-cli info : " << CliSupport::terminalSafe(PathCodec::displayed(r.path))
+            QTextStream(stderr) << CliSupport::terminalSafe(PathCodec::displayed(r.path))
                                 << " : " << r.texts.problem << "\n";
             status = 1;
         }

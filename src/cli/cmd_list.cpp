@@ -18,7 +18,7 @@ QString usage()
     return QStringLiteral(
                "Utilisation : trakola-cli list [--catalogue FICHIER] [--sort CHAMP] [--json]\n"
                "  Une ligne par enregistrement, champs séparés par des tabulations dans l'ordre :\n  ") +
-           CatalogueFields::names().join(QLatin1Char(' ')) + QLatin1Char('\n');
+           CatalogueFields::names().join(QLatin1Char(' ')) + QLatin1Char('\n') + CliSupport::sortFieldsHelp();
 }
 
 } // namespace

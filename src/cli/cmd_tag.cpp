@@ -40,7 +40,7 @@ QString usage()
 
 void report(const QString &path, const QString &problem)
 {
-    QTextStream(stderr) << "trakola-cli tag : " << CliSupport::terminalSafe(PathCodec::displayed(path)) << " : "
+    QTextStream(stderr) << CliSupport::terminalSafe(PathCodec::displayed(path)) << " : "
                         << problem << "\n";
 }
 

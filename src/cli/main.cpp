@@ -43,7 +43,13 @@ QString usageText()
     QString text = QStringLiteral("Utilisation : trakola-cli COMMANDE [OPTIONS]\n\nCommandes :\n");
     for (const Command &c : commands)
         text += QStringLiteral("  ") + QString::fromUtf8(c.usage) + QLatin1Char('\n');
-    return text + QStringLiteral("\n  --help     cette aide\n  --version  version du programme et dossier des données\n");
+    return text + QStringLiteral(
+               "\n  -h, --help     cette aide\n"
+               "  -v, --version  version du programme et dossier des données\n"
+               "\nCode de retour :\n"
+               "  0 en cas de succès, 1 quand une opération a échoué, 2 pour une erreur\n"
+               "  d'utilisation, 130 quand add a été arrêté par Ctrl-C (les lignes déjà\n"
+               "  enregistrées restent dans le catalogue).\n");
 }
 
 int run(int &argc, char **argv, StdoutWriter &out)
@@ -61,7 +67,7 @@ int run(int &argc, char **argv, StdoutWriter &out)
         out.appendText(usageText());
         return 0;
     }
-    if (name == QLatin1String("--version")) {
+    if (name == QLatin1String("--version") || name == QLatin1String("-v")) {
         // The folder whose catalogue the commands use by default; nothing is created to say it.
         out.append("trakola-cli " TRAKOLA_VERSION "\n");
         out.appendText(ProgramFolder::description() + QLatin1Char('\n'));

@@ -31,6 +31,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QHash>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -596,6 +597,43 @@ void frmMain::searchRecent(int k)
 {
     const RecentEntry entry = m_context.recentFolders().entries()[k];
     newSearchWindow()->startDeferred(entry.path, entry.flag == 1);
+}
+
+void frmMain::searchAndSelect(const QString &folder, const QStringList &files)
+{
+    frmChemin *search = newSearchWindow();
+    if (!files.isEmpty())
+        connect(search, &frmChemin::searchFinished, this, [this, files] { selectFiles(files); });
+    search->startDeferred(folder, true);
+}
+
+void frmMain::selectFiles(const QStringList &paths)
+{
+    QHash<QString, int> named; // full path -> its place among paths
+    for (int k = paths.size() - 1; k >= 0; --k)
+        named.insert(paths[k], k);
+    QList<int> found;
+    int current = -1;
+    int currentPlace = int(paths.size());
+    for (int i = 0; i < fileCount(); ++i) {
+        const auto it = named.constFind(fullPathAt(i));
+        if (it == named.constEnd())
+            continue;
+        found.append(i);
+        if (*it < currentPlace) {
+            currentPlace = *it;
+            current = i;
+        }
+    }
+    if (current < 0)
+        return;
+    selectFile(current); // shown as a click shows it
+    QItemSelectionModel *selection = ui->File1->selectionModel();
+    for (int i : found) {
+        if (i != current)
+            selection->select(m_lists->fileList()->index(i), QItemSelectionModel::Select);
+    }
+    ui->File1->scrollTo(m_lists->fileList()->index(current));
 }
 
 void frmMain::clearRecentFolders()

@@ -126,6 +126,10 @@ public:
     // --- The folder search
     // True while a search window fills the lists (a shown one, or a hidden one from a recent folder).
     bool isSearching() const;
+    // The folder named on the command line: searched with its sub-folders as a recent folder is
+    // (without showing the search window, the result message at the end); then the entries whose
+    // full paths are among files are selected, the first file named among them made current.
+    void searchAndSelect(const QString &folder, const QStringList &files);
 
 signals:
     // A user click on chckReadonly, chckHide or chckArch (the box has its new state already).
@@ -151,6 +155,7 @@ private:
     frmChemin *newSearchWindow();
     void openSearch();
     void searchRecent(int k);
+    void selectFiles(const QStringList &paths);
     void clearRecentFolders();
     void showAssistant();
     void setAssistantStep(int step);

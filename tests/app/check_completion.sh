@@ -21,7 +21,9 @@ cases=(
   "|info scan add list search tag attrib print export --help --version|"
   "--v|--version|--help"
   "list --|--catalogue --sort --json|--pdf"
-  "list --sort |Titre Artiste Nom_Fichier Emphasis|list"
+  "list --sort |Titre Artiste Nom_Fichier Emphasis Compteur Frames Taux|list"
+  "print --sort Ta|Taille Taux|Titre"
+  "export --sort Co|Commentaire Compteur Copyright|Titre"
   "list --sort Ar|Artiste|Album"
   "export --sort Ann|Année|"
   "search |Titre Genre Durée|--json"
@@ -49,5 +51,23 @@ for c in "${cases[@]}"; do
     [[ $offered != *" $w "* ]] || fail "« $typed » : $w offert à tort dans :$offered"
   done
   [[ -n $wanted || -n $unwanted || $offered == "  " ]] || fail "« $typed » : rien n'est attendu, offert :$offered"
+done
+# --sort: exactly the fields the command takes, as its refusal of a wrong one lists them.
+for command in list "print --pdf x.pdf" "export --xlsx x.xlsx"; do
+  # shellcheck disable=SC2086 # the command and the options it needs
+  accepted="$({ "$build/bin/trakola-cli" $command --sort Aucun 2>&1 >/dev/null || true; } \
+               | sed -n 's/.*Champs possibles : \(.*\)\.$/\1/p' | tr -d ',' | tr ' ' '\n' | sort)"
+  [ -n "$accepted" ] || fail "$command --sort Aucun ne dit pas les champs possibles"
+  read -r -a COMP_WORDS <<<"$build/bin/trakola-cli ${command%% *} --sort"
+  COMP_WORDS+=("")
+  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+  set +e
+  _trakola_cli
+  set -e
+  offered="$(printf '%s\n' "${COMPREPLY[@]}" | sort)"
+  [ "$offered" = "$accepted" ] || fail "$command --sort : offert
+$offered
+au lieu de
+$accepted"
 done
 echo "complétion conforme"

@@ -16,18 +16,43 @@ fail() { echo "$*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/trakola bin/trakola-cli libexec/trakola/trakola-cli-print share/trakola/template/Trakola.mdb \
-         share/applications/trakola.desktop share/icons/hicolor/scalable/apps/trakola.svg \
-         share/metainfo/fr.trakola.trakola.metainfo.xml share/man/man1/trakola.1.gz \
+         share/applications/fr.trakola.trakola.desktop share/icons/hicolor/scalable/apps/trakola.svg \
+         share/metainfo/fr.trakola.trakola.metainfo.xml share/man/fr/man1/trakola.1.gz \
+         share/man/fr/man1/trakola-cli.1.gz share/man/man1/trakola.1.gz \
          share/man/man1/trakola-cli.1.gz share/bash-completion/completions/trakola-cli \
          share/doc/trakola/copyright; do
   [ -e "$prefix/$f" ] || fail "absent après installation : $f"
 done
+# The icon in every fixed size of the theme beside the SVG, each picture of its own size.
+for size in 16 24 32 48 64 128 256; do
+  png="$prefix/share/icons/hicolor/${size}x${size}/apps/trakola.png"
+  [ "$(identify -format '%m %wx%h' "$png")" = "PNG ${size}x${size}" ] || fail "icône $size : $(identify "$png" 2>&1)"
+done
 # bin/ holds the two programs and nothing else: no catalogue, no helper on the PATH.
 [ "$(ls "$prefix/bin" | tr '\n' ' ')" = "trakola trakola-cli " ] || fail "bin/ contient : $(ls "$prefix/bin")"
-desktop-file-validate "$prefix/share/applications/trakola.desktop"
+desktop-file-validate "$prefix/share/applications/fr.trakola.trakola.desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/fr.trakola.trakola.metainfo.xml" >/dev/null
 grep -q '<project_license>GPL-3.0-or-later</project_license>' "$prefix/share/metainfo/fr.trakola.trakola.metainfo.xml" \
   || fail "licence absente de la description AppStream"
+# One id for the entry and the description; the entry opens folders and MP3 files it is given.
+metainfo="$prefix/share/metainfo/fr.trakola.trakola.metainfo.xml"
+desktop="$prefix/share/applications/fr.trakola.trakola.desktop"
+grep -qxF '  <id>fr.trakola.trakola</id>' "$metainfo" || fail "id de la description AppStream"
+grep -qxF '  <launchable type="desktop-id">fr.trakola.trakola.desktop</launchable>' "$metainfo" \
+  || fail "la description AppStream ne nomme pas l'entrée de bureau"
+grep -qxF 'Exec=trakola %F' "$desktop" || fail "Exec de l'entrée de bureau : $(grep ^Exec "$desktop")"
+grep -qxF 'MimeType=inode/directory;audio/mpeg;' "$desktop" || fail "MimeType de l'entrée de bureau"
+! grep -qi 'example\.org\|Jean Dupont' "$metainfo" "$prefix/share/doc/trakola/copyright" || fail "coordonnées de remplissage"
+# Published, the screenshot of the main window goes into the description with its real size.
+source_dir="$(dirname "$0")/../.."
+shot="$source_dir/packaging/screenshots/fenetre-principale.png"
+cmake -DSOURCE="$source_dir/src/app/trakola.metainfo.xml" -DSCREENSHOT="$shot" \
+      -DSCREENSHOT_URL=https://trakola.invalid/captures/fenetre-principale.png \
+      -DOUTPUT="$work/avec-capture.metainfo.xml" -P "$source_dir/packaging/Metainfo.cmake"
+appstreamcli validate --no-net "$work/avec-capture.metainfo.xml" >/dev/null || fail "description avec capture invalide"
+size="$(identify -format 'width="%w" height="%h"' "$shot")"
+grep -qF "<image type=\"source\" $size>https://trakola.invalid/captures/fenetre-principale.png</image>" \
+  "$work/avec-capture.metainfo.xml" || fail "capture absente ou mal mesurée : $(grep image "$work/avec-capture.metainfo.xml")"
 
 # The prefix as installed (owner, mode, size and content of every file), to compare after use.
 snapshot() { (cd "$prefix" && find . -printf '%p %m %s\n' | sort && find . -type f -exec md5sum {} + | sort); }
@@ -65,7 +90,7 @@ for user in lea marc; do
             "$prefix/bin/trakola" "$@"; }
   grep -qxF "Dossier des données : $data (dossier de l'utilisateur)" <<<"$(gui --version)" \
     || fail "trakola --version ne nomme pas $data"
-  [ "$(gui --help | head -n 1)" = "Utilisation : trakola [--help] [--version]" ] || fail "trakola --help"
+  [ "$(gui --help | head -n 1)" = "Utilisation : trakola [--help] [--version] [DOSSIER | FICHIER.mp3...]" ] || fail "trakola --help"
 done
 # Two users, two catalogues: each holds its own row only.
 for pair in "lea:marc" "marc:lea"; do

@@ -154,3 +154,25 @@ TEST_F(CliOptions, AWriteRefusedByStandardOutputEndsWithExitCodeOne)
             << joined(args) << ": " << r.err.constData();
     }
 }
+
+TEST_F(CliOptions, AFileThatFailsIsNamedFirstWithoutTheProgramsName)
+{
+    // One form for every command's error lines: the text itself, as the windows show it; a file
+    // that fails starts its line with its own name.
+    const QString missing = dir.filePath("absent.mp3");
+    const std::vector<QStringList> cases = {
+        {"info", missing},
+        {"tag", "--title", "T", missing},
+        {"attrib", "+r", missing},
+        {"info", "--files-from", dir.filePath("absent.txt")},
+        {"scan", dir.filePath("absent")},
+    };
+    for (const QStringList &args : cases) {
+        const CliRun r = runCli(args);
+        EXPECT_EQ(r.exitCode, 1) << joined(args);
+        EXPECT_FALSE(r.err.isEmpty()) << joined(args);
+        for (const QByteArray &line : r.err.split('\n'))
+            EXPECT_FALSE(line.startsWith("trakola-cli")) << joined(args) << ": " << r.err.constData();
+    }
+    EXPECT_TRUE(runCli({"info", missing}).err.startsWith(missing.toUtf8() + " : ")) << runCli({"info", missing}).err.constData();
+}

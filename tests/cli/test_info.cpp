@@ -240,6 +240,14 @@ TEST(CliInfoUsage, HelpVersionAndErrors)
     r = cli({"--version"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.out.startsWith("trakola-cli "));
+    // The short forms, as trakola has them.
+    const CliRun shortVersion = cli({"-v"});
+    EXPECT_EQ(shortVersion.exitCode, 0);
+    EXPECT_EQ(shortVersion.out, r.out);
+    const CliRun help = cli({"--help"}), shortHelp = cli({"-h"});
+    EXPECT_EQ(shortHelp.exitCode, 0);
+    EXPECT_EQ(shortHelp.out, help.out);
+    EXPECT_TRUE(help.out.contains("130 quand add a été arrêté par Ctrl-C")) << help.out.constData();
     r = cli({"info"});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.err.contains("Utilisation"));

@@ -24,7 +24,8 @@ QString usage()
         "Utilisation : trakola-cli print --pdf FICHIER [--catalogue FICHIER] [--sort CHAMP] [--title TEXTE]\n"
         "  Imprime le catalogue dans un fichier PDF (A4), comme l'aperçu de la fenêtre « Largeur des\n"
         "  colonnes » : largeurs de Trakola.opt, un enregistrement par ligne dans l'ordre du tri.\n"
-        "  --title   titre de la première page (par défaut « Liste des MP3 »)\n");
+        "  --title   titre de la première page (par défaut « Liste des MP3 »)\n") +
+           CliSupport::sortFieldsHelp();
 }
 
 } // namespace
