@@ -32,6 +32,8 @@ cases=(
   "add dos|dossier|"
   "print --pdf fi|fichier.mdb|"
   "print --title ||"
+  "prune --|--archive --offline --dry-run --catalogue|--sort"
+  "prune --archive ||"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r typed wanted unwanted <<<"$c"
