@@ -27,7 +27,7 @@ const Command commands[] = {
     {"info", cmdInfo, false, "info [--json] [--exact] FICHIER...  textes des panneaux Détails et TAG ID3"},
     {"scan", cmdScan, false, "scan [--no-recursive] [--folders] DOSSIER   liste des MP3 comme la recherche"},
     {"add", cmdAdd, true,
-     "add [--catalogue F] [--archive NOM] [--name-only] [--no-extension] [--no-recursive] [--skip-existing] DOSSIER"},
+     "add [--catalogue F] [--archive NOM] [--name-only] [--no-extension] [--no-recursive] [--skip-existing|--update] DOSSIER"},
     {"prune", cmdPrune, true,
      "prune [--catalogue F] [--archive NOM [--offline]] [--dry-run]   retire les lignes des fichiers disparus"},
     {"list", cmdList, true, "list [--catalogue F] [--sort CHAMP] [--json]"},

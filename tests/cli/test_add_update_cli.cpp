@@ -1,0 +1,165 @@
+// trakola-cli add --update: rows that follow their files (a retag, a file that grew) in place,
+// unchanged files left unread (their reads counted by inotify), new files added, the file states
+// kept beside ListeMP3 and gone with their rows.
+#include "CliRun.h"
+#include "Mp3Builder.h"
+#include "SqlProbe.h"
+#include "Sqlite3Command.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+
+#include <gtest/gtest.h>
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace {
+
+class AddUpdate : public CliCatalogueTest
+{
+protected:
+    void SetUp() override
+    {
+        CliCatalogueTest::SetUp();
+        music = dir.filePath(QStringLiteral("m"));
+        QDir().mkpath(music);
+        for (const char *name : {"a", "b", "c"})
+            writeFile(QLatin1String(name), QByteArray("Titre ") + name, 4096);
+    }
+
+    void writeFile(const QString &name, const QByteArray &title, qint64 size)
+    {
+        Id3v1Fields tag;
+        tag.title = title;
+        tag.artist = "Joe";
+        ASSERT_TRUE(Mp3Builder(size).header(0, QByteArray("\xFF\xFB\x90\x64", 4)).id3v1(tag).writeTo(path(name)));
+    }
+    QString path(const QString &name) const { return music + QLatin1Char('/') + name + QStringLiteral(".mp3"); }
+
+    CliRun add(const QStringList &more)
+    {
+        return runCli(QStringList{QStringLiteral("add"), QStringLiteral("--catalogue"), catalogue} + more + QStringList{music});
+    }
+
+    // "Compteur|Titre|Taille|Nom_Archive" per row, in Compteur order.
+    QStringList rows() const
+    {
+        return SqlProbe(catalogue).column(QStringLiteral(
+            "SELECT Compteur || '|' || Titre || '|' || Taille || '|' || Nom_Archive FROM ListeMP3 ORDER BY Compteur"));
+    }
+
+    QString music;
+};
+
+// The files of folder opened or read while run() goes, by name (inotify: what the system saw).
+QMap<QString, int> readsDuring(const QString &folder, const std::function<void()> &run)
+{
+    QMap<QString, int> reads;
+    const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd < 0 || ::inotify_add_watch(fd, QFile::encodeName(folder).constData(), IN_OPEN | IN_ACCESS) < 0) {
+        reads.insert(QStringLiteral("<inotify indisponible>"), 1);
+        if (fd >= 0)
+            ::close(fd);
+        return reads;
+    }
+    run();
+    alignas(inotify_event) char buffer[64 * 1024];
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) {
+        for (char *p = buffer; p < buffer + n;) {
+            const auto *e = reinterpret_cast<const inotify_event *>(p);
+            if (e->len > 0 && !(e->mask & IN_ISDIR))
+                ++reads[QString::fromUtf8(e->name)];
+            p += sizeof(inotify_event) + e->len;
+        }
+    }
+    ::close(fd);
+    return reads;
+}
+
+} // namespace
+
+TEST_F(AddUpdate, RowsFollowTheirFilesInPlaceAndUnchangedFilesAreNotRead)
+{
+    ASSERT_EQ(add({QStringLiteral("--archive"), QStringLiteral("CD1")}).exitCode, 0);
+    // A catalogue without file states works as before; its first update makes their table (and
+    // reads every file once, having nothing to compare with).
+    EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'ListeMP3Etat'")), "0");
+    CliRun r = add({QStringLiteral("--update")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(QString::fromUtf8(r.out), QString::fromUtf8("0 MP3 ajouté au catalogue ; 3 mis à jour ; 0 inchangé, "
+                                                          "laissé de côté ; 3 MP3 dans la base de données\n"));
+    const QStringList before = rows();
+    EXPECT_EQ(before, (QStringList{"1|Titre a|0 Mo|CD1", "2|Titre b|0 Mo|CD1", "3|Titre c|0 Mo|CD1"}));
+
+    // Nothing changed: no file of the folder is even opened.
+    const QMap<QString, int> reads = readsDuring(music, [&] { r = add({QStringLiteral("--update")}); });
+    EXPECT_TRUE(reads.isEmpty()) << qPrintable(QStringList(reads.keys()).join(QLatin1Char(',')));
+    EXPECT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(QString::fromUtf8(r.out), QString::fromUtf8("0 MP3 ajouté au catalogue ; 0 mis à jour ; 3 inchangés, "
+                                                          "laissés de côté ; 3 MP3 dans la base de données\n"));
+    EXPECT_EQ(rows(), before);
+
+    // A retag (same size), a file that grew, a new file; the archive named now is for new rows only.
+    writeFile(QStringLiteral("a"), "Nouveau titre", 4096);
+    writeFile(QStringLiteral("b"), "Titre b", 3 * 1048576);
+    writeFile(QStringLiteral("d"), "Titre d", 4096);
+    const QMap<QString, int> changed = readsDuring(music, [&] {
+        r = add({QStringLiteral("--update"), QStringLiteral("--archive"), QStringLiteral("CD2")});
+    });
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(QString::fromUtf8(r.out), QString::fromUtf8("1 MP3 ajouté au catalogue ; 2 mis à jour ; 1 inchangé, "
+                                                          "laissé de côté ; 4 MP3 dans la base de données\n"));
+    EXPECT_EQ(rows(), (QStringList{"1|Nouveau titre|0 Mo|CD1", "2|Titre b|3 Mo|CD1", "3|Titre c|0 Mo|CD1",
+                                   "4|Titre d|0 Mo|CD2"}));
+    EXPECT_FALSE(changed.contains(QStringLiteral("c.mp3")));
+    EXPECT_TRUE(changed.contains(QStringLiteral("a.mp3")) && changed.contains(QStringLiteral("d.mp3")));
+
+    // ListeMP3 keeps its 20 fields; the states sit in their own table, one per row.
+    EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('ListeMP3')")), "20");
+    EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT group_concat(Compteur) FROM ListeMP3Etat")), "1,2,3,4");
+
+    // A plain add into a catalogue with states stores the state of each row it adds.
+    writeFile(QStringLiteral("e"), "Titre e", 4096);
+    ASSERT_EQ(add({}).exitCode, 0);
+    EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM ListeMP3Etat")), "9");
+
+    // A row removed takes its state with it.
+    QFile::remove(path(QStringLiteral("c")));
+    r = runCli({QStringLiteral("prune"), QStringLiteral("--catalogue"), catalogue});
+    EXPECT_EQ(r.exitCode, 0) << r.out.constData() << r.err.constData();
+    EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM ListeMP3Etat WHERE Compteur NOT IN "
+                                            "(SELECT Compteur FROM ListeMP3)")),
+              "0");
+    EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM ListeMP3Etat")), "7");
+}
+
+TEST_F(AddUpdate, AFileThatCannotBeReadKeepsItsRowAndABadCombinationIsRefused)
+{
+    ASSERT_EQ(add({}).exitCode, 0);
+    ASSERT_EQ(add({QStringLiteral("--update")}).exitCode, 0);
+    const QStringList before = rows();
+    // Retagged, then made unreadable: the update does not blank its row. Run as an ordinary user,
+    // whom the permissions stop (the superuser reads anything).
+    writeFile(QStringLiteral("a"), "Autre titre", 4096);
+    for (const QString &p : {dir.path(), music})
+        ::chmod(QFile::encodeName(p).constData(), 0777);
+    ::chmod(QFile::encodeName(catalogue).constData(), 0666);
+    ::chmod(QFile::encodeName(path(QStringLiteral("a"))).constData(), 0);
+    CliRun r = runCliAsOrdinaryUser({QStringLiteral("add"), QStringLiteral("--catalogue"), catalogue,
+                                     QStringLiteral("--update"), music});
+    if (r.exitCode == -1)
+        GTEST_SKIP() << "no ordinary user to meet an unreadable file";
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.startsWith("Fichier illisible, sa ligne reste telle quelle : ")) << r.err.constData();
+    EXPECT_EQ(rows(), before);
+
+    for (const char *option : {"--name-only", "--skip-existing", "--verbose"}) {
+        r = add({QStringLiteral("--update"), QLatin1String(option)});
+        EXPECT_EQ(r.exitCode, 2) << option;
+        EXPECT_TRUE(r.err.startsWith("--update suit chaque fichier par son chemin complet")) << r.err.constData();
+    }
+    EXPECT_EQ(rows(), before);
+}
