@@ -29,6 +29,7 @@
 #include <QVector>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -124,6 +125,14 @@ public:
     // Every stored state by Compteur; false with errorText() when the read fails (none is an empty
     // table, or no table).
     bool selectFileStates(QHash<qint64, FileState> &states);
+    // Every row's Compteur and Nom_Fichier with its state (none without one), in Compteur order,
+    // read in one statement; false with errorText() when the read fails.
+    struct NamedState {
+        qint64 compteur = 0;
+        QString storedName;
+        std::optional<FileState> state;
+    };
+    bool selectNamedStates(std::vector<NamedState> &rows);
     // Stores (or replaces) the state of row compteur.
     bool storeFileState(qint64 compteur, const FileState &state);
 

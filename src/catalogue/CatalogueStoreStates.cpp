@@ -68,6 +68,41 @@ bool CatalogueStore::selectFileStates(QHash<qint64, FileState> &states)
     return true;
 }
 
+bool CatalogueStore::selectNamedStates(std::vector<NamedState> &rows)
+{
+    rows.clear();
+    m_error.clear();
+    if (!isOpen())
+        return storeFailed(QStringLiteral("Lecture impossible"), QStringLiteral("le catalogue n'est pas ouvert"));
+    try {
+        const bool states = hasFileStates();
+        SQLite::Statement select(
+            *m_db, states ? sqlFor("SELECT l.Compteur, l.Nom_Fichier, e.Chemin, e.Octets, e.Modifie, e.EmpreinteAudio "
+                                   "FROM ListeMP3 AS l LEFT JOIN %1 AS e ON e.Compteur = l.Compteur ORDER BY l.Compteur")
+                          : std::string("SELECT Compteur, Nom_Fichier FROM ListeMP3 ORDER BY Compteur"));
+        while (select.executeStep()) {
+            NamedState row;
+            row.compteur = select.getColumn(0).getInt64();
+            if (!select.getColumn(1).isNull())
+                row.storedName = QString::fromUtf8(select.getColumn(1).getText(), select.getColumn(1).getBytes());
+            if (states && !select.getColumn(2).isNull()) {
+                FileState state;
+                state.path = QString::fromUtf8(select.getColumn(2).getText(), select.getColumn(2).getBytes());
+                state.size = select.getColumn(3).getInt64();
+                state.mtimeNs = select.getColumn(4).getInt64();
+                if (!select.getColumn(5).isNull())
+                    state.audioHash = QString::fromUtf8(select.getColumn(5).getText(), select.getColumn(5).getBytes());
+                row.state = state;
+            }
+            rows.push_back(std::move(row));
+        }
+    } catch (const std::exception &e) {
+        rows.clear();
+        return storeFailed(QStringLiteral("Lecture impossible"), e);
+    }
+    return true;
+}
+
 bool CatalogueStore::storeFileState(qint64 compteur, const FileState &state)
 {
     m_error.clear();

@@ -47,15 +47,27 @@ CatalogueUpdater::Outcome CatalogueUpdater::run(int count, const CatalogueAdder:
     if (!transaction.isActive())
         return refused();
     // Read inside the transaction, which holds the writer lock: no other writer changes them meanwhile.
-    std::vector<PackedRecord> records;
-    QHash<qint64, FileState> states;
-    if (!m_store.selectRecords(RecordFilter::everyRow(), records) || !m_store.selectFileStates(states)
-        || (!m_store.hasFileStates() && !m_store.createFileStates()))
+    std::vector<CatalogueStore::NamedState> stored;
+    if (!m_store.selectNamedStates(stored) || (!m_store.hasFileStates() && !m_store.createFileStates()))
         return refused();
-    QHash<QString, std::vector<qint64>> rowsByName;
-    for (const PackedRecord &record : records)
-        rowsByName[record.field(CatalogueFields::Nom_Fichier)].push_back(record.compteur());
-    records.clear();
+    struct Stored {
+        std::vector<qint64> rows;
+        bool allKnown = true;           // every row has a state...
+        std::optional<FileState> state; // ...and they are all this one
+    };
+    QHash<QString, Stored> byName;
+    byName.reserve(qsizetype(stored.size()));
+    for (CatalogueStore::NamedState &row : stored) {
+        Stored &s = byName[row.storedName];
+        if (s.rows.empty())
+            s.state = row.state;
+        else if (!row.state || !s.state || !s.state->sameFile(*row.state))
+            s.allKnown = false;
+        if (!row.state)
+            s.allKnown = false;
+        s.rows.push_back(row.compteur);
+    }
+    stored.clear();
 
     // First the states, without opening any file: which files must be read.
     struct ToRead {
@@ -72,21 +84,16 @@ CatalogueUpdater::Outcome CatalogueUpdater::run(int count, const CatalogueAdder:
         }
         const QString path = pathAt(i);
         const QString name = storedName(path, path.mid(path.lastIndexOf(QLatin1Char('/')) + 1), m_options);
-        const auto found = rowsByName.constFind(PathCodec::displayed(name));
+        const auto found = byName.constFind(PathCodec::displayed(name));
         std::optional<FileState> now = FileState::onDisk(path);
-        if (found == rowsByName.constEnd()) {
+        if (found == byName.constEnd()) {
             toRead.push_back({path, now, nullptr});
             continue;
         }
-        bool same = now.has_value();
-        for (const qint64 compteur : *found) {
-            const auto state = states.constFind(compteur);
-            same = same && state != states.constEnd() && state->sameFile(*now);
-        }
-        if (same)
+        if (now && found->allKnown && found->state->sameFile(*now))
             ++m_unchanged;
         else
-            toRead.push_back({path, now, &*found});
+            toRead.push_back({path, now, &found->rows});
     }
 
     ReadAhead ahead(int(toRead.size()), [&toRead](int index) { return toRead[size_t(index)].path; });
