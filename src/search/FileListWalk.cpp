@@ -12,6 +12,8 @@ FileListWalk::FileListWalk(FileListAccess &files, Order order) : m_files(files),
 
 QVector<int> FileListWalk::entries() const
 {
+    if (m_someEntries)
+        return m_entries;
     QVector<int> order(m_files.fileCount());
     std::iota(order.begin(), order.end(), 0);
     if (m_order == Order::FirstAtEnd && order.size() > 1)

@@ -2,6 +2,7 @@
 // unchanged files left unread (their reads counted by inotify), new files added, the file states
 // kept beside ListeMP3 and gone with their rows.
 #include "CliRun.h"
+#include "FileReads.h"
 #include "Mp3Builder.h"
 #include "SqlProbe.h"
 #include "Sqlite3Command.h"
@@ -12,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/inotify.h>
-#include <unistd.h>
 
 namespace {
 
@@ -52,32 +51,6 @@ protected:
 
     QString music;
 };
-
-// The files of folder opened or read while run() goes, by name (inotify: what the system saw).
-QMap<QString, int> readsDuring(const QString &folder, const std::function<void()> &run)
-{
-    QMap<QString, int> reads;
-    const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (fd < 0 || ::inotify_add_watch(fd, QFile::encodeName(folder).constData(), IN_OPEN | IN_ACCESS) < 0) {
-        reads.insert(QStringLiteral("<inotify indisponible>"), 1);
-        if (fd >= 0)
-            ::close(fd);
-        return reads;
-    }
-    run();
-    alignas(inotify_event) char buffer[64 * 1024];
-    ssize_t n;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) {
-        for (char *p = buffer; p < buffer + n;) {
-            const auto *e = reinterpret_cast<const inotify_event *>(p);
-            if (e->len > 0 && !(e->mask & IN_ISDIR))
-                ++reads[QString::fromUtf8(e->name)];
-            p += sizeof(inotify_event) + e->len;
-        }
-    }
-    ::close(fd);
-    return reads;
-}
 
 } // namespace
 
