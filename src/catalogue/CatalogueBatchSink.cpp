@@ -2,10 +2,11 @@
 
 #include "CatalogueStore.h"
 #include "CatalogueTransaction.h"
+#include "AudioHash.h"
 #include "FileState.h"
 
 CatalogueBatchSink::CatalogueBatchSink(CatalogueStore &store, CommitBatching batching)
-    : m_store(store), m_batching(std::move(batching))
+    : m_store(store), m_batching(std::move(batching)), m_withStates(store.hasFileStates())
 {
 }
 
@@ -15,7 +16,11 @@ bool CatalogueBatchSink::take(const QString &path, const PackedRecord::Values &v
         return false;
     m_paths.append(path);
     m_values.push_back(values);
-    m_states.push_back(FileState::onDisk(path));
+    // Once the catalogue keeps file states, every row added gets its own, with its audio's hash.
+    std::optional<FileState> state = m_withStates ? FileState::onDisk(path) : std::nullopt;
+    if (state)
+        state->audioHash = audioHashOf(path);
+    m_states.push_back(std::move(state));
     return !m_batching.add() || storeBatch();
 }
 
@@ -32,12 +37,10 @@ bool CatalogueBatchSink::storeBatch()
     {
         CatalogueTransaction transaction(m_store);
         stored = transaction.isActive();
-        // Once the catalogue keeps file states, every row added gets its own.
-        const bool withStates = stored && m_store.hasFileStates();
         for (size_t i = 0; stored && i < m_values.size(); ++i) {
             const qint64 compteur = m_store.insertRecord(m_values[i]);
             stored = compteur > 0;
-            if (stored && withStates && m_states[i])
+            if (stored && m_states[i])
                 stored = m_store.storeFileState(compteur, *m_states[i]);
         }
         // A refused insert leaves the transaction to its destructor, which rolls the batch back.

@@ -1,5 +1,6 @@
 #include "CatalogueUpdater.h"
 
+#include "AudioHash.h"
 #include "CatalogueStore.h"
 #include "CatalogueTransaction.h"
 #include "FileState.h"
@@ -68,6 +69,9 @@ CatalogueUpdater::Outcome CatalogueUpdater::run(int count, const CatalogueAdder:
             if (!file.rows.empty())
                 continue; // what its rows say of it is all there is to know
         }
+        std::optional<FileState> state = file.state;
+        if (state)
+            state->audioHash = audioHashOf(path);
         const PackedRecord::Values values =
             recordValues(texts, storedName(path, path.mid(path.lastIndexOf(QLatin1Char('/')) + 1), m_options),
                          m_options.ArchiveAjout);
@@ -75,12 +79,12 @@ CatalogueUpdater::Outcome CatalogueUpdater::run(int count, const CatalogueAdder:
             const auto fields = UpdatePlan::updatedFields(values);
             for (const qint64 compteur : file.rows)
                 if (!m_store.updateRecord(compteur, fields)
-                    || (file.state && !m_store.storeFileState(compteur, *file.state)))
+                    || (state && !m_store.storeFileState(compteur, *state)))
                     return refused();
             ++m_updated;
         } else {
             const qint64 compteur = m_store.insertRecord(values);
-            if (compteur <= 0 || (file.state && !m_store.storeFileState(compteur, *file.state)))
+            if (compteur <= 0 || (state && !m_store.storeFileState(compteur, *state)))
                 return refused();
             ++m_added;
         }

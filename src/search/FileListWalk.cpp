@@ -50,7 +50,8 @@ FileListWalk::End FileListWalk::run(const Act &act, const Hooks &hooks)
         if (index >= m_files.fileCount())
             break; // the list lost entries meanwhile: nothing is left to take
         ahead->reached(k);
-        m_files.selectFile(index);
+        if (m_selecting)
+            m_files.selectFile(index);
         ++m_walked;
         if (!act(index)) {
             end = End::Ended;

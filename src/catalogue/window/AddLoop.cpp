@@ -1,5 +1,6 @@
 #include "AddLoop.h"
 
+#include "AudioHash.h"
 #include "CatalogueAdder.h"
 #include "FileListAccess.h"
 #include "PanelTexts.h"
@@ -61,7 +62,9 @@ void AddLoop::noteRefusal(bool stored)
 bool AddLoop::take(int index)
 {
     // Taken now, after the read: the file was read as it was an instant ago.
-    const std::optional<FileState> state = m_withStates ? FileState::onDisk(m_files.currentPath()) : std::nullopt;
+    std::optional<FileState> state = m_withStates ? FileState::onDisk(m_files.currentPath()) : std::nullopt;
+    if (state)
+        state->audioHash = audioHashOf(m_files.currentPath());
     CheckedRecordSetSink sink(m_records, [this](bool stored) { noteRefusal(stored); });
     CatalogueAdder adder(sink, m_options);
     const bool taken = adder.addFile(m_files.currentPanelTexts(), m_files.currentPath(), m_files.fileNameAt(index));
@@ -95,6 +98,8 @@ bool AddLoop::update(int index, const std::vector<qint64> &rows, const std::opti
         m_files.currentPanelTexts(), storedName(m_files.currentPath(), m_files.fileNameAt(index), m_options),
         m_options.ArchiveAjout);
     const auto fields = UpdatePlan::updatedFields(values);
+    FileState withHash = *state;
+    withHash.audioHash = audioHashOf(m_files.currentPath());
     for (const qint64 compteur : rows) {
         m_records.MoveFirst();
         if (!m_records.findCompteur(compteur))
@@ -103,7 +108,7 @@ bool AddLoop::update(int index, const std::vector<qint64> &rows, const std::opti
             m_records.SetField(position, text);
         const bool stored = m_records.Update();
         noteRefusal(stored);
-        if (!stored || !storeState(compteur, state))
+        if (!stored || !storeState(compteur, withHash))
             return false;
     }
     return true;
