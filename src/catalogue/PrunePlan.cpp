@@ -285,6 +285,14 @@ qint64 PrunePlan::offlineRemovedCount() const
     return n;
 }
 
+QString PrunePlan::rootOf(const QStringList &fullPaths)
+{
+    QStringList folders;
+    for (const QString &p : fullPaths)
+        folders << folderOf(p);
+    return commonFolder(folders);
+}
+
 QString PrunePlan::describe(const Group &group, bool conditional)
 {
     const qint64 n = qint64(group.rows.size());

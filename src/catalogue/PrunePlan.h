@@ -66,6 +66,8 @@ public:
     // "CD1 : 200 lignes hors ligne, conservées (dossier « /media/cdrom » absent)"; conditional:
     // the dry run's "seraient supprimées".
     static QString describe(const Group &group, bool conditional = false);
+    // The deepest folder that every one of these full paths lies in ("/" at least; null for none).
+    static QString rootOf(const QStringList &fullPaths);
 
 private:
     std::vector<const Row *> m_gone;

@@ -31,6 +31,8 @@ const Command commands[] = {
     {"prune", cmdPrune, true,
      "prune [--catalogue F] [--archive NOM [--offline]] [--dry-run]   retire les lignes des fichiers disparus"},
     {"list", cmdList, true, "list [--catalogue F] [--sort CHAMP] [--json]"},
+    {"duplicates", cmdDuplicates, true, "duplicates [--catalogue F] [--by audio|tags] [--json]   les doublons"},
+    {"archives", cmdArchives, true, "archives [--catalogue F] [--json]   chaque archive, sa taille, son dossier"},
     {"search", cmdSearch, true, "search [--catalogue F] CHAMP TEXTE [--json]"},
     {"tag", cmdTag, false,
      "tag [--title T] [--artist A] [--album B] [--year A] [--comment C] [--genre G] [--track N] [--v1-only] FICHIER..."},
