@@ -10,8 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QProcess>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 
 namespace {
@@ -135,4 +139,55 @@ TEST_F(AddUpdate, AFileThatCannotBeReadKeepsItsRowAndABadCombinationIsRefused)
         EXPECT_TRUE(r.err.startsWith("--update suit chaque fichier par son chemin complet")) << r.err.constData();
     }
     EXPECT_EQ(rows(), before);
+}
+
+TEST_F(AddUpdate, KillDuringAnUpdateLeavesTheCatalogueAsBeforeOrAsAfter)
+{
+    // Many retagged files: the update rewrites every row and makes the table of states, in one
+    // transaction. Killed at several moments, the file is always the one before or the one after.
+    constexpr int Files = 1500;
+    for (int i = 0; i < Files; ++i)
+        writeFile(QStringLiteral("n%1").arg(i, 4, 10, QLatin1Char('0')), "Ancien", 4096);
+    ASSERT_EQ(add({}).exitCode, 0);
+    const QString before = dir.filePath(QStringLiteral("avant.mdb"));
+    ASSERT_TRUE(QFile::copy(catalogue, before));
+    for (int i = 0; i < Files; ++i)
+        writeFile(QStringLiteral("n%1").arg(i, 4, 10, QLatin1Char('0')), "Nouveau", 4096);
+
+    int sawBefore = 0, sawAfter = 0;
+    for (int delayMs : {0, 5, 10, 20, 40, 60, 90, 130, 200, 400}) {
+        QFile::remove(catalogue);
+        ASSERT_TRUE(QFile::copy(before, catalogue));
+        QFile::setPermissions(catalogue, QFile::ReadOwner | QFile::WriteOwner);
+        QProcess p;
+        p.setProcessEnvironment(localeEnvironment());
+        p.start(QStringLiteral(TRAKOLA_CLI_PATH),
+                {QStringLiteral("add"), QStringLiteral("--catalogue"), catalogue, QStringLiteral("--update"), music});
+        ASSERT_TRUE(p.waitForStarted());
+        QThread::msleep(delayMs);
+        ::kill(pid_t(p.processId()), SIGKILL);
+        ASSERT_TRUE(p.waitForFinished(60000));
+
+        // The program reads the file again (an interrupted commit is rolled back first).
+        const CliRun list = runCli({QStringLiteral("list"), QStringLiteral("--catalogue"), catalogue});
+        ASSERT_EQ(list.exitCode, 0) << list.err.constData();
+        EXPECT_EQ(sql(catalogue, QStringLiteral("PRAGMA integrity_check")), "ok");
+        const QByteArray renewed = sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM ListeMP3 WHERE Titre = 'Nouveau'"));
+        const QByteArray states =
+            sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'ListeMP3Etat'")) == "1"
+                ? sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM ListeMP3Etat"))
+                : QByteArray("-");
+        EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM ListeMP3")), QByteArray::number(Files + 3));
+        if (renewed == "0") {
+            EXPECT_EQ(states, "-") << delayMs;
+            ++sawBefore;
+        } else {
+            EXPECT_EQ(renewed, QByteArray::number(Files)) << delayMs;
+            EXPECT_EQ(states, QByteArray::number(Files + 3)) << delayMs;
+            ++sawAfter;
+        }
+    }
+    EXPECT_EQ(sawBefore + sawAfter, 10);
+    RecordProperty("killed_before_commit", sawBefore);
+    RecordProperty("killed_after_commit", sawAfter);
 }
