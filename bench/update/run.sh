@@ -25,19 +25,28 @@ cp "$bin/Trakola.mdb" "$work/filled.mdb"
 "$bin/trakola-cli" add --catalogue "$work/filled.mdb" --archive bench "$CORPUS" >/dev/null
 "$bin/trakola-cli" add --catalogue "$work/filled.mdb" --update "$CORPUS" >/dev/null
 run_update() { "$bin/trakola-cli" add --catalogue "$work/filled.mdb" --update "$CORPUS"; }
+# What both pay: the folder search alone, and the opening of the filled catalogue with the reading of
+# its names and states (an update of an empty folder).
+mkdir -p "$work/vide"
+run_scan() { "$bin/trakola-cli" scan "$CORPUS"; }
+run_open() { "$bin/trakola-cli" add --catalogue "$work/filled.mdb" --update "$work/vide"; }
 ms() { awk -v u="$1" 'BEGIN { printf "%.1f", u / 1000 }'; }
 report() {
   printf "  %-46s %8s ms\n" "trakola-cli add (référence, chaque fichier lu)" "$(ms "${best[add]}")"
   printf "  %-46s %8s ms   x%s plus rapide que add (objectif >= 10)\n" "trakola-cli add --update" \
     "$(ms "${best[update]}")" "$(ratio "${best[add]}" "${best[update]}")"
+  local shared=$((best[scan] + best[open]))
+  printf "  %-46s %8s ms   (scan %s ms + ouverture et lecture des états %s ms)\n" "part commune aux deux" \
+    "$(ms "$shared")" "$(ms "${best[scan]}")" "$(ms "${best[open]}")"
+  printf "  %-46s add %s ms, --update %s ms : x%s\n" "au-delà de la part commune" "$(ms $((best[add] - shared)))" \
+    "$(ms $((best[update] - shared)))" "$(ratio $((best[add] - shared)) $((best[update] - shared)))"
 }
 
 echo "Mise à jour du catalogue : $n fichiers inchangés, meilleur de $RUNS passages"
 echo "  $(run_update 2>&1)"
 run_add >/dev/null 2>&1 || true # warm the page cache
 for ((r = 0; r < RUNS; r++)); do
-  time_one add
-  time_one update
+  for kind in add update scan open; do time_one "$kind"; done
 done
 echo " cache chaud :"
 report
@@ -52,7 +61,7 @@ programs=("$bin/trakola-cli" "$bin/Trakola.mdb" $(ldd "$bin/trakola-cli" | awk '
 unset best
 declare -A best
 for ((r = 0; r < RUNS; r++)); do
-  for kind in add update; do
+  for kind in add update scan open; do
     drop
     cat "${programs[@]}" >/dev/null
     time_one "$kind"
