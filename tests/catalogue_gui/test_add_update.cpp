@@ -1,4 +1,4 @@
-// "Mettre à jour les fichiers déjà dans la base" in "Options d'ajout": unchecked at every opening;
+// "Mettre à jour les fichiers déjà présents" in "Options d'ajout": unchecked at every opening;
 // checked, the add brings the rows of changed files up to date in place, leaves unchanged files
 // unread (inotify) and adds new files.
 #include "CatalogueWindowFixture.h"
@@ -33,7 +33,9 @@ protected:
             auto *box = d->findChild<QCheckBox *>("chkMiseAJour");
             ASSERT_NE(box, nullptr);
             EXPECT_FALSE(box->isChecked()) << "unchecked at every opening";
-            EXPECT_EQ(box->text(), QString::fromUtf8("Mettre à jour les fichiers déjà dans la base"));
+            EXPECT_EQ(box->text(), QString::fromUtf8("Mettre à jour les fichiers déjà présents"));
+            EXPECT_LE(box->sizeHint().width(), box->width()) << "the caption shows whole: " << box->sizeHint().width();
+            EXPECT_LE(box->geometry().bottom(), d->findChild<QWidget *>("btnOk")->geometry().top());
             QTest::mouseClick(box, Qt::LeftButton);
             d->findChild<QLineEdit *>("txtNomArchive")->setText(archive);
         });
