@@ -75,6 +75,9 @@ bool CatalogueStore::selectNamedStates(std::vector<NamedState> &rows)
     if (!isOpen())
         return storeFailed(QStringLiteral("Lecture impossible"), QStringLiteral("le catalogue n'est pas ouvert"));
     try {
+        const qint64 count = rowCount();
+        if (count > 0)
+            rows.reserve(size_t(count));
         const bool states = hasFileStates();
         SQLite::Statement select(
             *m_db, states ? sqlFor("SELECT l.Compteur, l.Nom_Fichier, e.Chemin, e.Octets, e.Modifie, e.EmpreinteAudio "
