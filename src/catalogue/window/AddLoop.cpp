@@ -92,8 +92,8 @@ bool AddLoop::storeState(qint64 compteur, const std::optional<FileState> &state)
 bool AddLoop::update(int index, const std::vector<qint64> &rows, const std::optional<FileState> &state)
 {
     ++m_taken;
-    if (!state)
-        return true; // gone or unreadable since it was judged: its rows stay as they are
+    if (!state || !FileState::onDisk(m_files.currentPath()))
+        return true; // gone or unreadable: its rows stay as they are
     const PackedRecord::Values values = recordValues(
         m_files.currentPanelTexts(), storedName(m_files.currentPath(), m_files.fileNameAt(index), m_options),
         m_options.ArchiveAjout);
