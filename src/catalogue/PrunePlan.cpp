@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -127,14 +128,29 @@ private:
     QHash<QString, QStringList> m_names;
 };
 
-enum class Found { NotJudged, Present, Missing, Unreadable };
+// Present: there, of the size the row stores; PresentOther: there, of another size (perhaps a file
+// of the same name on another medium).
+enum class Found { NotJudged, Present, PresentOther, Missing, Unreadable };
 
-Found look(const QString &stored, Folders &folders)
+// Whether a file of bytes fits the row's Taille: the add writes bytes / 1048576 rounded to two
+// decimals, with either decimal separator.
+bool sizeFits(const QString &taille, qint64 bytes)
 {
+    QString number = taille;
+    number.remove(QStringLiteral(" Mo"));
+    number.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double stored = number.toDouble(&ok);
+    return !ok || std::fabs(stored - std::round(double(bytes) / 1048576.0 * 100.0) / 100.0) < 0.0051;
+}
+
+Found look(const PrunePlan::Row &row, Folders &folders)
+{
+    const QString &stored = row.stored;
     if (!stored.startsWith(QLatin1Char('/')) || stored.contains(QChar::ReplacementCharacter))
         return Found::NotJudged;
-    if (PosixFile::status(PathCodec::encode(stored)))
-        return Found::Present;
+    if (const std::optional<struct stat> st = PosixFile::status(PathCodec::encode(stored)))
+        return sizeFits(row.taille, qint64(st->st_size)) ? Found::Present : Found::PresentOther;
     if (errno != ENOENT && errno != ENOTDIR)
         return Found::Unreadable;
     // A name stored without its extension: present while its folder holds it plus four characters.
@@ -161,7 +177,7 @@ PrunePlan::PrunePlan(const std::vector<Row> &rows, const QString &offlineArchive
     QStringList archiveOrder;
     QHash<QString, std::vector<Judged>> byArchive;
     for (const Row &row : rows) {
-        const Found found = look(row.stored, folders);
+        const Found found = look(row, folders);
         if (found == Found::NotJudged)
             continue;
         auto it = byArchive.find(row.archive);
@@ -223,7 +239,7 @@ PrunePlan::PrunePlan(const std::vector<Row> &rows, const QString &offlineArchive
             }
         }
         for (const Judged &j : judged) {
-            if (j.found == Found::Present)
+            if (j.found == Found::Present || j.found == Found::PresentOther)
                 continue;
             if (j.found == Found::Unreadable) {
                 keep(j.row, folders.firstBlocked(j.row->stored), Reason::FolderUnreadable);

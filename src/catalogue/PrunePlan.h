@@ -7,7 +7,9 @@
 // Only rows that store a full path of this system are judged (a bare name, an old "C:\..." path
 // or a name whose bytes could not be stored as text stays). The rules, per archive (Nom_Archive):
 //  - a row whose file is there is present; a name stored without its extension is present while
-//    its folder holds it plus four characters;
+//    its folder holds it plus four characters. Only a present file of the size the row stores
+//    (Taille) shows that the archive's medium is in: another disc in the same drive may hold a
+//    file of the same name;
 //  - a row whose file cannot be looked at (a folder on its way that cannot be searched or read)
 //    is kept: "illisible", grouped under that folder;
 //  - when no judged row of the archive is present and some are missing, every missing row of it
@@ -35,6 +37,7 @@ public:
         qint64 compteur = 0;
         QString archive; // Nom_Archive (NULL read as empty)
         QString stored;  // Nom_Fichier
+        QString taille;  // Taille ("3,47 Mo"); empty or unreadable: any size fits
     };
     enum class Reason {
         FolderAbsent,     // the folder is not there

@@ -73,7 +73,8 @@ int cmdPrune(const QStringList &args, StdoutWriter &out)
             name = QStringLiteral("");
         if (oneArchive && name != archive)
             continue;
-        rows.push_back({record.compteur(), name, record.field(CatalogueFields::Nom_Fichier)});
+        rows.push_back({record.compteur(), name, record.field(CatalogueFields::Nom_Fichier),
+                        record.field(CatalogueFields::Taille)});
     }
     records.clear();
     if (oneArchive && rows.empty()) {

@@ -62,12 +62,13 @@ protected:
             ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            rows.push_back({qint64(rows.size() + 1), QLatin1String(archive), path});
+            rows.push_back({qint64(rows.size() + 1), QLatin1String(archive), path, QStringLiteral("0 Mo")});
         }
         // Stored without their extension, and a bare name: judged by the four-character rule, and
         // not judged at all.
-        rows.push_back({qint64(rows.size() + 1), QStringLiteral("CD2"), root.filePath(QStringLiteral("music/CD2/x"))});
-        rows.push_back({qint64(rows.size() + 1), QStringLiteral("CD2"), QStringLiteral("y.mp3")});
+        rows.push_back({qint64(rows.size() + 1), QStringLiteral("CD2"), root.filePath(QStringLiteral("music/CD2/x")),
+                        QStringLiteral("0 Mo")});
+        rows.push_back({qint64(rows.size() + 1), QStringLiteral("CD2"), QStringLiteral("y.mp3"), QStringLiteral("0 Mo")});
         for (const QString &d : {QStringLiteral("media"), QStringLiteral("music"), QStringLiteral("usb")})
             ::chmod(QFile::encodeName(root.filePath(d)).constData(), 0755);
     }
@@ -164,6 +165,19 @@ INSTANTIATE_TEST_SUITE_P(
                  ASSERT_TRUE(d.mkpath(QStringLiteral("media/CD1")));
              },
              nullptr, "", "CD1|media/CD1|vide|4|0"},
+        Case{"AnotherDiscInTheSameDrive",
+             [](const QDir &d) {
+                 // The disc of CD1 is out; another one in the same drive holds a file of the same name,
+                 // of another size (0,1 Mo where the row says 0 Mo), and others.
+                 ASSERT_TRUE(QDir(d.filePath(QStringLiteral("media/CD1"))).removeRecursively());
+                 ASSERT_TRUE(d.mkpath(QStringLiteral("media/CD1")));
+                 QFile same(d.filePath(QStringLiteral("media/CD1/a.mp3")));
+                 ASSERT_TRUE(same.open(QIODevice::WriteOnly));
+                 same.write(QByteArray(100000, 'x'));
+                 QFile other(d.filePath(QStringLiteral("media/CD1/autre.mp3")));
+                 ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+             },
+             nullptr, "", "CD1|media/CD1|vide|3|0"},
         Case{"WholeTreeOfTheArchiveGone",
              [](const QDir &d) { ASSERT_TRUE(QDir(d.filePath(QStringLiteral("media"))).removeRecursively()); },
              nullptr, "", "CD1|media|absent|4|0"},
@@ -188,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PrunePlanText, SaysWhatWasKeptAndWhy)
 {
-    PrunePlan::Row row{1, QStringLiteral("CD1"), QStringLiteral("/media/cdrom/a.mp3")};
+    PrunePlan::Row row{1, QStringLiteral("CD1"), QStringLiteral("/media/cdrom/a.mp3"), QStringLiteral("3,47 Mo")};
     PrunePlan::Group g;
     g.archive = QStringLiteral("CD1");
     g.folder = QStringLiteral("/media/cdrom");
