@@ -4,6 +4,9 @@
 //   totals_ms  : "Calculer la taille et la durée totale" over every file of corpus-files.txt, from the
 //                menu item to the message (each entry shown in turn, as the command does);
 //   paints     : how many times the file list repainted during one totals run;
+//   dups_ms    : "Rechercher les doublons" over the same list, from the menu item to the message, with
+//                dups_paints (repaints of the list) and dups_gap_ms (the longest time the event loop
+//                did not turn, seen by a 0 ms timer);
 //   remove_ms  : "Effacer" with every other entry of a list of N names selected (N / 2 removed).
 // With --cold, the page cache is emptied before each timed totals run (root only: otherwise it prints
 // "cold_refused REASON" and ends with status 3), and only the totals are measured.
@@ -27,6 +30,7 @@
 #include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -115,6 +119,38 @@ int main(int argc, char **argv)
                 qPrintable(QString(message).replace(QStringLiteral("\r\n"), QStringLiteral(" | "))));
     if (cold)
         return 0;
+
+    // The duplicate search over the same list: how long, and how responsive meanwhile.
+    double bestDups = 1e30, worstGap = 0;
+    int dupPaints = 0;
+    QString dupMessage;
+    for (int r = 0; r < runs + 1; ++r) {
+        counter.paints = 0;
+        QElapsedTimer sinceTurn;
+        double gap = 0;
+        QTimer tick;
+        tick.setInterval(0);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            gap = std::max(gap, sinceTurn.nsecsElapsed() / 1e6);
+            sinceTurn.restart();
+        });
+        tick.start();
+        QCoreApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        sinceTurn.start();
+        ui->mnucDoubles->trigger();
+        const double ms = t.nsecsElapsed() / 1e6;
+        tick.stop();
+        if (r > 0) {
+            bestDups = std::min(bestDups, ms);
+            worstGap = std::max(worstGap, gap);
+        }
+        dupPaints = counter.paints;
+        dupMessage = message;
+    }
+    std::printf("dups_ms %.1f\ndups_paints %d\ndups_gap_ms %.1f\ndups_message %s\n", bestDups, dupPaints, worstGap,
+                qPrintable(dupMessage));
 
     // Removal of every other entry of a long list.
     double bestRemove = 1e30;

@@ -2,6 +2,9 @@
 # The list commands of the main window over the benchmark corpus (20,000 MP3 files), warm cache:
 #   - totals ("Calculer la taille et la durée totale") in the real window, offscreen, against
 #     trakola-cli info --files-from over the same files (goal: within 3x);
+#   - "Rechercher les doublons" over the same list against the totals (both walk the list; the
+#     search reads each file's first frames, then hashes the audio of files of equal length), with
+#     the longest time the window did not answer;
 #   - "Effacer" with 50,000 of 100,000 entries selected (goal: well under a second).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -24,4 +27,6 @@ echo "Fichiers : $n (corpus $CORPUS), meilleur de $RUNS passages, cache chaud"
 echo "  trakola-cli info --files-from          ${info_ms} ms"
 echo "  totaux dans la fenêtre (menu -> message) ${totals_ms} ms   x$(ratio "$totals_ms" "$info_ms") de trakola-cli info (objectif <= 1,5)"
 echo "    liste repeinte $(get paints) fois pendant le calcul ; message : $(get message)"
+echo "  doublons dans la fenêtre (menu -> message) $(get dups_ms) ms   x$(ratio "$(get dups_ms)" "$totals_ms") des totaux ; liste repeinte $(get dups_paints) fois, fenêtre sans réponse au plus $(get dups_gap_ms) ms"
+echo "    message : $(get dups_message)"
 echo "  Effacer : $(get removed) entrées sélectionnées sur $(get entries)   $(get remove_ms) ms (objectif : bien moins d'une seconde)"

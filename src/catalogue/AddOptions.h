@@ -9,6 +9,7 @@ struct AddOptions {
     bool AjoutAnnule = false;  // the user chose "Annuler"
     bool CheminComplet = true; // full path (true) or the file name alone (false)
     bool AvecExtension = true; // keep the last four characters of the stored name
+    bool MiseAJour = false;    // a file already stored is read again only when it changed, its rows updated
 };
 
 // Nom_Fichier of a file: the full path or the bare name as chosen; without the extension the last

@@ -2,9 +2,11 @@
 
 #include "CatalogueStore.h"
 #include "CatalogueTransaction.h"
+#include "AudioHash.h"
+#include "FileState.h"
 
 CatalogueBatchSink::CatalogueBatchSink(CatalogueStore &store, CommitBatching batching)
-    : m_store(store), m_batching(std::move(batching))
+    : m_store(store), m_batching(std::move(batching)), m_withStates(store.hasFileStates())
 {
 }
 
@@ -14,6 +16,11 @@ bool CatalogueBatchSink::take(const QString &path, const PackedRecord::Values &v
         return false;
     m_paths.append(path);
     m_values.push_back(values);
+    // Once the catalogue keeps file states, every row added gets its own, with its audio's hash.
+    std::optional<FileState> state = m_withStates ? FileState::onDisk(path) : std::nullopt;
+    if (state)
+        state->audioHash = audioHashOf(path);
+    m_states.push_back(std::move(state));
     return !m_batching.add() || storeBatch();
 }
 
@@ -30,8 +37,12 @@ bool CatalogueBatchSink::storeBatch()
     {
         CatalogueTransaction transaction(m_store);
         stored = transaction.isActive();
-        for (size_t i = 0; stored && i < m_values.size(); ++i)
-            stored = m_store.insertRecord(m_values[i]) > 0;
+        for (size_t i = 0; stored && i < m_values.size(); ++i) {
+            const qint64 compteur = m_store.insertRecord(m_values[i]);
+            stored = compteur > 0;
+            if (stored && m_states[i])
+                stored = m_store.storeFileState(compteur, *m_states[i]);
+        }
         // A refused insert leaves the transaction to its destructor, which rolls the batch back.
         stored = stored && transaction.commit();
     }
@@ -39,6 +50,7 @@ bool CatalogueBatchSink::storeBatch()
     const int rows = int(m_values.size());
     m_paths.clear();
     m_values.clear();
+    m_states.clear();
     m_batching.clear();
     if (!stored) {
         m_refused = rows;

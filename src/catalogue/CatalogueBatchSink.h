@@ -7,12 +7,14 @@
 // rolled back alone (every batch committed before it stays) and the sink takes nothing more.
 
 #include "CommitBatching.h"
+#include "FileState.h"
 #include "RecordSink.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class CatalogueStore;
@@ -45,6 +47,8 @@ private:
     std::function<void(const QStringList &)> m_onStored;
     QStringList m_paths;
     std::vector<PackedRecord::Values> m_values;
+    const bool m_withStates; // the catalogue keeps file states
+    std::vector<std::optional<FileState>> m_states; // taken when each file was read
     int m_stored = 0;
     int m_refused = 0;
     QString m_error;

@@ -531,9 +531,19 @@ bool CatalogueStore::deleteRecord(qint64 compteur)
     if (!isOpen())
         return storeFailed(QStringLiteral("Suppression impossible"), QStringLiteral("le catalogue n'est pas ouvert"));
     try {
-        SQLite::Statement remove(*m_db, "DELETE FROM ListeMP3 WHERE Compteur = ?");
-        remove.bind(1, int64_t(compteur));
-        remove.exec();
+        // The row and its file state go together (a savepoint nests in a transaction already open).
+        m_db->exec("SAVEPOINT suppression");
+        try {
+            SQLite::Statement remove(*m_db, "DELETE FROM ListeMP3 WHERE Compteur = ?");
+            remove.bind(1, int64_t(compteur));
+            remove.exec();
+            removeFileState(compteur);
+            m_db->exec("RELEASE suppression");
+        } catch (const std::exception &) {
+            m_db->tryExec("ROLLBACK TO suppression");
+            m_db->tryExec("RELEASE suppression");
+            throw;
+        }
     } catch (const std::exception &e) {
         return storeFailed(QStringLiteral("Suppression refusée"), e);
     }

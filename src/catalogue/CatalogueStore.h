@@ -20,13 +20,16 @@
 // (see UnicodeLike.h). Reads take a typed filter, never SQL text.
 
 #include "CatalogueFields.h"
+#include "FileState.h"
 #include "PackedRecord.h"
 #include "PageCheckRecord.h"
 
+#include <QHash>
 #include <QString>
 #include <QVector>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -114,6 +117,25 @@ public:
     // nothing happens when none runs. The connection must stay open meanwhile.
     void interrupt();
 
+    // The file states beside ListeMP3 (FileState.h): what each row's file was when it was read.
+    // A catalogue without their table works as before; createFileStates() makes it (inside the
+    // caller's transaction when one is open). A row's state goes with the row (deleteRecord).
+    bool hasFileStates() const;
+    bool createFileStates();
+    // Every stored state by Compteur; false with errorText() when the read fails (none is an empty
+    // table, or no table).
+    bool selectFileStates(QHash<qint64, FileState> &states);
+    // Every row's Compteur and Nom_Fichier with its state (none without one), in Compteur order,
+    // read in one statement; false with errorText() when the read fails.
+    struct NamedState {
+        qint64 compteur = 0;
+        QString storedName;
+        std::optional<FileState> state;
+    };
+    bool selectNamedStates(std::vector<NamedState> &rows);
+    // Stores (or replaces) the state of row compteur.
+    bool storeFileState(qint64 compteur, const FileState &state);
+
 private:
     friend class CatalogueTransaction;
     // The transaction statements, for CatalogueTransaction only. BEGIN IMMEDIATE takes the writer
@@ -124,6 +146,8 @@ private:
     void rollbackTransaction();
     bool transactionStatement(const char *statement, const QString &what);
 
+    // Removes the state of row compteur, when the catalogue keeps states; throws on a failure.
+    void removeFileState(qint64 compteur);
     bool fail(Status status, const QString &text);
     bool storeFailed(const QString &what, const QString &reason);
     bool storeFailed(const QString &what, const std::exception &error);

@@ -200,6 +200,12 @@ bool likeMatches(QStringView value, QStringView pattern, char32_t escape)
     return match(foldedView(value), compile(foldedView(pattern), escape ? fold(escape) : 0));
 }
 
+QString comparisonKey(QStringView text)
+{
+    const std::vector<char32_t> folded = foldedView(text);
+    return QString::fromUcs4(folded.data(), qsizetype(folded.size()));
+}
+
 bool sameTextIgnoringCase(QStringView a, QStringView b)
 {
     return foldedView(a) == foldedView(b);

@@ -17,5 +17,9 @@ bool likeMatches(QStringView value, QStringView pattern, char32_t escape = 0);
 // Equal texts once letter case is folded the same way (NULL and "" are told apart by the caller).
 bool sameTextIgnoringCase(QStringView a, QStringView b);
 
+// The text as these comparisons see it (case folded, accents in their composed form): two texts are
+// the same under sameTextIgnoringCase exactly when their keys are equal.
+QString comparisonKey(QStringView text);
+
 // Installs the function on an open connection; false when it cannot.
 bool registerUnicodeLike(SQLite::Database &db);

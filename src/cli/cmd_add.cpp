@@ -7,6 +7,7 @@
 #include "Commands.h"
 
 #include "AddOptions.h"
+#include "AddUpdate.h"
 #include "CatalogueAdder.h"
 #include "CatalogueBatchSink.h"
 #include "CatalogueStore.h"
@@ -47,13 +48,16 @@ QString usage()
 {
     return QStringLiteral(
         "Utilisation : trakola-cli add [--catalogue FICHIER] [--archive NOM] [--name-only] [--no-extension]\n"
-        "                          [--no-recursive] [--skip-existing] [--verbose] DOSSIER\n"
+        "                          [--no-recursive] [--skip-existing | --update] [--verbose] DOSSIER\n"
         "  --catalogue F    le catalogue (par défaut Trakola.mdb dans le dossier du programme)\n"
         "  --archive NOM    le nom de l'archive (par défaut la date du jour)\n"
         "  --name-only      le nom du fichier seul au lieu du chemin d'accès complet\n"
         "  --no-extension   sans les quatre derniers caractères ( .mp3 )\n"
         "  --no-recursive   sans les sous-dossiers\n"
         "  --skip-existing  laisse de côté un fichier dont le chemin complet est déjà dans le catalogue\n"
+        "  --update         relit un fichier déjà dans le catalogue quand sa taille ou sa date a changé\n"
+        "                   et met sa ligne à jour (Compteur et archive gardés) ; un fichier inchangé\n"
+        "                   n'est pas relu ; tout en une seule transaction\n"
         "  --verbose        écrit le chemin de chaque fichier dès que sa ligne est enregistrée\n");
 }
 
@@ -147,7 +151,7 @@ int cmdAdd(const QStringList &args, StdoutWriter &out)
     CommandLine line(usage());
     line.addValueOption(QStringLiteral("catalogue"));
     line.addValueOption(QStringLiteral("archive"));
-    for (const char *flag : {"name-only", "no-extension", "no-recursive", "skip-existing", "verbose"})
+    for (const char *flag : {"name-only", "no-extension", "no-recursive", "skip-existing", "update", "verbose"})
         line.addFlag(QLatin1String(flag));
     if (const std::optional<int> end = line.parse(args, out))
         return *end;
@@ -158,6 +162,11 @@ int cmdAdd(const QStringList &args, StdoutWriter &out)
         line.value(QStringLiteral("archive"), QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
     options.CheminComplet = !line.isSet(QStringLiteral("name-only"));
     options.AvecExtension = !line.isSet(QStringLiteral("no-extension"));
+    const bool update = line.isSet(QStringLiteral("update"));
+    if (update && (line.isSet(QStringLiteral("name-only")) || line.isSet(QStringLiteral("skip-existing"))
+                   || line.isSet(QStringLiteral("verbose"))))
+        return line.usageError(QStringLiteral("--update suit chaque fichier par son chemin complet : il ne va pas "
+                                              "avec --name-only, --skip-existing ni --verbose."));
     const QString start = CliSupport::existingFolder(line.positional().first());
     if (start.isNull())
         return 1;
@@ -175,6 +184,10 @@ int cmdAdd(const QStringList &args, StdoutWriter &out)
         CliSupport::reportSkippedFolder(folder, error);
     });
     search.run(start, !line.isSet(QStringLiteral("no-recursive")));
+
+    if (update)
+        return addUpdate(store, options, lists.fileCount(), [&lists](int index) { return lists.path(index); }, skipped,
+                         out);
 
     QSet<QString> stored;
     if (line.isSet(QStringLiteral("skip-existing")) && !storedNames(store, stored))

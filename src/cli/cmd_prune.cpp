@@ -1,7 +1,8 @@
-// trakola-cli prune [--catalogue F] [--dry-run]: removes the catalogue rows whose stored full path
-// no longer names a file, in one transaction, and says how many. Only rows that store a full path
-// of this system are judged; a bare name, an old "C:\..." path or a name whose bytes could not be
-// stored as text stays, and so does a row whose file cannot be looked at (a folder refused).
+// trakola-cli prune [--catalogue F] [--archive NAME] [--offline] [--dry-run]: removes the catalogue
+// rows whose stored full path no longer names a file, in one transaction, and says how many. Rows
+// whose medium may only be out of reach (a disc out of its drive, a disk unplugged, a folder moved
+// away or unreadable) are kept and named per archive; --offline, with --archive, removes those of
+// that archive too. The rules are PrunePlan's.
 #include "Commands.h"
 
 #include "CatalogueFields.h"
@@ -9,16 +10,12 @@
 #include "CatalogueTransaction.h"
 #include "CliSupport.h"
 #include "CommandLine.h"
-#include "PathCodec.h"
 #include "PathPrinter.h"
-#include "PosixFile.h"
+#include "PrunePlan.h"
 #include "StdoutWriter.h"
 
-#include <QDir>
-#include <QHash>
 #include <QTextStream>
 
-#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -26,46 +23,18 @@ namespace {
 QString usage()
 {
     return QStringLiteral(
-        "Utilisation : trakola-cli prune [--catalogue FICHIER] [--dry-run]\n"
-        "  Supprime du catalogue les lignes dont le chemin complet ne désigne plus aucun fichier (les\n"
-        "  lignes qui ne gardent que le nom du fichier restent), en une seule transaction.\n"
+        "Utilisation : trakola-cli prune [--catalogue FICHIER] [--archive NOM [--offline]] [--dry-run]\n"
+        "  Supprime du catalogue les lignes dont le chemin complet ne désigne plus aucun fichier d'un\n"
+        "  dossier présent et lisible, en une seule transaction. Les lignes d'un support absent (CD sorti\n"
+        "  du lecteur, disque débranché, dossier déplacé ou illisible) sont conservées et signalées hors\n"
+        "  ligne ; les lignes qui ne gardent que le nom du fichier restent.\n"
         "  --catalogue F    le catalogue (par défaut Trakola.mdb dans le dossier du programme)\n"
-        "  --dry-run        écrit les chemins des lignes qui seraient supprimées, sans rien supprimer\n");
+        "  --archive NOM    ne traite que les lignes de cette archive\n"
+        "  --offline        supprime aussi les lignes hors ligne de l'archive (avec --archive)\n"
+        "  --dry-run        écrit les chemins des lignes qui seraient supprimées, sans rien supprimer\n"
+        "  Code de sortie : 0 quand toutes les lignes ont pu être jugées, 1 quand des lignes hors ligne\n"
+        "  ont été conservées ou en cas d'erreur, 2 pour une mauvaise utilisation.\n");
 }
-
-// Whether a stored name is a full path whose file is gone. A name stored without its extension
-// (the last four characters) is gone only when no file of its folder is that name plus four
-// characters.
-class GoneFiles
-{
-public:
-    bool isGone(const QString &stored)
-    {
-        if (!stored.startsWith(QLatin1Char('/')) || stored.contains(QChar::ReplacementCharacter))
-            return false;
-        if (PosixFile::status(PathCodec::encode(stored)))
-            return false;
-        if (errno != ENOENT && errno != ENOTDIR)
-            return false; // cannot be looked at: not known to be gone
-        const qsizetype slash = stored.lastIndexOf(QLatin1Char('/'));
-        const QString base = stored.mid(slash + 1);
-        for (const QString &name : namesIn(stored.left(slash + 1)))
-            if (name.size() == base.size() + 4 && name.startsWith(base))
-                return false;
-        return true;
-    }
-
-private:
-    const QStringList &namesIn(const QString &folder)
-    {
-        auto it = m_folders.find(folder);
-        if (it == m_folders.end())
-            it = m_folders.insert(folder, QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System));
-        return *it;
-    }
-
-    QHash<QString, QStringList> m_folders;
-};
 
 } // namespace
 
@@ -73,50 +42,86 @@ int cmdPrune(const QStringList &args, StdoutWriter &out)
 {
     CommandLine line(usage());
     line.addValueOption(QStringLiteral("catalogue"));
+    line.addValueOption(QStringLiteral("archive"));
+    line.addFlag(QStringLiteral("offline"));
     line.addFlag(QStringLiteral("dry-run"));
     if (const std::optional<int> end = line.parse(args, out))
         return *end;
     if (!line.positional().isEmpty())
         return line.usageError(QStringLiteral("Argument en trop : ") + line.positional().first());
     const bool dryRun = line.isSet(QStringLiteral("dry-run"));
+    const bool oneArchive = line.isSet(QStringLiteral("archive"));
+    const QString archive = oneArchive ? line.value(QStringLiteral("archive")) : QString();
+    if (line.isSet(QStringLiteral("offline")) && !oneArchive)
+        return line.usageError(QStringLiteral("--offline supprime les lignes d'une seule archive : donnez-la avec "
+                                              "--archive NOM."));
 
     CatalogueStore store;
     if (!CliSupport::openCatalogue(store, line.value(QStringLiteral("catalogue"), CatalogueStore::defaultPath()),
                                    dryRun ? CatalogueStore::Access::ReadOnly : CatalogueStore::Access::ReadWrite))
         return 1;
-    std::vector<PackedRecord> rows;
-    if (!store.selectRecords(RecordFilter::everyRow(), rows)) {
+    std::vector<PackedRecord> records;
+    if (!store.selectRecords(RecordFilter::everyRow(), records)) {
         QTextStream(stderr) << store.errorText() << "\n";
         return 1;
     }
-    GoneFiles gone;
-    std::vector<const PackedRecord *> removed;
-    for (const PackedRecord &row : rows)
-        if (gone.isGone(row.field(CatalogueFields::Nom_Fichier)))
-            removed.push_back(&row);
+    std::vector<PrunePlan::Row> rows;
+    rows.reserve(records.size());
+    for (const PackedRecord &record : records) {
+        QString name = record.field(CatalogueFields::Nom_Archive);
+        if (name.isNull())
+            name = QStringLiteral("");
+        if (oneArchive && name != archive)
+            continue;
+        rows.push_back({record.compteur(), name, record.field(CatalogueFields::Nom_Fichier),
+                        record.field(CatalogueFields::Taille)});
+    }
+    records.clear();
+    if (oneArchive && rows.empty()) {
+        QTextStream(stderr) << "Aucune ligne de l'archive « " << CliSupport::terminalSafe(archive)
+                            << " » dans le catalogue.\n";
+        return 1;
+    }
+    const PrunePlan plan(rows, line.isSet(QStringLiteral("offline")) ? archive : QString());
+    const std::vector<const PrunePlan::Row *> removed = plan.toRemove();
+    const qint64 kept = plan.keptCount();
+    const qint64 offlineRemoved = plan.offlineRemovedCount();
+    const qint64 gone = qint64(plan.gone().size());
 
     if (dryRun) {
         PathPrinter printer(out);
-        for (const PackedRecord *row : removed)
-            printer.print(row->field(CatalogueFields::Nom_Fichier));
-        out.appendLine(CliSupport::counted(qint64(removed.size()), "ligne serait supprimée", "lignes seraient supprimées") +
-                       QStringLiteral(" (fichier disparu)"));
-        return 0;
+        for (const PrunePlan::Row *row : removed)
+            printer.print(row->stored);
     }
+    for (const PrunePlan::Group &group : plan.offline())
+        out.appendLine(CliSupport::terminalSafe(PrunePlan::describe(group, dryRun)));
 
-    if (!removed.empty()) {
+    if (!dryRun && !removed.empty()) {
         CatalogueTransaction transaction(store);
         bool stored = transaction.isActive();
         for (size_t i = 0; stored && i < removed.size(); ++i)
-            stored = store.deleteRecord(removed[i]->compteur());
+            stored = store.deleteRecord(removed[i]->compteur);
         if (!stored || !transaction.commit()) {
             QTextStream(stderr) << store.errorText() << "\nAucune ligne n'a été supprimée.\n";
             return 1;
         }
     }
-    out.appendText(CliSupport::counted(qint64(removed.size()), "ligne supprimée", "lignes supprimées") +
-                   QStringLiteral(" (fichier disparu) ; ") + QString::number(store.rowCount()) +
-                   QStringLiteral(" MP3 dans la base de données"));
-    out.append('\n');
-    return 0;
+    QString summary = dryRun ? CliSupport::counted(gone, "ligne serait supprimée", "lignes seraient supprimées")
+                             : CliSupport::counted(gone, "ligne supprimée", "lignes supprimées");
+    summary += QStringLiteral(" (fichier disparu)");
+    if (offlineRemoved > 0)
+        summary += QStringLiteral(" ; ") +
+                   (dryRun ? CliSupport::counted(offlineRemoved, "ligne hors ligne serait supprimée",
+                                                 "lignes hors ligne seraient supprimées")
+                           : CliSupport::counted(offlineRemoved, "ligne hors ligne supprimée",
+                                                 "lignes hors ligne supprimées"));
+    if (kept > 0)
+        summary += QStringLiteral(" ; ") +
+                   CliSupport::counted(kept, "ligne hors ligne conservée", "lignes hors ligne conservées");
+    if (!dryRun)
+        summary += QStringLiteral(" ; ") + QString::number(store.rowCount()) +
+                   QStringLiteral(" MP3 dans la base de données");
+    out.appendLine(summary);
+    // Rows kept because their medium is out of reach: the prune could not judge them.
+    return kept > 0 ? 1 : 0;
 }

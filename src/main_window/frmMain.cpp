@@ -15,6 +15,7 @@
 #include "Desktop.h"
 #include "FileAttributes.h"
 #include "ListCommands.h"
+#include "DuplicateSearch.h"
 #include "FileListWalk.h"
 #include "ListTotals.h"
 #include "EventLoopYield.h"
@@ -242,6 +243,7 @@ void frmMain::connectCommands()
     connect(ui->btnSaveAs, &QAbstractButton::clicked, this, &frmMain::saveList);
     connect(ui->mnusavelist, &QAction::triggered, this, &frmMain::saveList);
     connect(ui->mnuCalTaille, &QAction::triggered, this, &frmMain::showTotals);
+    connect(ui->mnucDoubles, &QAction::triggered, this, &frmMain::findDuplicates);
     connect(ui->btnLecture, &QAbstractButton::clicked, this, &frmMain::playCurrent);
     connect(ui->mnucLire, &QAction::triggered, this, &frmMain::playCurrent);
     connect(ui->File1, &QAbstractItemView::doubleClicked, this, &frmMain::playCurrent);
@@ -772,6 +774,36 @@ void frmMain::showTotals()
     m_listCommandRunning = false;
     Messages::show(this, totals.message(), Messages::Icon::Information, Messages::Buttons::Ok,
                    QStringLiteral("Durée totale"));
+}
+
+void frmMain::findDuplicates()
+{
+    if (m_listCommandRunning || fileCount() == 0)
+        return;
+    m_listCommandRunning = true;
+    // The walks of the list read the files themselves: the window repaints now and then, user input
+    // waits until the message, as for the totals.
+    EventLoopYield pause(15);
+    FileListWalk::Hooks hooks;
+    hooks.yield = [&] {
+        if (pause.due())
+            pause.yield();
+    };
+    const std::vector<std::vector<int>> groups = DuplicateSearch(*this).run(hooks);
+    m_listCommandRunning = false;
+    if (!groups.empty()) {
+        // The duplicates selected, the first of them current (and shown).
+        QItemSelection selection;
+        for (const auto &group : groups)
+            for (const int index : group)
+                selection.select(m_lists->fileList()->index(index), m_lists->fileList()->index(index));
+        QItemSelectionModel *model = ui->File1->selectionModel();
+        model->setCurrentIndex(m_lists->fileList()->index(groups.front().front()), QItemSelectionModel::NoUpdate);
+        model->select(selection, QItemSelectionModel::ClearAndSelect);
+        ui->File1->scrollTo(model->currentIndex());
+    }
+    Messages::show(this, DuplicateSearch::message(groups), Messages::Icon::Information, Messages::Buttons::Ok,
+                   QStringLiteral("Rechercher les doublons"));
 }
 
 Player &frmMain::player()

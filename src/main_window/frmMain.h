@@ -115,6 +115,8 @@ public:
     void saveList();
     // "Calculer la taille et la durée totale": shows every entry in turn and the totals.
     void showTotals();
+    // "Rechercher les doublons": selects the entries whose files hold the same audio.
+    void findDuplicates();
     // "Lecture": loads the current file into the player, starts it and shows the player window
     // (loading the window when it is not loaded); a failure is reported.
     void playCurrent();

@@ -12,6 +12,8 @@ FileListWalk::FileListWalk(FileListAccess &files, Order order) : m_files(files),
 
 QVector<int> FileListWalk::entries() const
 {
+    if (m_someEntries)
+        return m_entries;
     QVector<int> order(m_files.fileCount());
     std::iota(order.begin(), order.end(), 0);
     if (m_order == Order::FirstAtEnd && order.size() > 1)
@@ -48,7 +50,8 @@ FileListWalk::End FileListWalk::run(const Act &act, const Hooks &hooks)
         if (index >= m_files.fileCount())
             break; // the list lost entries meanwhile: nothing is left to take
         ahead->reached(k);
-        m_files.selectFile(index);
+        if (m_selecting)
+            m_files.selectFile(index);
         ++m_walked;
         if (!act(index)) {
             end = End::Ended;

@@ -45,6 +45,14 @@ public:
 
     explicit FileListWalk(FileListAccess &files, Order order = Order::InList);
 
+    // Walks only these entries, in this order (an update leaves out the files it knows unchanged,
+    // which are then neither selected nor read ahead).
+    void setEntries(QVector<int> entries) { m_entries = std::move(entries); m_someEntries = true; }
+
+    // Whether each entry is made current before the act (the default); a walk that reads the
+    // files itself leaves the current entry and the window's panels alone.
+    void setSelecting(bool selecting) { m_selecting = selecting; }
+
     // Replaces the reading ahead chosen from the files' device (tests give their own readers).
     void setReadAhead(ReadAheadMaker maker) { m_makeReadAhead = std::move(maker); }
 
@@ -60,4 +68,7 @@ private:
     Order m_order;
     ReadAheadMaker m_makeReadAhead;
     int m_walked = 0;
+    QVector<int> m_entries;
+    bool m_someEntries = false;
+    bool m_selecting = true;
 };

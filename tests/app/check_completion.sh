@@ -18,7 +18,7 @@ cd "$work"
 # words typed (the last one is being completed) | candidates that must be offered | that must not
 cases=(
   "li|list|info"
-  "|info scan add list search tag attrib print export --help --version|"
+  "|info scan add list search tag attrib print export duplicates archives --help --version|"
   "--v|--version|--help"
   "list --|--catalogue --sort --json|--pdf"
   "list --sort |Titre Artiste Nom_Fichier Emphasis Compteur Frames Taux|list"
@@ -34,6 +34,14 @@ cases=(
   "add dos|dossier|"
   "print --pdf fi|fichier.mdb|"
   "print --title ||"
+  "prune --|--archive --offline --dry-run --catalogue|--sort"
+  "prune --archive ||"
+  "dup|duplicates|"
+  "duplicates --|--by --json --catalogue|--dry-run"
+  "duplicates --by |audio tags|--json"
+  "duplicates --by a|audio|tags"
+  "archives --|--json --catalogue|--by"
+  "add --|--update --skip-existing|"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r typed wanted unwanted <<<"$c"

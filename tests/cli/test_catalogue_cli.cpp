@@ -408,7 +408,8 @@ TEST_F(CatalogueCli, PruneRemovesTheRowsOfVanishedFilesInOneGo)
 
 TEST_F(CatalogueCli, PruneThatTheFileRefusesRemovesNothing)
 {
-    const QString music = makeFiles(QStringLiteral("m"), 2);
+    // A third file stays: with every file of the archive gone, the prune would keep them all as offline.
+    const QString music = makeFiles(QStringLiteral("m"), 3);
     ASSERT_EQ(runCli(addArgs({music})).exitCode, 0);
     QFile::remove(music + QStringLiteral("/0000.mp3"));
     QFile::remove(music + QStringLiteral("/0001.mp3"));
@@ -419,5 +420,5 @@ TEST_F(CatalogueCli, PruneThatTheFileRefusesRemovesNothing)
     holder.exec(QStringLiteral("ROLLBACK"));
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_FALSE(r.err.isEmpty());
-    EXPECT_EQ(SqlProbe(catalogue).column(QStringLiteral("SELECT COUNT(*) FROM ListeMP3")), QStringList{"2"});
+    EXPECT_EQ(SqlProbe(catalogue).column(QStringLiteral("SELECT COUNT(*) FROM ListeMP3")), QStringList{"3"});
 }

@@ -195,13 +195,14 @@ TEST_F(ListCommandsTest, ContextMenuOnlyOverAListWithEntries)
     EXPECT_TRUE(ui->mnucLire->isVisible());
     EXPECT_TRUE(ui->mnucEffacer->isVisible());
     EXPECT_TRUE(ui->mnucSupprFich->isVisible());
-    EXPECT_FALSE(ui->mnucDoubles->isVisible());
+    EXPECT_TRUE(ui->mnucDoubles->isVisible());
     ui->mnucMenu->close();
 
-    // The hidden item does nothing.
+    // One file has no duplicate: the search says so and the list stays.
     ui->mnucDoubles->trigger();
     EXPECT_EQ(w->fileCount(), 1);
-    EXPECT_TRUE(recorder.boxes.isEmpty());
+    ASSERT_EQ(recorder.boxes.size(), 1);
+    EXPECT_EQ(recorder.boxes[0].title, QStringLiteral("Rechercher les doublons"));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -63,9 +63,9 @@ TEST_F(StartUp, InitialState)
     EXPECT_TRUE(ui->lblGenreNum->isHidden());
     EXPECT_EQ(ui->File1->selectionMode(), QAbstractItemView::ExtendedSelection);
 
-    // The context menu never shows in the menu bar; its "Rechercher les doublons" item is hidden.
+    // The context menu never shows in the menu bar; its "Rechercher les doublons" item is shown.
     EXPECT_FALSE(ui->mnucMenu->menuAction()->isVisible());
-    EXPECT_FALSE(ui->mnucDoubles->isVisible());
+    EXPECT_TRUE(ui->mnucDoubles->isVisible());
     EXPECT_TRUE(ui->mnucLire->isVisible());
     EXPECT_TRUE(recorder.boxes.isEmpty()) << "start-up shows no message";
 }

@@ -11,9 +11,18 @@
 // file taken keeps its row. The first store the file refuses (a full disk, another program holding
 // the file past the busy timeout) ends the add there: no further file is taken, every row stored
 // before it stays, and the record set keeps exactly what the file holds.
+//
+// With the update option (AddOptions::MiseAJour) a file already stored is taken only when it
+// changed since it was read (UpdatePlan): its rows are then updated in place; an unchanged file is
+// neither selected nor read. Once the catalogue keeps file states, every row added or updated gets
+// the state of its file.
 
 #include "AddOptions.h"
 #include "FileListWalk.h"
+#include "FileState.h"
+
+#include <optional>
+#include <vector>
 
 #include <QString>
 
@@ -41,11 +50,16 @@ public:
     bool makeTakenRowsDurable();
 
     int taken() const { return m_taken; }
+    // Files an update left out, unchanged.
+    int unchanged() const { return m_unchanged; }
     // The reason of the first store the file refused during this add, empty when none was.
     QString storeError() const { return m_storeError; }
 
 private:
     bool take(int index); // entry index, current; false: the file refused a store, the add ends
+    // The rows of entry index, current, updated from what the window shows of it.
+    bool update(int index, const std::vector<qint64> &rows, const std::optional<FileState> &state);
+    bool storeState(qint64 compteur, const std::optional<FileState> &state);
     bool finish();
     void noteRefusal(bool stored);
 
@@ -54,5 +68,7 @@ private:
     AddOptions m_options;
     int m_taken = 0;
     bool m_filling = false; // a file is being taken
+    int m_unchanged = 0;
+    bool m_withStates = false;
     QString m_storeError;
 };

@@ -24,6 +24,7 @@ frmNomArchive::frmNomArchive(AddOptions &options, QWidget *parent)
     m_options.AjoutAnnule = false;
     m_options.CheminComplet = true;
     m_options.AvecExtension = true;
+    m_options.MiseAJour = false;
 
     connect(ui->optLong, &QAbstractButton::clicked, this, [this] {
         m_options.CheminComplet = true;
@@ -35,6 +36,8 @@ frmNomArchive::frmNomArchive(AddOptions &options, QWidget *parent)
     });
     connect(ui->chkExtens, &QAbstractButton::clicked, this,
             [this] { m_options.AvecExtension = ui->chkExtens->isChecked(); });
+    connect(ui->chkMiseAJour, &QAbstractButton::clicked, this,
+            [this] { m_options.MiseAJour = ui->chkMiseAJour->isChecked(); });
     connect(ui->btnOk, &QAbstractButton::clicked, this, &frmNomArchive::accept);
     connect(ui->btnAnnuler, &QAbstractButton::clicked, this, &frmNomArchive::reject);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // "Options d'ajout": the archive name of the next add and the form of the stored file names. It
-// works on the run's add options: opening resets the cancel flag and both name choices; "OK" sets
+// works on the run's add options: opening resets the cancel flag, both name choices and the update
+// choice (unchecked: a plain add); "OK" sets
 // the archive name; "Annuler", Escape and the title-bar close button set the cancel flag.
 
 #include <QDialog>
