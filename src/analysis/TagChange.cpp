@@ -70,6 +70,12 @@ QString yearDigits(const QString &typed)
     return digits;
 }
 
+bool isYear(const QString &text)
+{
+    return text.size() <= YearLength &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
 std::optional<int> trackFromText(const QString &text)
 {
     bool isNumber = false;

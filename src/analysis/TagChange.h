@@ -29,6 +29,9 @@ constexpr int YearLength = 4;
 // What the year box keeps of a typed year: its digits, at most 4 ("2a0b1" gives "201").
 QString yearDigits(const QString &typed);
 
+// Whether text is a year the year box takes: at most 4 digits 0-9 and nothing else (empty too).
+bool isYear(const QString &text);
+
 // A track number given as text: a whole number 0..255 (0: no number); nothing for anything else.
 std::optional<int> trackFromText(const QString &text);
 
