@@ -27,7 +27,8 @@ constexpr int SampleRate = 44100;
 constexpr int Seconds = 10;
 constexpr int PictureBytes = 200 * 1024;
 
-enum class Kind { Cbr, CbrWithoutInfo, Vbr, Id3v23Picture, Id3v24Picture, Id3v11Track, VbrWithoutXing, Cbr128WithoutInfo };
+enum class Kind { Cbr, CbrWithoutInfo, Vbr, Id3v23Picture, Id3v24Picture, Id3v11Track, VbrWithoutXing, Cbr128WithoutInfo,
+                  Mpeg2Mono };
 
 inline QByteArray wave()
 {
@@ -84,6 +85,7 @@ inline QString fileName(Kind kind)
     case Kind::Id3v11Track: return QStringLiteral("id3v11.mp3");
     case Kind::VbrWithoutXing: return QStringLiteral("vbr-sans-xing.mp3");
     case Kind::Cbr128WithoutInfo: return QStringLiteral("cbr128-sans-info.mp3");
+    case Kind::Mpeg2Mono: return QStringLiteral("mpeg2-mono.mp3");
     }
     return QString();
 }
@@ -111,6 +113,7 @@ inline QString folder(QString *error = nullptr)
         {Kind::Vbr, {"-V", "2"}},
         {Kind::VbrWithoutXing, {"-V", "2", "-t"}}, // as lame writes to a pipe
         {Kind::Cbr128WithoutInfo, {"-b", "128", "-t"}},
+        {Kind::Mpeg2Mono, {"-m", "m", "--resample", "22.05", "-V", "4"}}, // MPEG-2, 22050 Hz, one channel
         {Kind::Id3v23Picture, {"-b", "192"}},
         {Kind::Id3v24Picture, {"-b", "192"}},
         {Kind::Id3v11Track,
