@@ -47,13 +47,15 @@ QString usage()
 {
     return QStringLiteral(
         "Utilisation : trakola-cli add [--catalogue FICHIER] [--archive NOM] [--name-only] [--no-extension]\n"
-        "                          [--no-recursive] [--skip-existing] [--verbose] DOSSIER\n"
+        "                          [--no-recursive] [--skip-existing] [--exact] [--verbose] DOSSIER\n"
         "  --catalogue F    le catalogue (par défaut Trakola.mdb dans le dossier du programme)\n"
         "  --archive NOM    le nom de l'archive (par défaut la date du jour)\n"
         "  --name-only      le nom du fichier seul au lieu du chemin d'accès complet\n"
         "  --no-extension   sans les quatre derniers caractères ( .mp3 )\n"
         "  --no-recursive   sans les sous-dossiers\n"
         "  --skip-existing  laisse de côté un fichier dont le chemin complet est déjà dans le catalogue\n"
+        "  --exact          lecture complète des fichiers (durée vraie, débit moyen, textes ID3v2 entiers),\n"
+        "                   comme « Ajouter tout » quand la fenêtre est en lecture complète\n"
         "  --verbose        écrit le chemin de chaque fichier dès que sa ligne est enregistrée\n");
 }
 
@@ -147,7 +149,7 @@ int cmdAdd(const QStringList &args, StdoutWriter &out)
     CommandLine line(usage());
     line.addValueOption(QStringLiteral("catalogue"));
     line.addValueOption(QStringLiteral("archive"));
-    for (const char *flag : {"name-only", "no-extension", "no-recursive", "skip-existing", "verbose"})
+    for (const char *flag : {"name-only", "no-extension", "no-recursive", "skip-existing", "exact", "verbose"})
         line.addFlag(QLatin1String(flag));
     if (const std::optional<int> end = line.parse(args, out))
         return *end;
@@ -192,6 +194,7 @@ int cmdAdd(const QStringList &args, StdoutWriter &out)
     ProgressLine progress;
     CatalogueAdder adder(sink, options);
     adder.setSkipStored(stored);
+    adder.setCompleteReading(line.isSet(QStringLiteral("exact")));
     adder.setStopRequest(&interruption);
     adder.setProgress([&](int, int total) { progress.show(sink.storedCount(), total); });
     // A file that cannot be read still gets the row the windows would store for it; say so.

@@ -231,3 +231,48 @@ TEST_F(ExactReadingCli, TagYearTakesOnlyWhatTheYearBoxTakes)
     EXPECT_EQ(file.ID3v2Tag()->year(), 1999u);
     EXPECT_EQ(file.ID3v1Tag()->year(), 1999u);
 }
+
+namespace {
+
+class ExactAddCli : public CliCatalogueTest
+{
+};
+
+} // namespace
+
+TEST_F(ExactAddCli, AddExactStoresTheCompleteReading)
+{
+    QString error;
+    ASSERT_FALSE(EncodedFiles::folder(&error).isEmpty()) << qPrintable(error);
+    const QString music = dir.filePath(QStringLiteral("Musique"));
+    QDir().mkpath(music);
+    const QString covered = EncodedFiles::copy(Kind::Id3v23Picture, music);
+    ASSERT_FALSE(covered.isEmpty());
+    const QString title = QStringLiteral("Un titre ID3v2 de plus de trente caractères, gardé entier");
+    {
+        TagLib::MPEG::File file(QFile::encodeName(covered).constData());
+        file.ID3v2Tag()->setTitle(TagLib::String(title.toUtf8().constData(), TagLib::String::UTF8));
+        ASSERT_TRUE(file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, TagLib::ID3v2::v3));
+    }
+    for (const bool exact : {false, true}) {
+        SCOPED_TRACE(exact);
+        QStringList args = {"add", "--catalogue", catalogue, "--archive", exact ? "complète" : "standard"};
+        if (exact)
+            args << "--exact";
+        const CliRun r = runCli(args << music);
+        ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    }
+    const CliRun r = runCli({"list", "--catalogue", catalogue});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    const QList<QByteArray> rows = outputLines(r.out);
+    ASSERT_EQ(rows.size(), 2);
+    const QList<QByteArray> standard = rows.at(0).split('\t'), complete = rows.at(1).split('\t');
+    ASSERT_EQ(complete.size(), 20);
+    // Titre, Durée, Type, Mode.
+    EXPECT_EQ(standard.at(1), "");
+    EXPECT_EQ(complete.at(1), title.toUtf8());
+    EXPECT_NE(standard.at(10), "0:10");
+    EXPECT_EQ(complete.at(10), "0:10");
+    EXPECT_EQ(complete.at(11), "MPEG 3.0 layer 1");
+    EXPECT_EQ(complete.at(15), "44100Hz Joint Stereo");
+}
