@@ -41,6 +41,9 @@ std::optional<int> genreFromText(const QString &text);
 // The names closest to an unknown genre text, best first (at most count).
 QStringList closestGenres(const QString &text, int count = 3);
 
+// The given texts that Windows-1252 cannot hold (they become "?" in the ID3v1 block).
+QStringList outsideWindows1252(const TagChange &change);
+
 // The texts of the message for a read-only file (the window's and the command's).
 QString readOnlyMessage();
 QString readOnlyTitle();

@@ -57,16 +57,6 @@ QString missingReason(int error)
     }
 }
 
-// The given texts that Windows-1252 cannot hold (they become "?" in the ID3v1 block).
-QStringList outsideWindows1252(const TagChange &change)
-{
-    QStringList texts;
-    for (const std::optional<QString> *given : {&change.title, &change.artist, &change.album, &change.comment})
-        if (*given && Windows1252::decode(Windows1252::encode(**given)) != **given)
-            texts << **given;
-    return texts;
-}
-
 // Writes the change to one file; false (after saying why) when the file was left as it was.
 bool tagFile(const QString &path, const TagChange &change, bool v1Only)
 {
@@ -88,7 +78,7 @@ bool tagFile(const QString &path, const TagChange &change, bool v1Only)
     const bool both = !v1Only && startsWithId3v2(path);
     switch (both ? writeBothTags(path, change, id3v1, read) : writeId3v1(path, id3v1, read)) {
     case TagWriteResult::Written:
-        for (const QString &text : outsideWindows1252(change))
+        for (const QString &text : TagRules::outsideWindows1252(change))
             report(path, QStringLiteral("« %1 » a des caractères que Windows-1252 n'a pas : écrits « ? » dans le tag "
                                         "ID3v1%2")
                              .arg(CliSupport::terminalSafe(text),

@@ -467,6 +467,7 @@ void frmMain::display(int index, const QString &path, const PanelTexts &texts)
     }
     chckget(path);
     applyTexts(texts);
+    m_shownTexts = texts;
     emit currentEntryShown(index);
 }
 
@@ -529,12 +530,13 @@ void frmMain::applyTexts(const PanelTexts &t)
                                                              {ui->txtAnnee, &t.annee},
                                                              {ui->txtCommentaire, &t.commentaire}};
     for (const auto &[box, text] : boxes) {
-        // The complete reading shows an ID3v2 text whole: the box's limit holds for typing only.
+        // The complete reading shows an ID3v2 text whole, and the ID3v2 tag takes a typed text whole
+        // too; without that tag, the box's limit holds for typing (the ID3v1 block's 30 characters).
         if (m_completeReading && box != ui->txtAnnee) {
             const int typed = box->property("typedLimit").isValid() ? box->property("typedLimit").toInt()
                                                                     : box->maxLength();
             box->setProperty("typedLimit", typed);
-            box->setMaxLength(std::max(typed, int(text->size())));
+            box->setMaxLength(t.hasId3v2 ? QLineEdit().maxLength() : std::max(typed, int(text->size())));
         }
         if (box->text() != *text)
             box->setText(*text);
@@ -690,6 +692,10 @@ void frmMain::updateTag()
     if (currentPath().isEmpty())
         return;
     // The current entry only, even with several entries selected; the screen keeps the typed texts.
+    if (m_completeReading) {
+        TagEditing::updateBothTags(this, fullPathAt(currentIndex()), currentPanelTexts(), m_shownTexts);
+        return;
+    }
     TagEditing::update(this, fullPathAt(currentIndex()),
                        TagEditing::tagFromEditor({ui->txtTitre, ui->txtArtiste, ui->txtAlbum, ui->txtAnnee,
                                                   ui->txtCommentaire, ui->genre}));

@@ -173,6 +173,7 @@ private:
     Player *m_player = nullptr;
     qint64 m_shownLength = 0; // file length the detail display read last (0: none, unreadable)
     qint64 m_shownSeconds = 0; // duration the detail display shows (the complete reading's totals)
+    PanelTexts m_shownTexts;   // what the display showed last (the editor's texts before any typing)
     bool m_completeReading = false;
     QString m_ownTitle;        // the window's title in the default reading
     bool m_listCommandRunning = false; // a removal or the totals walk the list

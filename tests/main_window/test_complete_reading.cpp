@@ -193,3 +193,68 @@ TEST_F(CompleteReading, TheTotalsAddTheTrueDurations)
     EXPECT_TRUE(recorder.boxes.at(0).text.endsWith("Durée totale : 0 Heures, 0 Minutes et 20 Secondes"))
         << qPrintable(recorder.boxes.at(0).text);
 }
+
+TEST_F(CompleteReading, UpdateWritesBothTagsAsTheCommandLineDoes)
+{
+    list({Kind::Id3v24Picture, Kind::Id3v23Picture, Kind::Cbr});
+    setReading(true);
+    const QString title = QStringLiteral("Neige ☃ sur un titre de plus de trente caractères");
+    struct Case {
+        int index;
+        Kind kind;
+        bool id3v2;
+    };
+    for (const Case &c : {Case{0, Kind::Id3v24Picture, true}, Case{1, Kind::Id3v23Picture, true},
+                          Case{2, Kind::Cbr, false}}) {
+        const QString path = music() + EncodedFiles::fileName(c.kind);
+        SCOPED_TRACE(path.toStdString());
+        w->selectFile(c.index);
+        recorder.boxes.clear();
+        // The box takes the whole title for a file with an ID3v2 tag, 30 characters otherwise.
+        ui->txtTitre->setText(title);
+        const QString typed = c.id3v2 ? title : title.left(30);
+        EXPECT_EQ(ui->txtTitre->text(), typed);
+        ui->txtAnnee->setText("1999");
+        QTest::mouseClick(ui->cmdAppliq, Qt::LeftButton);
+        // One notice for the snowman, which the ID3v1 block cannot hold.
+        ASSERT_EQ(recorder.boxes.size(), 1);
+        EXPECT_EQ(recorder.boxes.at(0).text,
+                  QStringLiteral("Le tag ID3v1 ne peut pas contenir certains caractères de « %1 » : ils y sont "
+                                 "écrits « ? »%2")
+                      .arg(typed, c.id3v2 ? QStringLiteral(" ; le tag ID3v2 les garde en entier.")
+                                          : QStringLiteral(".")));
+
+        TagLib::MPEG::File file(QFile::encodeName(path).constData());
+        ASSERT_TRUE(file.isValid());
+        ASSERT_NE(file.ID3v1Tag(), nullptr);
+        EXPECT_EQ(QString::fromStdString(file.ID3v1Tag()->title().to8Bit(true)),
+                  QStringLiteral("Neige ? sur un titre de plus d"));
+        EXPECT_EQ(file.ID3v1Tag()->year(), 1999u);
+        EXPECT_EQ(file.hasID3v2Tag(), c.id3v2);
+        if (c.id3v2) {
+            TagLib::ID3v2::Tag *tag = file.ID3v2Tag();
+            EXPECT_EQ(QString::fromStdString(tag->title().to8Bit(true)), title);
+            EXPECT_EQ(tag->year(), 1999u);
+            EXPECT_EQ(QString::fromStdString(tag->artist().to8Bit(true)), "Artiste v2"); // not edited: kept
+            EXPECT_EQ(tag->header()->majorVersion(), c.kind == Kind::Id3v23Picture ? 3u : 4u);
+            EXPECT_TRUE(tag->genre().isEmpty()); // no genre frame nobody asked for
+            EXPECT_FALSE(tag->frameListMap()["APIC"].isEmpty()); // the cover stays
+        }
+        // Shown again, the file gives the new texts.
+        w->selectFile((c.index + 1) % 3);
+        w->selectFile(c.index);
+        EXPECT_EQ(ui->txtTitre->text(), c.id3v2 ? title : QStringLiteral("Neige ? sur un titre de plus d"));
+    }
+}
+
+TEST_F(CompleteReading, OffUpdateWritesTheId3v1BlockOnly)
+{
+    list({Kind::Id3v24Picture});
+    const QString path = music() + EncodedFiles::fileName(Kind::Id3v24Picture);
+    w->selectFile(0);
+    ui->txtTitre->setText("Titre v1");
+    QTest::mouseClick(ui->cmdAppliq, Qt::LeftButton);
+    TagLib::MPEG::File file(QFile::encodeName(path).constData());
+    EXPECT_EQ(QString::fromStdString(file.ID3v2Tag()->title().to8Bit(true)), "Titre v2");
+    EXPECT_EQ(QString::fromStdString(file.ID3v1Tag()->title().to8Bit(true)), "Titre v1");
+}
