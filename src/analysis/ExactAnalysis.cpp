@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 #include <fcntl.h>
 
 namespace {
@@ -111,24 +112,25 @@ int highestBitrate(const Frame &f)
     return (f.versionCode == 3 ? mpeg1 : mpeg2)[f.layer - 1];
 }
 
-// The file's bytes between two offsets, served from one buffer, for the walk over frame headers:
-// headers a few hundred bytes apart cost one read per buffer, not one per frame.
+// The file's bytes up to an offset, served from a buffer the caller gives (and may keep from file
+// to file), for the walks over frame headers: headers a few hundred bytes apart cost one read per
+// buffer, not one per frame.
 class BlockReader
 {
 public:
-    BlockReader(int fd, qint64 end, qint64 buffer = 64 * 1024)
-        : m_fd(fd), m_end(end), m_capacity(buffer), m_buffer(int(buffer), Qt::Uninitialized)
-    {
-    }
+    BlockReader(int fd, qint64 end, std::vector<char> &buffer) : m_fd(fd), m_end(end), m_buffer(buffer) {}
 
     // The n bytes at pos (n at most 16), or nullptr when they lie past the end or cannot be read.
-    // A read fills the buffer from pos on: a jump past the buffer reads nothing in between.
+    // A read goes on from pos: a jump past the buffered bytes reads nothing in between.
     const unsigned char *at(qint64 pos, int n)
     {
         if (pos < 0 || pos + n > m_end)
             return nullptr;
         if (pos < m_start || pos + n > m_start + m_size) {
-            const qint64 count = std::min<qint64>(m_capacity, m_end - pos);
+            // A first read is small (a header or two may be all that is asked); each next one
+            // reads more, up to the whole buffer.
+            const qint64 count = std::min({m_next, qint64(m_buffer.size()), m_end - pos});
+            m_next *= 4;
             if (PosixFile::readAt(m_fd, m_buffer.data(), count, pos) != count) {
                 m_size = 0;
                 return nullptr;
@@ -136,7 +138,7 @@ public:
             m_start = pos;
             m_size = count;
         }
-        return reinterpret_cast<const unsigned char *>(m_buffer.constData()) + (pos - m_start);
+        return reinterpret_cast<const unsigned char *>(m_buffer.data()) + (pos - m_start);
     }
 
     std::optional<Frame> frameAt(qint64 pos)
@@ -148,9 +150,9 @@ public:
 private:
     const int m_fd;
     const qint64 m_end;
-    const qint64 m_capacity;
-    QByteArray m_buffer;
+    std::vector<char> &m_buffer;
     qint64 m_start = 0, m_size = 0;
+    qint64 m_next = 4096;
 };
 
 // A frame of like's stream at pos whose successor is one too (or that ends the audio).
@@ -376,7 +378,9 @@ std::optional<ExactStream> streamOf(int fd, qint64 size, qint64 start, QByteArra
     qint64 end = size - (hasId3v1 ? 128 : 0);
     end -= apeTagLength(fd, end);
     end = std::max(end, offset);
-    BlockReader reader(fd, end);
+    // One buffer for every file the thread analyses: a list of files costs no new pages per file.
+    thread_local std::vector<char> buffer(256 * 1024);
+    BlockReader reader(fd, end, buffer);
 
     ExactStream s;
     s.version = versionName(f.versionCode);
@@ -485,7 +489,8 @@ std::optional<Id3v2Texts> id3v2Of(const QByteArray &bytes)
 // whose frame headers are not where their sizes say): the caller then reads the tag whole.
 QByteArray shownFramesOf(int fd, qint64 length)
 {
-    BlockReader r(fd, length, 4096);
+    std::vector<char> buffer(4096);
+    BlockReader r(fd, length, buffer);
     const unsigned char *h = r.at(0, 10);
     if (h == nullptr)
         return QByteArray();
