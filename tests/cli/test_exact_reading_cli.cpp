@@ -276,3 +276,30 @@ TEST_F(ExactAddCli, AddExactStoresTheCompleteReading)
     EXPECT_EQ(complete.at(11), "MPEG 3.0 layer 1");
     EXPECT_EQ(complete.at(15), "44100Hz Joint Stereo");
 }
+
+TEST_F(ExactReadingCli, EveryMadeFileLastsTheSamplesEncoded)
+{
+    // 10 s of signal, whatever the encoding and the tags: within 50 ms, lame's delay and padding
+    // (for the 22050 Hz file they are 1260 samples, 57 ms: within 60 ms there).
+    struct Case {
+        Kind kind;
+        int sampleRate;
+        const char *mode;
+    };
+    const Case cases[] = {
+        {Kind::Cbr, 44100, "Joint Stereo"},           {Kind::CbrWithoutInfo, 44100, "Joint Stereo"},
+        {Kind::Cbr128WithoutInfo, 44100, "Joint Stereo"}, {Kind::Vbr, 44100, "Joint Stereo"},
+        {Kind::VbrWithoutXing, 44100, "Joint Stereo"}, {Kind::Id3v23Picture, 44100, "Joint Stereo"},
+        {Kind::Id3v24Picture, 44100, "Joint Stereo"}, {Kind::Id3v11Track, 44100, "Joint Stereo"},
+        {Kind::Mpeg2Mono, 22050, "Single Channel"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(EncodedFiles::fileName(c.kind).toStdString());
+        const QJsonObject mpeg = mpegOf(copy(c.kind));
+        const double tolerance = c.sampleRate == 22050 ? 0.06 : 0.05;
+        EXPECT_NEAR(mpeg.value("duration").toDouble(), double(EncodedFiles::Seconds), tolerance);
+        EXPECT_GE(mpeg.value("duration").toDouble(), double(EncodedFiles::Seconds));
+        EXPECT_EQ(mpeg.value("sample_rate").toInt(), c.sampleRate);
+        EXPECT_EQ(mpeg.value("channel_mode").toString(), c.mode);
+    }
+}
