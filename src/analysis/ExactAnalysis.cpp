@@ -120,7 +120,15 @@ class BlockReader
 public:
     BlockReader(int fd, qint64 end, std::vector<char> &buffer) : m_fd(fd), m_end(end), m_buffer(buffer) {}
 
-    // The n bytes at pos (n at most 16), or nullptr when they lie past the end or cannot be read.
+    // Reads the bytes from pos to the end (as many as the buffer holds), so that the next calls
+    // find them buffered.
+    void fill(qint64 pos)
+    {
+        m_next = qint64(m_buffer.size());
+        at(std::max<qint64>(pos, 0), 1);
+    }
+
+    // The n bytes at pos (n at most the buffer's size), or nullptr when they lie past the end or cannot be read.
     // A read goes on from pos: a jump past the buffered bytes reads nothing in between.
     const unsigned char *at(qint64 pos, int n)
     {
@@ -139,6 +147,30 @@ public:
             m_size = count;
         }
         return reinterpret_cast<const unsigned char *>(m_buffer.data()) + (pos - m_start);
+    }
+
+    // Takes bytes, already read from offset start, as the buffer's content.
+    void seed(qint64 start, const QByteArray &bytes)
+    {
+        m_size = std::min({qint64(bytes.size()), qint64(m_buffer.size()), std::max<qint64>(m_end - start, 0)});
+        std::memcpy(m_buffer.data(), bytes.constData(), size_t(m_size));
+        m_start = start;
+    }
+
+    // The first offset from pos on, before limit, whose byte is 0xFF (a sync candidate); limit when
+    // there is none. Bytes are searched a buffer at a time.
+    qint64 nextSync(qint64 pos, qint64 limit)
+    {
+        while (pos < limit) {
+            const unsigned char *p = at(pos, 1);
+            if (p == nullptr)
+                return limit;
+            const qint64 available = std::min(m_start + m_size, limit) - pos;
+            if (const void *hit = std::memchr(p, 0xFF, size_t(available)))
+                return pos + (static_cast<const unsigned char *>(hit) - p);
+            pos += available;
+        }
+        return limit;
     }
 
     std::optional<Frame> frameAt(qint64 pos)
@@ -173,9 +205,15 @@ struct FrameWalk {
     int channelMode = -1;   // the first walked frame's, -1 before any
 };
 
-// The frames of like's stream from pos to end, each header read where the previous frame ends;
-// after bytes that are no frame (junk inside the stream), the walk goes on at the next frame that
-// its successor follows, found within kScanWindow. At most limit frames.
+qint64 id3v2Length(const unsigned char *h);
+
+// Bytes searched for the next frame after bytes that are no frame inside the stream.
+constexpr qint64 kResyncWindow = 8 * 1024;
+
+// The frames of like's stream from pos to end, each header read where the previous frame ends.
+// An ID3v2 tag inside the stream (files put end to end) is stepped over whole; after other bytes
+// that are no frame, the walk goes on at the next frame that its successor follows, found within
+// kResyncWindow. At most limit frames.
 FrameWalk walkFrames(BlockReader &r, qint64 pos, qint64 end, const Frame &like,
                      qint64 limit = std::numeric_limits<qint64>::max())
 {
@@ -183,10 +221,15 @@ FrameWalk walkFrames(BlockReader &r, qint64 pos, qint64 end, const Frame &like,
     while (pos + 4 <= end && w.frames < limit) {
         const std::optional<Frame> f = r.frameAt(pos);
         if (!f || !f->sameStream(like)) {
-            qint64 next = pos + 1;
-            while (next + 4 <= end && next - pos < kScanWindow && !chainsAt(r, next, end, like))
-                ++next;
-            if (next + 4 > end || next - pos >= kScanWindow)
+            if (const unsigned char *h = r.at(pos, 10); h != nullptr && id3v2Length(h) > 0) {
+                pos += id3v2Length(h);
+                continue;
+            }
+            const qint64 scanEnd = std::min(end - 3, pos + kResyncWindow);
+            qint64 next = r.nextSync(pos + 1, scanEnd);
+            while (next < scanEnd && !chainsAt(r, next, end, like))
+                next = r.nextSync(next + 1, scanEnd);
+            if (next >= scanEnd)
                 break;
             pos = next;
             continue;
@@ -208,7 +251,8 @@ bool endsAtSameBitrate(BlockReader &r, qint64 start, qint64 end, const Frame &li
 {
     const qint64 longest = frameLengthAt(like, highestBitrate(like), true);
     const qint64 from = std::max(start, end - 4 * longest);
-    for (qint64 p = from; p < from + 2 * longest && p + 4 <= end; ++p) {
+    const qint64 limit = std::min(from + 2 * longest, end - 3);
+    for (qint64 p = r.nextSync(from, limit); p < limit; p = r.nextSync(p + 1, limit)) {
         const std::optional<Frame> f = r.frameAt(p);
         if (!f || !f->sameStream(like) || f->bitrate != like.bitrate)
             continue;
@@ -328,11 +372,10 @@ QByteArray readFrom(int fd, qint64 size, qint64 start, qint64 count)
 
 // The length of an APE tag that ends at end (its footer last, its header first when it has one),
 // 0 when none does.
-qint64 apeTagLength(int fd, qint64 end)
+qint64 apeTagLength(BlockReader &r, qint64 end)
 {
-    unsigned char footer[32];
-    if (end < 32 || PosixFile::readAt(fd, reinterpret_cast<char *>(footer), 32, end - 32) != 32 ||
-        std::memcmp(footer, "APETAGEX", 8) != 0)
+    const unsigned char *footer = r.at(end - 32, 32);
+    if (footer == nullptr || std::memcmp(footer, "APETAGEX", 8) != 0)
         return 0;
     auto littleEndian32 = [](const unsigned char *p) {
         return quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24);
@@ -374,13 +417,18 @@ std::optional<ExactStream> streamOf(int fd, qint64 size, qint64 start, QByteArra
         return std::nullopt;
     const auto &[offset, f] = *found;
 
-    // The audio ends before the ID3v1 block and before an APE tag.
+    // The audio ends before the ID3v1 block and before an APE tag. The last bytes before the block
+    // are read once, for the APE footer and for the last frames.
     qint64 end = size - (hasId3v1 ? 128 : 0);
-    end -= apeTagLength(fd, end);
+    std::vector<char> tailBuffer(8 * 1024);
+    BlockReader tail(fd, end, tailBuffer);
+    tail.fill(std::max(offset, end - qint64(tailBuffer.size())));
+    end -= apeTagLength(tail, end);
     end = std::max(end, offset);
     // One buffer for every file the thread analyses: a list of files costs no new pages per file.
     thread_local std::vector<char> buffer(256 * 1024);
     BlockReader reader(fd, end, buffer);
+    reader.seed(start, window);
 
     ExactStream s;
     s.version = versionName(f.versionCode);
@@ -423,7 +471,7 @@ std::optional<ExactStream> streamOf(int fd, qint64 size, qint64 start, QByteArra
     // file without a header, or with counts that cannot be this file's).
     constexpr qint64 kFirstFrames = 8;
     if (!vbr && walkFrames(reader, offset, end, f, kFirstFrames).oneBitrate &&
-        endsAtSameBitrate(reader, offset, end, f)) {
+        endsAtSameBitrate(tail, offset, end, f)) {
         s.bitrate = f.bitrate;
         s.durationMs = std::llround(double(s.audioBytes) * 8000.0 / f.bitrate);
         s.frames = std::llround(double(s.audioBytes) / (f.samples / 8.0 * f.bitrate / f.sampleRate));
