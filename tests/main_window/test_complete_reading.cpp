@@ -258,3 +258,18 @@ TEST_F(CompleteReading, OffUpdateWritesTheId3v1BlockOnly)
     EXPECT_EQ(QString::fromStdString(file.ID3v2Tag()->title().to8Bit(true)), "Titre v2");
     EXPECT_EQ(QString::fromStdString(file.ID3v1Tag()->title().to8Bit(true)), "Titre v1");
 }
+
+TEST_F(CompleteReading, AChoiceThatCannotBeKeptIsSaidAndHoldsForTheSession)
+{
+    // A folder where the option file should be: it cannot be replaced.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Lecture.opt"));
+    setReading(true);
+    ASSERT_EQ(recorder.boxes.size(), 1);
+    EXPECT_TRUE(recorder.boxes.at(0).text.startsWith(
+        "Le choix de la lecture des fichiers n'a pas pu être enregistré : "))
+        << qPrintable(recorder.boxes.at(0).text);
+    EXPECT_TRUE(recorder.boxes.at(0).text.endsWith("\r\nIl vaut pour cette session seulement."));
+    EXPECT_EQ(recorder.boxes.at(0).title, "Lecture des fichiers");
+    EXPECT_TRUE(w->completeReading());
+    EXPECT_TRUE(QFileInfo(dir.filePath("Lecture.opt")).isDir());
+}
