@@ -5,7 +5,8 @@
 #   - trakola-cli info --json given the paths on the command line by xargs (its default batches),
 #   - mp3info (header and tag fields) over the same files, by xargs,
 # and prints µs per file (best of the runs) with the ratios to the bare read; then the start-up of
-# one `trakola-cli info FILE` against mp3info (startup.sh), and info --exact in bulk (exact.sh).
+# one `trakola-cli info FILE` against mp3info (startup.sh), and info --exact in bulk (exact.sh, then
+# exact_covers.sh on files with covers and VBR files without a Xing frame).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../common/prologue.sh" trakola-bare-read trakola-cli
@@ -50,3 +51,4 @@ fi
 
 bash "$here/startup.sh"
 bash "$here/exact.sh"
+bash "$here/exact_covers.sh"

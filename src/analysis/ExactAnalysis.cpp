@@ -13,6 +13,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
 #include <fcntl.h>
 
 namespace {
@@ -84,6 +87,188 @@ std::optional<Frame> decodeFrame(const unsigned char *h)
         f.samples = f.layer == 3 && !mpeg1 ? 576 : 1152;
     }
     return f.length >= 4 ? std::optional<Frame>(f) : std::nullopt;
+}
+
+// The shortest and the longest frame that the stream of f can hold (its lowest bit rate without
+// padding, its highest with), for the checks of a VBR header's counts.
+int frameLengthAt(const Frame &f, int bitrate, bool padded)
+{
+    const int pad = padded ? 1 : 0;
+    if (f.layer == 1)
+        return (12 * bitrate / f.sampleRate + pad) * 4;
+    const int coefficient = f.layer == 3 && f.versionCode != 3 ? 72 : 144;
+    return coefficient * bitrate / f.sampleRate + pad;
+}
+
+int lowestBitrate(const Frame &f)
+{
+    return f.versionCode != 3 && f.layer != 1 ? 8000 : 32000;
+}
+
+int highestBitrate(const Frame &f)
+{
+    static const int mpeg1[3] = {448000, 384000, 320000};
+    static const int mpeg2[3] = {256000, 160000, 160000};
+    return (f.versionCode == 3 ? mpeg1 : mpeg2)[f.layer - 1];
+}
+
+// The file's bytes up to an offset, served from a buffer the caller gives (and may keep from file
+// to file), for the walks over frame headers: headers a few hundred bytes apart cost one read per
+// buffer, not one per frame.
+class BlockReader
+{
+public:
+    BlockReader(int fd, qint64 end, std::vector<char> &buffer) : m_fd(fd), m_end(end), m_buffer(buffer) {}
+
+    // Reads the bytes from pos to the end (as many as the buffer holds), so that the next calls
+    // find them buffered.
+    void fill(qint64 pos)
+    {
+        m_next = qint64(m_buffer.size());
+        at(std::max<qint64>(pos, 0), 1);
+    }
+
+    // The n bytes at pos (n at most the buffer's size), or nullptr when they lie past the end or cannot be read.
+    // A read goes on from pos: a jump past the buffered bytes reads nothing in between.
+    const unsigned char *at(qint64 pos, int n)
+    {
+        if (pos < 0 || pos + n > m_end)
+            return nullptr;
+        if (pos < m_start || pos + n > m_start + m_size) {
+            // A first read is small (a header or two may be all that is asked); each next one
+            // reads more, up to the whole buffer.
+            const qint64 count = std::min({m_next, qint64(m_buffer.size()), m_end - pos});
+            m_next *= 4;
+            if (PosixFile::readAt(m_fd, m_buffer.data(), count, pos) != count) {
+                m_size = 0;
+                return nullptr;
+            }
+            m_start = pos;
+            m_size = count;
+        }
+        return reinterpret_cast<const unsigned char *>(m_buffer.data()) + (pos - m_start);
+    }
+
+    // Takes bytes, already read from offset start, as the buffer's content.
+    void seed(qint64 start, const QByteArray &bytes)
+    {
+        m_size = std::min({qint64(bytes.size()), qint64(m_buffer.size()), std::max<qint64>(m_end - start, 0)});
+        std::memcpy(m_buffer.data(), bytes.constData(), size_t(m_size));
+        m_start = start;
+    }
+
+    // The first offset from pos on, before limit, whose byte is 0xFF (a sync candidate); limit when
+    // there is none. Bytes are searched a buffer at a time.
+    qint64 nextSync(qint64 pos, qint64 limit)
+    {
+        while (pos < limit) {
+            const unsigned char *p = at(pos, 1);
+            if (p == nullptr)
+                return limit;
+            const qint64 available = std::min(m_start + m_size, limit) - pos;
+            if (const void *hit = std::memchr(p, 0xFF, size_t(available)))
+                return pos + (static_cast<const unsigned char *>(hit) - p);
+            pos += available;
+        }
+        return limit;
+    }
+
+    std::optional<Frame> frameAt(qint64 pos)
+    {
+        const unsigned char *h = at(pos, 4);
+        return h ? decodeFrame(h) : std::nullopt;
+    }
+
+private:
+    const int m_fd;
+    const qint64 m_end;
+    std::vector<char> &m_buffer;
+    qint64 m_start = 0, m_size = 0;
+    qint64 m_next = 4096;
+};
+
+// A frame of like's stream at pos whose successor is one too (or that ends the audio).
+bool chainsAt(BlockReader &r, qint64 pos, qint64 end, const Frame &like)
+{
+    const std::optional<Frame> f = r.frameAt(pos);
+    if (!f || !f->sameStream(like))
+        return false;
+    if (pos + f->length + 4 > end)
+        return pos + f->length >= end - 3;
+    const std::optional<Frame> g = r.frameAt(pos + f->length);
+    return g && g->sameStream(like);
+}
+
+struct FrameWalk {
+    qint64 frames = 0, samples = 0, bytes = 0;
+    bool oneBitrate = true; // every frame has the bit rate of the first
+    int channelMode = -1;   // the first walked frame's, -1 before any
+};
+
+qint64 id3v2Length(const unsigned char *h);
+
+// Bytes searched for the next frame after bytes that are no frame inside the stream.
+constexpr qint64 kResyncWindow = 8 * 1024;
+
+// The frames of like's stream from pos to end, each header read where the previous frame ends.
+// An ID3v2 tag inside the stream (files put end to end) is stepped over whole; after other bytes
+// that are no frame, the walk goes on at the next frame that its successor follows, found within
+// kResyncWindow. At most limit frames.
+FrameWalk walkFrames(BlockReader &r, qint64 pos, qint64 end, const Frame &like,
+                     qint64 limit = std::numeric_limits<qint64>::max())
+{
+    FrameWalk w;
+    while (pos + 4 <= end && w.frames < limit) {
+        const std::optional<Frame> f = r.frameAt(pos);
+        if (!f || !f->sameStream(like)) {
+            if (const unsigned char *h = r.at(pos, 10); h != nullptr && id3v2Length(h) > 0) {
+                pos += id3v2Length(h);
+                continue;
+            }
+            const qint64 scanEnd = std::min(end - 3, pos + kResyncWindow);
+            qint64 next = r.nextSync(pos + 1, scanEnd);
+            while (next < scanEnd && !chainsAt(r, next, end, like))
+                next = r.nextSync(next + 1, scanEnd);
+            if (next >= scanEnd)
+                break;
+            pos = next;
+            continue;
+        }
+        if (w.frames == 0)
+            w.channelMode = f->channelMode;
+        ++w.frames;
+        w.samples += f->samples;
+        w.bytes += std::min<qint64>(f->length, end - pos);
+        w.oneBitrate = w.oneBitrate && f->bitrate == like.bitrate;
+        pos += f->length;
+    }
+    return w;
+}
+
+// Whether the last frames of the audio have like's bit rate and end exactly where the audio ends
+// (the last one may be cut): the check that a constant bit rate holds to the end of the file.
+bool endsAtSameBitrate(BlockReader &r, qint64 start, qint64 end, const Frame &like)
+{
+    const qint64 longest = frameLengthAt(like, highestBitrate(like), true);
+    const qint64 from = std::max(start, end - 4 * longest);
+    const qint64 limit = std::min(from + 2 * longest, end - 3);
+    for (qint64 p = r.nextSync(from, limit); p < limit; p = r.nextSync(p + 1, limit)) {
+        const std::optional<Frame> f = r.frameAt(p);
+        if (!f || !f->sameStream(like) || f->bitrate != like.bitrate)
+            continue;
+        qint64 q = p;
+        int chained = 0;
+        while (q + 4 <= end) {
+            const std::optional<Frame> g = r.frameAt(q);
+            if (!g || !g->sameStream(like) || g->bitrate != like.bitrate)
+                break;
+            ++chained;
+            q += g->length;
+        }
+        if (q >= end && chained >= 2)
+            return true;
+    }
+    return false;
 }
 
 // The first frame in block (which starts at file offset base) whose successor, when the block
@@ -185,6 +370,40 @@ QByteArray readFrom(int fd, qint64 size, qint64 start, qint64 count)
     return block;
 }
 
+// The length of an APE tag that ends at end (its footer last, its header first when it has one),
+// 0 when none does.
+qint64 apeTagLength(BlockReader &r, qint64 end)
+{
+    const unsigned char *footer = r.at(end - 32, 32);
+    if (footer == nullptr || std::memcmp(footer, "APETAGEX", 8) != 0)
+        return 0;
+    auto littleEndian32 = [](const unsigned char *p) {
+        return quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24);
+    };
+    const qint64 length = qint64(littleEndian32(footer + 12)) + ((littleEndian32(footer + 20) & 0x80000000u) ? 32 : 0);
+    return length >= 32 && length <= end ? length : 0;
+}
+
+// Whether a VBR header's counts can describe the audio bytes from the header frame on: its byte
+// count no larger than the file, and its frames neither too many for those bytes at the stream's
+// lowest bit rate nor too few at its highest.
+bool countsHold(const VbrHeader &v, const Frame &f, qint64 audio, qint64 fileSize)
+{
+    if (v.frames <= 0 || v.bytes > fileSize)
+        return false;
+    const qint64 bytes = v.bytes > 0 ? v.bytes : audio;
+    const qint64 shortest = frameLengthAt(f, lowestBitrate(f), false);
+    const qint64 longest = frameLengthAt(f, highestBitrate(f), true);
+    return v.frames * shortest <= bytes + longest && bytes <= (v.frames + 1) * longest;
+}
+
+// The average bit rate of bytes over durationMs, in whole kbit/s (as players show it), in bit/s.
+int averageBitrate(qint64 bytes, qint64 durationMs)
+{
+    const qint64 kbps = std::llround(double(bytes) * 8.0 / double(durationMs));
+    return int(std::min<qint64>(kbps, std::numeric_limits<int>::max() / 1000)) * 1000;
+}
+
 // first holds the file's first bytes from start on; the search goes on over a larger window only
 // when the first frame is not found in them.
 std::optional<ExactStream> streamOf(int fd, qint64 size, qint64 start, QByteArray window, bool hasId3v1)
@@ -198,9 +417,24 @@ std::optional<ExactStream> streamOf(int fd, qint64 size, qint64 start, QByteArra
         return std::nullopt;
     const auto &[offset, f] = *found;
 
+    // The audio ends before the ID3v1 block and before an APE tag. The last bytes before the block
+    // are read once, for the APE footer and for the last frames.
+    qint64 end = size - (hasId3v1 ? 128 : 0);
+    std::vector<char> tailBuffer(8 * 1024);
+    BlockReader tail(fd, end, tailBuffer);
+    tail.fill(std::max(offset, end - qint64(tailBuffer.size())));
+    end -= apeTagLength(tail, end);
+    end = std::max(end, offset);
+    // One buffer for every file the thread analyses: a list of files costs no new pages per file.
+    thread_local std::vector<char> buffer(256 * 1024);
+    BlockReader reader(fd, end, buffer);
+    reader.seed(start, window);
+
     ExactStream s;
     s.version = versionName(f.versionCode);
+    s.versionCode = f.versionCode;
     s.layer = layerName(f.layer);
+    s.layerCode = 4 - f.layer;
     s.sampleRate = f.sampleRate;
     s.channelMode = channelModeName(f.channelMode);
     s.crc = f.crc;
@@ -211,26 +445,65 @@ std::optional<ExactStream> streamOf(int fd, qint64 size, qint64 start, QByteArra
     s.emphasis = emphasisName(f.emphasis);
     s.frameSize = f.length;
     s.firstFrameOffset = offset;
-    s.audioBytes = std::max<qint64>(size - offset - (hasId3v1 ? 128 : 0), 0);
+    s.audioBytes = end - offset;
 
     const std::optional<VbrHeader> vbr = vbrHeaderIn(window.mid(int(offset - start), f.length), f);
-    if (vbr && vbr->frames > 0) {
+    // A VBR header frame holds no audio, and some encoders give it a mode of its own: the mode is
+    // the next frame's.
+    const qint64 audioStart = vbr ? offset + f.length : offset;
+    if (vbr) {
         s.vbrHeader = vbr->name;
+        if (const std::optional<Frame> next = reader.frameAt(audioStart); next && next->sameStream(f))
+            s.channelMode = channelModeName(next->channelMode);
+    }
+    if (vbr && countsHold(*vbr, f, s.audioBytes, size)) {
         s.frames = vbr->frames;
         s.durationMs = std::llround(double(vbr->frames) * f.samples * 1000.0 / f.sampleRate);
         // "Info" marks a constant bit rate: the header's own; else the average, in whole kbit/s.
-        const qint64 bytes = vbr->bytes > 0 ? vbr->bytes : s.audioBytes;
-        s.bitrate = vbr->name == QLatin1String("Info") || s.durationMs == 0
+        s.averaged = vbr->name != QLatin1String("Info");
+        s.bitrate = !s.averaged || s.durationMs == 0
             ? f.bitrate
-            : int(std::llround(double(bytes) * 8.0 / double(s.durationMs))) * 1000;
-    } else {
-        if (vbr)
-            s.vbrHeader = vbr->name;
+            : averageBitrate(vbr->bytes > 0 ? vbr->bytes : s.audioBytes, s.durationMs);
+        return s;
+    }
+    // A constant bit rate, when the first frames and the last ones all have the first frame's,
+    // gives the duration from the audio's length; anything else is walked frame by frame (a VBR
+    // file without a header, or with counts that cannot be this file's).
+    constexpr qint64 kFirstFrames = 8;
+    if (!vbr && walkFrames(reader, offset, end, f, kFirstFrames).oneBitrate &&
+        endsAtSameBitrate(tail, offset, end, f)) {
         s.bitrate = f.bitrate;
         s.durationMs = std::llround(double(s.audioBytes) * 8000.0 / f.bitrate);
         s.frames = std::llround(double(s.audioBytes) / (f.samples / 8.0 * f.bitrate / f.sampleRate));
+        return s;
     }
+    const FrameWalk w = walkFrames(reader, audioStart, end, f);
+    s.frames = w.frames;
+    s.durationMs = std::llround(double(w.samples) * 1000.0 / f.sampleRate);
+    s.averaged = !w.oneBitrate;
+    s.bitrate = s.averaged && s.durationMs > 0 ? averageBitrate(w.bytes, s.durationMs) : f.bitrate;
+    if (!vbr && w.channelMode >= 0)
+        s.channelMode = channelModeName(w.channelMode);
     return s;
+}
+
+// The year of the recording time (TDRC), else of the year frame (TYER, which TagLib turns into
+// TDRC in a 2.3 tag but keeps in a 2.4 one), else of the release time (TDRL); 0 when none holds one.
+int yearOf(const TagLib::ID3v2::Tag &tag)
+{
+    const TagLib::ID3v2::FrameListMap &frames = tag.frameListMap();
+    for (const char *id : {"TDRC", "TYER", "TDRL"}) {
+        const auto it = frames.find(id);
+        if (it == frames.end() || it->second.isEmpty())
+            continue;
+        const QString text = TagLibText::toQString(it->second.front()->toString());
+        int digits = 0;
+        while (digits < text.size() && digits < 4 && text.at(digits).isDigit() && text.at(digits).unicode() < 128)
+            ++digits;
+        if (digits == 4 && text.left(4).toInt() > 0)
+            return text.left(4).toInt();
+    }
+    return 0;
 }
 
 Id3v2Texts id3v2TextsOf(TagLib::ID3v2::Tag &tag)
@@ -242,7 +515,7 @@ Id3v2Texts id3v2TextsOf(TagLib::ID3v2::Tag &tag)
     t.album = TagLibText::toQString(tag.album());
     t.comment = TagLibText::toQString(tag.comment());
     t.genre = TagLibText::toQString(tag.genre());
-    t.year = int(tag.year());
+    t.year = yearOf(tag);
     t.track = int(tag.track());
     return t;
 }
@@ -255,6 +528,61 @@ std::optional<Id3v2Texts> id3v2Of(const QByteArray &bytes)
     if (!file.isValid() || !file.hasID3v2Tag())
         return std::nullopt;
     return id3v2TextsOf(*file.ID3v2Tag());
+}
+
+// The ID3v2 tag of length bytes at the start of the file, reduced to the frames the program shows
+// (text frames and comments), for TagLib: the other frames, a cover picture of hundreds of
+// kilobytes above all, are skipped unread (only frame headers are read, through a small buffer).
+// Empty when the tag's frames cannot be walked so (a 2.2 tag, a 2.3 tag unsynchronised as a whole,
+// whose frame headers are not where their sizes say): the caller then reads the tag whole.
+QByteArray shownFramesOf(int fd, qint64 length)
+{
+    std::vector<char> buffer(4096);
+    BlockReader r(fd, length, buffer);
+    const unsigned char *h = r.at(0, 10);
+    if (h == nullptr)
+        return QByteArray();
+    const int major = h[3];
+    const int flags = h[5];
+    if ((major != 3 && major != 4) || (major == 3 && (flags & 0x80)))
+        return QByteArray();
+    const QByteArray header(reinterpret_cast<const char *>(h), 10);
+    auto syncsafe = [](const unsigned char *p) {
+        return (qint64(p[0] & 0x7F) << 21) | (qint64(p[1] & 0x7F) << 14) | (qint64(p[2] & 0x7F) << 7) | qint64(p[3] & 0x7F);
+    };
+    const qint64 end = 10 + syncsafe(h + 6); // the footer, if any, lies after
+    qint64 pos = 10;
+    if (flags & 0x40) { // an extended header, left out of the reduced tag
+        const unsigned char *x = r.at(pos, 4);
+        if (x == nullptr)
+            return QByteArray();
+        pos += major == 4 ? syncsafe(x) : 4 + qint64(bigEndian32(x));
+    }
+    QByteArray frames;
+    while (pos + 10 <= end) {
+        const unsigned char *f = r.at(pos, 10);
+        if (f == nullptr || f[0] == 0) // padding, or the end
+            break;
+        if (!std::all_of(f, f + 4, [](unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }))
+            break;
+        const qint64 body = major == 4 ? syncsafe(f + 4) : qint64(bigEndian32(f + 4));
+        if (body > end - pos - 10)
+            break;
+        const bool shown = f[0] == 'T' || std::memcmp(f, "COMM", 4) == 0;
+        if (shown) {
+            const QByteArray frame = readFrom(fd, end, pos, 10 + body);
+            if (frame.size() != 10 + body)
+                break;
+            frames += frame;
+        }
+        pos += 10 + body;
+    }
+    QByteArray tag = header;
+    tag[5] = char(flags & ~0x50); // no extended header, no footer
+    const qint64 bodySize = frames.size();
+    for (int i = 0; i < 4; ++i)
+        tag[6 + i] = char((bodySize >> (7 * (3 - i))) & 0x7F);
+    return tag + frames;
 }
 
 // The length of the ID3v2 tag that starts block (header, body and footer), 0 when none does.
@@ -284,17 +612,22 @@ ExactAnalysis analyseExactly(const QString &path, std::optional<bool> knownId3v1
         return a;
     const qint64 size = qint64(st->st_size);
 
-    // The first block tells whether an ID3v2 tag comes first; the tag is read whole for TagLib,
-    // and the stream is looked for after it.
+    // The first block tells whether an ID3v2 tag comes first; its text frames are read for TagLib
+    // (the whole tag when the block holds it), and the stream is looked for after it.
     constexpr qint64 kBlock = 4096;
     QByteArray first = readFrom(fd.get(), size, 0, kBlock);
     qint64 start = 0;
     if (first.size() >= 10) {
         const qint64 length = id3v2Length(reinterpret_cast<const unsigned char *>(first.constData()));
         if (length > 0 && length <= std::min(size, kLargestTag)) {
-            const QByteArray tag = length <= first.size() ? first.left(int(length)) : readFrom(fd.get(), size, 0, length);
-            if (tag.size() == length)
-                a.id3v2 = id3v2Of(tag);
+            if (length <= first.size()) {
+                a.id3v2 = id3v2Of(first.left(int(length)));
+            } else {
+                const QByteArray shown = shownFramesOf(fd.get(), length);
+                const QByteArray tag = !shown.isEmpty() ? shown : readFrom(fd.get(), size, 0, length);
+                if (!shown.isEmpty() || tag.size() == length)
+                    a.id3v2 = id3v2Of(tag);
+            }
             start = length;
             first = readFrom(fd.get(), size, start, kBlock);
         }

@@ -22,8 +22,11 @@ struct Id3v2Texts {
 
 struct ExactStream {
     QString version;     // "MPEG-1", "MPEG-2", "MPEG-2.5"
+    int versionCode = 0; // the header's two bits: 0 MPEG-2.5, 2 MPEG-2, 3 MPEG-1
     QString layer;       // "Layer I", "Layer II", "Layer III"
+    int layerCode = 0;   // the header's two bits: 1 Layer III, 2 Layer II, 3 Layer I
     int bitrate = 0;     // bit/s, the average over the file for a variable bit rate
+    bool averaged = false; // the bit rate is an average over frames of different rates
     int sampleRate = 0;  // Hz
     QString channelMode; // "Stereo", "Joint Stereo", "Dual Channel", "Single Channel"
     bool crc = false, copyright = false, original = false, padding = false, privateBit = false;

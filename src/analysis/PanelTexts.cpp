@@ -45,6 +45,7 @@ QString megabytes(qint64 bytes, const QString &point)
 void fillHeaderTexts(PanelTexts &t, const Mp3Header &h, const QString &point)
 {
     t.taille2 = QString::number(h.FileSize);
+    t.seconds = h.seconds;
     t.duree2 = QString::number(h.seconds / 60) + QLatin1Char(':')
         + QString::number(h.seconds % 60).rightJustified(2, QLatin1Char('0'));
     t.mpg = QStringLiteral("MPEG ") + QString::number(h.Version) + QStringLiteral(".0 layer ")

@@ -23,6 +23,7 @@ struct PanelTexts {
     QString copyright2;  // lblCopyright2
     QString original2;   // lblOriginal2
     QString emphasis2;   // lblEmphasis2 "None"
+    qint64 seconds = 0;  // the duration lblDuree2 shows, in whole seconds (what the totals add)
 
     // Tag editor; empty texts and the genre "Other" without a tag.
     bool hasTag = false;
@@ -32,6 +33,7 @@ struct PanelTexts {
     QString genreNum;      // lblGenreNum: tag genre byte in decimal ("" without a tag)
     int genreByte = -1;    // the tag's genre byte 0..255 (-1 without a tag)
     int track = 0;         // the ID3v1.1 track number (0: none)
+    bool hasId3v2 = false; // the complete reading filled the editor from an ID3v2 tag
 
     // Why the file could not be read ("" when it could): missing, not a regular file, refused.
     // The panels show nothing of it; the command-line tool reports it.

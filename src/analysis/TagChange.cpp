@@ -1,6 +1,7 @@
 #include "TagChange.h"
 
 #include "Genres.h"
+#include "Windows1252.h"
 
 #include <algorithm>
 #include <vector>
@@ -68,6 +69,21 @@ QString yearDigits(const QString &typed)
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9') && digits.size() < YearLength)
             digits += c;
     return digits;
+}
+
+QStringList outsideWindows1252(const TagChange &change)
+{
+    QStringList texts;
+    for (const std::optional<QString> *given : {&change.title, &change.artist, &change.album, &change.comment})
+        if (*given && Windows1252::decode(Windows1252::encode(**given)) != **given)
+            texts << **given;
+    return texts;
+}
+
+bool isYear(const QString &text)
+{
+    return text.size() <= YearLength &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
 std::optional<int> trackFromText(const QString &text)

@@ -29,6 +29,9 @@ constexpr int YearLength = 4;
 // What the year box keeps of a typed year: its digits, at most 4 ("2a0b1" gives "201").
 QString yearDigits(const QString &typed);
 
+// Whether text is a year the year box takes: at most 4 digits 0-9 and nothing else (empty too).
+bool isYear(const QString &text);
+
 // A track number given as text: a whole number 0..255 (0: no number); nothing for anything else.
 std::optional<int> trackFromText(const QString &text);
 
@@ -37,6 +40,9 @@ std::optional<int> trackFromText(const QString &text);
 std::optional<int> genreFromText(const QString &text);
 // The names closest to an unknown genre text, best first (at most count).
 QStringList closestGenres(const QString &text, int count = 3);
+
+// The given texts that Windows-1252 cannot hold (they become "?" in the ID3v1 block).
+QStringList outsideWindows1252(const TagChange &change);
 
 // The texts of the message for a read-only file (the window's and the command's).
 QString readOnlyMessage();

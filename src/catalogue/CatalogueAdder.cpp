@@ -1,5 +1,6 @@
 #include "CatalogueAdder.h"
 
+#include "CompleteReading.h"
 #include "PanelTexts.h"
 #include "PathCodec.h"
 #include "ReadAhead.h"
@@ -49,7 +50,7 @@ CatalogueAdder::Outcome CatalogueAdder::addAll(int count, const PathAt &pathAt, 
             ++m_skipped;
             continue;
         }
-        const PanelTexts texts = panelTextsFor(path, locale);
+        const PanelTexts texts = m_complete ? completePanelTextsFor(path, locale) : panelTextsFor(path, locale);
         if (!texts.problem.isEmpty() && m_unreadable)
             m_unreadable(path, texts.problem);
         if (!addFile(texts, path, path.mid(path.lastIndexOf(QLatin1Char('/')) + 1)))

@@ -58,6 +58,8 @@ public:
     // addAll() leaves out every file whose full path is among these stored names (rows that an
     // earlier add stored with the full path), so that adding a folder again adds only new files.
     void setSkipStored(const QSet<QString> &storedNames) { m_skipStored = storedNames; }
+    // addAll() reads each file completely (CompleteReading.h), as the windows do in that reading.
+    void setCompleteReading(bool complete) { m_complete = complete; }
 
     // One file: the texts shown for it, its full path and its bare name. False when the sink takes
     // no more records.
@@ -90,4 +92,5 @@ private:
     QSet<QString> m_skipStored;
     int m_taken = 0;
     int m_skipped = 0;
+    bool m_complete = false;
 };

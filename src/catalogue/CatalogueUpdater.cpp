@@ -4,6 +4,7 @@
 #include "CatalogueStore.h"
 #include "CatalogueTransaction.h"
 #include "FileState.h"
+#include "CompleteReading.h"
 #include "PanelTexts.h"
 #include "ReadAhead.h"
 #include "RecordFilling.h"
@@ -61,7 +62,7 @@ CatalogueUpdater::Outcome CatalogueUpdater::run(int count, const CatalogueAdder:
         ahead.reached(int(i));
         const UpdatePlan::ToRead &file = toRead[i];
         const QString &path = paths[i];
-        const PanelTexts texts = panelTextsFor(path, locale);
+        const PanelTexts texts = m_complete ? completePanelTextsFor(path, locale) : panelTextsFor(path, locale);
         if (!texts.problem.isEmpty()) {
             ++m_unreadableCount;
             if (m_unreadable)

@@ -33,6 +33,8 @@ public:
     // stored one keeps its rows as they were (rowKept).
     using Unreadable = std::function<void(const QString &path, const QString &problem, bool rowKept)>;
     void setOnUnreadable(Unreadable unreadable) { m_unreadable = std::move(unreadable); }
+    // Files read again are read completely (CompleteReading.h), as add --exact reads them.
+    void setCompleteReading(bool complete) { m_complete = complete; }
 
     // Over count full paths given by pathAt (see CatalogueAdder::addAll).
     Outcome run(int count, const CatalogueAdder::PathAt &pathAt, const QLocale &locale = QLocale());
@@ -51,6 +53,7 @@ private:
     const AddStopRequest *m_stop = nullptr;
     CatalogueAdder::Progress m_progress;
     Unreadable m_unreadable;
+    bool m_complete = false;
     int m_added = 0;
     int m_updated = 0;
     int m_unchanged = 0;

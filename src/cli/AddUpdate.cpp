@@ -23,9 +23,10 @@ extern "C" void onUpdateInterrupt(int)
 } // namespace
 
 int addUpdate(CatalogueStore &store, const AddOptions &options, int count, const CatalogueAdder::PathAt &pathAt,
-              int skippedFolders, StdoutWriter &out)
+              int skippedFolders, bool completeReading, StdoutWriter &out)
 {
     CatalogueUpdater updater(store, options);
+    updater.setCompleteReading(completeReading);
     updater.setStopRequest(&interruption);
     updater.setOnUnreadable([&](const QString &path, const QString &problem, bool rowKept) {
         out.flush();

@@ -9,4 +9,4 @@ class StdoutWriter;
 struct AddOptions;
 
 int addUpdate(CatalogueStore &store, const AddOptions &options, int count, const CatalogueAdder::PathAt &pathAt,
-              int skippedFolders, StdoutWriter &out);
+              int skippedFolders, bool completeReading, StdoutWriter &out);

@@ -48,7 +48,7 @@ QString usage()
 {
     return QStringLiteral(
         "Utilisation : trakola-cli add [--catalogue FICHIER] [--archive NOM] [--name-only] [--no-extension]\n"
-        "                          [--no-recursive] [--skip-existing | --update] [--verbose] DOSSIER\n"
+        "                          [--no-recursive] [--skip-existing | --update] [--exact] [--verbose] DOSSIER\n"
         "  --catalogue F    le catalogue (par défaut Trakola.mdb dans le dossier du programme)\n"
         "  --archive NOM    le nom de l'archive (par défaut la date du jour)\n"
         "  --name-only      le nom du fichier seul au lieu du chemin d'accès complet\n"
@@ -58,6 +58,8 @@ QString usage()
         "  --update         relit un fichier déjà dans le catalogue quand sa taille ou sa date a changé\n"
         "                   et met sa ligne à jour (Compteur et archive gardés) ; un fichier inchangé\n"
         "                   n'est pas relu ; tout en une seule transaction\n"
+        "  --exact          lecture complète des fichiers (durée vraie, débit moyen, textes ID3v2 entiers),\n"
+        "                   comme « Ajouter tout » quand la fenêtre est en lecture complète\n"
         "  --verbose        écrit le chemin de chaque fichier dès que sa ligne est enregistrée\n");
 }
 
@@ -151,7 +153,7 @@ int cmdAdd(const QStringList &args, StdoutWriter &out)
     CommandLine line(usage());
     line.addValueOption(QStringLiteral("catalogue"));
     line.addValueOption(QStringLiteral("archive"));
-    for (const char *flag : {"name-only", "no-extension", "no-recursive", "skip-existing", "update", "verbose"})
+    for (const char *flag : {"name-only", "no-extension", "no-recursive", "skip-existing", "update", "exact", "verbose"})
         line.addFlag(QLatin1String(flag));
     if (const std::optional<int> end = line.parse(args, out))
         return *end;
@@ -187,7 +189,7 @@ int cmdAdd(const QStringList &args, StdoutWriter &out)
 
     if (update)
         return addUpdate(store, options, lists.fileCount(), [&lists](int index) { return lists.path(index); }, skipped,
-                         out);
+                         line.isSet(QStringLiteral("exact")), out);
 
     QSet<QString> stored;
     if (line.isSet(QStringLiteral("skip-existing")) && !storedNames(store, stored))
@@ -205,6 +207,7 @@ int cmdAdd(const QStringList &args, StdoutWriter &out)
     ProgressLine progress;
     CatalogueAdder adder(sink, options);
     adder.setSkipStored(stored);
+    adder.setCompleteReading(line.isSet(QStringLiteral("exact")));
     adder.setStopRequest(&interruption);
     adder.setProgress([&](int, int total) { progress.show(sink.storedCount(), total); });
     // A file that cannot be read still gets the row the windows would store for it; say so.

@@ -35,7 +35,8 @@ QString usage()
         "  --json              un tableau JSON, un objet par fichier, dans l'ordre donné (valeurs typées,\n"
         "                      textes des panneaux sous « display »)\n"
         "  --exact             analyse du fichier entier : première trame après le tag ID3v2, durée et\n"
-        "                      nombre de trames de l'en-tête Xing/Info ou VBRI, tag ID3v2\n"
+        "                      nombre de trames de l'en-tête Xing/Info ou VBRI, sinon des trames\n"
+        "                      elles-mêmes (parcourues une à une quand le débit varie), tag ID3v2\n"
         "  --files-from F      lit les chemins dans F (un par ligne ; « - » = entrée standard)\n"
         "  --null              avec --files-from : chemins séparés par des caractères NUL\n");
 }
@@ -251,9 +252,7 @@ void appendExactLines(Block &b, const ExactAnalysis &a)
         b.line("Exact : version", s->version);
         b.line("Exact : couche", s->layer);
         b.line("Exact : débit", QString::number(s->bitrate / 1000) + QStringLiteral(" kbit/s") +
-                                    (s->vbrHeader == QLatin1String("Xing") || s->vbrHeader == QLatin1String("VBRI")
-                                         ? QStringLiteral(" (moyen)")
-                                         : QString()));
+                                    (s->averaged ? QStringLiteral(" (moyen)") : QString()));
         b.line("Exact : fréquence", QString::number(s->sampleRate) + QStringLiteral(" Hz"));
         b.line("Exact : mode", s->channelMode);
         b.line("Exact : trames", QString::number(s->frames));

@@ -32,9 +32,9 @@ QString usage()
         "                          [--genre NOM|NUMÉRO] [--track N] [--v1-only] FICHIER...\n"
         "  Écrit le tag ID3v1 de chaque fichier comme « Mettre à jour » : les champs donnés remplacent ceux\n"
         "  du fichier, les autres sont gardés. Textes de 30 caractères au plus (en Windows-1252 : un\n"
-        "  caractère qu'il n'a pas devient « ? »), année de 4 chiffres au plus, genre par son nom (sans\n"
-        "  égard aux majuscules ni aux accents) ou son numéro de 0 à 147, piste de 0 (aucune) à 255 (gardée\n"
-        "  tant que le commentaire tient en 28 caractères).\n"
+        "  caractère qu'il n'a pas devient « ? »), année de 4 chiffres au plus et rien d'autre, genre par\n"
+        "  son nom (sans égard aux majuscules ni aux accents) ou son numéro de 0 à 147, piste de 0 (aucune)\n"
+        "  à 255 (gardée tant que le commentaire tient en 28 caractères).\n"
         "  Un fichier qui commence par un tag ID3v2 le reçoit aussi, textes entiers (sauf --v1-only).\n");
 }
 
@@ -55,16 +55,6 @@ QString missingReason(int error)
     case ENAMETOOLONG: return QStringLiteral("chemin trop long pour le système");
     default: return QStringLiteral("fichier inaccessible");
     }
-}
-
-// The given texts that Windows-1252 cannot hold (they become "?" in the ID3v1 block).
-QStringList outsideWindows1252(const TagChange &change)
-{
-    QStringList texts;
-    for (const std::optional<QString> *given : {&change.title, &change.artist, &change.album, &change.comment})
-        if (*given && Windows1252::decode(Windows1252::encode(**given)) != **given)
-            texts << **given;
-    return texts;
 }
 
 enum class Outcome { Written, Unchanged, Damaged };
@@ -91,7 +81,7 @@ Outcome tagFile(const QString &path, const TagChange &change, bool v1Only)
     const bool both = !v1Only && startsWithId3v2(path);
     switch (both ? writeBothTags(path, change, id3v1, read) : writeId3v1(path, id3v1, read)) {
     case TagWriteResult::Written:
-        for (const QString &text : outsideWindows1252(change))
+        for (const QString &text : TagRules::outsideWindows1252(change))
             report(path, QStringLiteral("« %1 » a des caractères que Windows-1252 n'a pas : écrits « ? » dans le tag "
                                         "ID3v1%2")
                              .arg(CliSupport::terminalSafe(text),
@@ -137,6 +127,10 @@ int cmdTag(const QStringList &args, StdoutWriter &out)
     change.artist = given("artist");
     change.album = given("album");
     change.year = given("year");
+    // Only what the window's year box takes: a bad value must never reach a tag (TagLib would take
+    // an empty number as "no year" and drop the ID3v2 one).
+    if (change.year && !TagRules::isYear(*change.year))
+        return line.usageError(QStringLiteral("Année invalide : « %1 » (4 chiffres au plus).").arg(*change.year));
     change.comment = given("comment");
     if (const std::optional<QString> genre = given("genre")) {
         change.genre = TagRules::genreFromText(*genre);

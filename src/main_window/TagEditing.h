@@ -2,6 +2,7 @@
 // "Mettre à jour": the ID3v1 tag the editor describes, written to the current file.
 
 #include "Id3v1.h"
+#include "PanelTexts.h"
 
 #include <QString>
 
@@ -32,6 +33,16 @@ Id3v1Tag tagFromEditor(const EditorControls &editor);
 // failure ends silently with the file as it was. The screen is not touched. The file's ID3v1.1
 // track number is kept when the comment fits beside it.
 TagWriteResult update(QWidget *parent, const QString &path, const Id3v1Tag &tag);
+
+// "Mettre à jour" in the complete reading: what trakola-cli tag writes. The ID3v1 block from the
+// editor, as update() writes it; a file that starts with an ID3v2 tag also gets, in that tag, the
+// fields the user changed from those shown (whole texts, the tag's own version), its other frames
+// kept. Texts that Windows-1252 cannot hold are written "?" in the ID3v1 block, and a notice says
+// so. The read-only file and the other failures as update().
+TagWriteResult updateBothTags(QWidget *parent, const QString &path, const PanelTexts &typed, const PanelTexts &shown);
+
+// The notice for texts written "?" in the ID3v1 block (and whole in the ID3v2 tag when inId3v2).
+QString windows1252Notice(const QStringList &texts, bool inId3v2);
 
 // The exact texts of the read-only message.
 QString readOnlyMessage();

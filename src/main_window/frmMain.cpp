@@ -12,6 +12,8 @@
 #include "SearchResultLists.h"
 #include "SidePanels.h"
 #include "clsMP3.h"
+#include "CompleteReading.h"
+#include "ReadingChoice.h"
 #include "Desktop.h"
 #include "FileAttributes.h"
 #include "ListCommands.h"
@@ -43,6 +45,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <memory>
 
 static void initPictures()
@@ -97,6 +100,14 @@ frmMain::frmMain(AppContext &context, QWidget *parent)
     // The recent folders into the "Fichier" menu.
     m_context.recentFolders().load();
     refreshRecentMenu(true);
+    // The reading the user chose last time.
+    m_ownTitle = windowTitle();
+    m_completeReading = ReadingChoice::load(m_context.programFile(ReadingChoice::FileName));
+    if (m_completeReading) {
+        QSignalBlocker block(ui->mnuLectureComplete);
+        ui->mnuLectureComplete->setChecked(true);
+        setWindowTitle(ReadingChoice::windowTitle(m_ownTitle, true));
+    }
 }
 
 frmMain::~frmMain() = default;
@@ -244,6 +255,7 @@ void frmMain::connectCommands()
     connect(ui->mnusavelist, &QAction::triggered, this, &frmMain::saveList);
     connect(ui->mnuCalTaille, &QAction::triggered, this, &frmMain::showTotals);
     connect(ui->mnucDoubles, &QAction::triggered, this, &frmMain::findDuplicates);
+    connect(ui->mnuLectureComplete, &QAction::toggled, this, &frmMain::setCompleteReading);
     connect(ui->btnLecture, &QAbstractButton::clicked, this, &frmMain::playCurrent);
     connect(ui->mnucLire, &QAction::triggered, this, &frmMain::playCurrent);
     connect(ui->File1, &QAbstractItemView::doubleClicked, this, &frmMain::playCurrent);
@@ -437,8 +449,10 @@ void frmMain::showCurrentEntry()
         emit currentEntryShown(-1);
         return;
     }
-    PanelTexts texts = panelTextsFor(path, mp3(), QLocale());
+    PanelTexts texts = m_completeReading ? completePanelTextsFor(path, mp3(), QLocale())
+                                         : panelTextsFor(path, mp3(), QLocale());
     m_shownLength = texts.fileLength;
+    m_shownSeconds = texts.seconds;
     if (m_quietWalk) {
         m_pendingEntry = PendingEntry{i, path, std::move(texts)};
         return;
@@ -456,6 +470,7 @@ void frmMain::display(int index, const QString &path, const PanelTexts &texts)
     }
     chckget(path);
     applyTexts(texts);
+    m_shownTexts = texts;
     emit currentEntryShown(index);
 }
 
@@ -518,6 +533,14 @@ void frmMain::applyTexts(const PanelTexts &t)
                                                              {ui->txtAnnee, &t.annee},
                                                              {ui->txtCommentaire, &t.commentaire}};
     for (const auto &[box, text] : boxes) {
+        // The complete reading shows an ID3v2 text whole, and the ID3v2 tag takes a typed text whole
+        // too; without that tag, the box's limit holds for typing (the ID3v1 block's 30 characters).
+        if (m_completeReading && box != ui->txtAnnee) {
+            const int typed = box->property("typedLimit").isValid() ? box->property("typedLimit").toInt()
+                                                                    : box->maxLength();
+            box->setProperty("typedLimit", typed);
+            box->setMaxLength(t.hasId3v2 ? QLineEdit().maxLength() : std::max(typed, int(text->size())));
+        }
         if (box->text() != *text)
             box->setText(*text);
     }
@@ -541,6 +564,32 @@ void frmMain::chckget(const QString &fichier)
         QSignalBlocker block(box);
         box->setChecked((a & bit) != 0);
     }
+}
+
+void frmMain::setCompleteReading(bool complete)
+{
+    if (ui->mnuLectureComplete->isChecked() != complete) {
+        QSignalBlocker block(ui->mnuLectureComplete);
+        ui->mnuLectureComplete->setChecked(complete);
+    }
+    if (m_completeReading == complete)
+        return;
+    m_completeReading = complete;
+    setWindowTitle(ReadingChoice::windowTitle(m_ownTitle, complete));
+    if (!complete) {
+        // Back to the boxes' own limits (the texts then shown fit them).
+        for (QLineEdit *box : tagBoxes())
+            if (box->property("typedLimit").isValid())
+                box->setMaxLength(box->property("typedLimit").toInt());
+    }
+    QString reason;
+    if (!ReadingChoice::save(m_context.programFile(ReadingChoice::FileName), complete, &reason))
+        Messages::show(this,
+                       QStringLiteral("Le choix de la lecture des fichiers n'a pas pu être enregistré : ") + reason +
+                           QStringLiteral("\r\nIl vaut pour cette session seulement."),
+                       Messages::Icon::Information, Messages::Buttons::Ok, QStringLiteral("Lecture des fichiers"));
+    if (!currentPath().isEmpty() && !m_listCommandRunning)
+        showCurrentEntry();
 }
 
 clsMP3 &frmMain::mp3()
@@ -683,6 +732,10 @@ void frmMain::updateTag()
     if (currentPath().isEmpty())
         return;
     // The current entry only, even with several entries selected; the screen keeps the typed texts.
+    if (m_completeReading) {
+        TagEditing::updateBothTags(this, fullPathAt(currentIndex()), currentPanelTexts(), m_shownTexts);
+        return;
+    }
     TagEditing::update(this, fullPathAt(currentIndex()),
                        TagEditing::tagFromEditor({ui->txtTitre, ui->txtArtiste, ui->txtAlbum, ui->txtAnnee,
                                                   ui->txtCommentaire, ui->genre}));
@@ -766,7 +819,7 @@ void frmMain::showTotals()
     beginQuietWalk();
     FileListWalk(*this).run(
         [&](int) {
-            totals.add(m_shownLength, mp3().seconds());
+            totals.add(m_shownLength, m_completeReading ? m_shownSeconds : mp3().seconds());
             return true;
         },
         hooks);

@@ -91,6 +91,11 @@ public:
     void updateTag();
     // The window's header analyser (created on first use): its values describe the file shown last.
     clsMP3 &mp3();
+    // "Lecture complète des fichiers": the panels, the size and the tag editor come from the whole
+    // file (CompleteReading) instead of its first 4096 bytes and last 128. The choice is kept in
+    // Lecture.opt and said in the title bar; the shown entry is shown again in the new reading.
+    bool completeReading() const { return m_completeReading; }
+    void setCompleteReading(bool complete);
 
     // --- Start-up state
     QString catalogueFile() const { return m_catalogueFile; } // Trakola.mdb in the program folder
@@ -174,6 +179,10 @@ private:
     clsMP3 *m_mp3 = nullptr;
     Player *m_player = nullptr;
     qint64 m_shownLength = 0; // file length the detail display read last (0: none, unreadable)
+    qint64 m_shownSeconds = 0; // duration the detail display shows (the complete reading's totals)
+    PanelTexts m_shownTexts;   // what the display showed last (the editor's texts before any typing)
+    bool m_completeReading = false;
+    QString m_ownTitle;        // the window's title in the default reading
     bool m_listCommandRunning = false; // a removal or the totals walk the list
     bool m_quietWalk = false;          // between beginQuietWalk() and endQuietWalk()
     bool m_quietAutoScroll = true;     // File1's auto scroll before the quiet walk

@@ -1,7 +1,7 @@
 #pragma once
 // MP3 files made by a current encoder (lame) from a 10-second two-tone signal at 44.1 kHz, as
 // users' files are: constant bit rate with and without LAME's Info frame, variable bit rate with
-// its Xing frame, ID3v2.3 and ID3v2.4 tags that carry a 200 KB picture (the tags are written
+// its Xing frame and without it (as written to a pipe), ID3v2.3 and ID3v2.4 tags that carry a 200 KB picture (the tags are written
 // with TagLib over lame's output), and an ID3v1.1 block with a track number. Made once per test
 // run, into a temporary folder; copies go to each test.
 
@@ -27,7 +27,8 @@ constexpr int SampleRate = 44100;
 constexpr int Seconds = 10;
 constexpr int PictureBytes = 200 * 1024;
 
-enum class Kind { Cbr, CbrWithoutInfo, Vbr, Id3v23Picture, Id3v24Picture, Id3v11Track };
+enum class Kind { Cbr, CbrWithoutInfo, Vbr, Id3v23Picture, Id3v24Picture, Id3v11Track, VbrWithoutXing, Cbr128WithoutInfo,
+                  Mpeg2Mono };
 
 inline QByteArray wave()
 {
@@ -82,6 +83,9 @@ inline QString fileName(Kind kind)
     case Kind::Id3v23Picture: return QStringLiteral("id3v23.mp3");
     case Kind::Id3v24Picture: return QStringLiteral("id3v24.mp3");
     case Kind::Id3v11Track: return QStringLiteral("id3v11.mp3");
+    case Kind::VbrWithoutXing: return QStringLiteral("vbr-sans-xing.mp3");
+    case Kind::Cbr128WithoutInfo: return QStringLiteral("cbr128-sans-info.mp3");
+    case Kind::Mpeg2Mono: return QStringLiteral("mpeg2-mono.mp3");
     }
     return QString();
 }
@@ -107,6 +111,9 @@ inline QString folder(QString *error = nullptr)
         {Kind::Cbr, {"-b", "192"}},
         {Kind::CbrWithoutInfo, {"-b", "192", "-t"}},
         {Kind::Vbr, {"-V", "2"}},
+        {Kind::VbrWithoutXing, {"-V", "2", "-t"}}, // as lame writes to a pipe
+        {Kind::Cbr128WithoutInfo, {"-b", "128", "-t"}},
+        {Kind::Mpeg2Mono, {"-m", "m", "--resample", "22.05", "-V", "4"}}, // MPEG-2, 22050 Hz, one channel
         {Kind::Id3v23Picture, {"-b", "192"}},
         {Kind::Id3v24Picture, {"-b", "192"}},
         {Kind::Id3v11Track,

@@ -63,7 +63,7 @@ TEST_F(TagAttribCli, TagOptionsFollowTheEditorsRules)
         {{"--title", "Été à l'œil"}, {{"Titre", "Été à l'œil"}, {"Artiste", "Quelqu'un"}, {"Genre", "Rock"}}},
         {{"--title", "☃ neige"}, {{"Titre", "? neige"}}},
         {{"--title", "1234567890123456789012345678901"}, {{"Titre", "123456789012345678901234567890"}}},
-        {{"--year", "2a0b1"}, {{"Année", "201"}, {"Titre", "Ancien"}}},
+        {{"--year", "201"}, {{"Année", "201"}, {"Titre", "Ancien"}}},
         {{"--genre", "HIP-HOP"}, {{"Genre", "Hip -Hop"}, {"N° de genre", "7"}}},
         {{"--genre", "techno industrial"}, {{"Genre", "Techno-Industrial"}}},
         {{"--genre", "32"}, {{"Genre", "Classical"}}},
