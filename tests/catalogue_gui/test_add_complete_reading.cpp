@@ -77,8 +77,9 @@ TEST_F(AddInEachReading, TheCompleteReadingStoresTheTrueDurationAndTheWholeTexts
     ASSERT_EQ(fromCli.size(), 2u);
     for (int r = 0; r < 2; ++r)
         for (int p = 1; p < Count; ++p)
-            if (p != Nom_Archive)
+            if (p != Nom_Archive) {
                 EXPECT_EQ(rs().recordAt(r).field(p), fromCli[size_t(r)].field(p)) << name(p).toStdString();
+            }
 }
 
 TEST_F(AddInEachReading, TheDefaultReadingStoresWhatItStoredBefore)
@@ -108,6 +109,7 @@ TEST_F(AddInEachReading, TheDefaultReadingStoresWhatItStoredBefore)
     ASSERT_EQ(fromCli.size(), 2u);
     for (int r = 0; r < 2; ++r)
         for (int p = 1; p < Count; ++p)
-            if (p != Nom_Archive)
+            if (p != Nom_Archive) {
                 EXPECT_EQ(rs().recordAt(r).field(p), fromCli[size_t(r)].field(p)) << name(p).toStdString();
+            }
 }
