@@ -303,3 +303,32 @@ TEST_F(ExactReadingCli, EveryMadeFileLastsTheSamplesEncoded)
         EXPECT_EQ(mpeg.value("channel_mode").toString(), c.mode);
     }
 }
+
+TEST_F(ExactAddCli, AnUpdateWithExactReadsTheChangedFilesCompletely)
+{
+    QString error;
+    ASSERT_FALSE(EncodedFiles::folder(&error).isEmpty()) << qPrintable(error);
+    const QString music = dir.filePath(QStringLiteral("Musique"));
+    QDir().mkpath(music);
+    const QString covered = EncodedFiles::copy(Kind::Id3v23Picture, music);
+    ASSERT_FALSE(covered.isEmpty());
+    ASSERT_EQ(runCli({"add", "--catalogue", catalogue, "--archive", "CD1", music}).exitCode, 0);
+    // Retagged: the file changes, so the update reads it again, completely.
+    const QString title = QStringLiteral("Un titre ID3v2 de plus de trente caractères, gardé entier");
+    {
+        TagLib::MPEG::File file(QFile::encodeName(covered).constData());
+        file.ID3v2Tag()->setTitle(TagLib::String(title.toUtf8().constData(), TagLib::String::UTF8));
+        ASSERT_TRUE(file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, TagLib::ID3v2::v3));
+    }
+    const CliRun update = runCli({"add", "--catalogue", catalogue, "--update", "--exact", music});
+    ASSERT_EQ(update.exitCode, 0) << update.err.constData();
+    const CliRun r = runCli({"list", "--catalogue", catalogue});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    const QList<QByteArray> rows = outputLines(r.out);
+    ASSERT_EQ(rows.size(), 1);
+    const QList<QByteArray> row = rows.at(0).split('\t');
+    ASSERT_EQ(row.size(), 20);
+    EXPECT_EQ(row.at(0), "1");
+    EXPECT_EQ(row.at(1), title.toUtf8());
+    EXPECT_EQ(row.at(10), "0:10");
+}
