@@ -161,6 +161,7 @@ void PlaybinComponent::open(const QString &path, qint64 startNs)
     m_failed = false;
     m_atEnd = false;
     m_pipelinePlaying = false;
+    m_streamStarted = false;
     m_durationNs = 0;
     m_lastPositionNs = 0;
     m_pendingSeekNs = startNs > 0 ? startNs : -1;
@@ -399,9 +400,15 @@ void PlaybinComponent::onPrerolled()
 
 void PlaybinComponent::onStreamStart()
 {
+    // The first stream of a load is its own file (the bus keeps the order, so even a file short
+    // enough to have queued the next one already is told apart).
+    if (!m_streamStarted) {
+        m_streamStarted = true;
+        return;
+    }
     QMutexLocker lock(&m_queueMutex);
     if (m_queued.isEmpty())
-        return; // the first file of this load
+        return;
     // The queued file has taken over: the one before has played to its end.
     m_wentOnTo = m_queued;
     m_queued.clear();

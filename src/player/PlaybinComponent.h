@@ -76,6 +76,7 @@ private:
     bool m_pipelinePlaying = false; // the bus said PLAYING (and no pause asked since)
     bool m_atEnd = false;
     bool m_stoppedByError = false; // an error stopped the pipeline after the load
+    bool m_streamStarted = false;  // the loaded file's own stream has started
     qint64 m_durationNs = 0;
     qint64 m_pendingSeekNs = -1; // asked while loading: made once prerolled
     qint64 m_seekingToNs = -1;   // a seek on its way: the position until it is done

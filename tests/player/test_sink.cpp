@@ -148,6 +148,9 @@ TEST_F(AtTheSink, EverySeekIsHeardAtItsTargetAtOnce)
         double target; // s into the track
     };
     std::vector<Seek> seeks;
+    // ms between two commands: the bar then stands a second past the last target, so that a step
+    // of the keys lands well away from the sound before it.
+    constexpr int SeekSpacing = 600;
     for (int track = 0; track < 2; ++track) {
         if (track == 1) {
             click(form().btnSuivant);
@@ -167,7 +170,7 @@ TEST_F(AtTheSink, EverySeekIsHeardAtItsTargetAtOnce)
                 bar.setSliderDown(false);
             }
             seeks.push_back({track, at, double(bar.value())});
-            QTest::qWait(700);
+            QTest::qWait(SeekSpacing);
         }
     }
     const std::vector<SinkRecorder::Reading> all = heard();
@@ -176,7 +179,7 @@ TEST_F(AtTheSink, EverySeekIsHeardAtItsTargetAtOnce)
     for (std::size_t i = 0; i < seeks.size(); ++i) {
         const Seek &seek = seeks[i];
         const SinkRecorder::Reading *arrival = SinkRecorder::first(
-            all, seek.at, seek.at + 0.69, [&](const SinkRecorder::Reading &r) { return near(r, seek.track, seek.target, 0.3); });
+            all, seek.at, seek.at + SeekSpacing / 1000.0 - 0.01, [&](const SinkRecorder::Reading &r) { return near(r, seek.track, seek.target, 0.3); });
         if (!arrival) {
             ++silent;
             ADD_FAILURE() << "seek " << i << " to " << seek.target << " s never heard there";
@@ -190,7 +193,7 @@ TEST_F(AtTheSink, EverySeekIsHeardAtItsTargetAtOnce)
         // From there on the track plays on from the target, with no silence, until the next command.
         int gaps = 0;
         for (const SinkRecorder::Reading &r : all)
-            if (r.at >= arrival->at && r.at < seek.at + 0.68 && !near(r, seek.track, seek.target + (r.at - arrival->at), 0.3))
+            if (r.at >= arrival->at && r.at < seek.at + SeekSpacing / 1000.0 - 0.02 && !near(r, seek.track, seek.target + (r.at - arrival->at), 0.3))
                 ++gaps;
         if (gaps > 2) {
             ++silent;
@@ -206,7 +209,7 @@ TEST_F(AtTheSink, StopThenPlayIsHeardFromTheStart)
 {
     addChirps({{"un.mp3", 8, false}});
     openAt(0);
-    QTest::qWait(2500);
+    QTest::qWait(1500);
     const double stoppedAt = recorder.now();
     click(form().btnStop);
     QTest::qWait(700);
