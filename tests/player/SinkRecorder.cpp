@@ -114,6 +114,7 @@ std::vector<SinkRecorder::Reading> SinkRecorder::readings() const
         r.at = m_startAt + (from + Window / 2.0) / Rate;
         const Channel left = measure(samples, from, 0);
         const Channel right = measure(samples, from, 1);
+        r.level = left.rms;
         r.sound = left.rms >= SoundLevel || right.rms >= SoundLevel;
         if (r.sound && left.hertz > 0 && right.hertz > 0) {
             r.track = ChirpTrack::numberForTone(right.hertz);

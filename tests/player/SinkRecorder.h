@@ -24,6 +24,7 @@ public:
     struct Reading {
         double at = 0;         // s, on now()'s clock
         bool sound = false;
+        double level = 0;      // RMS of the left channel, of 32767
         int track = -1;        // ChirpTrack's number, -1 in silence
         double trackTime = -1; // s into that track, -1 in silence
     };

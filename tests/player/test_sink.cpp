@@ -1,7 +1,8 @@
 // What the user hears: the real window and the real playback component play chirp tracks into the
 // private sound server's null sink, whose monitor is recorded; the pitch tells which track plays
 // and where. Seeks are heard at their targets at once, "Arrêt" then "Lecture" starts the track
-// again, tracks follow one another without a gap and without a part heard twice or lost (also
+// again, "Pause" then "Lecture" goes on where it stopped, the volume slider attenuates by 2 dB per
+// 200 units, tracks follow one another without a gap and without a part heard twice or lost (also
 // around files that fail), and the first sound comes right after "Lecture". Each test prints its
 // figures.
 
@@ -10,6 +11,7 @@
 #include "SinkRecorder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 
 namespace {
@@ -217,7 +219,7 @@ TEST_F(AtTheSink, StopThenPlayIsHeardFromTheStart)
     click(form().btnLecture);
     QTest::qWait(1000);
     const std::vector<SinkRecorder::Reading> all = heard();
-    EXPECT_FALSE(SinkRecorder::first(all, stoppedAt + 0.2, playAt, [](const SinkRecorder::Reading &r) { return r.sound; }))
+    EXPECT_FALSE(SinkRecorder::first(all, stoppedAt + 0.2, playAt - 0.01, [](const SinkRecorder::Reading &r) { return r.sound; }))
         << "sound after \"Arrêt\"";
     const SinkRecorder::Reading *first =
         SinkRecorder::first(all, playAt, playAt + 1, [](const SinkRecorder::Reading &r) { return r.sound; });
@@ -228,6 +230,72 @@ TEST_F(AtTheSink, StopThenPlayIsHeardFromTheStart)
     EXPECT_LE(start->at - playAt, 0.2);
     EXPECT_LE(start->at - first->at, 0.02) << "something else heard before the start";
     std::cout << "[ figures  ] \"Arrêt\" then \"Lecture\": the start heard after " << start->at - playAt << " s" << std::endl;
+}
+
+TEST_F(AtTheSink, PauseThenPlayGoesOnWhereItStopped)
+{
+    addChirps({{"un.mp3", 8, false}});
+    openAt(0);
+    QTest::qWait(1500);
+    const double pausedAt = recorder.now();
+    click(form().btnPause);
+    QTest::qWait(700);
+    const double playAt = recorder.now();
+    click(form().btnLecture);
+    QTest::qWait(800);
+    const std::vector<SinkRecorder::Reading> all = heard();
+    const SinkRecorder::Reading *last = nullptr;
+    for (const SinkRecorder::Reading &r : all)
+        if (r.at <= pausedAt + 0.1 && r.track == 0)
+            last = &r;
+    ASSERT_TRUE(last) << "nothing heard before \"Pause\"";
+    const SinkRecorder::Reading *after =
+        SinkRecorder::first(all, pausedAt + 0.2, playAt - 0.01, [](const SinkRecorder::Reading &r) { return r.sound; });
+    EXPECT_FALSE(after) << "sound after \"Pause\": " << (after ? after->at - pausedAt : 0) << " s later, "
+                        << (after ? after->trackTime : 0) << " s into the track";
+    const SinkRecorder::Reading *first =
+        SinkRecorder::first(all, playAt, playAt + 0.8, [](const SinkRecorder::Reading &r) { return r.track == 0; });
+    ASSERT_TRUE(first) << "nothing heard after \"Lecture\"";
+    EXPECT_LE(first->at - playAt, 0.2);
+    // Where it stopped: what was heard last before, give or take the pause's own delay.
+    EXPECT_NEAR(first->trackTime, last->trackTime + (pausedAt + 0.1 - last->at), 0.15);
+    std::cout << "[ figures  ] \"Pause\" then \"Lecture\": heard again after " << first->at - playAt << " s, "
+              << first->trackTime - last->trackTime << " s past the last sound before the pause" << std::endl;
+}
+
+// The volume slider's 200 units a step are 2 dB at the sink: -2, -10 and -20 dB.
+TEST_F(AtTheSink, TheVolumeSliderAttenuatesTheSoundByTwoDecibelsPerStep)
+{
+    addChirps({{"un.mp3", 8, false}});
+    openAt(0);
+    const int values[] = {0, 200, 1000, 2000};
+    std::vector<std::pair<double, double>> spans; // when each value was set, and until when
+    for (int value : values) {
+        form().sliderVolume->setValue(value);
+        const double at = recorder.now();
+        QTest::qWait(500);
+        spans.push_back({at + 0.15, at + 0.45});
+    }
+    const std::vector<SinkRecorder::Reading> all = heard();
+    std::vector<double> levels;
+    for (const auto &[from, to] : spans) {
+        double sum = 0;
+        int count = 0;
+        for (const SinkRecorder::Reading &r : all)
+            if (r.at >= from && r.at <= to) {
+                sum += r.level * r.level;
+                ++count;
+            }
+        ASSERT_GT(count, 0);
+        levels.push_back(std::sqrt(sum / count));
+    }
+    std::string measured;
+    for (std::size_t i = 1; i < levels.size(); ++i) {
+        const double decibels = 20 * std::log10(levels[i] / levels[0]);
+        EXPECT_NEAR(decibels, -values[i] / 100.0, 0.1) << "slider at " << values[i];
+        measured += QStringLiteral(" %1: %2 dB;").arg(values[i]).arg(decibels, 0, 'f', 2).toStdString();
+    }
+    std::cout << "[ figures  ] the volume at the sink:" << measured << std::endl;
 }
 
 TEST_F(AtTheSink, TheFirstSoundFollowsLectureAtOnce)
