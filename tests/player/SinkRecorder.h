@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,19 @@ public:
             if (r.at >= from && r.at <= to && accept(r))
                 return &r;
         return nullptr;
+    }
+
+    // Whether r, a reading of all, and the two after it read the same track stepping on as the
+    // clock does: not a reading where one sound gives way to another (its pitch then reads wrong).
+    static bool steady(const std::vector<Reading> &all, const Reading &r)
+    {
+        const std::size_t i = std::size_t(&r - all.data());
+        if (r.track < 0 || i + 2 >= all.size())
+            return false;
+        for (std::size_t k = i + 1; k <= i + 2; ++k)
+            if (all[k].track != r.track || std::abs(all[k].trackTime - all[k - 1].trackTime - Step) > 0.02)
+                return false;
+        return true;
     }
 
 private:

@@ -246,7 +246,7 @@ TEST_F(AtTheSink, PauseThenPlayGoesOnWhereItStopped)
     const std::vector<SinkRecorder::Reading> all = heard();
     const SinkRecorder::Reading *last = nullptr;
     for (const SinkRecorder::Reading &r : all)
-        if (r.at <= pausedAt + 0.1 && r.track == 0)
+        if (r.at <= pausedAt + 0.1 && SinkRecorder::steady(all, r))
             last = &r;
     ASSERT_TRUE(last) << "nothing heard before \"Pause\"";
     const SinkRecorder::Reading *after =
@@ -254,7 +254,7 @@ TEST_F(AtTheSink, PauseThenPlayGoesOnWhereItStopped)
     EXPECT_FALSE(after) << "sound after \"Pause\": " << (after ? after->at - pausedAt : 0) << " s later, "
                         << (after ? after->trackTime : 0) << " s into the track";
     const SinkRecorder::Reading *first =
-        SinkRecorder::first(all, playAt, playAt + 0.8, [](const SinkRecorder::Reading &r) { return r.track == 0; });
+        SinkRecorder::first(all, playAt, playAt + 0.8, [&](const SinkRecorder::Reading &r) { return SinkRecorder::steady(all, r); });
     ASSERT_TRUE(first) << "nothing heard after \"Lecture\"";
     EXPECT_LE(first->at - playAt, 0.2);
     // Where it stopped: what was heard last before, give or take the pause's own delay.
@@ -313,7 +313,10 @@ TEST_F(AtTheSink, TheFirstSoundFollowsLectureAtOnce)
         SinkRecorder::first(all, playAt, playAt + 2, [](const SinkRecorder::Reading &r) { return r.sound; });
     ASSERT_TRUE(first) << "nothing heard after \"Lecture\"";
     EXPECT_LE(first->at - playAt, 0.1);
-    EXPECT_LE(first->trackTime, 0.05) << "the track did not start from its start";
+    const SinkRecorder::Reading *settled =
+        SinkRecorder::first(all, playAt, playAt + 2, [&](const SinkRecorder::Reading &r) { return SinkRecorder::steady(all, r); });
+    ASSERT_TRUE(settled);
+    EXPECT_LE(settled->trackTime - (settled->at - first->at), 0.05) << "the track did not start from its start";
     std::cout << "[ figures  ] \"Lecture\" to the first sound: " << first->at - playAt << " s" << std::endl;
 }
 
