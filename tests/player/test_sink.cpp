@@ -117,10 +117,17 @@ protected:
             if (std::abs(all[i].trackTime - all[i].at - offset) > 0.06)
                 ++jumps;
         EXPECT_EQ(jumps, 0) << "track " << run.track << ": readings out of step with the clock (a part heard twice or lost)";
-        // (The first and last readings may mix it with the sound before or after it.)
-        EXPECT_LE(std::min(all[run.from].trackTime, all[run.from + 1].trackTime), 0.08)
+        // Where it starts and ends, from the steady readings next to its first and last ones (these
+        // mix it with the sound or the silence before or after it).
+        std::size_t first = run.from, last = run.to - 3;
+        while (first < last && !SinkRecorder::steady(all, all[first]))
+            ++first;
+        while (last > first && !SinkRecorder::steady(all, all[last]))
+            --last;
+        last += 2;
+        EXPECT_LE(all[first].trackTime - (all[first].at - all[run.from].at), 0.08)
             << "track " << run.track << " not heard from its start";
-        EXPECT_GE(std::max(all[run.to - 1].trackTime, all[run.to - 2].trackTime), seconds - 0.08)
+        EXPECT_GE(all[last].trackTime + (all[run.to - 1].at - all[last].at), seconds - 0.08)
             << "track " << run.track << " not heard to its end";
         EXPECT_NEAR(all[run.to - 1].at - all[run.from].at, seconds, 0.1) << "track " << run.track << " heard too long or too short";
     }
