@@ -117,6 +117,7 @@ void PlaybinComponent::load(const QString &path)
             // The file is playing already: it followed the last one without a gap.
             m_wentOnTo.clear();
             lock.unlock();
+            m_tailFromNs = -1;
             m_path = path;
             m_atEnd = false;
             m_failed = false;
@@ -164,6 +165,7 @@ void PlaybinComponent::open(const QString &path, qint64 startNs)
     m_streamStarted = false;
     m_durationNs = 0;
     m_lastPositionNs = 0;
+    m_tailFromNs = -1;
     m_pendingSeekNs = startNs > 0 ? startNs : -1;
     m_seekingToNs = -1;
     // A file that cannot be played: missing, failed already as the queued one, or no pipeline.
@@ -219,22 +221,26 @@ void PlaybinComponent::stop()
 
 bool PlaybinComponent::isPlaying() const
 {
-    return m_wantPlaying && m_pipelinePlaying && !m_atEnd && !m_failed && !m_loading;
+    return m_wantPlaying && m_pipelinePlaying && !atEnd() && !m_failed && !m_loading;
 }
 
 double PlaybinComponent::position() const
 {
     if (!m_playbin || m_path.isEmpty() || m_failed)
         return 0;
-    if (m_atEnd)
+    if (atEnd())
         return duration();
+    if (m_tailFromNs >= 0)
+        return double(tailPositionNs()) / 1e9;
     if (m_loading)
         return m_pendingSeekNs > 0 ? double(m_pendingSeekNs) / 1e9 : 0;
     if (m_seekingToNs >= 0 && m_seekClock.elapsed() < SeekReportLimit)
         return double(m_seekingToNs) / 1e9;
     gint64 ns = 0;
-    if (gst_element_query_position(m_playbin, GST_FORMAT_TIME, &ns) && ns >= 0)
+    if (gst_element_query_position(m_playbin, GST_FORMAT_TIME, &ns) && ns >= 0) {
         m_lastPositionNs = ns;
+        m_positionClock.start();
+    }
     const qint64 length = m_durationNs > 0 ? m_durationNs : queryDuration();
     const qint64 at = length > 0 ? std::min<qint64>(m_lastPositionNs, length) : m_lastPositionNs;
     return double(at) / 1e9;
@@ -244,11 +250,6 @@ void PlaybinComponent::setPosition(double seconds)
 {
     if (m_failed || m_path.isEmpty() || !m_playbin)
         return;
-    {
-        QMutexLocker lock(&m_queueMutex);
-        if (!m_wentOnTo.isEmpty())
-            return; // the next file plays already; the player is about to take it on
-    }
     const qint64 length = m_durationNs > 0 ? m_durationNs : queryDuration();
     qint64 ns = std::llround(std::max(0.0, seconds) * 1e9);
     if (length > 0)
@@ -257,7 +258,8 @@ void PlaybinComponent::setPosition(double seconds)
         m_pendingSeekNs = ns;
         return;
     }
-    if (m_atEnd) {
+    if (m_atEnd || m_tailFromNs >= 0) {
+        // Ended, or its last part playing after the next file has started: opened again there.
         open(m_path, ns);
         return;
     }
@@ -302,7 +304,9 @@ qint64 PlaybinComponent::queryDuration() const
 
 bool PlaybinComponent::atEnd() const
 {
-    return m_atEnd && !m_loading;
+    if (m_loading)
+        return false;
+    return m_atEnd || (m_tailFromNs >= 0 && tailPositionNs() >= m_durationNs);
 }
 
 void PlaybinComponent::setVolume(int hundredthsOfDecibel)
@@ -364,7 +368,8 @@ void PlaybinComponent::onMessage(GstMessage *message, quint64 load)
         onStreamStart();
         break;
     case GST_MESSAGE_DURATION_CHANGED:
-        if (const qint64 length = queryDuration(); length > 0 && length != m_durationNs && !m_atEnd) {
+        // (The next file's, while the end of this one plays, is taken when the player takes it on.)
+        if (const qint64 length = queryDuration(); length > 0 && length != m_durationNs && !m_atEnd && m_tailFromNs < 0) {
             m_durationNs = length;
             emit durationChanged(double(length) / 1e9);
         }
@@ -409,10 +414,13 @@ void PlaybinComponent::onStreamStart()
     QMutexLocker lock(&m_queueMutex);
     if (m_queued.isEmpty())
         return;
-    // The queued file has taken over: the one before has played to its end.
+    // The queued file's stream has started; the sink still plays the last part of the one before,
+    // from about where the position was last read.
     m_wentOnTo = m_queued;
     m_queued.clear();
-    m_atEnd = true;
+    const qint64 since = m_positionClock.isValid() && m_wantPlaying ? m_positionClock.nsecsElapsed() : 0;
+    m_tailFromNs = std::min(m_lastPositionNs + since, m_durationNs);
+    m_tailClock.start();
 }
 
 void PlaybinComponent::onError()

@@ -7,7 +7,8 @@
 // - Near the end of a file (playbin's about-to-finish, on a streaming thread) the component asks
 //   the player's next file on its own thread and queues it, so the next file follows without a
 //   gap. A file that does not look like audio is not queued: the player loads it, it fails and is
-//   skipped as usual.
+//   skipped as usual. The file before ends (atEnd()) once its last part has been played, and a
+//   seek until then opens it again at the target.
 // - Errors, the end of a file, the state and the progress of a load come from the pipeline's bus,
 //   handed over to the component's thread.
 
@@ -63,6 +64,7 @@ private:
     void fail();
     void seekTo(qint64 ns);
     qint64 queryDuration() const;
+    qint64 tailPositionNs() const { return m_tailFromNs + m_tailClock.nsecsElapsed(); }
     // The streaming thread's side of about-to-finish.
     static void aboutToFinish(GstElement *playbin, void *self);
     QString askUpcoming();
@@ -82,6 +84,11 @@ private:
     qint64 m_seekingToNs = -1;   // a seek on its way: the position until it is done
     QElapsedTimer m_seekClock;   // since that seek was asked
     mutable qint64 m_lastPositionNs = 0; // the pipeline's last answer
+    mutable QElapsedTimer m_positionClock; // since that answer
+    // Once the queued file's stream has started, the sink still plays the end of the file before
+    // it: the position it was at then (-1 otherwise), counted on by m_tailClock until the end.
+    qint64 m_tailFromNs = -1;
+    QElapsedTimer m_tailClock;
     quint64 m_asks = 0;          // loads asked: an answer to an earlier one is dropped
     std::atomic<quint64> m_load{0}; // loads so far: a message of an earlier one is dropped
 

@@ -365,3 +365,35 @@ TEST_F(AtTheSink, TracksFollowEachOtherWholeWithoutAGapAlsoAroundFailingFiles)
     std::cout << "[ figures  ] silence between two tracks: " << std::max(0.0, gap) << " s; after the failing files: "
               << all[runs[2].from].at - all[runs[1].to - 1].at - SinkRecorder::Step << " s" << std::endl;
 }
+
+// A seek made once the next track is queued behind this one (in the last moments of the track)
+// stays in this track: it is heard at its target and the next track follows at its end.
+TEST_F(AtTheSink, ASeekBackAtTheVeryEndStaysInTheTrack)
+{
+    addChirps({{"a.mp3", 5, false}, {"b.mp3", 5, false}});
+    openAt(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player().component().position() >= 4.9; }, Deadline));
+    const double seekAt = recorder.now();
+    const double from = player().component().position();
+    QSlider &bar = *form().sliderTemps;
+    bar.setSliderDown(true);
+    bar.setSliderPosition(1);
+    bar.setSliderDown(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->currentIndex() == 1; }, Deadline)) << "the track never ended";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player().halted(); }, Deadline)) << "the list never ended";
+    const std::vector<SinkRecorder::Reading> all = heard();
+    const SinkRecorder::Reading *arrival =
+        SinkRecorder::first(all, seekAt, seekAt + 1, [&](const SinkRecorder::Reading &r) { return near(r, 0, 1, 0.3); });
+    ASSERT_TRUE(arrival) << "the seek back never heard";
+    EXPECT_LE(arrival->at - seekAt, 0.2);
+    const std::vector<Stretch> runs = stretchesOf(all);
+    ASSERT_GE(runs.size(), 3u);
+    const Stretch &again = runs[runs.size() - 2];
+    EXPECT_EQ(again.track, 0);
+    EXPECT_EQ(runs.back().track, 1);
+    expectWholeAndInOrder(all, runs.back(), 5);
+    EXPECT_NEAR(all[again.to - 1].at - arrival->at, 4, 0.1) << "the rest of the track after the seek";
+    std::cout << "[ figures  ] a seek back at " << from << " s of 5: heard after "
+              << arrival->at - seekAt << " s; silence before the next track: "
+              << all[runs.back().from].at - all[again.to - 1].at - SinkRecorder::Step << " s" << std::endl;
+}
