@@ -199,6 +199,8 @@ void PlaybinComponent::play()
     }
     if (m_loading && m_pendingSeekNs >= 0)
         return; // plays once prerolled and sought
+    if (m_tailFromNs >= 0 && !m_tailClock.isValid())
+        m_tailClock.start();
     PipelineCall call(*this);
     gst_element_set_state(m_playbin, GST_STATE_PLAYING);
 }
@@ -209,6 +211,10 @@ void PlaybinComponent::pause()
     m_pipelinePlaying = false;
     if (m_failed || m_path.isEmpty() || !m_playbin)
         return;
+    if (m_tailFromNs >= 0) {
+        m_tailFromNs = tailPositionNs();
+        m_tailClock.invalidate();
+    }
     PipelineCall call(*this);
     gst_element_set_state(m_playbin, GST_STATE_PAUSED);
 }
@@ -332,7 +338,17 @@ bool PlaybinComponent::looksLikeAudio(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray head = file.read(4096);
+    QByteArray head = file.read(4096);
+    // An ID3v2 tag says nothing of what follows it: the 4 KiB after it are looked at.
+    if (head.size() >= 10 && head.startsWith("ID3")) {
+        qint64 size = 0; // of the tag's body, seven bits a byte
+        for (int i = 6; i < 10; ++i)
+            size = size * 128 + (quint8(head[i]) & 0x7f);
+        const qint64 tag = 10 + size + ((quint8(head[5]) & 0x10) ? 10 : 0); // header, body, footer
+        if (!file.seek(tag))
+            return false;
+        head = file.read(4096);
+    }
     if (head.isEmpty())
         return false;
     GstCaps *caps = gst_type_find_helper_for_data(nullptr, reinterpret_cast<const guint8 *>(head.constData()),
@@ -341,7 +357,7 @@ bool PlaybinComponent::looksLikeAudio(const QString &path)
         return false;
     const QByteArray kind = gst_caps_get_size(caps) > 0 ? gst_structure_get_name(gst_caps_get_structure(caps, 0)) : "";
     gst_caps_unref(caps);
-    return kind.startsWith("audio/") || kind == "application/x-id3" || kind == "application/x-apetag";
+    return kind.startsWith("audio/") || kind == "application/x-apetag";
 }
 
 void PlaybinComponent::onMessage(GstMessage *message, quint64 load)
@@ -420,7 +436,10 @@ void PlaybinComponent::onStreamStart()
     m_queued.clear();
     const qint64 since = m_positionClock.isValid() && m_wantPlaying ? m_positionClock.nsecsElapsed() : 0;
     m_tailFromNs = std::min(m_lastPositionNs + since, m_durationNs);
-    m_tailClock.start();
+    if (m_wantPlaying)
+        m_tailClock.start();
+    else
+        m_tailClock.invalidate();
 }
 
 void PlaybinComponent::onError()
@@ -429,13 +448,19 @@ void PlaybinComponent::onError()
         fail();
         return;
     }
+    if (m_failed)
+        return; // a further error of the file that failed
     {
         QMutexLocker lock(&m_queueMutex);
-        if (!m_queued.isEmpty()) {
-            // The queued file fails before it starts: its load will fail at once.
-            m_failedNext = m_queued;
+        if (!m_queued.isEmpty() || !m_wentOnTo.isEmpty()) {
+            // The queued file fails before the player takes it on (it started like audio): its
+            // load will fail at once. Its error has stopped the pipeline, and what the sink had
+            // left of this file with it.
+            m_failedNext = m_wentOnTo.isEmpty() ? m_queued : m_wentOnTo;
             m_queued.clear();
+            m_wentOnTo.clear();
         }
+        m_tailFromNs = -1;
     }
     // Playback cannot go on: the file has ended here.
     m_atEnd = true;

@@ -64,7 +64,7 @@ private:
     void fail();
     void seekTo(qint64 ns);
     qint64 queryDuration() const;
-    qint64 tailPositionNs() const { return m_tailFromNs + m_tailClock.nsecsElapsed(); }
+    qint64 tailPositionNs() const { return m_tailFromNs + (m_tailClock.isValid() ? m_tailClock.nsecsElapsed() : 0); }
     // The streaming thread's side of about-to-finish.
     static void aboutToFinish(GstElement *playbin, void *self);
     QString askUpcoming();
@@ -88,7 +88,7 @@ private:
     // Once the queued file's stream has started, the sink still plays the end of the file before
     // it: the position it was at then (-1 otherwise), counted on by m_tailClock until the end.
     qint64 m_tailFromNs = -1;
-    QElapsedTimer m_tailClock;
+    QElapsedTimer m_tailClock; // invalid while paused
     quint64 m_asks = 0;          // loads asked: an answer to an earlier one is dropped
     std::atomic<quint64> m_load{0}; // loads so far: a message of an earlier one is dropped
 

@@ -329,18 +329,28 @@ TEST_F(AtTheSink, TheFirstSoundFollowsLectureAtOnce)
 
 TEST_F(AtTheSink, TracksFollowEachOtherWholeWithoutAGapAlsoAroundFailingFiles)
 {
+    // After b, a file that starts like audio (an ID3 tag) but holds text: it is queued behind b
+    // and fails there. After e, a text file and an empty one (the second failure of the same step
+    // ends playback, as at the end of the list).
     addChirps({{"a.mp3", 5, false}, {"b.mp3", 5, true}});
-    addTextFile("c.mp3");
     {
-        QFile empty(music() + "d.mp3");
-        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+        QFile tagged(music() + "c.mp3");
+        ASSERT_TRUE(tagged.open(QIODevice::WriteOnly));
+        tagged.write(QByteArray("ID3\x03\x00\x00\x00\x00\x00\x00", 10));
+        tagged.write(QByteArray(4000, 'x'));
     }
-    w->addFiles({"d.mp3"}, music());
+    w->addFiles({"c.mp3"}, music());
     {
         QString why;
         ASSERT_TRUE(ChirpTrack::make(music() + "e.mp3", 5, 2, false, &why)) << why.toStdString();
         w->addFiles({"e.mp3"}, music());
     }
+    addTextFile("f.mp3");
+    {
+        QFile empty(music() + "g.mp3");
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    }
+    w->addFiles({"g.mp3"}, music());
     openAt(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return player().halted(); }, Deadline)) << "the list never ended";
     const std::vector<SinkRecorder::Reading> all = heard();
