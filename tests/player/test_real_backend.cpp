@@ -42,6 +42,23 @@ TEST_F(RealBackend, AFileThatIsNotAudioFailsAndIsSkipped)
     EXPECT_EQ(player().component().loadedFile(), music() + "trois.mp3");
     EXPECT_TRUE(recorder.boxes.isEmpty());
 }
+// A second failure in the same step leaves playback stopped, as over the fake: the failed
+// file's further errors are not taken for the end of the next one.
+TEST_F(RealBackend, TwoFailingFilesInARowStopPlayback)
+{
+    addTracks({"un.mp3"}, 30);
+    addTextFile("texte.mp3");
+    addTextFile("autre.mp3");
+    addTracks({"quatre.mp3"}, 30);
+    openAt(0);
+    click(form().btnSuivant);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player().halted(); }, Deadline)) << "playback went on";
+    QTest::qWait(500);
+    EXPECT_EQ(w->currentIndex(), 2);
+    EXPECT_FALSE(player().isPlaying());
+    EXPECT_EQ(player().component().loadedFile(), QString());
+}
+
 TEST_F(RealBackend, PlaybackGoesOnAfterEverySeekAndReachesTheEnd)
 {
     addTracks({"un.mp3", "deux.mp3"}, 30);
