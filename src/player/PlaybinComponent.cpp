@@ -192,8 +192,8 @@ void PlaybinComponent::play()
     if (m_failed || m_path.isEmpty() || !m_playbin)
         return;
     m_wantPlaying = true;
-    if (m_atEnd) {
-        // From the start again (the pipeline has ended, or stopped at an error).
+    if (atEnd()) {
+        // From the start again (the pipeline has ended, or stopped at an error, or gone on).
         open(m_path, 0);
         return;
     }
