@@ -7,14 +7,14 @@
 # package manager at work (unattended upgrades, a second terminal) is waited for, not failed on.
 set -euo pipefail
 
-# Building and running: compiler, Qt, the catalogue and spreadsheet libraries, the sound plug-ins
-# that play MP3 files, the fonts the windows and the printed report are laid out with, Qt's own
+# Building and running: compiler, Qt, the catalogue and spreadsheet libraries, GStreamer and the
+# plug-ins that play MP3 files (playbin, the MP3 decoder, the PulseAudio sink), the fonts the windows and the printed report are laid out with, Qt's own
 # French texts.
 run_packages=(
   build-essential cmake pkg-config ccache
-  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6multimedia6 qt6-qpa-plugins libqt6svg6 libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6svg6 libgl-dev
   libxlsxwriter-dev libminizip-dev zlib1g-dev sqlite3 libsqlite3-dev libsqlitecpp-dev libglib2.0-dev libtag1-dev
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  libgstreamer1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   fonts-dejavu-core fonts-liberation2 qt6-translations-l10n
 )
 # Tests, benchmarks, sanitizers and fuzzing, the desktop-file and package checks; LibreOffice reads the
@@ -22,7 +22,7 @@ run_packages=(
 test_packages=(
   clang libclang-rt-14-dev
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
-  pulseaudio
+  pulseaudio pulseaudio-utils sox
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick desktop-file-utils appstream
   attr dosfstools mtools

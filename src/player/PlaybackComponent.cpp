@@ -1,6 +1,6 @@
 #include "PlaybackComponent.h"
 
-#include "MediaPlayerComponent.h"
+#include "PlaybinComponent.h"
 
 namespace {
 PlaybackComponent::Maker &installedMaker()
@@ -14,7 +14,7 @@ std::unique_ptr<PlaybackComponent> PlaybackComponent::makeDefault()
 {
     if (const Maker &maker = installedMaker())
         return maker();
-    return std::make_unique<MediaPlayerComponent>();
+    return std::make_unique<PlaybinComponent>();
 }
 
 void PlaybackComponent::installMaker(Maker maker)

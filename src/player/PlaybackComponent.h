@@ -1,8 +1,13 @@
 #pragma once
 // What the player uses of a playback component: one file at a time, loaded by its path, play,
 // pause, stop, the position and the duration in seconds, the end of the file, and a volume in
-// hundredths of a decibel (0 full volume, -2000 for -20 dB). MediaPlayerComponent is the real one;
+// hundredths of a decibel (0 full volume, -2000 for -20 dB). PlaybinComponent is the real one;
 // the Player takes any other (tests hand it one whose position, end and failures they drive).
+//
+// A component may go on into the next file without a gap: it asks upcomingFile() (on the object's
+// thread) which file the player will load when this one ends. Having gone on, it reports the end
+// of the file that has ended (atEnd()); the player's load of that very file then only takes on the
+// file already playing. A component that does not look ahead simply never asks.
 
 #include <QObject>
 #include <QString>
@@ -42,8 +47,13 @@ public:
     virtual void setVolume(int hundredthsOfDecibel) = 0;
     virtual int volume() const = 0;
 
-    // The component a Player gets when it is given none: Qt Multimedia, unless another maker is
-    // installed (tests); an empty maker restores Qt Multimedia.
+    // Who tells the file the player goes on to at the end of this one (empty: none, the end of the
+    // list, or not known). Set by the Player.
+    using Upcoming = std::function<QString()>;
+    void setUpcoming(Upcoming upcoming) { m_upcoming = std::move(upcoming); }
+
+    // The component a Player gets when it is given none: GStreamer's playbin, unless another maker
+    // is installed (tests); an empty maker restores playbin.
     using Maker = std::function<std::unique_ptr<PlaybackComponent>()>;
     static std::unique_ptr<PlaybackComponent> makeDefault();
     static void installMaker(Maker maker);
@@ -52,4 +62,10 @@ signals:
     void loaded();
     void failed();
     void durationChanged(double seconds);
+
+protected:
+    QString upcomingFile() const { return m_upcoming ? m_upcoming() : QString(); }
+
+private:
+    Upcoming m_upcoming;
 };

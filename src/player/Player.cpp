@@ -27,6 +27,7 @@ Player::Player(FileListAccess &files, std::unique_ptr<PlaybackComponent> compone
     connect(m_component.get(), &PlaybackComponent::failed, this, &Player::onFailed);
     connect(m_component.get(), &PlaybackComponent::durationChanged, this,
             [this](double seconds) { setSeekMaximum(wholeSeconds(seconds)); });
+    m_component->setUpcoming([this] { return upcomingPath(); });
     m_clock.setInterval(PollingInterval);
     connect(&m_clock, &QTimer::timeout, this, &Player::tick);
 }
@@ -171,6 +172,24 @@ void Player::setVolume(int sliderValue)
         return;
     m_volumeTip = tip;
     emit volumeTipChanged(tip);
+}
+
+QString Player::upcomingPath() const
+{
+    // The same choice as runStep(Step::Advance), without moving.
+    const int count = m_files.fileCount();
+    int target = -1;
+    if (m_randomOn) {
+        const int position = m_randomPosition + 1;
+        if (position >= int(m_random.size()))
+            return QString();
+        target = m_random[std::size_t(position)];
+    } else {
+        if (m_index < 0)
+            return QString();
+        target = m_index + 1;
+    }
+    return target < count ? m_files.fullPathAt(target) : QString();
 }
 
 bool Player::isPlaying() const

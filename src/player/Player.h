@@ -6,7 +6,7 @@
 // the random order, the Pause flag and the rules of "Lecture", "Pause", "Arrêt", "Suivant",
 // "Précédent" and the automatic advance at the end of a track, polled every 20 ms.
 //
-// Playback goes through a PlaybackComponent (by default Qt Multimedia). Its loads answer later:
+// Playback goes through a PlaybackComponent (by default GStreamer's playbin). Its loads answer later:
 // a step that fails to load its track is run once more from its beginning, which skips that entry.
 
 #include "PlaybackComponent.h"
@@ -91,6 +91,9 @@ public:
     bool randomOrderDrawn() const { return m_randomDrawn; } // PremierClic
     const std::vector<int> &randomOrder() const { return m_random; } // list indices, in order
     int randomPosition() const { return m_randomPosition; }         // -1 before the first step
+    // The full path the automatic advance would load at the end of the current track, in the
+    // order chosen now; empty at the end of the list (what the component may queue ahead).
+    QString upcomingPath() const;
     PlaybackComponent &component() { return *m_component; }
 
 signals:

@@ -18,7 +18,7 @@ deb="$work/out/trakola_${version}_$(dpkg --print-architecture).deb"
 
 # Fields: the libraries found by dpkg-shlibdeps, the plug-ins named by hand.
 depends="$(dpkg-deb -f "$deb" Depends)"
-for needed in libqt6core6 libqt6widgets6 libqt6multimedia6 libsqlite3-0 libxlsxwriter qt6-qpa-plugins libc6; do
+for needed in libqt6core6 libqt6widgets6 libgstreamer1.0-0 gstreamer1.0-plugins-base libsqlite3-0 libxlsxwriter qt6-qpa-plugins libc6; do
   grep -q "\b$needed" <<<"$depends" || fail "Depends sans $needed : $depends"
 done
 [ "$(dpkg-deb -f "$deb" Package)" = trakola ] || fail "nom du paquet"

@@ -24,9 +24,9 @@ chmod +x "$work/bin/"*
 
 # Tools of the tests, benchmarks, sanitizers and fuzzing, and of the package checks.
 test_only=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb hyperfine mp3info
-           imagemagick poppler-utils pulseaudio dosfstools mtools desktop-file-utils appstream dpkg-dev)
+           imagemagick poppler-utils pulseaudio sox dosfstools mtools desktop-file-utils appstream dpkg-dev)
 # What building and running cannot do without.
-build_and_run=(build-essential cmake ccache qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libsqlitecpp-dev
+build_and_run=(build-essential cmake ccache qt6-base-dev libgstreamer1.0-dev qt6-qpa-plugins libsqlitecpp-dev
                libxlsxwriter-dev sqlite3 gstreamer1.0-plugins-good)
 
 for profile in run all; do

@@ -18,6 +18,8 @@ public:
 
     // --- The test's hand on playback
     void playOnTo(double seconds) { m_position = std::min(seconds, m_duration); }
+    // What a component looking ahead is told the player goes on to.
+    QString askUpcoming() const { return upcomingFile(); }
     void playToTheEnd()
     {
         m_position = m_duration;

@@ -2,7 +2,7 @@
 // The main window over a list of generated silent MP3 files, with the player opened on one of them
 // the way the user opens it ("Lecture"). Waits are on conditions, with generous deadlines.
 // PlayerFixture plays through a FakePlayback that the test drives (the player's rules, in
-// milliseconds); RealPlayerFixture through Qt Multimedia and a private PulseAudio null sink (what
+// milliseconds); RealPlayerFixture through GStreamer and a private PulseAudio null sink (what
 // only the real backend shows).
 
 #include "../main_window/MainWindowFixture.h"
@@ -10,7 +10,6 @@
 #include "FakePlayback.h"
 
 #include "LcdDisplay.h"
-#include "MediaPlayerComponent.h"
 #include "Player.h"
 #include "SilentMp3.h"
 #include "frmLecteur.h"
@@ -43,16 +42,15 @@ inline bool backendPlaysMp3(const QString &folder, QString *why)
     if (answer < 0) {
         const QString path = folder + QStringLiteral("/probe.mp3");
         SilentMp3::writeTo(path, 0.3);
-        MediaPlayerComponent probe;
+        const std::unique_ptr<PlaybackComponent> probe = PlaybackComponent::makeDefault();
         bool failed = false;
-        QObject::connect(&probe, &PlaybackComponent::failed, [&] { failed = true; });
-        probe.load(path);
-        const bool answered = QTest::qWaitFor([&] { return failed || !probe.isLoading(); }, Deadline);
+        QObject::connect(probe.get(), &PlaybackComponent::failed, [&] { failed = true; });
+        probe->load(path);
+        const bool answered = QTest::qWaitFor([&] { return failed || !probe->isLoading(); }, Deadline);
         answer = answered && !failed ? 1 : 0;
-        reason = !answered ? QStringLiteral("the Qt Multimedia backend never answered a load")
-                           : QStringLiteral("the Qt Multimedia backend cannot decode MP3 here "
-                                            "(GStreamer's mpg123 and mpegaudioparse come with "
-                                            "gstreamer1.0-plugins-good)");
+        reason = !answered ? QStringLiteral("GStreamer never answered a load")
+                           : QStringLiteral("GStreamer cannot decode MP3 here (its mpg123 and "
+                                            "mpegaudioparse come with gstreamer1.0-plugins-good)");
         QFile::remove(path);
     }
     if (why)

@@ -23,6 +23,13 @@ public:
         return text;
     }
 
+    // The source that records what the sink plays: the private server's null sink's monitor, or
+    // the default sink's on a server the environment names.
+    static QString monitor()
+    {
+        return ownServer() ? QStringLiteral("silence.monitor") : QStringLiteral("@DEFAULT_MONITOR@");
+    }
+
     void SetUp() override
     {
         if (qEnvironmentVariableIsSet("PULSE_SERVER"))
@@ -55,6 +62,7 @@ public:
             return;
         }
         qputenv("PULSE_SERVER", QByteArray("unix:") + socket.toUtf8());
+        ownServer() = true;
     }
 
     void TearDown() override
@@ -67,9 +75,16 @@ public:
         m_server->waitForFinished(10000);
         m_server.reset();
         qunsetenv("PULSE_SERVER");
+        ownServer() = false;
     }
 
 private:
+    static bool &ownServer()
+    {
+        static bool own = false;
+        return own;
+    }
+
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<QProcess> m_server;
 };

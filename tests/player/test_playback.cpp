@@ -50,6 +50,30 @@ INSTANTIATE_TEST_SUITE_P(Player, EndOfList,
                                            EndCase{"PreviousOnTheFirst", 0, &Player::previous}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+TEST_F(Playback, TheComponentIsToldTheFileTheAdvanceGoesOnTo)
+{
+    addTracks(trackNames(4), 30);
+    openAt(1);
+    EXPECT_EQ(fake().askUpcoming(), music() + "piste03.mp3");
+    // In random order: the first of the order, then each next one; the file the advance loads is
+    // the one told.
+    click(form().chkAleatoire);
+    for (int step = 0; step < 4; ++step) {
+        const QString told = fake().askUpcoming();
+        EXPECT_EQ(told, music() + trackNames(4)[player().randomOrder()[std::size_t(step)]]);
+        ASSERT_TRUE(playToTheEndAndGoOn());
+        EXPECT_EQ(player().path(), told);
+    }
+    EXPECT_EQ(fake().askUpcoming(), QString()) << "the end of the random order";
+    click(form().chkAleatoire); // back to list order, from the entry reached
+    const int at = w->currentIndex();
+    EXPECT_EQ(fake().askUpcoming(), at + 1 < 4 ? music() + trackNames(4)[at + 1] : QString());
+    for (int next = at + 1; next < 4; ++next)
+        ASSERT_TRUE(playToTheEndAndGoOn());
+    EXPECT_EQ(w->currentIndex(), 3);
+    EXPECT_EQ(fake().askUpcoming(), QString()) << "the end of the list";
+}
+
 TEST_F(Playback, NextAndPreviousInListOrder)
 {
     addTracks(trackNames(4), 30);

@@ -3,6 +3,9 @@
 // output.
 
 #include "PlayerFixture.h"
+#include "PlaybinComponent.h"
+
+#include <QTemporaryDir>
 
 class RealBackend : public RealPlayerFixture {};
 
@@ -39,6 +42,23 @@ TEST_F(RealBackend, AFileThatIsNotAudioFailsAndIsSkipped)
     EXPECT_EQ(player().component().loadedFile(), music() + "trois.mp3");
     EXPECT_TRUE(recorder.boxes.isEmpty());
 }
+// A second failure in the same step leaves playback stopped, as over the fake: the failed
+// file's further errors are not taken for the end of the next one.
+TEST_F(RealBackend, TwoFailingFilesInARowStopPlayback)
+{
+    addTracks({"un.mp3"}, 30);
+    addTextFile("texte.mp3");
+    addTextFile("autre.mp3");
+    addTracks({"quatre.mp3"}, 30);
+    openAt(0);
+    click(form().btnSuivant);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player().halted(); }, Deadline)) << "playback went on";
+    QTest::qWait(500);
+    EXPECT_EQ(w->currentIndex(), 2);
+    EXPECT_FALSE(player().isPlaying());
+    EXPECT_EQ(player().component().loadedFile(), QString());
+}
+
 TEST_F(RealBackend, PlaybackGoesOnAfterEverySeekAndReachesTheEnd)
 {
     addTracks({"un.mp3", "deux.mp3"}, 30);
@@ -90,4 +110,38 @@ TEST_F(RealBackend, TheVolumeReachesTheSoundOutput)
     EXPECT_EQ(player().component().volume(), -400);
     EXPECT_EQ(form().sliderVolume->toolTip(), QStringLiteral("80 %"));
     ASSERT_TRUE(waitPlaying());
+}
+
+// What the component queues behind a playing file: only what starts like audio, looked at past an
+// ID3v2 tag (a tag followed by text would fail once queued, and stop the file before it).
+TEST(PlaybinLookAhead, QueuesOnlyWhatStartsLikeAudio)
+{
+    QTemporaryDir dir;
+    const QString mp3 = dir.filePath("silence.mp3");
+    ASSERT_TRUE(SilentMp3::writeTo(mp3, 0.5));
+    QFile plain(mp3);
+    ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+    const QByteArray audio = plain.readAll();
+    // An ID3v2.3 tag of 20 bytes of padding (its size, 20, in seven-bit bytes).
+    const QByteArray tag = QByteArray("ID3\x03\x00\x00\x00\x00\x00\x14", 10) + QByteArray(20, '\0');
+    const QByteArray text("Pas de musique ici.\n");
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        bool audio;
+    };
+    const Case cases[] = {{"mp3", audio, true},
+                          {"tag then mp3", tag + audio, true},
+                          {"tag then text", tag + text.repeated(200), false},
+                          {"text", text.repeated(200), false},
+                          {"empty", QByteArray(), false}};
+    for (const Case &c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name) + ".mp3");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        EXPECT_EQ(PlaybinComponent::looksLikeAudio(path), c.audio) << c.name;
+    }
+    EXPECT_FALSE(PlaybinComponent::looksLikeAudio(dir.filePath("missing.mp3")));
 }
