@@ -1,20 +1,16 @@
 #!/usr/bin/env bash
-# Start-up of trakola to its first paint against a bare Qt Widgets window (trakola-bare-window),
-# same platform (QT_QPA_PLATFORM, offscreen unless set), warm cache, through hyperfine (no shell).
-# Both are ended at their first paint by libtrakola-first-paint-exit.so (LD_PRELOAD). The rounds
-# alternate the two, so a busy machine slows both alike; prints the median of the rounds' medians
-# and of their ratios.
+# Start-up of trakola to its first paint, same platform (QT_QPA_PLATFORM, offscreen unless set),
+# warm cache, through hyperfine (no shell). Reference: a bare Qt Widgets window
+# (trakola-bare-window); goal: at most 1.3x. Both are ended at their first paint by
+# libtrakola-first-paint-exit.so (LD_PRELOAD). The rounds alternate the two, so a busy machine slows
+# both alike; prints the median of the rounds' medians and of their ratios.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-. "$here/../common/prologue.sh" trakola trakola-bare-window libtrakola-first-paint-exit.so Trakola.mdb
+. "$here/../common/prologue.sh" --no-corpus trakola trakola-bare-window libtrakola-first-paint-exit.so Trakola.mdb
 ROUNDS="${ROUNDS:-7}"
 RUNS="${RUNS:-20}"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
-for tool in hyperfine python3; do
-  command -v "$tool" >/dev/null || { echo "  $tool absent (scripts/setup.sh l'installe)"; exit 0; }
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+need_tools --or-skip hyperfine python3
 mkdir -p "$work/program" "$work/tmp"
 cp "$bin/Trakola.mdb" "$work/program/Trakola.mdb"
 preload="LD_PRELOAD=$bin/libtrakola-first-paint-exit.so"

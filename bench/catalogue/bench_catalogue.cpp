@@ -7,6 +7,7 @@
 //   trakola-bench-catalogue textorder ROWS     the text order of ROWS generated rows, column by
 //                                              column: the hand-built key tables against the
 //                                              collator's own keys, one per distinct text
+#include "BenchDriver.h"
 #include "CatalogueFields.h"
 #include "CatalogueStore.h"
 #include "CatalogueTransaction.h"
@@ -116,26 +117,8 @@ int make(const QString &file, int rows)
     return 0;
 }
 
-long rssKiB()
-{
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> parts = f.readAll().split(' ');
-    return parts.size() > 1 ? parts.at(1).toLong() * 4 : 0;
-}
-
-double bestOf(int runs, const std::function<void()> &f)
-{
-    double best = 1e99;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
+using Bench::bestOf;
+using Bench::rssKiB;
 
 double sqlite3Ms(const QString &file, const QString &statement)
 {

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Catalogue timings, each printed next to a reference run made in the same go:
 #   - trakola-cli add of the whole benchmark corpus (rows committed in batches of at most 1,000
-#     rows or 250 ms) against trakola-cli info --json over the same files (the analysis alone; goal:
-#     at most 2x), with the sqlite3 command storing rows of a similar size in batches of 1,000 as
-#     the store's own floor;
+#     rows or 250 ms); reference: trakola-cli info --json over the same files (the analysis alone);
+#     goal: at most 2x; with the sqlite3 command storing rows of a similar size in batches of 1,000
+#     as the store's own floor;
 #   - with 100,000 rows: opening the record set against the sqlite3 command reading the same table,
 #     sorting by each column against std::sort of the same strings, keyword queries against sqlite3
 #     with its built-in LIKE, and the record set's memory against the table's text size;
@@ -14,9 +14,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../common/prologue.sh" trakola-cli trakola-bench-catalogue Trakola.mdb
 RUNS="${RUNS:-3}"
 ROWS="${ROWS:-100000}"
-command -v sqlite3 >/dev/null || { echo "sqlite3 absent (scripts/setup.sh l'installe)" >&2; exit 1; }
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+need_tools sqlite3
 n=$(wc -l < "$CORPUS/corpus-files.txt")
 
 run_info() { (cd "$CORPUS" && "$bin/trakola-cli" info --json --files-from corpus-files.txt); }
@@ -51,7 +49,6 @@ printf "  %-44s %8s µs/fichier   x%s de trakola-cli info (objectif <= 2), x%s d
   "$(ratio "${best[add]}" "$(( ${best[info]} + ${best[commits]} ))")"
 
 echo "Catalogue de $ROWS lignes"
-cp "$bin/Trakola.mdb" "$work/big.mdb"
-"$bin/trakola-bench-catalogue" make "$work/big.mdb" "$ROWS" >/dev/null
+filled_catalogue "$work/big.mdb" "$ROWS"
 "$bin/trakola-bench-catalogue" measure "$work/big.mdb" | sed 's/^/  /'
 "$bin/trakola-bench-catalogue" textorder "$ROWS" | sed 's/^/  /'

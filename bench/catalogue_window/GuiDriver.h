@@ -1,9 +1,10 @@
 #pragma once
-// What the offscreen drivers of the catalogue window share: the median of timings, the program
+// What the offscreen drivers of the catalogue window share (beside bench/common): the program
 // folder with a fresh copy of the empty catalogue for every run, the main window listing the files
 // of a folder with the catalogue window opened over it, and the add options dialog answered "OK".
 
 #include "AppContext.h"
+#include "BenchDriver.h"
 #include "frmBase.h"
 #include "frmMain.h"
 #include "frmMainForm.h"
@@ -18,50 +19,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
+#include <memory>
 #include <vector>
 
 namespace GuiDriver {
 
-inline double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-// A driver's command line: two paths, "--NAME N" for each number it knows (kept at or above its
-// minimum) and "--NAME" for each flag it knows.
-struct Arguments {
-    struct Number {
-        int value;
-        int minimum;
-    };
-    QStringList paths;
-    std::map<QString, Number> numbers; // by name, holding the defaults until read()
-    QStringList flagsKnown;
-    QStringList flagsSet;
-
-    // False, after the usage line on stderr, unless exactly two paths were given.
-    bool read(const QStringList &args, const char *usage)
-    {
-        for (int i = 0; i < args.size(); ++i) {
-            const QString name = args[i].startsWith(QLatin1String("--")) ? args[i].mid(2) : QString();
-            const auto number = numbers.find(name);
-            if (number != numbers.end() && i + 1 < args.size())
-                number->second.value = std::max(number->second.minimum, args[++i].toInt());
-            else if (!name.isEmpty() && flagsKnown.contains(name))
-                flagsSet.append(name);
-            else
-                paths.append(args[i]);
-        }
-        if (paths.size() == 2)
-            return true;
-        std::fprintf(stderr, "usage: %s\n", usage);
-        return false;
-    }
-    int number(const char *name) const { return numbers.at(QLatin1String(name)).value; }
-    bool flag(const char *name) const { return flagsSet.contains(QLatin1String(name)); }
-};
+using Bench::median;
 
 // PROGRAM_DIR (holding Trakola.empty.mdb) and the *.mp3 files of FOLDER, by name.
 struct Setup {
@@ -115,6 +78,19 @@ private:
     frmMain m_main;
     frmBase *m_base = nullptr;
 };
+
+// A run over a fresh copy of the empty catalogue with the catalogue window opened; null (said on
+// stderr) when the copy failed or the window did not open.
+inline std::unique_ptr<CatalogueRun> freshRun(const Setup &setup)
+{
+    if (!setup.freshCatalogue())
+        return nullptr;
+    auto run = std::make_unique<CatalogueRun>(setup);
+    if (run->base())
+        return run;
+    std::fprintf(stderr, "the catalogue window did not open\n");
+    return nullptr;
+}
 
 // Notes when a widget has been painted: arm(), act, then waitForPaint() turns the event loop until
 // the widget's paint event has been handled (the window's whole frame is then painted too).

@@ -49,9 +49,8 @@ void postClick(QWidget *w)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    GuiDriver::Arguments args{{}, {{"runs", {3, 1}}, {"stops", {4, 0}}}, {"cold"}, {}};
-    if (!args.read(app.arguments().mid(1), "trakola-bench-add-gui PROGRAM_DIR FOLDER [--runs N] [--stops M] [--cold]"))
-        return 2;
+    Bench::Arguments args{{{"runs", {3, 1}}, {"stops", {4, 0}}}, {"cold"}};
+    args.readOrExit(app.arguments(), "trakola-bench-add-gui PROGRAM_DIR FOLDER [--runs N] [--stops M] [--cold]", 2, 2);
     const int runs = args.number("runs"), stops = args.number("stops");
     const bool cold = args.flag("cold");
     const GuiDriver::Setup setup(args.paths[0], args.paths[1]);
@@ -66,12 +65,10 @@ int main(int argc, char **argv)
     int rows = 0;
     // Warm-up, timed runs, then runs stopped at spread-out moments.
     for (int r = 0; r < 1 + runs + stops; ++r) {
-        if (!setup.freshCatalogue())
+        const auto run = GuiDriver::freshRun(setup);
+        if (!run)
             return 1;
-        GuiDriver::CatalogueRun run(setup);
-        frmBase *base = run.base();
-        if (!base)
-            return 1;
+        frmBase *base = run->base();
         const bool stopRun = r > runs;
         qint64 postedAt = 0, handledAt = 0;
         if (stopRun) {
@@ -93,7 +90,7 @@ int main(int argc, char **argv)
         const qint64 start = clock.nsecsElapsed();
         base->form()->btnAjoutTout->click();
         const qint64 end = clock.nsecsElapsed();
-        rows = run.context().dataE1().rsListeMP3().RecordCount();
+        rows = run->context().dataE1().rsListeMP3().RecordCount();
         if (r >= 1 && !stopRun)
             addMs.push_back((end - start) / 1e6);
         if (stopRun && postedAt && handledAt) {

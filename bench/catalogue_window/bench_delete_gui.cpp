@@ -29,9 +29,8 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    GuiDriver::Arguments args{{}, {{"runs", {1, 1}}}, {}, {}};
-    if (!args.read(app.arguments().mid(1), "trakola-bench-delete-gui PROGRAM_DIR FOLDER [--runs N]"))
-        return 2;
+    Bench::Arguments args{{{"runs", {1, 1}}}};
+    args.readOrExit(app.arguments(), "trakola-bench-delete-gui PROGRAM_DIR FOLDER [--runs N]", 2, 2);
     const int runs = args.number("runs");
     const GuiDriver::Setup setup(args.paths[0], args.paths[1]);
     // The question of "Supprimer tout" is answered "Oui"; any other box is shown on stderr.
@@ -47,22 +46,20 @@ int main(int argc, char **argv)
     std::vector<double> addMs, deleteMs;
     int rowsAdded = 0, rowsLeft = 0;
     for (int r = 0; r < runs; ++r) {
-        if (!setup.freshCatalogue())
+        const auto run = GuiDriver::freshRun(setup);
+        if (!run)
             return 1;
-        GuiDriver::CatalogueRun run(setup);
-        frmBase *base = run.base();
-        if (!base)
-            return 1;
+        frmBase *base = run->base();
         GuiDriver::answerOptionsDialog();
         qint64 start = clock.nsecsElapsed();
         base->form()->btnAjoutTout->click();
         addMs.push_back((clock.nsecsElapsed() - start) / 1e6);
-        rowsAdded = run.context().dataE1().rsListeMP3().RecordCount();
+        rowsAdded = run->context().dataE1().rsListeMP3().RecordCount();
 
         start = clock.nsecsElapsed();
         base->form()->mnuSuppTout->trigger();
         deleteMs.push_back((clock.nsecsElapsed() - start) / 1e6);
-        rowsLeft = run.context().dataE1().rsListeMP3().RecordCount();
+        rowsLeft = run->context().dataE1().rsListeMP3().RecordCount();
         std::fprintf(stderr, "run %d: %d rows added in %.0f ms, deleted in %.0f ms\n", r + 1, rowsAdded,
                      addMs.back(), deleteMs.back());
         base->close();

@@ -69,9 +69,8 @@ double sqlite3SelectMs(const QString &file)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    GuiDriver::Arguments args{{}, {{"runs", {5, 1}}, {"deletes", {15, 1}}}, {}, {}};
-    if (!args.read(app.arguments().mid(1), "trakola-bench-open-gui PROGRAM_DIR CATALOGUE [--runs N] [--deletes N]"))
-        return 2;
+    Bench::Arguments args{{{"runs", {5, 1}}, {"deletes", {15, 1}}}};
+    args.readOrExit(app.arguments(), "trakola-bench-open-gui PROGRAM_DIR CATALOGUE [--runs N] [--deletes N]", 2, 2);
     const int runs = args.number("runs"), deletes = args.number("deletes");
     const QStringList &paths = args.paths;
     QTemporaryDir noFiles; // the main window lists nothing

@@ -1,24 +1,21 @@
 #!/usr/bin/env bash
 # Adding 5,000 files to the catalogue, warm cache:
 #   - the catalogue window's "&Ajouter tout" (offscreen, over the real main window, every file
-#     selected there and its texts read back) against trakola-cli add of the same files (goal: at
-#     most 3x);
+#     selected there and its texts read back); reference: trakola-cli add of the same files; goal:
+#     at most 1.5x;
 #   - the time a click on "Arrêter" takes to be handled during the add (goal: under 100 ms).
-# Then "Supprimer tout" of N rows against "&Ajouter tout" of the same N files, in the same run, for
-# N = 5,000 and 20,000 (goal: the deletion takes no longer than the add).
+# Then "Supprimer tout" of N rows, for N = 5,000 and 20,000; reference: "&Ajouter tout" of the same
+# N files in the same run; goal: at most 1x (the deletion takes no longer than the add).
+# Then the window on a large catalogue (open_run.sh, with its own references and goals).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../common/prologue.sh" trakola-cli trakola-bench-add-gui trakola-bench-delete-gui Trakola.mdb
 RUNS="${RUNS:-3}"
 FILES="${FILES:-5000}"
-CORPUS="$(cd "$CORPUS" && pwd)"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 
 # One folder of links to the first FILES files of the corpus: both adds list the same folder.
-mkdir -p "$work/files" "$work/program"
-head -n "$FILES" "$CORPUS/corpus-files.txt" | awk '{ printf "%s\t%06d.mp3\n", $0, NR }' |
-  while IFS=$'\t' read -r rel link; do ln -s "$CORPUS/$rel" "$work/files/$link"; done
+link_files "$work/files" "$FILES"
+mkdir -p "$work/program"
 n=$(ls "$work/files" | wc -l)
 cp "$bin/Trakola.mdb" "$work/program/Trakola.empty.mdb"
 
@@ -29,9 +26,8 @@ run_cli() {
 run_cli >/dev/null 2>&1 || true # warm the page cache
 for ((r = 0; r < RUNS; r++)); do time_one cli; done
 
-QT_QPA_PLATFORM=offscreen "$bin/trakola-bench-add-gui" "$work/program" "$work/files" --runs "$RUNS" --stops 4 \
-  > "$work/gui.txt" 2>/dev/null
-gui_ms=$(awk '$1 == "add_ms" { print $2 }' "$work/gui.txt")
+drive gui trakola-bench-add-gui "$work/program" "$work/files" --runs "$RUNS" --stops 4
+gui_ms=$(get add_ms)
 gui_us=$(awk -v ms="$gui_ms" 'BEGIN { printf "%d", ms * 1000 }')
 echo "Ajout de $n fichiers au catalogue, cache chaud (meilleur / médiane de $RUNS passages)"
 printf "  %-44s %8s µs/fichier\n" "trakola-cli add" "$(per_file "${best[cli]}" "$n")"
@@ -44,11 +40,8 @@ awk '$1 == "stop_handled_max_ms" { printf "  clic sur « Arrêter » pendant l%c
 DELETE_RUNS="${DELETE_RUNS:-1}"
 echo "« Supprimer tout » de N lignes contre « &Ajouter tout » des N mêmes fichiers (médiane de $DELETE_RUNS passage(s))"
 for rows in 5000 20000; do
-  mkdir -p "$work/delete$rows"
-  head -n "$rows" "$CORPUS/corpus-files.txt" | awk '{ printf "%s\t%06d.mp3\n", $0, NR }' |
-    while IFS=$'\t' read -r rel link; do ln -s "$CORPUS/$rel" "$work/delete$rows/$link"; done
-  QT_QPA_PLATFORM=offscreen "$bin/trakola-bench-delete-gui" "$work/program" "$work/delete$rows" --runs "$DELETE_RUNS" \
-    > "$work/delete$rows.txt" 2>/dev/null || true
+  link_files "$work/delete$rows" "$rows"
+  drive "delete$rows" trakola-bench-delete-gui "$work/program" "$work/delete$rows" --runs "$DELETE_RUNS" || true
   awk '$1 == "files" { n = $2 } $1 == "add_ms" { a = $2 } $1 == "delete_ms" { d = $2 } $1 == "ratio" { r = $2 }
        $1 == "rows_left" { left = $2 }
        END { printf "  %6d lignes : ajout %9.0f ms, suppression %9.0f ms, rapport %s (objectif <= 1), %d ligne(s) restante(s)\n", n, a, d, r, left }' \

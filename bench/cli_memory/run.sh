@@ -1,28 +1,20 @@
 #!/usr/bin/env bash
 # Peak memory (maximum resident set, /usr/bin/time) of the trakola-cli commands that go through the
 # whole catalogue, on a catalogue of 300,000 rows (about 70 MB), each round also running the same
-# read done by the sqlite3 command (the reference: SQLite streaming the rows in the same order);
-# goal: at most 40 MB. Then trakola-cli add of 300,000 files in 1,000 folders (hard links to one
+# read done by the sqlite3 command (reference: SQLite streaming the rows in the same order); goal:
+# at most 40 MB. Then trakola-cli add of 300,000 files in 1,000 folders (hard links to one
 # small MP3 file, so the tree costs no disk space and little time to make); goal: at most 80 MB.
 # Each figure is the median of ROUNDS rounds, every command of a round run one after the other
 # (print, which takes minutes, in the first round only).
 #   TRAKOLA_BUILD (default: build-rel beside bench/), ROWS (300000), FILES (300000), ROUNDS (3)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-BUILD="${TRAKOLA_BUILD:-$here/../../build-rel}"
-bin="$BUILD/bin"
+. "$here/../common/prologue.sh" --release --no-corpus trakola-cli trakola-cli-print Trakola.mdb
 ROWS="${ROWS:-300000}"
 FILES="${FILES:-300000}"
 ROUNDS="${ROUNDS:-3}"
-for t in trakola-cli trakola-cli-print Trakola.mdb; do
-  [ -e "$bin/$t" ] || { echo "manque $bin/$t : construire d'abord (cmake --build)" >&2; exit 1; }
-done
-for tool in sqlite3 python3; do
-  command -v "$tool" >/dev/null || { echo "$tool absent (scripts/setup.sh l'installe)" >&2; exit 1; }
-done
+need_tools sqlite3 python3
 [ -x /usr/bin/time ] || { echo "/usr/bin/time absent (paquet time)" >&2; exit 1; }
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 . "$here/../common/catalogue.sh"
 cat="$work/catalogue.mdb"
 make_catalogue "$cat" "$ROWS"

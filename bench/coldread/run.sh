@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Cold media: the commands and windows that analyse file after file, with the page cache emptied
 # before each run (root only; otherwise the reason is printed and nothing is measured), best of RUNS:
-#   - trakola-cli info --files-from and trakola-cli add over the corpus (20,000 files) against the
-#     best parallel bare read of the same bytes, 8 and 32 threads (goal: within 1.3x);
+#   - trakola-cli info --files-from and trakola-cli add over the corpus (20,000 files); reference:
+#     the best parallel bare read of the same bytes, 8 and 32 threads; goal: at most 1.3x;
 #   - the totals of the main window over the corpus and the catalogue window's "&Ajouter tout" over
-#     FILES of its files (offscreen drivers of bench/list and bench/catalogue_window) against a
-#     strictly serial bare read of the same files (goal: at least 2x faster), and against the same
+#     FILES of its files (offscreen drivers of bench/list and bench/catalogue_window); reference: a
+#     strictly serial bare read of the same files; goal: at least 2x faster; and against the same
 #     walks without readers (TRAKOLA_READERS=0), where each file waits for the disk in turn;
 # then the same four warm, with their readers (as shipped: started only when a walk meets files out
 # of memory) and without (TRAKOLA_READERS=0): reading ahead must cost nothing when the files are in
@@ -15,12 +15,9 @@ here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../common/prologue.sh" trakola-cli trakola-bare-read trakola-bench-list trakola-bench-add-gui Trakola.mdb
 RUNS="${RUNS:-3}"
 FILES="${FILES:-5000}"
-CORPUS="$(cd "$CORPUS" && pwd)"
 cd "$CORPUS"
 list=corpus-files.txt
 n=$(wc -l < "$list")
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 
 drop() { sync && echo 1 > /proc/sys/vm/drop_caches; }
 if ! (drop) 2>/dev/null; then
@@ -35,9 +32,8 @@ programs=("$bin/trakola-cli" "$bin/trakola-bare-read" $(ldd "$bin/trakola-cli" |
 cold() { drop; cat "${programs[@]}" >/dev/null; }
 
 # The catalogue window's add lists one folder of links to the first FILES files of the corpus.
-mkdir -p "$work/files" "$work/program"
-head -n "$FILES" "$list" | awk '{ printf "%s\t%06d.mp3\n", $0, NR }' |
-  while IFS=$'\t' read -r rel link; do ln -s "$CORPUS/$rel" "$work/files/$link"; done
+link_files "$work/files" "$FILES"
+mkdir -p "$work/program"
 ls "$work/files" | sed "s|^|$work/files/|" > "$work/window-files.txt"
 nw=$(wc -l < "$work/window-files.txt")
 cp "$bin/Trakola.mdb" "$work/program/Trakola.empty.mdb"
@@ -65,20 +61,19 @@ for ((r = 0; r < RUNS; r++)); do
     time_one "$k"
   done
 done
-gui_value() { awk -v k="$2" '$1 == k { print $2; exit }' "$1"; }
 QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 "$bin/trakola-bench-list" "$CORPUS" --runs "$RUNS" --cold \
   > "$work/totals-cold.txt" 2>/dev/null || true
 QT_QPA_PLATFORM=offscreen "$bin/trakola-bench-add-gui" "$work/program" "$work/files" --runs "$RUNS" --stops 0 --cold \
   > "$work/add-cold.txt" 2>/dev/null || true
-totals_cold=$(gui_value "$work/totals-cold.txt" totals_ms)
-wadd_cold=$(gui_value "$work/add-cold.txt" add_best_ms)
+totals_cold=$(value "$work/totals-cold.txt" totals_ms)
+wadd_cold=$(value "$work/add-cold.txt" add_best_ms)
 # The same window walks cold without readers: each file waits for the disk in turn, as before.
 TRAKOLA_READERS=0 QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 "$bin/trakola-bench-list" "$CORPUS" --runs "$RUNS" --cold \
   > "$work/totals-cold0.txt" 2>/dev/null || true
 TRAKOLA_READERS=0 QT_QPA_PLATFORM=offscreen "$bin/trakola-bench-add-gui" "$work/program" "$work/files" --runs "$RUNS" \
   --stops 0 --cold > "$work/add-cold0.txt" 2>/dev/null || true
-totals_cold0=$(gui_value "$work/totals-cold0.txt" totals_ms)
-wadd_cold0=$(gui_value "$work/add-cold0.txt" add_best_ms)
+totals_cold0=$(value "$work/totals-cold0.txt" totals_ms)
+wadd_cold0=$(value "$work/add-cold0.txt" add_best_ms)
 
 # Warm: the same commands with and without readers, interleaved.
 run_info >/dev/null 2>&1 || true
@@ -96,16 +91,15 @@ for readers in "" 0; do
 done
 [ -z "${TRAKOLA_READERS+x}" ] || echo "(TRAKOLA_READERS=$TRAKOLA_READERS pour les mesures « avec lecteurs »)"
 
-ms() { awk -v us="$1" 'BEGIN { printf "%.0f", us / 1000 }'; }
 best_parallel=$(( best[bare8] < best[bare32] ? best[bare8] : best[bare32] ))
 echo "À froid (cache vidé avant chaque passage), meilleur de $RUNS passages"
 echo "  $n fichiers du corpus $CORPUS :"
 printf "    %-46s %7s ms\n" "lecture brute en série" "$(ms "${best[bare1]}")"
 printf "    %-46s %7s ms\n" "lecture brute sur 8 fils" "$(ms "${best[bare8]}")"
 printf "    %-46s %7s ms\n" "lecture brute sur 32 fils" "$(ms "${best[bare32]}")"
-printf "    %-46s %7s ms   x%s de la meilleure lecture parallèle (objectif <= 1.3)\n" \
+printf "    %-46s %7s ms   x%s de la meilleure lecture parallèle (objectif <= 1,3)\n" \
   "trakola-cli info --json --files-from" "$(ms "${best[info]}")" "$(ratio "${best[info]}" "$best_parallel")"
-printf "    %-46s %7s ms   x%s de la meilleure lecture parallèle (objectif <= 1.3)\n" \
+printf "    %-46s %7s ms   x%s de la meilleure lecture parallèle (objectif <= 1,3)\n" \
   "trakola-cli add (liste du dossier comprise)" "$(ms "${best[add]}")" "$(ratio "${best[add]}" "$best_parallel")"
 printf "    %-46s %7s ms   x%s du temps avec lecteurs\n" "trakola-cli info sans lecteurs (TRAKOLA_READERS=0)" \
   "$(ms "${best[info0]}")" "$(ratio "${best[info0]}" "${best[info]}")"
@@ -133,8 +127,8 @@ printf "    %-46s %7s / %s ms   x%s\n" "trakola-cli info --json --files-from" "$
   "$(ms "${best[winfo0]}")" "$(ratio "${best[winfo]}" "${best[winfo0]}")"
 printf "    %-46s %7s / %s ms   x%s\n" "trakola-cli add" "$(ms "${best[wadd]}")" "$(ms "${best[wadd0]}")" \
   "$(ratio "${best[wadd]}" "${best[wadd0]}")"
-tw=$(gui_value "$work/totals-warm.txt" totals_ms); tw0=$(gui_value "$work/totals-warm0.txt" totals_ms)
-aw=$(gui_value "$work/add-warm.txt" add_best_ms); aw0=$(gui_value "$work/add-warm0.txt" add_best_ms)
+tw=$(value "$work/totals-warm.txt" totals_ms); tw0=$(value "$work/totals-warm0.txt" totals_ms)
+aw=$(value "$work/add-warm.txt" add_best_ms); aw0=$(value "$work/add-warm0.txt" add_best_ms)
 printf "    %-46s %7s / %s ms   x%s\n" "totaux de la fenêtre principale" "$tw" "$tw0" "$(ratio "$tw" "$tw0")"
 printf "    %-46s %7s / %s ms   x%s\n" "fenêtre du catalogue, « &Ajouter tout »" "$aw" "$aw0" "$(ratio "$aw" "$aw0")"
 echo "Charge de la machine à la fin : $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -15,6 +15,7 @@
 //   byte_copy_ms      : a plain byte copy of the same file (QFile::copy), the floor;
 //   bytes_xlsx, bytes_catalogue : sizes of the spreadsheet and of the catalogue file.
 
+#include "BenchDriver.h"
 #include "CatalogueCopy.h"
 #include "CatalogueFields.h"
 #include "CatalogueStore.h"
@@ -107,17 +108,7 @@ void fill(const QString &file, int n)
     db.exec("COMMIT");
 }
 
-double bestOf(int runs, const std::function<void()> &run)
-{
-    double best = 1e300;
-    for (int r = 0; r < runs; ++r) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
+using Bench::bestOf;
 
 // The time the last plain loop spent in workbook_close (the zip container is made there).
 double lastCloseMs = 0;
@@ -149,17 +140,10 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    int rows = 100000, runs = 5;
-    QString folder;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--rows"))
-            rows = args[i + 1].toInt();
-        else if (args[i] == QLatin1String("--runs"))
-            runs = args[i + 1].toInt();
-        else if (args[i] == QLatin1String("--folder"))
-            folder = args[i + 1];
-    }
+    Bench::Arguments args{{{"rows", {100000, 1}}, {"runs", {5, 1}}}, {}, {{"folder", {}}}};
+    args.readOrExit(app.arguments(), "trakola-bench-export [--rows N] [--runs N] [--folder DIR]", 0, 0);
+    const int rows = args.number("rows"), runs = args.number("runs");
+    const QString folder = args.text("folder");
     QTemporaryDir temporary(folder.isEmpty() ? QDir::tempPath() + QStringLiteral("/bench-export-XXXXXX")
                                              : folder + QStringLiteral("/bench-export-XXXXXX"));
     const QDir work(temporary.path());

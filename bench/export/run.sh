@@ -1,21 +1,17 @@
 #!/usr/bin/env bash
-# The spreadsheet export of 100,000 catalogue rows (a Release build; warm cache), against
-# libxlsxwriter writing the same cells in a plain loop in the same go (goal: within 2x), and the
-# export window's run with its yields; the catalogue copy against a plain byte copy of the same
-# file (the speed floor; the program never copies that way, a byte copy is not consistent while
-# another program writes).
+# The spreadsheet export of 100,000 catalogue rows (a Release build; warm cache). Reference:
+# libxlsxwriter writing the same cells in a plain loop in the same go; goal: at most 2x; and the
+# export window's run with its yields. The catalogue copy against a plain byte copy of the same
+# file (the speed floor, no goal: the program never copies that way, a byte copy is not
+# consistent while another program writes).
 #   TRAKOLA_BUILD (default: build-rel beside bench/), ROWS (100000), RUNS (5)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-BUILD="${TRAKOLA_BUILD:-$here/../../build-rel}"
-bin="$BUILD/bin"
+. "$here/../common/prologue.sh" --release --no-corpus trakola-bench-export
 ROWS="${ROWS:-100000}"
 RUNS="${RUNS:-5}"
-[ -x "$bin/trakola-bench-export" ] || { echo "manque $bin/trakola-bench-export : construire d'abord (cmake --build)" >&2; exit 1; }
 
-out="$(QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 "$bin/trakola-bench-export" --rows "$ROWS" --runs "$RUNS" 2>/dev/null)"
-get() { printf '%s\n' "$out" | awk -v k="$1" '$1 == k { print $2; exit }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+LC_ALL=C.UTF-8 drive export trakola-bench-export --rows "$ROWS" --runs "$RUNS"
 
 echo "Enregistrements : $(get rows), meilleur de $RUNS passages"
 echo "  libxlsxwriter seul, boucle simple                 $(get plain_ms) ms   (référence)"

@@ -4,9 +4,10 @@
 #   - trakola-cli info --json (paths given with --files-from, one process),
 #   - trakola-cli info --json given the paths on the command line by xargs (its default batches),
 #   - mp3info (header and tag fields) over the same files, by xargs,
-# and prints µs per file (best of the runs) with the ratios to the bare read; then the start-up of
-# one `trakola-cli info FILE` against mp3info (startup.sh), and info --exact in bulk (exact.sh, then
-# exact_covers.sh on files with covers and VBR files without a Xing frame).
+# and prints µs per file (best of the runs) with the ratios. Reference: the bare read; no goal (the
+# floor of the analysis, for reading the others). Then the start-up of one `trakola-cli info FILE`
+# (startup.sh) and info --exact in bulk (exact.sh, then exact_covers.sh on files with covers and VBR
+# files without a Xing frame), each with its own reference and goal.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../common/prologue.sh" trakola-bare-read trakola-cli
@@ -14,17 +15,15 @@ RUNS="${RUNS:-5}"
 cd "$CORPUS"
 list=corpus-files.txt
 n=$(wc -l < "$list")
-have_mp3info=1
-command -v mp3info >/dev/null || have_mp3info=0
 
 # Each command reads the list itself; stdout and stderr go to /dev/null.
 run_bare()    { "$bin/trakola-bare-read" "$list"; }
 run_info()    { "$bin/trakola-cli" info --json --files-from "$list"; }
 run_xargs()   { tr '\n' '\0' < "$list" | xargs -0 "$bin/trakola-cli" info --json; }
-run_mp3info() { tr '\n' '\0' < "$list" | xargs -0 mp3info -p '%f|%t|%a|%l|%y|%c|%g|%v|%L|%r|%Q|%o|%m:%02s|%k\n'; }
+run_mp3info() { mp3info_files "$list"; }
 
 names=(bare info xargs)
-[ $have_mp3info = 1 ] && names+=(mp3info)
+command -v mp3info >/dev/null && names+=(mp3info)
 # Warm the page cache and every binary once, then interleave the runs so that all share the
 # same machine load.
 for k in "${names[@]}"; do "run_$k" >/dev/null 2>&1 || true; done
@@ -41,7 +40,7 @@ printf "  %-44s %8s µs/fichier   x%s de la lecture brute\n" "trakola-cli info -
   "$(per_file "${best[info]}" "$n")" "$(ratio "${best[info]}" "${best[bare]}")"
 printf "  %-44s %8s µs/fichier   x%s de la lecture brute\n" "trakola-cli info --json (xargs)" \
   "$(per_file "${best[xargs]}" "$n")" "$(ratio "${best[xargs]}" "${best[bare]}")"
-if [ $have_mp3info = 1 ]; then
+if [ -n "${best[mp3info]:-}" ]; then
   printf "  %-44s %8s µs/fichier   x%s de la lecture brute, x%s de trakola-cli info\n" "mp3info (xargs)" \
     "$(per_file "${best[mp3info]}" "$n")" "$(ratio "${best[mp3info]}" "${best[bare]}")" \
     "$(ratio "${best[mp3info]}" "${best[info]}")"

@@ -2,21 +2,18 @@
 # Start-up of trakola-cli: `trakola-cli info FILE` on one file of the benchmark corpus against
 # `mp3info FILE` on the same file, through hyperfine (no shell, warm cache). On one file nearly all
 # the time is the start of the process: loading the libraries and everything before the file is
-# read. A program that only loads Qt Core gives the floor any Qt program pays here. Prints the
-# median wall time and the mean processor time (user + system) of each, with the ratios to mp3info.
+# read. Reference: a program that only loads Qt Core (trakola-qt-floor), the floor any Qt program
+# pays here; goal: at most 1.15x of it. Prints the median wall time and the mean processor time
+# (user + system) of each, with the ratios to mp3info and to the floor.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../common/prologue.sh" trakola-cli trakola-qt-floor
 ROUNDS="${ROUNDS:-5}"
 RUNS="${RUNS:-60}"
-for tool in hyperfine mp3info python3; do
-  command -v "$tool" >/dev/null || { echo "  $tool absent (scripts/setup.sh l'installe)"; exit 0; }
-done
+need_tools --or-skip hyperfine mp3info python3
 
 # The first corpus file whose header and tag mp3info reads, copied under a name without spaces
 # (hyperfine splits its commands on them).
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 while IFS= read -r f; do
   if mp3info -p '%L%t' "$CORPUS/$f" >/dev/null 2>&1; then cp "$CORPUS/$f" "$work/piste.mp3"; break; fi
 done < "$CORPUS/corpus-files.txt"

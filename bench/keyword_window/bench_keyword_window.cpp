@@ -7,6 +7,7 @@
 //     turn (the window frozen for the user), and the time from the last key to the painted result.
 // Prints "name value" lines for run.sh.
 #include "AppContext.h"
+#include "BenchDriver.h"
 #include "KeywordEngine.h"
 #include "frmMotRech.h"
 #include "frmMotRechForm.h"
@@ -111,21 +112,12 @@ Typing typeQuickly(frmMotRech &window, const QString &text, int intervalMs)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() < 3) {
-        std::fprintf(stderr, "usage : trakola-bench-keyword-window DOSSIER TEXTE [--runs N] [--interval MS]\n");
-        return 2;
-    }
-    const QString folder = args.at(1), text = args.at(2);
-    int runs = 5, interval = 30;
-    for (int i = 3; i + 1 < args.size(); i += 2) {
-        if (args.at(i) == QLatin1String("--runs"))
-            runs = args.at(i + 1).toInt();
-        else if (args.at(i) == QLatin1String("--interval"))
-            interval = args.at(i + 1).toInt();
-    }
+    Bench::Arguments args{{{"runs", {5, 1}}, {"interval", {30, 1}}}};
+    args.readOrExit(app.arguments(), "trakola-bench-keyword-window DOSSIER TEXTE [--runs N] [--interval MS]", 2, 2);
+    const QString text = args.paths[1];
+    const int runs = args.number("runs"), interval = args.number("interval");
 
-    AppContext context(folder);
+    AppContext context(args.paths[0]); // the program folder holding the catalogue
     frmMotRech window(context.dataE1().rsListeMP3(), context.dataE1().connectionString(),
                       context.programFile(QStringLiteral("Trakola.opt")));
     window.show();

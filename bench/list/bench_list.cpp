@@ -11,11 +11,11 @@
 // With --cold, the page cache is emptied before each timed totals run (root only: otherwise it prints
 // "cold_refused REASON" and ends with status 3), and only the totals are measured.
 
-#include "../common/DropCache.h"
-#include "AppContext.h"
+#include "BenchDriver.h"
 #include "CorpusList.h"
+#include "DropCache.h"
+#include "MainWindowDriver.h"
 #include "Messages.h"
-#include "SidePanels.h"
 #include "frmMain.h"
 #include "frmMainForm.h"
 
@@ -52,37 +52,18 @@ public:
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir programDir;
-    qputenv("TRAKOLA_DIR", programDir.path().toUtf8());
+    const Bench::OffscreenProgram program;
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() < 2) {
-        std::fprintf(stderr, "usage: trakola-bench-list CORPUS_DIR [--runs R] [--entries N] [--cold]\n");
-        return 2;
-    }
-    const QDir corpus(args.at(1));
-    int runs = 5, entries = 100000;
-    bool cold = false;
-    for (int i = 2; i < args.size(); ++i) {
-        if (args.at(i) == QLatin1String("--cold"))
-            cold = true;
-        else if (args.at(i) == QLatin1String("--runs") && i + 1 < args.size())
-            runs = args.at(++i).toInt();
-        else if (args.at(i) == QLatin1String("--entries") && i + 1 < args.size())
-            entries = args.at(++i).toInt();
-    }
-    const QStringList paths = corpusPaths(corpus);
-    if (paths.isEmpty())
+    Bench::Arguments args{{{"runs", {5, 1}}, {"entries", {100000, 2}}}, {"cold"}};
+    args.readOrExit(app.arguments(), "trakola-bench-list CORPUS_DIR [--runs R] [--entries N] [--cold]", 1, 1);
+    const int runs = args.number("runs"), entries = args.number("entries");
+    const bool cold = args.flag("cold");
+    // Totals over the corpus, listed as a search lists it.
+    const QStringList paths = corpusPaths(QDir(args.paths[0]));
+    Bench::ListedMainWindow main;
+    if (!main.show(paths))
         return 1;
-
-    AppContext context;
-    frmMain w(context);
-    w.sidePanels()->setStepPause(0);
-    w.show();
-    if (!QTest::qWaitForWindowExposed(&w))
-        return 1;
+    frmMain &w = main.window;
     Ui::frmMain *ui = w.form();
     QString message;
     Messages::setHandler([&](const Messages::Box &box) {
@@ -90,12 +71,6 @@ int main(int argc, char **argv)
         return Messages::Answer::Ok;
     });
 
-    // Totals over the corpus, listed as a search lists it.
-    for (const QString &p : paths) {
-        const QFileInfo fi(p);
-        w.addFiles({fi.fileName()}, fi.absolutePath() + QLatin1Char('/'));
-    }
-    QCoreApplication::processEvents();
     PaintCounter counter;
     ui->File1->viewport()->installEventFilter(&counter);
     double bestTotals = 1e30;

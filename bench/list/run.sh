@@ -1,16 +1,15 @@
 #!/usr/bin/env bash
 # The list commands of the main window over the benchmark corpus (20,000 MP3 files), warm cache:
-#   - totals ("Calculer la taille et la durée totale") in the real window, offscreen, against
-#     trakola-cli info --files-from over the same files (goal: within 3x);
-#   - "Rechercher les doublons" over the same list against the totals (both walk the list; the
-#     search reads each file's first frames, then hashes the audio of files of equal length), with
+#   - totals ("Calculer la taille et la durée totale") in the real window, offscreen; reference:
+#     trakola-cli info --files-from over the same files; goal: at most 1.5x;
+#   - "Rechercher les doublons" over the same list; reference: the totals (both walk the list; the
+#     search reads each file's first frames, then hashes the audio of files of equal length); with
 #     the longest time the window did not answer;
-#   - "Effacer" with 50,000 of 100,000 entries selected (goal: well under a second).
+#   - "Effacer" with 50,000 of 100,000 entries selected; goal: well under a second.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../common/prologue.sh" trakola-cli trakola-bench-list
 RUNS="${RUNS:-5}"
-CORPUS="$(cd "$CORPUS" && pwd)"
 cd "$CORPUS"
 list=corpus-files.txt
 n=$(wc -l < "$list")
@@ -18,10 +17,9 @@ n=$(wc -l < "$list")
 run_info() { "$bin/trakola-cli" info --files-from "$list"; }
 run_info >/dev/null 2>&1 || true
 for ((r = 0; r < RUNS; r++)); do time_one info; done
-info_ms=$(awk -v us="${best[info]}" 'BEGIN { printf "%.1f", us / 1000 }')
+info_ms=$(ms "${best[info]}")
 
-out="$(QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 "$bin/trakola-bench-list" "$CORPUS" --runs "$RUNS" 2>/dev/null)"
-get() { printf '%s\n' "$out" | awk -v k="$1" '$1 == k { $1 = ""; sub(/^ /, ""); print; exit }'; }
+LC_ALL=C.UTF-8 drive list trakola-bench-list "$CORPUS" --runs "$RUNS"
 totals_ms=$(get totals_ms)
 echo "Fichiers : $n (corpus $CORPUS), meilleur de $RUNS passages, cache chaud"
 echo "  trakola-cli info --files-from          ${info_ms} ms"

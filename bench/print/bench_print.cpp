@@ -7,6 +7,7 @@
 //   pages    : the page count;
 //   rss_kib  : the growth of the process's peak resident memory over the first run, in KiB.
 #include "CatalogueStore.h"
+#include "BenchDriver.h"
 #include "ColumnTable.h"
 #include "DataR1.h"
 #include "PrintLayout.h"
@@ -74,18 +75,18 @@ double leafThrough(const DataR1 &report)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() < 3) {
+    Bench::Arguments args{{{"runs", {3, 1}}}};
+    args.readOrExit(app.arguments(), "trakola-bench-print CATALOGUE (pdf FILE | preview) [--runs N]", 2, 3);
+    const bool pdf = args.paths[1] == QLatin1String("pdf");
+    if (pdf != (args.paths.size() == 3)) {
         std::fprintf(stderr, "usage: trakola-bench-print CATALOGUE (pdf FILE | preview) [--runs N]\n");
         return 2;
     }
-    const bool pdf = args.at(2) == QLatin1String("pdf");
-    const int runsAt = args.indexOf(QStringLiteral("--runs"));
-    const int runs = runsAt > 0 && runsAt + 1 < args.size() ? args.at(runsAt + 1).toInt() : 3;
+    const int runs = args.number("runs");
 
     CatalogueStore store;
     RecordSet records;
-    if (!store.open(args.at(1), CatalogueStore::Access::ReadOnly) || !records.open(&store)) {
+    if (!store.open(args.paths[0], CatalogueStore::Access::ReadOnly) || !records.open(&store)) {
         std::fprintf(stderr, "catalogue: %s\n", qPrintable(store.errorText()));
         return 1;
     }
@@ -96,10 +97,10 @@ int main(int argc, char **argv)
     double best = 1e18;
     int pages = 0;
     long growth = 0;
-    for (int r = 0; r < std::max(runs, 1); ++r) {
+    for (int r = 0; r < runs; ++r) {
         QElapsedTimer t;
         t.start();
-        pages = pdf ? printPdf(report, args.at(3)) : openPreview(report);
+        pages = pdf ? printPdf(report, args.paths[2]) : openPreview(report);
         best = std::min(best, t.nsecsElapsed() / 1e6);
         if (r == 0)
             growth = peakKib() - before;

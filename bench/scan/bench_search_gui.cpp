@@ -9,6 +9,7 @@
 //   frames  : over the full lists, the longest frame of: scrolling each list to its end, and a click
 //             on an entry of the file list near its end (detail display and repaint included).
 #include "AppContext.h"
+#include "BenchDriver.h"
 #include "FileDialogs.h"
 #include "Messages.h"
 #include "SearchTarget.h"
@@ -28,11 +29,7 @@
 #include <vector>
 
 namespace {
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using Bench::median;
 
 // A left click in the middle of w: posted (it waits in the queue like a real one) or delivered at once.
 void click(QWidget *w, bool post)
@@ -113,23 +110,12 @@ double longestFrame(QWidget *window, QListView *folders, QListView *files)
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    int runs = 5, cancels = 6;
-    QString dir;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
-            runs = args[++i].toInt();
-        else if (args[i] == QLatin1String("--cancels") && i + 1 < args.size())
-            cancels = args[++i].toInt();
-        else
-            dir = args[i];
-    }
-    if (dir.isEmpty()) {
-        std::fprintf(stderr, "usage: trakola-bench-search-gui DIR [--runs N] [--cancels M]\n");
-        return 2;
-    }
     qputenv("TRAKOLA_DIR", QByteArray("/nonexistent-trakola-bench")); // RecPath.opt is not written
+    QApplication app(argc, argv);
+    Bench::Arguments args{{{"runs", {5, 1}}, {"cancels", {6, 0}}}};
+    args.readOrExit(app.arguments(), "trakola-bench-search-gui DIR [--runs N] [--cancels M]", 1, 1);
+    const QString dir = args.paths[0];
+    const int runs = args.number("runs"), cancels = args.number("cancels");
     AppContext context;
     frmMain target(context);
     target.show();

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Folder search speed on the benchmark corpus (20,000 MP3 files in ~1,000 folders), warm cache:
-#   - trakola-cli scan DIR against find DIR -iname '*.mp3' (whole processes, hyperfine);
+#   - trakola-cli scan DIR (whole processes, hyperfine); reference: find DIR -iname '*.mp3'; goal:
+#     at most 1.3x;
 #   - the search window (offscreen) from the click on "Rechercher" to the result message with the
-#     lists filled, against trakola-cli scan;
+#     lists filled; reference: trakola-cli scan; goal: at most 1.5x;
 #   - the time a click on "Annuler" takes to be handled during that search (goal: under 100 ms);
-# then the same window search against trakola-cli scan (goal: within 1.5x) on wide trees:
+# then the same window search against trakola-cli scan (goal: at most 1.5x) on wide trees:
 #   - 180,000 files in 36,000 folders with long accented names, generated here (WIDE=0 skips it);
 #   - "/" of this machine (ROOT=0 skips it), where the lists hold every MP3 file of the system;
 # with, for each, how often the lists were painted during the search and the longest frame of
@@ -13,28 +14,25 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../common/prologue.sh" trakola-cli trakola-bench-search-gui
 RUNS="${RUNS:-20}"
-command -v hyperfine >/dev/null || { echo "hyperfine absent (scripts/setup.sh l'installe)" >&2; exit 1; }
-CORPUS="$(cd "$CORPUS" && pwd)"
-tmp="$(mktemp -d)"
-trap 'rm -rf "$tmp"' EXIT
+need_tools hyperfine
 
 # Same output, so that the comparison is fair.
 n_find=$(find "$CORPUS" -iname '*.mp3' | wc -l)
 n_scan=$("$bin/trakola-cli" scan "$CORPUS" | wc -l)
 echo "Corpus $CORPUS : $n_find fichiers MP3 (find), $n_scan (trakola-cli scan)"
 
-hyperfine -N --style none --warmup 3 --runs "$RUNS" --export-json "$tmp/cli.json" \
+hyperfine -N --style none --warmup 3 --runs "$RUNS" --export-json "$work/cli.json" \
   "find $CORPUS -iname *.mp3" "$bin/trakola-cli scan $CORPUS" >/dev/null 2>&1 ||
-  hyperfine --style none --warmup 3 --runs "$RUNS" --export-json "$tmp/cli.json" \
+  hyperfine --style none --warmup 3 --runs "$RUNS" --export-json "$work/cli.json" \
     "find '$CORPUS' -iname '*.mp3'" "'$bin/trakola-cli' scan '$CORPUS'" >/dev/null
 # Start-up alone (an empty folder), to tell the walk from the process start.
-mkdir -p "$tmp/vide"
-hyperfine -N --style none --warmup 3 --runs "$RUNS" --export-json "$tmp/start.json" \
-  "find $tmp/vide -iname *.mp3" "$bin/trakola-cli scan $tmp/vide" >/dev/null 2>&1 || true
+mkdir -p "$work/vide"
+hyperfine -N --style none --warmup 3 --runs "$RUNS" --export-json "$work/start.json" \
+  "find $work/vide -iname *.mp3" "$bin/trakola-cli scan $work/vide" >/dev/null 2>&1 || true
 
-QT_QPA_PLATFORM=offscreen "$bin/trakola-bench-search-gui" "$CORPUS" --runs 5 --cancels 8 > "$tmp/gui.txt" 2>/dev/null
+drive gui trakola-bench-search-gui "$CORPUS" --runs 5 --cancels 8
 
-python3 - "$tmp" <<'PY'
+python3 - "$work" <<'PY'
 import json, re, sys, os
 tmp = sys.argv[1]
 def means(name):
@@ -94,9 +92,8 @@ compare_tree() { # LABEL DIR
   unset 'best[scan]'
   run_scan >/dev/null 2>&1 || true
   for ((r = 0; r < 3; r++)); do time_one scan; done
-  scan_ms=$(awk -v us="${best[scan]}" 'BEGIN { printf "%.1f", us / 1000 }')
-  out="$(QT_QPA_PLATFORM=offscreen "$bin/trakola-bench-search-gui" "$dir" --runs 2 --cancels 2 2>/dev/null)"
-  get() { printf '%s\n' "$out" | awk -v k="$1" '$1 == k { $1 = ""; sub(/^ /, ""); print; exit }'; }
+  scan_ms=$(ms "${best[scan]}")
+  drive tree trakola-bench-search-gui "$dir" --runs 2 --cancels 2
   search_ms=$(get search_ms)
   echo "$label : $(get files) fichiers dans $(get folders) dossiers"
   echo "  trakola-cli scan                 ${scan_ms} ms (meilleur de 3)"
@@ -106,10 +103,10 @@ compare_tree() { # LABEL DIR
   echo "    clic sur Annuler traité en $(get cancel_handled_max_ms) ms au pire (objectif < 100 ms)"
 }
 if [ "${WIDE:-1}" != 0 ]; then
-  mkdir "$tmp/large"
-  wide_tree "$tmp/large"
-  compare_tree "Arbre large, noms longs accentués" "$tmp/large"
-  rm -rf "$tmp/large"
+  mkdir "$work/large"
+  wide_tree "$work/large"
+  compare_tree "Arbre large, noms longs accentués" "$work/large"
+  rm -rf "$work/large"
 fi
 if [ "${ROOT:-1}" != 0 ]; then
   compare_tree "Racine « / » de cette machine" /

@@ -13,9 +13,9 @@
 
 #include "ApplicationLook.h"
 #include "PanelTexts.h"
-#include "AppContext.h"
+#include "BenchDriver.h"
 #include "CorpusList.h"
-#include "SidePanels.h"
+#include "MainWindowDriver.h"
 #include "clsMP3.h"
 #include "frmMain.h"
 #include "frmMainForm.h"
@@ -35,86 +35,32 @@
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir programDir;
-    qputenv("TRAKOLA_DIR", programDir.path().toUtf8());
+    const Bench::OffscreenProgram program;
     QApplication app(argc, argv);
     ApplicationLook::apply(app);
-
-    const QStringList args = app.arguments();
-    if (args.size() < 2) {
-        std::fprintf(stderr, "usage: trakola-bench-select CORPUS_DIR [--files N] [--runs R]\n");
-        return 2;
-    }
-    const QDir corpus(args.at(1));
-    int maxFiles = 2000, runs = 5;
-    for (int i = 2; i + 1 < args.size(); i += 2) {
-        if (args.at(i) == QLatin1String("--files"))
-            maxFiles = args.at(i + 1).toInt();
-        else if (args.at(i) == QLatin1String("--runs"))
-            runs = args.at(i + 1).toInt();
-    }
-
-    const QStringList paths = corpusPaths(corpus, maxFiles);
-    if (paths.isEmpty())
+    Bench::Arguments args{{{"files", {2000, 1}}, {"runs", {5, 1}}}};
+    args.readOrExit(app.arguments(), "trakola-bench-select CORPUS_DIR [--files N] [--runs R]", 1, 1);
+    const QDir corpus(args.paths[0]);
+    const int runs = args.number("runs");
+    const QStringList paths = corpusPaths(corpus, args.number("files"));
+    Bench::ListedMainWindow main;
+    if (!main.show(paths))
         return 1;
-
-    AppContext context;
-    frmMain w(context);
-    w.sidePanels()->setStepPause(0);
-    w.show();
-    if (!QTest::qWaitForWindowExposed(&w))
-        return 1;
-    // The list as a search fills it: one batch per folder.
-    for (const QString &p : paths) {
-        const QFileInfo fi(p);
-        w.addFiles({fi.fileName()}, fi.absolutePath() + QLatin1Char('/'));
-    }
-    QCoreApplication::processEvents();
+    frmMain &w = main.window;
 
     QListView *list = w.form()->File1;
     const QLocale locale;
     clsMP3 analyser;
-    auto reference = [&] {
+    // The core function over every file; with afterRepaint, each call right after a repaint of the
+    // window, as a click meets it.
+    auto reference = [&](bool afterRepaint) {
         QElapsedTimer t;
         qint64 total = 0;
         for (const QString &p : paths) {
-            t.start();
-            const PanelTexts texts = panelTextsFor(p, analyser, locale);
-            total += t.nsecsElapsed();
-            if (texts.tailleFichier.isEmpty())
-                std::abort();
-        }
-        return total;
-    };
-    auto selection = [&](bool repaint) {
-        QElapsedTimer t;
-        qint64 total = 0;
-        for (int i = 0; i < paths.size(); ++i) {
-            const QModelIndex index = list->model()->index(i, 0);
-            list->scrollTo(index);
-            QCoreApplication::processEvents();
-            const QPoint at = list->visualRect(index).center();
-            t.start();
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-            if (repaint)
-                QCoreApplication::processEvents(); // repaint of the panels
-            total += t.nsecsElapsed();
-            if (!repaint)
+            if (afterRepaint) {
+                w.update();
                 QCoreApplication::processEvents();
-            if (w.currentPath() != paths.at(i))
-                std::abort();
-        }
-        return total;
-    };
-
-    auto coldReference = [&] {
-        QElapsedTimer t;
-        qint64 total = 0;
-        for (const QString &p : paths) {
-            w.update();
-            QCoreApplication::processEvents();
+            }
             t.start();
             const PanelTexts texts = panelTextsFor(p, analyser, locale);
             total += t.nsecsElapsed();
@@ -123,12 +69,26 @@ int main(int argc, char **argv)
         }
         return total;
     };
-    auto byCode = [&] {
+    // Makes every file current in turn: by a click, timed until the panels are repainted or only
+    // until the click is handled, or by code (selectFile, as the other windows walk the list).
+    enum class Select { ClickPainted, ClickHandled, ByCode };
+    auto selection = [&](Select how) {
         QElapsedTimer t;
         qint64 total = 0;
         for (int i = 0; i < paths.size(); ++i) {
-            t.start();
-            w.selectFile(i);
+            if (how == Select::ByCode) {
+                t.start();
+                w.selectFile(i);
+            } else {
+                const QModelIndex index = list->model()->index(i, 0);
+                list->scrollTo(index);
+                QCoreApplication::processEvents();
+                const QPoint at = list->visualRect(index).center();
+                t.start();
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+                if (how == Select::ClickPainted)
+                    QCoreApplication::processEvents(); // repaint of the panels
+            }
             total += t.nsecsElapsed();
             QCoreApplication::processEvents();
             if (w.currentPath() != paths.at(i))
@@ -154,19 +114,18 @@ int main(int argc, char **argv)
         return t.nsecsElapsed();
     };
 
-    reference();
-    selection(true); // warm-up: page cache, fonts, first paints
+    reference(false);
+    selection(Select::ClickPainted); // warm-up: page cache, fonts, first paints
     qint64 bestRef = -1, bestSel = -1, bestNoPaint = -1, bestCold = -1, bestCode = -1, bestBoxes = -1,
            bestAttr = -1;
-    auto keep = [](qint64 &best, qint64 v) { best = best < 0 ? v : std::min(best, v); };
     for (int r = 0; r < runs; ++r) {
-        keep(bestRef, reference());
-        keep(bestSel, selection(true));
-        keep(bestNoPaint, selection(false));
-        keep(bestCold, coldReference());
-        keep(bestCode, byCode());
-        keep(bestBoxes, boxes());
-        keep(bestAttr, attributes());
+        Bench::keepBest(bestRef, reference(false));
+        Bench::keepBest(bestSel, selection(Select::ClickPainted));
+        Bench::keepBest(bestNoPaint, selection(Select::ClickHandled));
+        Bench::keepBest(bestCold, reference(true));
+        Bench::keepBest(bestCode, selection(Select::ByCode));
+        Bench::keepBest(bestBoxes, boxes());
+        Bench::keepBest(bestAttr, attributes());
     }
     const double n = paths.size();
     const double refUs = bestRef / 1000.0 / n, selUs = bestSel / 1000.0 / n;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Selecting a file in the main window (click to panels filled and repainted, offscreen) against the
-# core function that computes the texts of the panels, over the benchmark corpus, warm page cache.
+# Selecting a file in the main window (click to panels filled and repainted, offscreen), over the
+# benchmark corpus, warm page cache. Reference: the core function that computes the texts of the
+# panels (panelTextsFor); no goal: the ratio and the detail tell where the click's time goes.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../common/prologue.sh" trakola-bench-select
