@@ -206,14 +206,24 @@ TEST(ProgramOpening, AFolderNamedOnTheCommandLineIsSearchedAtStart)
             return err.contains(QStringLiteral("Recherche términée")) || p.state() == QProcess::NotRunning;
         },
         20000);
+    // The recent list on disk: the folder, with its sub-folders (written once the search has ended,
+    // so waited for before the program is ended).
+    const QByteArray recent = "\"" + tmp.filePath("musique").toUtf8() + "\",1,";
+    QFile recentFile(tmp.filePath("programme/RecPath.opt"));
+    const bool written = QTest::qWaitFor(
+        [&] {
+            if (!recentFile.open(QIODevice::ReadOnly))
+                return false;
+            const bool complete = recentFile.readAll().startsWith(recent);
+            recentFile.close();
+            return complete;
+        },
+        10000);
     p.kill();
     p.waitForFinished(5000);
     ASSERT_TRUE(shown) << err.toStdString();
     EXPECT_TRUE(err.contains(QStringLiteral("[information] Recherche términée\n"))) << err.toStdString();
-    // The recent list on disk: the folder, with its sub-folders.
-    QFile recentFile(tmp.filePath("programme/RecPath.opt"));
-    ASSERT_TRUE(recentFile.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(recentFile.readAll().startsWith("\"" + tmp.filePath("musique").toUtf8() + "\",1,"));
+    EXPECT_TRUE(written);
 }
 #endif
 
