@@ -40,6 +40,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <memory>
 
@@ -571,6 +572,22 @@ bool frmMain::isSearching() const
     return m_runningSearch && m_runningSearch->bBoucle();
 }
 
+bool frmMain::runsLater(std::function<void()> command)
+{
+    if (!isSearching())
+        return false;
+    m_keptCommands.push_back(std::move(command));
+    return true;
+}
+
+void frmMain::runKeptCommands()
+{
+    std::vector<std::function<void()>> commands;
+    commands.swap(m_keptCommands);
+    for (std::function<void()> &command : commands)
+        QTimer::singleShot(0, this, std::move(command));
+}
+
 frmChemin *frmMain::newSearchWindow()
 {
     auto *w = new frmChemin(*this, m_context.recentFolders(), this);
@@ -582,6 +599,7 @@ frmChemin *frmMain::newSearchWindow()
     });
     connect(w, &frmChemin::searchFinished, this, [this] { setAssistantStep(2); });
     connect(w, &frmChemin::searchCancelled, this, [this] { setAssistantStep(1); });
+    connect(w, &frmChemin::searchEnded, this, &frmMain::runKeptCommands);
     connect(w, &frmChemin::recentFoldersChanged, this, [this] { refreshRecentMenu(false); });
     return w;
 }
@@ -628,6 +646,8 @@ void frmMain::showAbout()
 
 void frmMain::showWholeListAttributes()
 {
+    if (runsLater([this] { showWholeListAttributes(); }))
+        return;
     frmAttrib dialog(*this, this);
     dialog.exec();
 }
@@ -653,6 +673,8 @@ void frmMain::updateTag()
 
 void frmMain::removeSelectedEntries()
 {
+    if (runsLater([this] { removeSelectedEntries(); }))
+        return;
     if (fileCount() == 0 || m_listCommandRunning)
         return;
     m_listCommandRunning = true;
@@ -667,6 +689,8 @@ void frmMain::removeSelectedEntries()
 
 void frmMain::clearLists()
 {
+    if (runsLater([this] { clearLists(); }))
+        return;
     clearResults();
     setAssistantStep(1);
     setFolderCaption(IdleFolderCaption);
@@ -675,6 +699,8 @@ void frmMain::clearLists()
 
 void frmMain::deleteCurrentFile()
 {
+    if (runsLater([this] { deleteCurrentFile(); }))
+        return;
     const QString path = currentPath();
     if (path.isEmpty() || m_listCommandRunning)
         return;
@@ -708,6 +734,8 @@ void frmMain::saveList()
 
 void frmMain::showTotals()
 {
+    if (runsLater([this] { showTotals(); }))
+        return;
     if (m_listCommandRunning)
         return;
     m_listCommandRunning = true;
@@ -783,6 +811,8 @@ void frmMain::quitProgram()
 
 void frmMain::openCatalogue()
 {
+    if (runsLater([this] { openCatalogue(); }))
+        return;
     if (fileCount() > 0)
         selectFile(0);
     // The catalogue window hides this window while it is open and shows it again when it closes;

@@ -16,8 +16,10 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class AppContext;
 class HoverHelp;
@@ -126,6 +128,9 @@ public:
     // --- The folder search
     // True while a search window fills the lists (a shown one, or a hidden one from a recent folder).
     bool isSearching() const;
+    // Keeps command (true) while a search runs, to run it once the search's loop has returned.
+    bool runsLater(std::function<void()> command);
+    void runKeptCommands();
 
 signals:
     // A user click on chckReadonly, chckHide or chckArch (the box has its new state already).
@@ -168,6 +173,9 @@ private:
     Player *m_player = nullptr;
     qint64 m_shownLength = 0; // file length the detail display read last (0: none, unreadable)
     bool m_listCommandRunning = false; // a removal or the totals walk the list
+    // Commands given while a search runs in the background (its loop lets the event loop run)
+    // that would change or walk the lists it fills: they run once its loop has returned.
+    std::vector<std::function<void()>> m_keptCommands;
     bool m_quietWalk = false;          // between beginQuietWalk() and endQuietWalk()
     bool m_quietAutoScroll = true;     // File1's auto scroll before the quiet walk
     struct PendingEntry {

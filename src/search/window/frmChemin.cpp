@@ -180,6 +180,7 @@ void frmChemin::startSearch()
     const bool completed = m_search.run(start, subFolders);
     const qint64 hundredths = TempsRecherche();
     m_clockRunning = false;
+    emit searchEnded();
 
     if (!completed) {
         // Cancelled: the cancel has already cleared the lists and closed the window. Abandoned:

@@ -53,6 +53,7 @@ signals:
     void searchStarting();       // a search starts now (any other running search must give way)
     void searchFinished();       // the result message has been shown
     void searchCancelled();      // "Annuler" (or closing the window) during a search
+    void searchEnded();          // the search's loop has returned, whatever its end
     void recentFoldersChanged(); // the recent list got a new first folder (and RecPath.opt with it)
 
 public slots:
