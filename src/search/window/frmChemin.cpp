@@ -84,6 +84,11 @@ frmChemin::frmChemin(SearchTarget &target, RecentFolders &recent, QWidget *paren
 
 frmChemin::~frmChemin() = default;
 
+void frmChemin::setYieldIntervalMs(int ms)
+{
+    m_search.setYield([] { QCoreApplication::processEvents(); }, ms);
+}
+
 void frmChemin::loadPlaces()
 {
     const QString home = QDir::cleanPath(QDir::homePath());
