@@ -27,6 +27,7 @@ test_packages=(
   attr dosfstools mtools
   mp3info hyperfine python3 util-linux procps poppler-utils locales time
   dpkg-dev man-db bsdextrautils lame
+  shellcheck
 )
 
 list_only=false

@@ -6,6 +6,7 @@
 # and of their ratios.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=bench/common/prologue.sh
 . "$here/../common/prologue.sh" trakola trakola-bare-window libtrakola-first-paint-exit.so Trakola.mdb
 ROUNDS="${ROUNDS:-7}"
 RUNS="${RUNS:-20}"

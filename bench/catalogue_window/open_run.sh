@@ -8,6 +8,7 @@
 #     (goal: at most 2x).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=bench/common/prologue.sh
 . "$here/../common/prologue.sh" trakola-bench-open-gui trakola-bench-catalogue Trakola.mdb
 ROWS="${ROWS:-100000}"
 RUNS="${RUNS:-5}"

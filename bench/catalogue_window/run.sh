@@ -8,6 +8,7 @@
 # N = 5,000 and 20,000 (goal: the deletion takes no longer than the add).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=bench/common/prologue.sh
 . "$here/../common/prologue.sh" trakola-cli trakola-bench-add-gui trakola-bench-delete-gui Trakola.mdb
 RUNS="${RUNS:-3}"
 FILES="${FILES:-5000}"
@@ -19,7 +20,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/files" "$work/program"
 head -n "$FILES" "$CORPUS/corpus-files.txt" | awk '{ printf "%s\t%06d.mp3\n", $0, NR }' |
   while IFS=$'\t' read -r rel link; do ln -s "$CORPUS/$rel" "$work/files/$link"; done
-n=$(ls "$work/files" | wc -l)
+n=$(find "$work/files" -mindepth 1 -maxdepth 1 | wc -l)
 cp "$bin/Trakola.mdb" "$work/program/Trakola.empty.mdb"
 
 run_cli() {

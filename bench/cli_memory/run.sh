@@ -23,6 +23,7 @@ done
 [ -x /usr/bin/time ] || { echo "/usr/bin/time absent (paquet time)" >&2; exit 1; }
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+# shellcheck source=bench/common/catalogue.sh
 . "$here/../common/catalogue.sh"
 cat="$work/catalogue.mdb"
 make_catalogue "$cat" "$ROWS"

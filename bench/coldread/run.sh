@@ -12,6 +12,7 @@
 # memory.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=bench/common/prologue.sh
 . "$here/../common/prologue.sh" trakola-cli trakola-bare-read trakola-bench-list trakola-bench-add-gui Trakola.mdb
 RUNS="${RUNS:-3}"
 FILES="${FILES:-5000}"
@@ -31,14 +32,15 @@ echo "Charge de la machine au départ : $(cut -d' ' -f1-3 /proc/loadavg) ($(npro
 
 # The programs and their libraries are read back right after each drop: only the files are cold,
 # as for a collection on a removable drive.
-programs=("$bin/trakola-cli" "$bin/trakola-bare-read" $(ldd "$bin/trakola-cli" | awk '$3 ~ /^\// { print $3 }'))
+mapfile -t libraries < <(ldd "$bin/trakola-cli" | awk '$3 ~ /^\// { print $3 }')
+programs=("$bin/trakola-cli" "$bin/trakola-bare-read" "${libraries[@]}")
 cold() { drop; cat "${programs[@]}" >/dev/null; }
 
 # The catalogue window's add lists one folder of links to the first FILES files of the corpus.
 mkdir -p "$work/files" "$work/program"
 head -n "$FILES" "$list" | awk '{ printf "%s\t%06d.mp3\n", $0, NR }' |
   while IFS=$'\t' read -r rel link; do ln -s "$CORPUS/$rel" "$work/files/$link"; done
-ls "$work/files" | sed "s|^|$work/files/|" > "$work/window-files.txt"
+find "$work/files" -mindepth 1 -maxdepth 1 -printf '%f\n' | sort | sed "s|^|$work/files/|" > "$work/window-files.txt"
 nw=$(wc -l < "$work/window-files.txt")
 cp "$bin/Trakola.mdb" "$work/program/Trakola.empty.mdb"
 

@@ -8,6 +8,7 @@
 # one `trakola-cli info FILE` against mp3info (startup.sh), and info --exact in bulk (exact.sh).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=bench/common/prologue.sh
 . "$here/../common/prologue.sh" trakola-bare-read trakola-cli
 RUNS="${RUNS:-5}"
 cd "$CORPUS"

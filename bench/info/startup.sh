@@ -6,6 +6,7 @@
 # median wall time and the mean processor time (user + system) of each, with the ratios to mp3info.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=bench/common/prologue.sh
 . "$here/../common/prologue.sh" trakola-cli trakola-qt-floor
 ROUNDS="${ROUNDS:-5}"
 RUNS="${RUNS:-60}"

@@ -8,6 +8,7 @@
 #     not answer (goal: under 100 ms).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=bench/common/prologue.sh
 . "$here/../common/prologue.sh" trakola-bench-catalogue trakola-bench-keyword-window Trakola.mdb
 RUNS="${RUNS:-5}"
 ROWS="${ROWS:-100000}"

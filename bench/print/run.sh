@@ -15,6 +15,7 @@ RUNS="${RUNS:-3}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
+# shellcheck source=bench/common/catalogue.sh
 . "$here/../common/catalogue.sh"
 
 declare -A ms rss pages leaf

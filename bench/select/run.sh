@@ -3,6 +3,7 @@
 # core function that computes the texts of the panels, over the benchmark corpus, warm page cache.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=bench/common/prologue.sh
 . "$here/../common/prologue.sh" trakola-bench-select
 QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 "$bin/trakola-bench-select" "$CORPUS" \
   --files "${FILES:-2000}" --runs "${RUNS:-5}" 2>/dev/null

@@ -28,8 +28,9 @@ TEST(CommitBatching, DueAtTheRowLimit)
         EXPECT_EQ(batching.waiting(), c.dueAt);
         batching.clear();
         EXPECT_EQ(batching.waiting(), 0);
-        if (c.dueAt > 1)
+        if (c.dueAt > 1) {
             EXPECT_FALSE(batching.add()) << "a cleared group counts from its own first row";
+        }
     }
 }
 

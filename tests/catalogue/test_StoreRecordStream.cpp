@@ -77,8 +77,9 @@ protected:
     {
         RecordSet records;
         EXPECT_TRUE(records.open(&store));
-        if (!sortField.isEmpty())
+        if (!sortField.isEmpty()) {
             EXPECT_TRUE(records.Sort(sortField)) << qPrintable(records.lastError());
+        }
         RecordSetStream rows(records);
         return streamed(rows);
     }

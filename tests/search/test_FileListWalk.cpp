@@ -158,8 +158,9 @@ TEST_F(WalkTest, AStopIsSeenBeforeTheNextEntryAndEveryEntryTakenIsActedOn)
         EXPECT_EQ(selections().size(), c.taken) << c.stopAtYield;
         EXPECT_EQ(list.log.filter("act ").size(), c.taken) << c.stopAtYield;
         EXPECT_TRUE(ahead->stopped()) << c.stopAtYield;
-        if (c.taken < 3)
+        if (c.taken < 3) {
             EXPECT_FALSE(list.log.last().startsWith("select")) << "stopped after a selection without its act";
+        }
     }
 }
 
