@@ -27,7 +27,7 @@ test_packages=(
   attr dosfstools mtools
   mp3info hyperfine python3 util-linux procps poppler-utils locales time
   dpkg-dev man-db bsdextrautils lame
-  shellcheck
+  shellcheck clang-tidy
 )
 
 list_only=false

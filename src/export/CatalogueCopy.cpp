@@ -160,7 +160,7 @@ Result copy(const QString &source, const QString &destination)
         return failure(refusalCode(file.refusal()), file.failure());
     if (!file.isReady())
         return systemFailure(file.error(), target);
-    const Result copied = copyBytes(source, file, target);
+    Result copied = copyBytes(source, file, target);
     if (!copied.ok())
         return copied;
     if (!file.commit())
