@@ -27,7 +27,8 @@ TEST(FailingDiskCli, ACopyWhoseFolderSyncOrPermissionsFailIsReported)
     };
     const Case cases[] = {
         {"folder sync", "TRAKOLA_TEST_DIR_FSYNC_FAILS", true, "erreur de lecture ou d'écriture du disque"},
-        {"permissions of the hidden file", "TRAKOLA_TEST_FCHMOD_FAILS", false, "accès refusé"},
+        {"permissions of the hidden file", "TRAKOLA_TEST_FCHMOD_FAILS", false,
+         "le système refuse de donner au nouveau fichier de « %1 » les droits habituels"},
     };
     int n = 0;
     for (const Case &c : cases) {
@@ -41,7 +42,7 @@ TEST(FailingDiskCli, ACopyWhoseFolderSyncOrPermissionsFailIsReported)
                                 setup);
         const QString err = QString::fromUtf8(r.err);
         EXPECT_EQ(r.exitCode, 1) << qPrintable(err);
-        EXPECT_TRUE(err.contains(QString::fromUtf8(c.says))) << qPrintable(err);
+        EXPECT_TRUE(err.contains(QString::fromUtf8(c.says).arg(target))) << qPrintable(err);
         EXPECT_EQ(QFileInfo::exists(target), c.leavesTheCopy);
         EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral(".copie*")}, QDir::Hidden | QDir::Files).isEmpty())
             << "a hidden file is left";
