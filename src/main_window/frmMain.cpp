@@ -822,7 +822,9 @@ void frmMain::openCatalogue()
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
-    // The program ends with its main window, whatever other window is loaded (hidden or not).
+    // The program ends with its main window, whatever other window is loaded (hidden or not); a
+    // command kept for the end of a search goes with it.
+    m_keptCommands.clear();
     if (m_runningSearch)
         m_runningSearch->abandonSearch();
     m_context.closeAssistant();
