@@ -28,6 +28,7 @@ test_packages=(
   attr dosfstools mtools
   mp3info hyperfine python3 util-linux procps poppler-utils locales time
   dpkg-dev man-db bsdextrautils lame lintian libreoffice-calc-nogui
+  shellcheck clang-tidy
 )
 
 list_only=false

@@ -11,6 +11,7 @@
 #     against the collator's own sort keys made once per distinct text.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=bench/common/prologue.sh
 . "$here/../common/prologue.sh" trakola-cli trakola-bench-catalogue Trakola.mdb
 RUNS="${RUNS:-3}"
 ROWS="${ROWS:-100000}"
@@ -46,7 +47,7 @@ printf "  %-44s %8s µs/fichier\n" "trakola-cli info --json (référence)" "$(pe
 printf "  %-44s %8s µs/fichier\n" "sqlite3 : lignes validées par lots de 1000" "$(per_file "${best[commits]}" "$n")"
 printf "  %-44s %8s µs/fichier   x%s de trakola-cli info (objectif <= 2), x%s de info + sqlite3\n" \
   "trakola-cli add (validation par lots)" "$(per_file "${best[add]}" "$n")" "$(ratio "${best[add]}" "${best[info]}")" \
-  "$(ratio "${best[add]}" "$(( ${best[info]} + ${best[commits]} ))")"
+  "$(ratio "${best[add]}" "$(( best[info] + best[commits] ))")"
 
 echo "Catalogue de $ROWS lignes"
 filled_catalogue "$work/big.mdb" "$ROWS"

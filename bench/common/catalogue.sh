@@ -1,8 +1,10 @@
+# shellcheck shell=bash
 # Sourced by the benchmarks that need a filled catalogue, after setting `bin` (the build's bin/,
 # which holds the empty Trakola.mdb):
 #   make_catalogue FILE ROWS
 # copies the empty catalogue to FILE and fills it with ROWS rows whose texts have the lengths a real
 # collection shows (300,000 rows make a file of about 70 MB in a few seconds), in one statement.
+: "${bin:?bench/common/catalogue.sh is sourced after setting bin, the bin folder of the build}"
 make_catalogue() {
   cp "$bin/Trakola.mdb" "$1"
   sqlite3 -batch "$1" "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $2)

@@ -6,6 +6,7 @@
 # --exact at most 2x of it.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=bench/common/prologue.sh
 . "$here/../common/prologue.sh" trakola-cli
 RUNS="${RUNS:-5}"
 cd "$CORPUS"

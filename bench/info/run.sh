@@ -10,6 +10,7 @@
 # files without a Xing frame), each with its own reference and goal.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=bench/common/prologue.sh
 . "$here/../common/prologue.sh" trakola-bare-read trakola-cli
 RUNS="${RUNS:-5}"
 cd "$CORPUS"

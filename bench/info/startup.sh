@@ -7,6 +7,7 @@
 # (user + system) of each, with the ratios to mp3info and to the floor.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=bench/common/prologue.sh
 . "$here/../common/prologue.sh" trakola-cli trakola-qt-floor
 ROUNDS="${ROUNDS:-5}"
 RUNS="${RUNS:-60}"

@@ -8,6 +8,7 @@
 #   - "Effacer" with 50,000 of 100,000 entries selected; goal: well under a second.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=bench/common/prologue.sh
 . "$here/../common/prologue.sh" trakola-cli trakola-bench-list
 RUNS="${RUNS:-5}"
 cd "$CORPUS"

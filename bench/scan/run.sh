@@ -12,6 +12,7 @@
 # scrolling the full lists to their ends and clicking entries near the end (goal: under 50 ms).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=bench/common/prologue.sh
 . "$here/../common/prologue.sh" trakola-cli trakola-bench-search-gui
 RUNS="${RUNS:-20}"
 need_tools hyperfine

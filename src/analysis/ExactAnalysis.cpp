@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr qint64 kScanWindow = 64 * 1024; // bytes after the tags searched for the first frame
-constexpr qint64 kLargestTag = 64 * 1024 * 1024;
+constexpr qint64 kScanWindow = qint64(64) * 1024; // bytes after the tags searched for the first frame
+constexpr qint64 kLargestTag = qint64(64) * 1024 * 1024;
 
 quint32 bigEndian32(const unsigned char *p)
 {

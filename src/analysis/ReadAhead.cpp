@@ -102,7 +102,7 @@ ReadAhead::PathAt pathsOf(const QStringList &paths)
 
 ReadAhead::ReadAhead(const QStringList &paths) : ReadAhead(int(paths.size()), pathsOf(paths)) {}
 
-ReadAhead::ReadAhead(int count, PathAt pathAt) : ReadAhead(count, pathAt, choiceFor(count, pathAt)) {}
+ReadAhead::ReadAhead(int count, const PathAt &pathAt) : ReadAhead(count, pathAt, choiceFor(count, pathAt)) {}
 
 ReadAhead::ReadAhead(int count, PathAt pathAt, Choice choice)
     : ReadAhead(count, std::move(pathAt), choice.readers, choice.start, {})

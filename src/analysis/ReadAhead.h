@@ -46,7 +46,7 @@ public:
     // The same over count paths given by pathAt (called from the readers' threads too: it must be
     // safe to call from several threads at once).
     using PathAt = std::function<QString(int index)>;
-    ReadAhead(int count, PathAt pathAt);
+    ReadAhead(int count, const PathAt &pathAt);
     // The same with a given number of readers (capped at MaxReaders; 0: no reading ahead).
     // Whether a file's bytes would have to come from its medium; isCold by default.
     using ColdProbe = std::function<bool(const QString &path)>;

@@ -558,7 +558,7 @@ qint64 RecordSet::compteurAt(int row) const
 
 qsizetype RecordSet::memoryBytes() const
 {
-    qsizetype bytes = qsizetype(m_rows.capacity() * sizeof(PackedRecord));
+    qsizetype bytes = qsizetype(m_rows.capacity()) * qsizetype(sizeof(PackedRecord));
     for (const PackedRecord &r : m_rows)
         bytes += r.heapBytes();
     return bytes;

@@ -7,7 +7,7 @@ KeywordEngine::KeywordEngine(QObject *parent) : QObject(parent)
     m_fillTimer.setInterval(0);
     connect(&m_fillTimer, &QTimer::timeout, this, &KeywordEngine::fillSlice);
     connect(&m_queries, &KeywordQueries::rowsReady, this,
-            [this](quint64, KeywordQueries::Rows rows) { startFill(std::move(rows)); });
+            [this](quint64, const KeywordQueries::Rows &rows) { startFill(rows); });
     // The latest text is not empty (it went to a query): the previous one's answer decides.
     connect(&m_queries, &KeywordQueries::previousFound, this,
             [this](quint64, bool found) { emit jumpCommandsEnabled(found); });
@@ -34,7 +34,7 @@ std::array<ResultColumns::Column, ResultColumns::Count>
 KeywordEngine::chooseField(const QString &field, const std::array<double, CatalogueFields::UserCount> &storedWidths)
 {
     m_field = field;
-    const auto columns = ResultColumns::forField(field, storedWidths);
+    auto columns = ResultColumns::forField(field, storedWidths);
     m_model.setColumns(columns, CatalogueFields::userPosition(field));
     return columns;
 }
@@ -77,7 +77,7 @@ void KeywordEngine::search(const QString &typed)
         m_queries.request(m_field, typed, previousField, previousTyped);
 }
 
-void KeywordEngine::startFill(KeywordQueries::Rows rows)
+void KeywordEngine::startFill(const KeywordQueries::Rows &rows)
 {
     m_querying = false;
     m_result = std::move(*rows);

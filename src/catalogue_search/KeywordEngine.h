@@ -75,7 +75,7 @@ signals:
     void searchFinished();
 
 private:
-    void startFill(KeywordQueries::Rows rows);
+    void startFill(const KeywordQueries::Rows &rows);
     void fillSlice();
     void abandonFill();
 

@@ -60,7 +60,7 @@ quint64 KeywordQueries::post(const QString &field, const QString &typed, const E
     return id;
 }
 
-void KeywordQueries::answer(quint64 request, std::function<void()> emitIt)
+void KeywordQueries::answer(quint64 request, const std::function<void()> &emitIt)
 {
     QMetaObject::invokeMethod(
         this,

@@ -65,7 +65,7 @@ private:
     quint64 post(const QString &field, const QString &typed, const Earlier &earlier);
     void run(quint64 request, const QString &field, const QString &typed, const Earlier &earlier);
     // Emits on the object's own thread, if request is still the latest then.
-    void answer(quint64 request, std::function<void()> emitIt);
+    void answer(quint64 request, const std::function<void()> &emitIt);
     bool isLatest(quint64 request) const { return request == m_latest.load(); }
 
     KeywordSearch m_search; // opened, used and closed by the query thread only

@@ -5,8 +5,8 @@ namespace ResultColumns {
 namespace {
 // Headers of the user fields, in their list order.
 const char *const Headers[CatalogueFields::UserCount] = {
-    "Titre", "Artiste", "Album", "Ann\xc3\xa9" "e", "Genre", "Commentaire", "Nom du fichier",
-    "Nom de l'archive", "Taille", "Dur\xc3\xa9" "e", "Type", "D\xc3\xa9" "bit", "Mode", "CRC",
+    "Titre", "Artiste", "Album", "Année", "Genre", "Commentaire", "Nom du fichier",
+    "Nom de l'archive", "Taille", "Durée", "Type", "Débit", "Mode", "CRC",
     "Copyright", "Original", "Emphasis",
 };
 } // namespace

@@ -125,7 +125,7 @@ public:
     }
 
 private:
-    static constexpr size_t BlockSize = 16 * 1024;
+    static constexpr size_t BlockSize = size_t(16) * 1024;
     struct Name {
         quint32 block, offset, size; // its bytes in m_blocks
         quint32 folder;              // in m_folders

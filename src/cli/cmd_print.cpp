@@ -41,6 +41,7 @@ int cmdPrint(const QStringList &args, StdoutWriter &out)
     for (const QString &arg : args)
         bytes.push_back(PathCodec::encode(arg));
     std::vector<char *> argv;
+    argv.reserve(bytes.size() + 1);
     for (QByteArray &b : bytes)
         argv.push_back(b.data());
     argv.push_back(nullptr);

@@ -41,7 +41,7 @@ int cmdSearch(const QStringList &args, StdoutWriter &out)
     if (positional.size() != 2)
         return line.usageError();
     const QString catalogue = line.value(QStringLiteral("catalogue"), CatalogueStore::defaultPath());
-    const QString field = positional.at(0);
+    const QString &field = positional.at(0);
     if (CatalogueFields::userPosition(field) < 0) {
         CliSupport::refuseField(field, QStringLiteral("champ de recherche"), CatalogueFields::userNames());
         return 2;

@@ -193,7 +193,7 @@ Result copy(const QString &source, const QString &destination)
     if (file.refusal() != GuardedDestination::Refusal::None)
         return failure(refusalCode(file.refusal()), file.failure());
     if (!file.isReady())
-        return systemFailure(file.error(), target);
+        return failure(systemFailure(file.error(), target).code, file.failure()); // the guarded file's own reason
     ByteCopy how = ByteCopy::Done;
     Result copied = copyBytes(source, file, target, how);
     if (copied.ok() && how == ByteCopy::WriteAheadLog)

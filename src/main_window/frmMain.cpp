@@ -44,6 +44,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -623,6 +624,22 @@ bool frmMain::isSearching() const
     return m_runningSearch && m_runningSearch->bBoucle();
 }
 
+bool frmMain::runsLater(std::function<void()> command)
+{
+    if (!isSearching())
+        return false;
+    m_keptCommands.push_back(std::move(command));
+    return true;
+}
+
+void frmMain::runKeptCommands()
+{
+    std::vector<std::function<void()>> commands;
+    commands.swap(m_keptCommands);
+    for (std::function<void()> &command : commands)
+        QTimer::singleShot(0, this, std::move(command));
+}
+
 frmChemin *frmMain::newSearchWindow()
 {
     auto *w = new frmChemin(*this, m_context.recentFolders(), this);
@@ -634,6 +651,7 @@ frmChemin *frmMain::newSearchWindow()
     });
     connect(w, &frmChemin::searchFinished, this, [this] { setAssistantStep(2); });
     connect(w, &frmChemin::searchCancelled, this, [this] { setAssistantStep(1); });
+    connect(w, &frmChemin::searchEnded, this, &frmMain::runKeptCommands);
     connect(w, &frmChemin::recentFoldersChanged, this, [this] { refreshRecentMenu(false); });
     return w;
 }
@@ -717,6 +735,8 @@ void frmMain::showAbout()
 
 void frmMain::showWholeListAttributes()
 {
+    if (runsLater([this] { showWholeListAttributes(); }))
+        return;
     frmAttrib dialog(*this, this);
     dialog.exec();
 }
@@ -746,6 +766,8 @@ void frmMain::updateTag()
 
 void frmMain::removeSelectedEntries()
 {
+    if (runsLater([this] { removeSelectedEntries(); }))
+        return;
     if (fileCount() == 0 || m_listCommandRunning)
         return;
     m_listCommandRunning = true;
@@ -760,6 +782,8 @@ void frmMain::removeSelectedEntries()
 
 void frmMain::clearLists()
 {
+    if (runsLater([this] { clearLists(); }))
+        return;
     clearResults();
     setAssistantStep(1);
     setFolderCaption(IdleFolderCaption);
@@ -768,6 +792,8 @@ void frmMain::clearLists()
 
 void frmMain::deleteCurrentFile()
 {
+    if (runsLater([this] { deleteCurrentFile(); }))
+        return;
     const QString path = currentPath();
     if (path.isEmpty() || m_listCommandRunning)
         return;
@@ -801,6 +827,8 @@ void frmMain::saveList()
 
 void frmMain::showTotals()
 {
+    if (runsLater([this] { showTotals(); }))
+        return;
     if (m_listCommandRunning)
         return;
     m_listCommandRunning = true;
@@ -906,6 +934,8 @@ void frmMain::quitProgram()
 
 void frmMain::openCatalogue()
 {
+    if (runsLater([this] { openCatalogue(); }))
+        return;
     if (fileCount() > 0)
         selectFile(0);
     // The catalogue window hides this window while it is open and shows it again when it closes;
@@ -915,7 +945,9 @@ void frmMain::openCatalogue()
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
-    // The program ends with its main window, whatever other window is loaded (hidden or not).
+    // The program ends with its main window, whatever other window is loaded (hidden or not); a
+    // command kept for the end of a search goes with it.
+    m_keptCommands.clear();
     if (m_runningSearch)
         m_runningSearch->abandonSearch();
     m_context.closeAssistant();

@@ -16,8 +16,10 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class AppContext;
 class HoverHelp;
@@ -137,6 +139,9 @@ public:
     // (without showing the search window, the result message at the end); then the entries whose
     // full paths are among files are selected, the first file named among them made current.
     void searchAndSelect(const QString &folder, const QStringList &files);
+    // Keeps command (true) while a search runs, to run it once the search's loop has returned.
+    bool runsLater(std::function<void()> command);
+    void runKeptCommands();
 
 signals:
     // A user click on chckReadonly, chckHide or chckArch (the box has its new state already).
@@ -184,6 +189,9 @@ private:
     bool m_completeReading = false;
     QString m_ownTitle;        // the window's title in the default reading
     bool m_listCommandRunning = false; // a removal or the totals walk the list
+    // Commands given while a search runs in the background (its loop lets the event loop run)
+    // that would change or walk the lists it fills: they run once its loop has returned.
+    std::vector<std::function<void()>> m_keptCommands;
     bool m_quietWalk = false;          // between beginQuietWalk() and endQuietWalk()
     bool m_quietAutoScroll = true;     // File1's auto scroll before the quiet walk
     struct PendingEntry {

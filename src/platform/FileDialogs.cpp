@@ -32,8 +32,8 @@ QString toQtFilter(const QString &classicFilter)
     const QStringList parts = classicFilter.split(QLatin1Char('|'));
     QStringList filters;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
-        const QString label = parts[i];
-        const QString pattern = parts[i + 1];
+        const QString &label = parts[i];
+        const QString &pattern = parts[i + 1];
         if (label.isEmpty())
             continue;
         // A label that already shows its pattern is kept as it is.

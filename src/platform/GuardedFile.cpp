@@ -74,7 +74,8 @@ GuardedFile::GuardedFile(const QString &target, const QString &protectedFile)
     }
     m_sibling = std::make_unique<SiblingFile>(target);
     if (!m_sibling->isMade()) {
-        fail(m_sibling->error());
+        m_error = m_sibling->error();
+        m_failure = m_sibling->failureText();
         return;
     }
     m_fd = ::open(m_sibling->path().constData(), O_WRONLY | O_CLOEXEC);

@@ -35,9 +35,9 @@ void HoverHelp::setText(QWidget *control, const QString &text)
     m_texts.insert(control, [text] { return text; });
 }
 
-void HoverHelp::setText(QWidget *control, std::function<QString()> text)
+void HoverHelp::setText(QWidget *control, const std::function<QString()> &text)
 {
-    m_texts.insert(control, std::move(text));
+    m_texts.insert(control, text);
 }
 
 bool HoverHelp::textFor(QWidget *under, QString *text) const

@@ -22,7 +22,7 @@ public:
 
     void setText(QWidget *control, const QString &text);
     // A sentence computed when the mouse arrives (for texts that depend on the current state).
-    void setText(QWidget *control, std::function<QString()> text);
+    void setText(QWidget *control, const std::function<QString()> &text);
 
     // What hovering the given (innermost) widget writes; false when it writes nothing.
     bool textFor(QWidget *under, QString *text) const;

@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,13 +22,18 @@ mode_t readMask()
 {
     if (FILE *status = std::fopen("/proc/self/status", "re")) {
         char line[256];
-        unsigned mask = 0;
-        bool found = false;
-        while (!found && std::fgets(line, sizeof line, status))
-            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::optional<mode_t> mask;
+        while (!mask && std::fgets(line, sizeof line, status)) {
+            if (std::strncmp(line, "Umask:", 6) != 0)
+                continue;
+            char *end = nullptr;
+            const unsigned long value = std::strtoul(line + 6, &end, 8);
+            if (end != line + 6 && value <= 0777)
+                mask = mode_t(value);
+        }
         std::fclose(status);
-        if (found)
-            return mode_t(mask);
+        if (mask)
+            return *mask;
     }
     const mode_t mask = ::umask(022);
     ::umask(mask);

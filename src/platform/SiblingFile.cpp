@@ -118,6 +118,7 @@ SiblingFile::SiblingFile(const QString &target) : m_target(target)
     // kept (a file nobody else may read where the user expects a shared one).
     if (::fchmod(fd, mode) != 0) {
         m_error = errno;
+        m_modeRefused = true;
         ::close(fd);
         ::unlink(name.constData());
         return;
@@ -125,6 +126,16 @@ SiblingFile::SiblingFile(const QString &target) : m_target(target)
     m_slot = remember(name);
     ::close(fd);
     m_path = name;
+}
+
+QString SiblingFile::failureText() const
+{
+    if (m_modeRefused)
+        return QStringLiteral("le système refuse de donner au nouveau fichier de « %1 » les droits habituels "
+                              "(erreur système %2)")
+            .arg(m_target)
+            .arg(m_error);
+    return fileFailureText(m_error, m_target);
 }
 
 SiblingFile::~SiblingFile()

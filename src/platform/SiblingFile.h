@@ -18,6 +18,8 @@ public:
 
     bool isMade() const { return !m_path.isEmpty(); }
     int error() const { return m_error; } // errno of a failed making
+    // Why it could not be made, in French (the file made but refused its permissions is said so).
+    QString failureText() const;
     // The file's name as the system takes it (bytes).
     const QByteArray &path() const { return m_path; }
     // Gives the file the target's name (replacing a file there), and keeps it; 0 or the errno. A
@@ -33,6 +35,7 @@ private:
     QString m_target;
     QByteArray m_path;
     int m_error = 0;
+    bool m_modeRefused = false; // made, but the user's permissions could not be given to it
     bool m_kept = false;
     int m_slot = -1; // where the signal handler finds the name
 };

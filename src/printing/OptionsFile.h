@@ -19,7 +19,7 @@ public:
     static QString defaultPath();
     // How much of the file a reader looks at: one line of 17 widths needs far less. Only a regular
     // file is read (a FIFO in its place never makes a reader wait).
-    static constexpr qint64 MaxFileBytes = 64 * 1024;
+    static constexpr qint64 MaxFileBytes = qint64(64) * 1024;
 
     // The 17 fields as texts, as they stand in the file, or the default texts; fromFile (optional)
     // tells which.

@@ -57,9 +57,9 @@ Layout compute(const std::array<int, Columns> &widths)
     for (int k = 0; k + 1 < Columns; ++k) {
         const Column &c = layout.columns[size_t(k)];
         const int start = k == 0 ? 0 : c.left;
-        Column &next = layout.columns[size_t(k + 1)];
+        Column &next = layout.columns[size_t(k) + 1];
         next.left = c.shown ? start + c.width + 50 : start + c.width - MinimumWidth;
-        layout.lines[size_t(k + 1)] = c.shown ? next.left - 25 : 0;
+        layout.lines[size_t(k) + 1] = c.shown ? next.left - 25 : 0;
     }
     return layout;
 }

@@ -221,7 +221,7 @@ FolderLister::Content FolderLister::list(const QString &folder, bool wantFolders
 
     // One pass over the raw directory entries; the entry type saves a stat for nearly every entry.
     if (m_buffer.empty())
-        m_buffer.resize(64 * 1024);
+        m_buffer.resize(size_t(64) * 1024);
     const QByteArray suffix = m_suffix.toLatin1();
     const QString prefix = withSlash(folder);
     int seen = 0;

@@ -59,7 +59,7 @@ private:
         const int end = flagEnd(pos);
         if (k == RecentFolders::Count - 1)
             return end == n;
-        return at(end) == QLatin1Char(',') && m_rest[size_t(k + 1)][size_t(end + 1)];
+        return at(end) == QLatin1Char(',') && m_rest[size_t(k) + 1][size_t(end) + 1];
     }
 
     // The quote at q can close the path of entry k: a comma follows, then the rest reads.

@@ -19,7 +19,7 @@ public:
     static QString defaultFile(); // RecPath.opt in the program folder
     // How much of the file load() looks at: five paths and their flags need far less. Only a
     // regular file is read (a FIFO in its place never makes start-up wait).
-    static constexpr qint64 MaxFileBytes = 64 * 1024;
+    static constexpr qint64 MaxFileBytes = qint64(64) * 1024;
 
     explicit RecentFolders(const QString &file = defaultFile());
     QString file() const { return m_file; }

@@ -29,7 +29,8 @@ for size in 16 24 32 48 64 128 256; do
   [ "$(identify -format '%m %wx%h' "$png")" = "PNG ${size}x${size}" ] || fail "icône $size : $(identify "$png" 2>&1)"
 done
 # bin/ holds the two programs and nothing else: no catalogue, no helper on the PATH.
-[ "$(ls "$prefix/bin" | tr '\n' ' ')" = "trakola trakola-cli " ] || fail "bin/ contient : $(ls "$prefix/bin")"
+installed="$(find "$prefix/bin" -mindepth 1 -maxdepth 1 -printf '%f\n' | sort | tr '\n' ' ')"
+[ "$installed" = "trakola trakola-cli " ] || fail "bin/ contient : $installed"
 desktop-file-validate "$prefix/share/applications/fr.trakola.trakola.desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/fr.trakola.trakola.metainfo.xml" >/dev/null
 grep -q '<project_license>GPL-3.0-or-later</project_license>' "$prefix/share/metainfo/fr.trakola.trakola.metainfo.xml" \
@@ -96,8 +97,9 @@ done
 for pair in "lea:marc" "marc:lea"; do
   own="${pair%%:*}" other="${pair##*:}"
   rows="$(as_user "$work/home-$own" list)"
-  [ "$(printf '%s\n' "$rows" | wc -l)" = 1 ] && ! grep -q "CD de $other" <<<"$rows" \
-    || fail "le catalogue de $own contient : $rows"
+  if [ "$(printf '%s\n' "$rows" | wc -l)" != 1 ] || grep -q "CD de $other" <<<"$rows"; then
+    fail "le catalogue de $own contient : $rows"
+  fi
 done
 [ "$(snapshot)" = "$before" ] || fail "l'utilisation a écrit sous le préfixe d'installation"
 

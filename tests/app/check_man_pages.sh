@@ -29,10 +29,11 @@ for page in trakola trakola-cli; do
 done
 check() {
   local page="$1" text="$2" word
-  for word in $(grep -o -- '--[a-z][a-z-]*' <<<"$text" | sort -u); do
+  while IFS= read -r word; do
     grep -qF -- "$word" <<<"${rendered[$page]}" || fail "$page.1 ne dit pas $word"
-  done
-  # Each help line appears whole (spacing aside).
+  done < <(grep -o -- '--[a-z][a-z-]*' <<<"$text" | sort -u)
+  # Each help line appears whole (spacing aside). sed, not ${text//...}: anchored at each line.
+  # shellcheck disable=SC2001
   while IFS= read -r line; do
     line="$(tr -s ' ' <<<"$line" | sed 's/^ //; s/^Code de retour :$/CODE DE RETOUR/')"
     [ -z "$line" ] || grep -qF -- "$line" <<<"${squeezed[$page]}" || fail "$page.1 n'a pas la ligne : $line"

@@ -48,15 +48,16 @@ long peakKib(const QStringList &args, int &exitCode)
     return usage.ru_maxrss;
 }
 
-// A copy of the empty catalogue, with rows rows whose texts have the lengths of a real collection.
-QString catalogue(const QTemporaryDir &dir, const QString &name, int rows)
+// A copy of the empty catalogue, with rows rows whose texts have the lengths of a real collection,
+// at *path. Called through ASSERT_NO_FATAL_FAILURE: a copy that cannot be made ends the test.
+void catalogue(const QTemporaryDir &dir, const QString &name, int rows, QString *made)
 {
     const QString path = dir.filePath(name);
-    EXPECT_TRUE(QFile::copy(QFileInfo(QStringLiteral(TRAKOLA_CLI_PATH)).dir().filePath(QStringLiteral("Trakola.mdb")),
+    ASSERT_TRUE(QFile::copy(QFileInfo(QStringLiteral(TRAKOLA_CLI_PATH)).dir().filePath(QStringLiteral("Trakola.mdb")),
                             path));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     if (rows > 0) {
-        EXPECT_EQ(sql(path, QStringLiteral(
+        ASSERT_EQ(sql(path, QStringLiteral(
                                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                                 "INSERT INTO ListeMP3 (Titre, Artiste, Album, Genre, Nom_Fichier, Nom_Archive, Taille, "
                                 "Type, Mode) SELECT printf('Titre de la chanson numéro %d', i), "
@@ -67,7 +68,7 @@ QString catalogue(const QTemporaryDir &dir, const QString &name, int rows)
                                 .arg(rows)),
                   QByteArray());
     }
-    return path;
+    *made = path;
 }
 
 } // namespace
@@ -76,8 +77,9 @@ TEST(CliMemory, ListSearchAndExportReadTheCatalogueAFewRowsAtATime)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString empty = catalogue(dir, QStringLiteral("vide.mdb"), 0);
-    const QString large = catalogue(dir, QStringLiteral("grand.mdb"), 100000);
+    QString empty, large;
+    ASSERT_NO_FATAL_FAILURE(catalogue(dir, QStringLiteral("vide.mdb"), 0, &empty));
+    ASSERT_NO_FATAL_FAILURE(catalogue(dir, QStringLiteral("grand.mdb"), 100000, &large));
     const qint64 fileKib = QFileInfo(large).size() / 1024;
     ASSERT_GT(fileKib, 15000);
     const QString sheet = dir.filePath(QStringLiteral("feuille.xlsx"));
@@ -132,14 +134,13 @@ TEST(CliMemory, AddHoldsLittleMoreThanTheNamesOfTheFiles)
                                              .toUtf8();
         ASSERT_EQ(::link(PathCodec::encode(model).constData(), link.constData()), 0) << strerror(errno);
     }
+    QString first, second;
+    ASSERT_NO_FATAL_FAILURE(catalogue(dir, QStringLiteral("a.mdb"), 0, &first));
+    ASSERT_NO_FATAL_FAILURE(catalogue(dir, QStringLiteral("b.mdb"), 0, &second));
     int code = -1;
-    const long floor = peakKib({QStringLiteral("add"), QStringLiteral("--catalogue"),
-                                catalogue(dir, QStringLiteral("a.mdb"), 0), emptyTree},
-                               code);
+    const long floor = peakKib({QStringLiteral("add"), QStringLiteral("--catalogue"), first, emptyTree}, code);
     ASSERT_EQ(code, 0);
-    const long peak = peakKib({QStringLiteral("add"), QStringLiteral("--catalogue"),
-                               catalogue(dir, QStringLiteral("b.mdb"), 0), tree},
-                              code);
+    const long peak = peakKib({QStringLiteral("add"), QStringLiteral("--catalogue"), second, tree}, code);
     ASSERT_EQ(code, 0);
     EXPECT_EQ(sql(dir.filePath(QStringLiteral("b.mdb")), QStringLiteral("SELECT COUNT(*) FROM ListeMP3")).trimmed(),
               QByteArray::number(files));

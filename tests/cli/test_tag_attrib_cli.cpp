@@ -130,6 +130,43 @@ TEST_F(TagAttribCli, FilesWithoutATagShortReadOnlyOrFailingMidway)
     EXPECT_EQ(fileBytes(nearLimit), nearLimit0);
 }
 
+// A disk that fails every write after the first 60 bytes (and, for the append, the cut back too):
+// the rollback fails as well, and tag says the file may be damaged and how to mend it, never that
+// it was left as it was.
+TEST_F(TagAttribCli, ARollbackThatFailsTooIsToldWithTheWayToMendTheFile)
+{
+    struct Case {
+        const char *name;
+        bool tagged;
+        bool cutFails;
+        const char *says;
+    };
+    const Case cases[] = {
+        {"over the old block", true, false, "son ancien bloc ID3v1 n'a pas pu être remis : les 128 derniers octets"},
+        {"appended", false, true, "le fichier n'a pas pu être ramené à sa taille d'avant (%1 octets)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = file(QStringLiteral("disque.mp3"), 6000, c.tagged);
+        const qint64 size = QFileInfo(path).size();
+        CliSetup setup;
+        setup.shellScript = QStringLiteral("TRAKOLA_TEST_PWRITE_BUDGET=60 TRAKOLA_TEST_FTRUNCATE_FAILS=%1 "
+                                           "LD_PRELOAD=\"%2\" exec \"$0\" \"$@\"")
+                                .arg(c.cutFails ? 1 : 0)
+                                .arg(QStringLiteral(TRAKOLA_FAILING_DISK));
+        const CliRun r = runCli({QStringLiteral("tag"), QStringLiteral("--title"), QStringLiteral("Neuf"), path}, setup);
+        EXPECT_EQ(r.exitCode, 1);
+        const QString err = QString::fromUtf8(r.err);
+        EXPECT_TRUE(err.contains(QStringLiteral("trakola-cli tag : %1 : Le tag de « %1 » n'a pas pu être écrit, et ")
+                                     .arg(path)))
+            << qPrintable(err);
+        EXPECT_TRUE(err.contains(QString::fromUtf8(c.says).arg(size))) << qPrintable(err);
+        EXPECT_TRUE(err.contains(QStringLiteral("1 fichier est peut-être endommagé."))) << qPrintable(err);
+        EXPECT_FALSE(err.contains(QStringLiteral("n'a pas été modifié"))) << qPrintable(err);
+        EXPECT_EQ(QFileInfo(path).size(), c.tagged ? size : size + 60) << "the disk let 60 bytes through";
+    }
+}
+
 TEST_F(TagAttribCli, AttributesRoundTrip)
 {
     const QString a = file(QStringLiteral("a.mp3")), b = file(QStringLiteral("b.mp3"));

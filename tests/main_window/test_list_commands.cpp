@@ -4,6 +4,8 @@
 
 #include "MainWindowFixture.h"
 
+#include "ListCommands.h"
+
 #include "Desktop.h"
 #include "OrdinaryUser.h"
 #include "PanelTexts.h"
@@ -141,6 +143,12 @@ TEST_F(ListCommandsTest, RemovingFromAnEmptyListChangesNothing)
 {
     click(ui->btnEfface);
     EXPECT_EQ(ui->Compteur2->title(), QStringLiteral("Liste des fichiers"));
+    // The same button on a list with a selection removes it (so it is the button that removes).
+    listEntries(2);
+    select({0});
+    click(ui->btnEfface);
+    EXPECT_EQ(fullPaths(), QStringList{"/d1/f1.mp3"});
+    EXPECT_EQ(ui->Compteur2->title(), ListCommands::fileCountCaption(1));
 }
 
 TEST_F(ListCommandsTest, AfterARemovalAClickShowsTheEntryThatMovedUp)

@@ -181,8 +181,12 @@ TEST_F(Programs, SecondInstanceShowsTheRefusalAndEndsTheFirstRunsOn)
                                             "près de l'horloge.\n")))
         << err.toStdString();
 
-    // The running instance is untouched: it does not end (waited for a while) and keeps its lock.
-    EXPECT_FALSE(first->waitForFinished(300)) << "the running instance ended";
+    // The running instance is untouched: it still holds its lock, so a third copy started after
+    // the refusal is refused the same way (a lock whose holder ended would let it run).
+    QProcess *third = start();
+    ASSERT_TRUE(third->waitForFinished(20000)) << "the third copy runs: the first one let its lock go";
+    EXPECT_NE(third->exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(third->readAllStandardError()).contains(QStringLiteral("Erreur de chargement")));
     EXPECT_EQ(first->state(), QProcess::Running);
     EXPECT_TRUE(waitForHolder(first));
     EXPECT_FALSE(QString::fromUtf8(first->readAllStandardError()).contains(QStringLiteral("Erreur de chargement")))

@@ -192,8 +192,21 @@ TEST_F(TagAndAttributes, AFailedRollbackIsToldWithTheWayToMendTheFile)
 
 TEST_F(TagAndAttributes, UpdateWithoutCurrentFileDoesNothing)
 {
+    // A file listed but none current: the click writes nothing; the same click once the file is
+    // current writes it (so the button is the one that writes).
+    const QString a = makeFile("a.mp3", tagged("Ancien"));
+    const QByteArray before = contents(a);
+    list({"a.mp3"});
+    ASSERT_TRUE(w->currentPath().isEmpty());
+    ui->txtTitre->setText("Nouveau");
     click(ui->cmdAppliq);
     EXPECT_TRUE(recorder.boxes.isEmpty());
+    EXPECT_EQ(contents(a), before);
+
+    w->selectFile(0);
+    ui->txtTitre->setText("Nouveau");
+    click(ui->cmdAppliq);
+    EXPECT_EQ(readId3v1(a)->title, "Nouveau");
 }
 
 TEST_F(TagAndAttributes, YearBoxTakesDigitsOnly)

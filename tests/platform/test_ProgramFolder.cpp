@@ -196,7 +196,18 @@ TEST_F(ProgramFolderChoice, AFolderThatCannotBeMadeReadyNamesTheTrueCause)
     EXPECT_EQ(error, QStringLiteral("Impossible de créer le dossier « %1/trakola » : « %1 » n'est pas un dossier.")
                          .arg(path(QStringLiteral("xdg-fichier"))));
 
-    // A read-only home, for an ordinary user (the superuser writes anyway).
+    // Once it can be made ready, the problem is forgotten.
+    ASSERT_TRUE(QDir().mkpath(missingHome));
+    EXPECT_TRUE(ProgramFolder::seed(missingHome + QStringLiteral("/.local/share/trakola"), templates, &error, missingHome));
+    EXPECT_TRUE(ProgramFolder::preparationProblem(missingHome + QStringLiteral("/.local/share/trakola")).isEmpty());
+}
+
+TEST_F(ProgramFolderChoice, AReadOnlyHomeIsNamedAsTheCause)
+{
+    // For an ordinary user (the superuser writes anyway).
+    folder(QStringLiteral("share/trakola"));
+    ASSERT_TRUE(writeBytes(path(QStringLiteral("share/trakola/Trakola.mdb")), EmptyCatalogue));
+    const QStringList templates{path(QStringLiteral("share/trakola/Trakola.mdb"))};
     const QString home = folder(QStringLiteral("lecture-seule"));
     const int result = runWithReadOnlyFolder(home, [&]() -> int {
         QString why;
@@ -208,13 +219,10 @@ TEST_F(ProgramFolderChoice, AFolderThatCannotBeMadeReadyNamesTheTrueCause)
                    ? 0
                    : 2;
     });
-    if (result >= 0) {
-        EXPECT_EQ(result, 0) << "1: seeded; 2: another reason";
-    }
-    // Once it can be made ready, the problem is forgotten.
-    ASSERT_TRUE(QDir().mkpath(missingHome));
-    EXPECT_TRUE(ProgramFolder::seed(missingHome + QStringLiteral("/.local/share/trakola"), templates, &error, missingHome));
-    EXPECT_TRUE(ProgramFolder::preparationProblem(missingHome + QStringLiteral("/.local/share/trakola")).isEmpty());
+    if (result < 0)
+        GTEST_SKIP() << "cannot switch to an ordinary user";
+    EXPECT_EQ(result, 0) << "1: seeded; 2: another reason";
+    EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("/.local")));
 }
 
 TEST_F(ProgramFolderChoice, TwoFirstStartsAtOnceKeepTheRowsTheFirstOneWrote)

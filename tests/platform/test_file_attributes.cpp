@@ -284,9 +284,28 @@ TEST(FileAttributesWithoutXattr, ReadOnlyMediumRefusesChanges)
     EXPECT_TRUE(write(path, 0)); // already so: nothing to change
 }
 
-// The real FAT attributes, on a vfat image mounted through a loop device.
+// Whether the running kernel knows the vfat file system (built in, or as a module loaded already).
+bool kernelHasVfat()
+{
+    QFile filesystems(QStringLiteral("/proc/filesystems"));
+    if (!filesystems.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : filesystems.readAll().split('\n'))
+        if (line.trimmed().endsWith("\tvfat") || line.trimmed() == "vfat")
+            return true;
+    return false;
+}
+
+// The real FAT attributes, on a vfat image made here and mounted through a loop device. The program
+// reads and writes them through the kernel's FAT ioctls, so only a kernel vfat mount exercises
+// them (a FUSE or mtools view of the image is not a vfat file system to the program).
 TEST(FileAttributesOnFat, UsesTheFatAttributes)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a vfat image needs root";
+    if (!kernelHasVfat() && QProcess::execute(QStringLiteral("modprobe"), {QStringLiteral("vfat")}) != 0)
+        GTEST_SKIP() << "the running kernel has no vfat file system (not in /proc/filesystems, and no module "
+                        "could be loaded)";
     QTemporaryDir dir;
     const QString image = dir.filePath(QStringLiteral("fat.img"));
     const QString where = dir.filePath(QStringLiteral("fat"));
@@ -298,11 +317,10 @@ TEST(FileAttributesOnFat, UsesTheFatAttributes)
     }
     QProcess mkfs;
     mkfs.start(QStringLiteral("mkfs.vfat"), {image});
-    if (!mkfs.waitForStarted(10000))
-        GTEST_SKIP() << "mkfs.vfat is not installed";
-    mkfs.waitForFinished(30000);
-    if (mkfs.exitCode() != 0)
-        GTEST_SKIP() << "mkfs.vfat failed: " << mkfs.readAllStandardError().toStdString();
+    // dosfstools is in scripts/setup.sh's test list: a missing mkfs.vfat is a set-up fault.
+    ASSERT_TRUE(mkfs.waitForStarted(10000)) << "mkfs.vfat is not installed (run scripts/setup.sh)";
+    ASSERT_TRUE(mkfs.waitForFinished(30000));
+    ASSERT_EQ(mkfs.exitCode(), 0) << "mkfs.vfat failed: " << mkfs.readAllStandardError().toStdString();
     ScratchMount mount({QStringLiteral("-t"), QStringLiteral("vfat"), QStringLiteral("-o"),
                         QStringLiteral("loop,umask=022"), image},
                        where);

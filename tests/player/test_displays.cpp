@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QTest>
 
 #include <algorithm>
@@ -29,15 +30,36 @@ TEST(LcdDisplay, ScrollsOneCharacterPerStepAndRestartsWhenTurnedOn)
     EXPECT_EQ(display.shownText(), QStringLiteral("abc     "));
 }
 
-TEST(LcdDisplay, HaltedIndicator)
+// The halted indicator is a lit mark at the right edge, and the text dims, as painted.
+TEST(LcdDisplay, HaltedIndicatorIsPainted)
 {
     LcdDisplay display;
-    EXPECT_FALSE(display.halted());
-    display.setHalted(true);
-    EXPECT_TRUE(display.halted());
+    display.resize(200, 24);
     display.setText(QStringLiteral("       0:00 / 0:00"));
-    EXPECT_EQ(display.text(), QStringLiteral("       0:00 / 0:00"));
-    EXPECT_FALSE(display.scrolling());
+    const auto painted = [&display] {
+        QImage image(display.size(), QImage::Format_RGB32);
+        display.render(&image);
+        return image;
+    };
+    const QPoint mark(display.width() - 9, display.height() / 2);
+    const QImage running = painted();
+    display.setHalted(true);
+    const QImage halted = painted();
+    EXPECT_EQ(running.pixelColor(mark), QColor(22, 44, 28)) << "unlit while it plays";
+    EXPECT_EQ(halted.pixelColor(mark), QColor(120, 255, 140)) << "lit once halted";
+    // The text's lit pixels become dim ones.
+    const auto count = [](const QImage &image, const QColor &colour) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width() - 16; ++x)
+                n += image.pixelColor(x, y) == colour;
+        return n;
+    };
+    EXPECT_GT(count(running, QColor(120, 255, 140)), 0);
+    EXPECT_EQ(count(halted, QColor(120, 255, 140)), 0);
+    EXPECT_GT(count(halted, QColor(40, 110, 55)), 0);
+    display.setHalted(false);
+    EXPECT_EQ(painted(), running);
 }
 
 struct GainCase {

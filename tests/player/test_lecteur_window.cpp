@@ -220,7 +220,9 @@ TEST_F(LecteurWindow, TrayIconsStepAndTheMainIconRestores)
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(lecteur()->isVisible());
     EXPECT_EQ(lecteur()->windowModality(), Qt::ApplicationModal);
-    EXPECT_TRUE(player().isPlaying() || player().component().isLoading());
+    // Back from the tray the track plays on (a load that never ends is no playing).
+    EXPECT_TRUE(waitPlaying());
+    EXPECT_EQ(w->currentIndex(), 1);
 }
 
 TEST_F(LecteurWindow, TracksAdvanceInTrayMode)

@@ -23,7 +23,8 @@ inline void PrintTo(const QString &s, std::ostream *os)
 
 class CatalogueRows : public ::testing::Test {
 protected:
-    // A catalogue of n generated rows, open in rs.
+    // A catalogue of n generated rows, open in rs. Its failures are fatal to the test only when it is
+    // called through ASSERT_NO_FATAL_FAILURE, as every caller does.
     void openCatalogue(int n)
     {
         ASSERT_TRUE(dir.isValid());

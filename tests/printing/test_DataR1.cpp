@@ -66,7 +66,7 @@ protected:
 
 TEST_F(ReportPdf, TitleOnceAndFooterOnEveryPageWithTheTotal)
 {
-    openCatalogue(150); // 62 + 65 + 23: three pages on A4
+    ASSERT_NO_FATAL_FAILURE(openCatalogue(150)); // 62 + 65 + 23: three pages on A4
     DataR1 report(rs);
     report.setLayout(defaultLayout());
     report.setTitle(QStringLiteral("Discothèque_Dupont"));
@@ -106,7 +106,7 @@ TEST_F(ReportPdf, TitleOnceAndFooterOnEveryPageWithTheTotal)
 
 TEST_F(ReportPdf, RecordsInTheRecordSetOrder)
 {
-    openCatalogue(150);
+    ASSERT_NO_FATAL_FAILURE(openCatalogue(150));
     for (const QString &order : {QString(), QStringLiteral("Artiste")}) {
         SCOPED_TRACE(order.toStdString());
         ASSERT_TRUE(rs.Sort(order));
@@ -140,7 +140,7 @@ TEST_F(ReportPdf, RecordsInTheRecordSetOrder)
 
 TEST_F(ReportPdf, RowsReadFromTheFileAsThePagesArePaintedGiveTheSamePages)
 {
-    openCatalogue(150);
+    ASSERT_NO_FATAL_FAILURE(openCatalogue(150));
     for (const QString &order : {QString(), QStringLiteral("Artiste")}) {
         SCOPED_TRACE(order.toStdString());
         ASSERT_TRUE(rs.Sort(order));
@@ -169,7 +169,7 @@ TEST_F(ReportPdf, RowsReadFromTheFileAsThePagesArePaintedGiveTheSamePages)
 
 TEST_F(ReportPdf, WorkedExampleLefts)
 {
-    openCatalogue(3);
+    ASSERT_NO_FATAL_FAILURE(openCatalogue(3));
     DataR1 report(rs);
     report.setLayout(defaultLayout());
     const PdfText pdf = print(report);
@@ -191,7 +191,7 @@ TEST_F(ReportPdf, WorkedExampleLefts)
 
 TEST_F(ReportPdf, HiddenAndUnprintedColumnsAreAbsent)
 {
-    openCatalogue(20);
+    ASSERT_NO_FATAL_FAILURE(openCatalogue(20));
     QStringList texts = ColumnTable::defaultTexts();
     texts[2] = QStringLiteral("0"); // Album
     texts[9] = QString();           // Durée: an empty box
@@ -210,7 +210,7 @@ TEST_F(ReportPdf, HiddenAndUnprintedColumnsAreAbsent)
 
 TEST_F(ReportPdf, A4AndLetterBothFit)
 {
-    openCatalogue(100);
+    ASSERT_NO_FATAL_FAILURE(openCatalogue(100));
     DataR1 report(rs);
     report.setLayout(defaultLayout());
     for (const auto paper : {QPageSize::A4, QPageSize::Letter}) {
@@ -234,7 +234,7 @@ using ReportImage = CatalogueRows;
 
 TEST_F(ReportImage, SeparatorLinesOfTheWorkedExample)
 {
-    openCatalogue(1);
+    ASSERT_NO_FATAL_FAILURE(openCatalogue(1));
     DataR1 report(rs);
     const PrintLayout::Layout layout = defaultLayout();
     report.setLayout(layout);
@@ -271,7 +271,7 @@ TEST_F(ReportImage, SeparatorLinesOfTheWorkedExample)
 // A text longer than its box stops at the box's edge: nothing of it in the empty column after it.
 TEST_F(ReportImage, LongTextIsCutAtItsBox)
 {
-    openCatalogue(0);
+    ASSERT_NO_FATAL_FAILURE(openCatalogue(0));
     ASSERT_EQ(sql(path, QStringLiteral("INSERT INTO ListeMP3 (Titre, Artiste) VALUES "
                                        "('Un titre bien trop long pour sa colonne, qui continue encore', '')")),
               QByteArray());

@@ -364,8 +364,8 @@ TEST_F(FrmCheminTest, CancelDuringTheFilePhaseClearsEverythingAndShowsNothing)
                 QCoreApplication::postEvent(&w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
             else
                 QCoreApplication::postEvent(&w, new QCloseEvent);
-            QThread::msleep(15);
         };
+        w.setYieldIntervalMs(0); // the action is handled at the search's next check
         w.show();
         QTest::mouseClick(child<QToolButton>(w, "btnRech"), Qt::LeftButton);
 

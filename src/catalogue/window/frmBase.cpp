@@ -181,8 +181,16 @@ void frmBase::setUpGrid()
     connect(grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         if (!index.isValid() || !ui->btnModif->isEnabled())
             return;
-        m_model->setCurrentRow(index.row());
-        openEditor();
+        // The row is chosen when the editor opens: during an add, once the add has returned.
+        const int row = index.row();
+        const auto edit = [this, row] {
+            if (row >= m_model->rowCount())
+                return;
+            m_model->setCurrentRow(row);
+            showEditor();
+        };
+        if (!runsLater(edit))
+            edit();
     });
 }
 
@@ -251,8 +259,9 @@ void frmBase::connectCommands()
     connect(ui->btnImprim, &QAbstractButton::clicked, this, &frmBase::openColumnDialog);
     connect(ui->mnuLargCol, &QAction::triggered, this, &frmBase::openColumnDialog);
     connect(ui->mnuExporter, &QAction::triggered, this, [this] {
-        if (m_adding || m_deleting)
-            return; // the export reads every row; it waits for the batch's end
+        // The export reads every row; it waits for the batch's end.
+        if (runsLater([this] { ui->mnuExporter->trigger(); }))
+            return;
         frmExporter window(records(), m_inputs.data.connectionString(), this);
         window.exec();
     });
@@ -317,7 +326,7 @@ void frmBase::reportStoreError(const QString &error)
 
 void frmBase::addAll()
 {
-    if (m_adding || m_deleting)
+    if (runsLater([this] { addAll(); }))
         return;
     if (m_files.fileCount() == 0) {
         Messages::show(this,
@@ -376,8 +385,12 @@ void frmBase::addAll()
         showCount(); // the row stored after the stop is counted too
     }
     reportStoreError(loop.storeError());
-    if (m_closeWhenIdle)
+    if (m_closeWhenIdle) {
+        m_keptCommands.clear(); // the window goes: what was clicked meanwhile goes with it
         close();
+    } else {
+        runKeptCommands();
+    }
 }
 
 // The window back from a batch: progress 0, no batch, the commands enabled, "Fermer", the count.
@@ -405,6 +418,14 @@ void frmBase::closeOrStop()
 
 void frmBase::openEditor()
 {
+    // On the current row, which during an add may be the row the add is filling.
+    if (runsLater([this] { openEditor(); }))
+        return;
+    showEditor();
+}
+
+void frmBase::showEditor()
+{
     frmModif editor(records(), this);
     editor.exec();
 }
@@ -419,11 +440,13 @@ void frmBase::openEditorOnRecord(qint64 compteur)
         rs.MoveFirst();
         rs.findCompteur(compteur);
     }
-    openEditor();
+    showEditor();
 }
 
 void frmBase::openSearchEngine()
 {
+    // Allowed during an add: the engine reads the rows, and its "Modifier" opens the editor on the
+    // record it found (openEditorOnRecord), never on the row the add is filling.
     frmMotRech engine(records(), m_inputs.data.connectionString(), m_inputs.optionsFile, this);
     // The editor opens once the search window has closed.
     connect(&engine, &frmMotRech::rowEditorRequested, this, &frmBase::openEditorOnRecord, Qt::QueuedConnection);
@@ -432,6 +455,8 @@ void frmBase::openSearchEngine()
 
 void frmBase::deleteRow()
 {
+    if (runsLater([this] { deleteRow(); }))
+        return;
     if (Messages::show(this,
                        QStringLiteral("Cette opération ne pourra pas être annulée\r\nConfirmez vous l'effacement ?"),
                        Messages::Icon::None, Messages::Buttons::YesNo, QStringLiteral("Effacement d'une ligne"))
@@ -450,7 +475,7 @@ void frmBase::deleteRow()
 
 void frmBase::deleteAll()
 {
-    if (m_adding || m_deleting)
+    if (runsLater([this] { deleteAll(); }))
         return;
     if (Messages::show(this,
                        QStringLiteral("Toutes les informations seront perdu et\r\n"
@@ -480,8 +505,30 @@ void frmBase::deleteAll()
     ui->mnuSuppTout->setEnabled(true);
     m_deleting = false;
     reportStoreError(loop.error());
-    if (m_closeWhenIdle)
+    if (m_closeWhenIdle) {
+        m_keptCommands.clear(); // the window goes: what was clicked meanwhile goes with it
         close();
+    } else {
+        runKeptCommands();
+    }
+}
+
+bool frmBase::runsLater(std::function<void()> command)
+{
+    if (!m_adding && !m_deleting)
+        return false;
+    m_keptCommands.push_back(std::move(command));
+    return true;
+}
+
+void frmBase::runKeptCommands()
+{
+    // Each from the event loop, in turn: one that starts a loop of its own keeps the next ones
+    // again until it has returned.
+    std::vector<std::function<void()>> commands;
+    commands.swap(m_keptCommands);
+    for (std::function<void()> &command : commands)
+        QTimer::singleShot(0, this, std::move(command));
 }
 
 void frmBase::sortBy(const QString &fieldName)

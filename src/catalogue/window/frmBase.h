@@ -17,6 +17,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 struct AddOptions;
 class DataE1;
@@ -94,6 +95,12 @@ private:
     void setAddCommandsEnabled(bool enabled);
     void endBatch();
     void reportStoreError(const QString &error);
+    void showEditor(); // the row editor on the current row, now
+    // A command given while the add or "Supprimer tout" runs (their loops let the event loop run)
+    // would run nested inside the loop and change the rows it walks: it is kept (true) and runs
+    // once the loop has returned, in the order given. False: nothing runs, go ahead now.
+    bool runsLater(std::function<void()> command);
+    void runKeptCommands();
     void layOut();
     void centreOnScreen();
 
@@ -107,6 +114,7 @@ private:
     AddLoop *m_addLoop = nullptr; // the running add loop, while m_adding
     bool m_deleting = false;     // "Supprimer tout" runs
     bool m_closeWhenIdle = false;
+    std::vector<std::function<void()>> m_keptCommands; // given during a loop, run after it
     bool m_syncingRow = false;
     QElapsedTimer m_sincePaint; // since the window was last painted
     QTimer *m_paintDue;         // the paint put off to the end of the frame

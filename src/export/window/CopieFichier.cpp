@@ -7,7 +7,7 @@ namespace CopieFichier
 
 CatalogueCopy::Result CopierFichier(QWidget *parent, const QString &Source, const QString &Destination)
 {
-    const CatalogueCopy::Result result = CatalogueCopy::copy(Source, Destination);
+    CatalogueCopy::Result result = CatalogueCopy::copy(Source, Destination);
     Messages::show(parent, CatalogueCopy::resultText(result), Messages::Icon::Information);
     return result;
 }

@@ -84,6 +84,11 @@ frmChemin::frmChemin(SearchTarget &target, RecentFolders &recent, QWidget *paren
 
 frmChemin::~frmChemin() = default;
 
+void frmChemin::setYieldIntervalMs(int ms)
+{
+    m_search.setYield([] { QCoreApplication::processEvents(); }, ms);
+}
+
 void frmChemin::loadPlaces()
 {
     const QString home = QDir::cleanPath(QDir::homePath());
@@ -180,6 +185,7 @@ void frmChemin::startSearch()
     const bool completed = m_search.run(start, subFolders);
     const qint64 hundredths = TempsRecherche();
     m_clockRunning = false;
+    emit searchEnded();
 
     if (!completed) {
         // Cancelled: the cancel has already cleared the lists and closed the window. Abandoned:

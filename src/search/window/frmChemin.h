@@ -35,6 +35,10 @@ public:
     frmChemin(SearchTarget &target, RecentFolders &recent, QWidget *parent = nullptr);
     ~frmChemin() override;
 
+    // How often the search lets the event loop run (10 ms; 0: at every check, which tests use so
+    // that an action posted during the search is handled at its next check).
+    void setYieldIntervalMs(int ms);
+
     // Search from a recent item: puts path and the flag into the path box and the sub-folder
     // option and starts the search about 10 ms later (Timer2). The window stays hidden and deletes
     // itself once the search has ended.
@@ -53,6 +57,7 @@ signals:
     void searchStarting();       // a search starts now (any other running search must give way)
     void searchFinished();       // the result message has been shown
     void searchCancelled();      // "Annuler" (or closing the window) during a search
+    void searchEnded();          // the search's loop has returned, whatever its end
     void recentFoldersChanged(); // the recent list got a new first folder (and RecPath.opt with it)
 
 public slots:
