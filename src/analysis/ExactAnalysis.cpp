@@ -1,5 +1,6 @@
 #include "ExactAnalysis.h"
 
+#include "Id3v2Frames.h"
 #include "PathCodec.h"
 #include "PosixFile.h"
 #include "TagLibText.h"
@@ -284,7 +285,7 @@ ExactAnalysis analyseExactly(const QString &path, std::optional<bool> knownId3v1
         return a;
     const qint64 size = qint64(st->st_size);
 
-    // The first block tells whether an ID3v2 tag comes first; the tag is read whole for TagLib,
+    // The first block tells whether an ID3v2 tag comes first; its shown frames are read for TagLib,
     // and the stream is looked for after it.
     constexpr qint64 kBlock = 4096;
     QByteArray first = readFrom(fd.get(), size, 0, kBlock);
@@ -292,9 +293,12 @@ ExactAnalysis analyseExactly(const QString &path, std::optional<bool> knownId3v1
     if (first.size() >= 10) {
         const qint64 length = id3v2Length(reinterpret_cast<const unsigned char *>(first.constData()));
         if (length > 0 && length <= std::min(size, kLargestTag)) {
-            const QByteArray tag = length <= first.size() ? first.left(int(length)) : readFrom(fd.get(), size, 0, length);
-            if (tag.size() == length)
-                a.id3v2 = id3v2Of(tag);
+            // Only the frames shown are read, within caps: a tag of millions of frames costs no more.
+            const int raw = fd.get();
+            const std::optional<QByteArray> tag = Id3v2Frames::shownTextTag(
+                [raw](char *into, qint64 n, qint64 offset) { return PosixFile::readAt(raw, into, n, offset); }, length);
+            if (tag)
+                a.id3v2 = id3v2Of(*tag);
             start = length;
             first = readFrom(fd.get(), size, start, kBlock);
         }

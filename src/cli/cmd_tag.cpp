@@ -67,45 +67,59 @@ QStringList outsideWindows1252(const TagChange &change)
     return texts;
 }
 
-// Writes the change to one file; false (after saying why) when the file was left as it was.
-bool tagFile(const QString &path, const TagChange &change, bool v1Only)
+enum class Tagged { Both, Id3v1Alone, Untouched };
+
+// Writes the change to one file; says why whatever was left as it was.
+Tagged tagFile(const QString &path, const TagChange &change, bool v1Only)
 {
     const std::optional<struct stat> st = PosixFile::status(PathCodec::encode(path));
     if (!st) {
         report(path, missingReason(errno));
-        return false;
+        return Tagged::Untouched;
     }
     if (!S_ISREG(st->st_mode)) {
         report(path, QStringLiteral("ce n'est pas un fichier"));
-        return false;
+        return Tagged::Untouched;
     }
     if (st->st_size < 128) {
         report(path, QStringLiteral("fichier de moins de 128 octets, laissé tel quel"));
-        return false;
+        return Tagged::Untouched;
     }
     const FileIdentity read = FileIdentity::of(*st);
     const Id3v1Tag id3v1 = change.appliedTo(readId3v1(path));
     const bool both = !v1Only && startsWithId3v2(path);
-    switch (both ? writeBothTags(path, change, id3v1, read) : writeId3v1(path, id3v1, read)) {
+    const BothTagsOutcome outcome =
+        both ? writeBothTags(path, change, id3v1, read) : BothTagsOutcome{writeId3v1(path, id3v1, read), {}, {}};
+    switch (outcome.result) {
     case TagWriteResult::Written:
         for (const QString &text : outsideWindows1252(change))
             report(path, QStringLiteral("« %1 » a des caractères que Windows-1252 n'a pas : écrits « ? » dans le tag "
                                         "ID3v1%2")
                              .arg(CliSupport::terminalSafe(text),
-                                  both ? QStringLiteral(", en entier dans le tag ID3v2") : QString()));
-        return true;
+                                  both && outcome.id3v2Refusal.isEmpty() ? QStringLiteral(", en entier dans le tag ID3v2")
+                                                                         : QString()));
+        if (!outcome.note.isEmpty())
+            report(path, outcome.note);
+        if (!outcome.id3v2Refusal.isEmpty()) {
+            report(path, QStringLiteral("tag ID3v2 laissé tel quel : %1 ; seul le tag ID3v1 a été écrit")
+                             .arg(outcome.id3v2Refusal));
+            return Tagged::Id3v1Alone;
+        }
+        return Tagged::Both;
     case TagWriteResult::ReadOnly:
         report(path, TagRules::readOnlyMessage().replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
-        return false;
+        return Tagged::Untouched;
     case TagWriteResult::Changed:
         report(path, QStringLiteral("le fichier a changé (taille ou inode) depuis sa lecture ; rien n'a été écrit"));
-        return false;
+        return Tagged::Untouched;
     case TagWriteResult::Failed:
         break;
     }
+    if (!outcome.id3v2Refusal.isEmpty())
+        report(path, QStringLiteral("tag ID3v2 laissé tel quel : %1").arg(outcome.id3v2Refusal));
     report(path, QStringLiteral("le tag n'a pas pu être écrit (disque plein, support en lecture seule ou "
                                 "fichier illisible) ; le fichier n'a pas été modifié"));
-    return false;
+    return Tagged::Untouched;
 }
 
 } // namespace
@@ -147,12 +161,18 @@ int cmdTag(const QStringList &args, StdoutWriter &out)
         return line.usageError(QStringLiteral("Aucun champ à écrire : donnez au moins --title, --artist, --album, "
                                               "--year, --comment, --genre ou --track."));
 
-    int failed = 0;
-    for (const QString &path : line.positional())
-        if (!tagFile(path, change, line.isSet(QStringLiteral("v1-only"))))
-            ++failed;
+    int failed = 0, halfway = 0;
+    for (const QString &path : line.positional()) {
+        const Tagged tagged = tagFile(path, change, line.isSet(QStringLiteral("v1-only")));
+        failed += tagged == Tagged::Untouched ? 1 : 0;
+        halfway += tagged == Tagged::Id3v1Alone ? 1 : 0;
+    }
     if (failed > 0)
         QTextStream(stderr) << CliSupport::counted(failed, "fichier n'a pas été modifié", "fichiers n'ont pas été modifiés")
                             << ".\n";
-    return failed > 0 ? 1 : 0;
+    if (halfway > 0)
+        QTextStream(stderr) << CliSupport::counted(halfway, "fichier n'a reçu que le tag ID3v1",
+                                                   "fichiers n'ont reçu que le tag ID3v1")
+                            << ".\n";
+    return failed + halfway > 0 ? 1 : 0;
 }
