@@ -283,8 +283,11 @@ BothTagsOutcome writeBothTags(const QString &path, const TagChange &change, cons
                          PosixFile::copyRange(in.get(), audioStart, audioBytes, out, newTag->size()) &&
                          PosixFile::writeAllAt(out, block.constData(), kBlock, length - kBlock) &&
                          PosixFile::truncate(out, length) && ::fsync(out) == 0;
-    if (!written)
-        return outcome(TagWriteResult::Failed);
+    if (!written) {
+        BothTagsOutcome failed = outcome(TagWriteResult::Failed);
+        failed.error = errno;
+        return failed;
+    }
     const std::optional<int> attributes = FileAttributes::read(target);
     if (attributes && (*attributes & ~FileAttributes::ReadOnly) != 0 &&
         !FileAttributes::write(PathCodec::decode(sibling.path()), *attributes))

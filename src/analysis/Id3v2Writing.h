@@ -34,6 +34,8 @@ struct BothTagsOutcome {
     QString id3v2Refusal;
     // Not empty: something the user should know of a written tag (French).
     QString note;
+    // Failed: the errno of the write that failed (EFBIG past a file-size limit, ENOSPC...), or 0.
+    int error = 0;
 };
 
 BothTagsOutcome writeBothTags(const QString &path, const TagChange &change, const Id3v1Tag &id3v1,

@@ -47,6 +47,12 @@ public:
             return false;
         if (errno != ENOENT && errno != ENOTDIR)
             return false; // cannot be looked at: not known to be gone
+        // The same name in the other Unicode form (a row stored composed, the file named decomposed).
+        for (const auto form : {QString::NormalizationForm_C, QString::NormalizationForm_D}) {
+            const QString other = stored.normalized(form);
+            if (other != stored && PosixFile::status(PathCodec::encode(other)))
+                return false;
+        }
         const qsizetype slash = stored.lastIndexOf(QLatin1Char('/'));
         const QString base = stored.mid(slash + 1);
         for (const QString &name : namesIn(stored.left(slash + 1)))

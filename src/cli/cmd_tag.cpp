@@ -88,8 +88,11 @@ Tagged tagFile(const QString &path, const TagChange &change, bool v1Only)
     const FileIdentity read = FileIdentity::of(*st);
     const Id3v1Tag id3v1 = change.appliedTo(readId3v1(path));
     const bool both = !v1Only && startsWithId3v2(path);
-    const BothTagsOutcome outcome =
-        both ? writeBothTags(path, change, id3v1, read) : BothTagsOutcome{writeId3v1(path, id3v1, read), {}, {}};
+    errno = 0;
+    BothTagsOutcome outcome =
+        both ? writeBothTags(path, change, id3v1, read) : BothTagsOutcome{writeId3v1(path, id3v1, read), {}, {}, 0};
+    if (outcome.error == 0)
+        outcome.error = errno;
     switch (outcome.result) {
     case TagWriteResult::Written:
         for (const QString &text : outsideWindows1252(change))
@@ -117,8 +120,14 @@ Tagged tagFile(const QString &path, const TagChange &change, bool v1Only)
     }
     if (!outcome.id3v2Refusal.isEmpty())
         report(path, QStringLiteral("tag ID3v2 laissé tel quel : %1").arg(outcome.id3v2Refusal));
-    report(path, QStringLiteral("le tag n'a pas pu être écrit (disque plein, support en lecture seule ou "
-                                "fichier illisible) ; le fichier n'a pas été modifié"));
+    if (outcome.error == EFBIG)
+        report(path, QStringLiteral("le fichier écrit dépasserait la taille de fichier permise à ce programme "
+                                    "(limite ulimit -f) ; le fichier n'a pas été modifié"));
+    else if (outcome.error == ENOSPC || outcome.error == EDQUOT)
+        report(path, QStringLiteral("le disque est plein ; le fichier n'a pas été modifié"));
+    else
+        report(path, QStringLiteral("le tag n'a pas pu être écrit (disque plein, support en lecture seule ou "
+                                    "fichier illisible) ; le fichier n'a pas été modifié"));
     return Tagged::Untouched;
 }
 

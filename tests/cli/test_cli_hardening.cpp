@@ -334,3 +334,52 @@ TEST_F(CliHardening, AListLineLongerThanAnyPathIsAnErrorForThatLineAndTheReaderS
     EXPECT_TRUE(zero.err.contains("/dev/zero, ligne 1 : plus longue")) << zero.err.constData();
     EXPECT_TRUE(zero.err.endsWith("fin 124\n")) << zero.err.constData();
 }
+
+TEST_F(CliHardening, AReaderThatGoesAwayEndsTheCommandWithOne)
+{
+    // list | head -1: the output cannot be written any more; the command says so and ends with 1
+    // (not killed by SIGPIPE, 141).
+    ASSERT_TRUE(SqlProbe(catalogue).exec(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                       "INSERT INTO ListeMP3 (Titre, Nom_Fichier) SELECT printf('Titre %d', i), "
+                       "printf('/m/%0100d.mp3', i) FROM n")));
+    QProcess p;
+    p.setProcessEnvironment(localeEnvironment());
+    p.start(QStringLiteral("bash"), {QStringLiteral("-c"),
+                                     QStringLiteral("\"$0\" list --catalogue \"$1\" | head -1 >/dev/null; "
+                                                    "echo \"fin ${PIPESTATUS[0]}\""),
+                                     QStringLiteral(TRAKOLA_CLI_PATH), catalogue});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.readAllStandardOutput(), QByteArray("fin 1\n"));
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError())
+                    .contains(QStringLiteral("Erreur d'écriture sur la sortie standard : le programme qui lisait la "
+                                             "sortie s'est arrêté")));
+}
+
+TEST_F(CliHardening, SkipExistingKnowsAFileByAnyNameOfItsFolderAndEitherUnicodeForm)
+{
+    // Added through the folder a link leads to, then through the link, and back.
+    const QString real = dir.filePath(QStringLiteral("vrai"));
+    mp3(real, QStringLiteral("a.mp3"));
+    const QString link = dir.filePath(QStringLiteral("lien"));
+    ASSERT_EQ(::symlink("vrai", QFile::encodeName(link).constData()), 0);
+    // A file named in decomposed form, its row stored composed (a catalogue from another system).
+    const QString decomposed = QStringLiteral("e\u0301te\u0301.mp3");
+    mp3(dir.filePath(QStringLiteral("nfd")), decomposed);
+    const QString composedRow = dir.filePath(QStringLiteral("nfd/")) + decomposed.normalized(QString::NormalizationForm_C);
+    ASSERT_TRUE(SqlProbe(catalogue).exec(
+        QStringLiteral("INSERT INTO ListeMP3 (Titre, Nom_Fichier) VALUES ('composé', '%1')").arg(composedRow)));
+
+    for (const QString &root : {real, link, real, dir.filePath(QStringLiteral("nfd"))})
+        EXPECT_EQ(runCli({QStringLiteral("add"), QStringLiteral("--catalogue"), catalogue,
+                          QStringLiteral("--skip-existing"), root})
+                      .exitCode,
+                  0);
+    EXPECT_EQ(SqlProbe(catalogue).column(QStringLiteral("SELECT Nom_Fichier FROM ListeMP3 ORDER BY Compteur")),
+              (QStringList{composedRow, real + QStringLiteral("/a.mp3")}));
+    // prune finds the file under the other form of its name: the row stays.
+    const CliRun pruned = runCli({QStringLiteral("prune"), QStringLiteral("--catalogue"), catalogue});
+    EXPECT_EQ(pruned.exitCode, 0) << pruned.err.constData();
+    EXPECT_EQ(SqlProbe(catalogue).column(QStringLiteral("SELECT Nom_Fichier FROM ListeMP3 ORDER BY Compteur")),
+              (QStringList{composedRow, real + QStringLiteral("/a.mp3")}));
+}

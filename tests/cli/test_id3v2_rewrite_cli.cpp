@@ -329,3 +329,30 @@ TEST_F(Id3v2RewriteCli, ATagWithAnEncryptedFrameIsLeftAsItIs)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Id3v2RewriteCli, AFileSizeLimitIsNamedAndTheFileStaysAsItWas)
+{
+    for (const bool v1Only : {false, true}) {
+        SCOPED_TRACE(v1Only ? "ID3v1 alone" : "both tags");
+        // 100 blocks of 1 KiB allowed; the file is larger: the first write past the limit fails.
+        const QString path = plainFile(QStringLiteral("gros.mp3"), 300);
+        const QByteArray old = fileBytes(path);
+        CliSetup limited;
+        limited.shellScript = QStringLiteral("ulimit -f 100; exec \"$0\" \"$@\"");
+        QStringList args{QStringLiteral("tag"), QStringLiteral("--title"), QStringLiteral("Nouveau"), path};
+        if (v1Only)
+            args.insert(1, QStringLiteral("--v1-only"));
+        const CliRun r = runCli(args, limited);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(QString::fromUtf8(r.err).contains(QStringLiteral(
+            "le fichier écrit dépasserait la taille de fichier permise à ce programme (limite ulimit -f) ; le fichier "
+            "n'a pas été modifié")))
+            << r.err.constData();
+        EXPECT_EQ(fileBytes(path), old);
+        EXPECT_EQ(hiddenFilesIn(dir.path()), QString());
+    }
+}
+
+} // namespace
