@@ -48,8 +48,9 @@ void applyTo(TagLib::ID3v2::Tag &tag, const TagChange &change)
 }
 
 // The old tag (header, body and footer) with the change: the new tag alone, or nothing when TagLib
-// cannot read or write it.
-std::optional<QByteArray> changedTag(const QByteArray &old, const TagChange &change, int major)
+// cannot read or write it (refusal says why when TagLib reads the tag at another size than its
+// header gives: a footer flag in a version that has no footer).
+std::optional<QByteArray> changedTag(const QByteArray &old, const TagChange &change, int major, QString &refusal)
 {
     const QByteArray given = old + kAudioStandIn;
     TagLib::ByteVectorStream stream(TagLib::ByteVector(given.constData(), unsigned(given.size())));
@@ -57,6 +58,12 @@ std::optional<QByteArray> changedTag(const QByteArray &old, const TagChange &cha
         TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
         if (!file.isValid() || !file.hasID3v2Tag())
             return std::nullopt;
+        // TagLib would replace that many bytes of the stream with the new tag.
+        if (qint64(file.ID3v2Tag(false)->header()->completeTagSize()) != old.size()) {
+            refusal = QStringLiteral("son en-tête se lit de deux façons (un drapeau de fin de tag dans une version "
+                                     "qui n'en a pas)");
+            return std::nullopt;
+        }
         applyTo(*file.ID3v2Tag(false), change);
         const TagLib::ID3v2::Version version = major == 4 ? TagLib::ID3v2::v4 : TagLib::ID3v2::v3;
         if (!file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, version, TagLib::File::DoNotDuplicate))
@@ -249,10 +256,11 @@ BothTagsOutcome writeBothTags(const QString &path, const TagChange &change, cons
         return outcome(TagWriteResult::Failed);
     if (const QString why = refusalOf(oldTag); !why.isEmpty())
         return refused(why, target, id3v1, expected);
-    const std::optional<QByteArray> newTag = changedTag(oldTag, change, header->major);
+    QString why;
+    const std::optional<QByteArray> newTag = changedTag(oldTag, change, header->major, why);
     oldTag = QByteArray();
     if (!newTag)
-        return outcome(TagWriteResult::Failed);
+        return why.isEmpty() ? outcome(TagWriteResult::Failed) : refused(why, target, id3v1, expected);
 
     removeStaleSiblings(name);
     Sibling sibling(name);

@@ -356,3 +356,24 @@ TEST_F(Id3v2RewriteCli, AFileSizeLimitIsNamedAndTheFileStaysAsItWas)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Id3v2RewriteCli, AFooterFlagInAVersionWithoutFooterKeepsTheTagAsItIs)
+{
+    // Version 2.3 has no footer; TagLib would still take 10 more bytes for one (found by fuzzing:
+    // its rewrite then wrote out of its buffer).
+    QByteArray old = tag(3, text(3, "TIT2", "Ancien")) + audio(20);
+    old[5] = char(0x10);
+    const QString path = write(QStringLiteral("drapeau.mp3"), old);
+    const CliRun r = runCli({QStringLiteral("tag"), QStringLiteral("--title"), QStringLiteral("Nouveau"), path});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(QString::fromUtf8(r.err).contains(QStringLiteral("tag ID3v2 laissé tel quel : son en-tête se lit de deux "
+                                                                 "façons")))
+        << r.err.constData();
+    const QByteArray now = fileBytes(path);
+    EXPECT_TRUE(now.startsWith(old));
+    EXPECT_EQ(parseId3v1(now.right(128)).value_or(Id3v1Tag()).title, QStringLiteral("Nouveau"));
+}
+
+} // namespace
