@@ -35,7 +35,9 @@ QString usage()
         "  caractère qu'il n'a pas devient « ? »), année de 4 chiffres au plus, genre par son nom (sans\n"
         "  égard aux majuscules ni aux accents) ou son numéro de 0 à 147, piste de 0 (aucune) à 255 (gardée\n"
         "  tant que le commentaire tient en 28 caractères).\n"
-        "  Un fichier qui commence par un tag ID3v2 le reçoit aussi, textes entiers (sauf --v1-only).\n");
+        "  Un fichier qui commence par un tag ID3v2 le reçoit aussi, textes entiers (sauf --v1-only). Un tag\n"
+        "  ID3v2 qui ne peut pas être réécrit sans risque (taille incohérente, cadre chiffré, fichier d'un\n"
+        "  autre utilisateur...) est laissé tel quel, avec un avertissement : seul le tag ID3v1 est écrit.\n");
 }
 
 void report(const QString &path, const QString &problem)
