@@ -242,8 +242,23 @@ bool journalIsForeign(const QByteArray &name)
 
 } // namespace
 
+namespace {
+
+// Set for good by interruptEveryConnection: a statement that starts afterwards (the interrupt came
+// between two statements) stops at its first progress check.
+std::atomic<bool> everyStatementStops{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+
+int stopsWhenInterrupted(void *)
+{
+    return everyStatementStops.load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+} // namespace
+
 void CatalogueStore::interruptEveryConnection() noexcept
 {
+    everyStatementStops.store(true);
     for (std::atomic<sqlite3 *> &slot : connections)
         if (sqlite3 *db = slot.load())
             sqlite3_interrupt(db);
@@ -252,6 +267,7 @@ void CatalogueStore::interruptEveryConnection() noexcept
 void CatalogueStore::guard(SQLite::Database &db)
 {
     sqlite3 *const handle = db.getHandle();
+    sqlite3_progress_handler(handle, 10000, stopsWhenInterrupted, nullptr);
     sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     db.exec("PRAGMA trusted_schema = OFF");

@@ -116,8 +116,8 @@ public:
     // Stops the read or store running on this connection from another thread (it then fails);
     // nothing happens when none runs. The connection must stay open meanwhile.
     void interrupt();
-    // Stops whatever statement runs on every open connection of the process: safe in a signal
-    // handler (Ctrl-C of the command line).
+    // Stops whatever statement runs on every open connection of the process, and every statement
+    // that starts afterwards: safe in a signal handler (Ctrl-C of the command line). For good.
     static void interruptEveryConnection() noexcept;
     // What every connection to a catalogue gets before its first statement: the schema cannot run
     // the program's own functions (trusted_schema off), and no statement may write SQLite's own
