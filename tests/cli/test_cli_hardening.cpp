@@ -329,7 +329,7 @@ TEST_F(CliHardening, AListLineLongerThanAnyPathIsAnErrorForThatLineAndTheReaderS
 
     // An endless line: the reader keeps reading in a 300 MB address space, until stopped.
     CliSetup endless;
-    endless.shellScript = QStringLiteral("ulimit -v 300000; timeout 3 \"$0\" \"$@\"; echo \"fin $?\" >&2");
+    endless.shellScript = addressSpaceLimit(300000) + QStringLiteral("timeout 3 \"$0\" \"$@\"; echo \"fin $?\" >&2");
     const CliRun zero = runCli({QStringLiteral("info"), QStringLiteral("--files-from"), QStringLiteral("/dev/zero")}, endless);
     EXPECT_TRUE(zero.err.contains("/dev/zero, ligne 1 : plus longue")) << zero.err.constData();
     EXPECT_TRUE(zero.err.endsWith("fin 124\n")) << zero.err.constData();

@@ -78,7 +78,7 @@ TEST_F(Id3v2RewriteCli, AFileOverFourGibibytesKeepsEveryByteOfItsAudio)
 {
     // 4,295,049,356 bytes, sparse: the tag and a few frames at the start, a few frames at the end,
     // a hole between. The writer holds no more than the tag in memory (a 1 GB address space) and
-    // keeps the hole.
+    // keeps the hole (the limit is not set under AddressSanitizer).
     struct statvfs fs {};
     ASSERT_EQ(::statvfs(QFile::encodeName(dir.path()).constData(), &fs), 0);
     if (qint64(fs.f_bavail) * qint64(fs.f_frsize) < (qint64(256) << 20))
@@ -95,7 +95,7 @@ TEST_F(Id3v2RewriteCli, AFileOverFourGibibytesKeepsEveryByteOfItsAudio)
         ASSERT_EQ(f.write(end), end.size());
     }
     CliSetup limited;
-    limited.shellScript = QStringLiteral("ulimit -v 1000000; exec \"$0\" \"$@\"");
+    limited.shellScript = addressSpaceLimit(1000000) + QStringLiteral("exec \"$0\" \"$@\"");
     const CliRun r = runCli({QStringLiteral("tag"), QStringLiteral("--title"), QStringLiteral("Nouveau"), path}, limited);
     ASSERT_EQ(r.exitCode, 0) << r.err.constData();
 
@@ -256,7 +256,8 @@ TEST_F(Id3v2RewriteCli, TheNextTagRemovesTheLeftoversOfARunThatWasKilled)
 TEST_F(Id3v2RewriteCli, ATagOfMillionsOfTinyFramesIsReadWithinAFewMegabytes)
 {
     // 5 million frames of 12 bytes after the title: info reads the title (the frames it shows are
-    // among the first ones) and tag keeps the tag as it is, both in a 250 MB address space.
+    // among the first ones) and tag keeps the tag as it is, both in a 250 MB address space (without
+    // the limit under AddressSanitizer).
     QByteArray frames = text(3, "TIT2", "Titre") + text(3, "TPE1", "Artiste");
     const QByteArray tiny = frame(3, "PRIV", "xy");
     frames.reserve(frames.size() + 5000000 * tiny.size());
@@ -266,7 +267,7 @@ TEST_F(Id3v2RewriteCli, ATagOfMillionsOfTinyFramesIsReadWithinAFewMegabytes)
     frames.clear();
     frames.squeeze();
     CliSetup limited;
-    limited.shellScript = QStringLiteral("ulimit -v 250000; exec \"$0\" \"$@\"");
+    limited.shellScript = addressSpaceLimit(250000) + QStringLiteral("exec \"$0\" \"$@\"");
     const CliRun info = runCli({QStringLiteral("info"), QStringLiteral("--exact"), QStringLiteral("--json"), path}, limited);
     ASSERT_EQ(info.exitCode, 0) << info.err.constData();
     EXPECT_TRUE(info.out.contains("\"Titre\"")) << info.out.left(2000).constData();
