@@ -191,8 +191,9 @@ quint32 bigEndian32(const unsigned char *p)
 }
 
 // Whether the journal beside the file is another database's: one whose page size is not the
-// file's, or whose copy of the first page (SQLite keeps it for every commit) shows another schema
-// than the file's first page. A journal that tells neither is left to SQLite's own rule.
+// file's, or whose copy of the first page (SQLite keeps it for every commit) holds neither the
+// file's schema root nor a catalogue's table. A journal that tells neither is left to SQLite's own
+// rule.
 bool journalIsForeign(const QByteArray &name)
 {
     const PosixFile::Fd journal = PosixFile::open(name + "-journal", O_RDONLY | O_NONBLOCK);
@@ -231,11 +232,11 @@ bool journalIsForeign(const QByteArray &name)
             PosixFile::readAt(file.get(), current.data(), pageSize, 0) != pageSize)
             return false;
         // A commit changes the counters of the header (change counter, page count, free pages,
-        // version), never the rest of the first page unless it changes the schema.
-        const auto same = [&](qint64 from, qint64 to) {
-            return std::memcmp(page.constData() + from, current.constData() + from, size_t(to - from)) == 0;
-        };
-        return !(same(0, 24) && same(40, 92) && same(100, pageSize));
+        // version), never the rest of the first page (the root of the schema table) unless it
+        // changes the schema; then the journal's copy is still a catalogue's first page.
+        const bool sameSchemaRoot =
+            std::memcmp(page.constData() + 100, current.constData() + 100, size_t(pageSize - 100)) == 0;
+        return !sameSchemaRoot && !page.contains("CREATE TABLE ListeMP3");
     }
     return false;
 }

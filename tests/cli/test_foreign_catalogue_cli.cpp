@@ -123,6 +123,27 @@ TEST_F(ForeignCatalogueCli, AJournalOfAnotherDatabaseIsNotPlayedBackIntoTheCatal
     EXPECT_EQ(r.out.count('\n'), 50);
 }
 
+TEST_F(ForeignCatalogueCli, TheCataloguesOwnJournalOfACommitThatChangedItsSchemaIsPlayedBack)
+{
+    // A writer of the catalogue itself, killed in the middle of a commit that adds a table and
+    // changes every title: its journal is this file's, and the reading plays it back.
+    ASSERT_EQ(sql(catalogue, generatedRows(300)), QByteArray());
+    const QByteArray titles = sql(catalogue, QStringLiteral("SELECT group_concat(Titre) FROM ListeMP3"));
+    QProcess p;
+    p.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("sqlite3 \"$0\""), catalogue});
+    ASSERT_TRUE(p.waitForStarted());
+    p.write("PRAGMA cache_size = 2;\nBEGIN;\nCREATE TABLE cote(a);\n"
+            "UPDATE ListeMP3 SET Titre = Titre || printf('%.200c', 'x');\n.shell kill -9 $PPID\n");
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_GT(QFileInfo(catalogue + QStringLiteral("-journal")).size(), 0) << "no journal was left";
+    const CliRun r = runCli({QStringLiteral("list"), QStringLiteral("--catalogue"), catalogue});
+    EXPECT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(r.out.count('\n'), 350);
+    EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT group_concat(Titre) FROM ListeMP3")), titles);
+    EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'cote'")), "0");
+}
+
 TEST_F(ForeignCatalogueCli, CtrlCStopsALongStatementAndTheCommandEndsWith130)
 {
     // A sort of many rows by the program's text order is a statement of seconds.
