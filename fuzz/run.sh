@@ -21,6 +21,8 @@ CC=clang CXX=clang++ cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTR
 cmake --build "$out" -j2 --target "${targets[@]}" >/dev/null
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+# Every target runs, whatever an earlier one found; the script fails at the end if any found a fault.
+status=0
 for target in "${targets[@]}"; do
   corpus="$root/fuzz/corpus"
   [ "$target" = fuzz_analysis ] || corpus="$root/fuzz/corpus-${target#fuzz_}"
@@ -28,5 +30,6 @@ for target in "${targets[@]}"; do
   echo "== $target, $seconds s"
   (cd "$out/findings/$target" &&
     "$out/bin/$target" -max_total_time="$seconds" -max_len=8200 -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=1 "$out/corpus/$target" "$corpus")
+      -print_final_stats=1 "$out/corpus/$target" "$corpus") || status=1
 done
+exit "$status"
