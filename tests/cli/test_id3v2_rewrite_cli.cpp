@@ -378,3 +378,35 @@ TEST_F(Id3v2RewriteCli, AFooterFlagInAVersionWithoutFooterKeepsTheTagAsItIs)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Id3v2RewriteCli, ExtendedAttributesTheCopyCouldNotKeepKeepTheTagAsItIs)
+{
+    // An ordinary user's own file with an attribute of the security namespace, which only the
+    // superuser may set: a rewritten copy would lose it.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "setting a security attribute needs the superuser";
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0777);
+    const QString path = plainFile(QStringLiteral("a.mp3"));
+    const QByteArray name = QFile::encodeName(path);
+    if (::setxattr(name.constData(), "security.trakola", "essai", 5, 0) != 0)
+        GTEST_SKIP() << "the file system keeps no security attributes (" << errno << ")";
+    ASSERT_EQ(::chown(name.constData(), 65534, 65534), 0);
+    const QByteArray old = fileBytes(path);
+    const CliRun r = runCliAsOrdinaryUser({QStringLiteral("tag"), QStringLiteral("--title"), QStringLiteral("Nouveau"), path});
+    if (r.exitCode < 0)
+        GTEST_SKIP() << "cannot switch to an ordinary user";
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(QString::fromUtf8(r.err).contains(QStringLiteral(
+        "tag ID3v2 laissé tel quel : ses attributs étendus ne pourraient pas être gardés par sa copie réécrite")))
+        << r.err.constData();
+    char value[16] = {};
+    EXPECT_EQ(::getxattr(name.constData(), "security.trakola", value, sizeof value), 5);
+    const QByteArray now = fileBytes(path);
+    EXPECT_TRUE(now.startsWith(old));
+    EXPECT_EQ(parseId3v1(now.right(128)).value_or(Id3v1Tag()).title, QStringLiteral("Nouveau"));
+    EXPECT_EQ(hiddenFilesIn(dir.path()), QString());
+}
+
+} // namespace
