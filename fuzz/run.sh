@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Builds the fuzz target with clang, ASan and UBSan in build-fuzz/ and runs it for SECONDS (default
-# 600) over the checked-in corpus fuzz/corpus/ (read only: what the run finds new goes to
-# build-fuzz/corpus/). A finding lands in build-fuzz/findings/ and makes the script fail.
+# Builds the fuzz targets with clang, ASan and UBSan in build-fuzz/ and runs each for SECONDS
+# (default 600) over its checked-in corpus (fuzz/corpus/ for fuzz_analysis, fuzz/corpus-NAME/ for
+# fuzz_NAME; read only: what a run finds new goes to build-fuzz/corpus/TARGET/). A finding lands in
+# build-fuzz/findings/TARGET/ and makes the script fail. fuzz/run.sh SECONDS TARGET... runs only those.
 set -euo pipefail
 seconds="${1:-600}"
+shift || true
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_analysis fuzz_exact fuzz_tag_rewrite)
 cd "$(dirname "$0")/.."
 root="$PWD"
 out="$root/build-fuzz"
@@ -14,10 +18,18 @@ if command -v ccache >/dev/null; then
 fi
 CC=clang CXX=clang++ cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRAKOLA_FUZZ=ON \
   -DTRAKOLA_BUILD_TESTS=OFF -DTRAKOLA_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
-cmake --build "$out" -j2 --target fuzz_analysis >/dev/null
-mkdir -p "$out/corpus" "$out/findings"
-cd "$out/findings"
+cmake --build "$out" -j2 --target "${targets[@]}" >/dev/null
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-"$out/bin/fuzz_analysis" -max_total_time="$seconds" -max_len=8200 -timeout=10 -print_final_stats=1 \
-  "$out/corpus" "$root/fuzz/corpus"
+# Every target runs, whatever an earlier one found; the script fails at the end if any found a fault.
+status=0
+for target in "${targets[@]}"; do
+  corpus="$root/fuzz/corpus"
+  [ "$target" = fuzz_analysis ] || corpus="$root/fuzz/corpus-${target#fuzz_}"
+  mkdir -p "$out/corpus/$target" "$out/findings/$target"
+  echo "== $target, $seconds s"
+  (cd "$out/findings/$target" &&
+    "$out/bin/$target" -max_total_time="$seconds" -max_len=8200 -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=1 "$out/corpus/$target" "$corpus") || status=1
+done
+exit "$status"

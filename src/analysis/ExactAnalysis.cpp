@@ -1,5 +1,6 @@
 #include "ExactAnalysis.h"
 
+#include "Id3v2Frames.h"
 #include "PathCodec.h"
 #include "PosixFile.h"
 #include "TagLibText.h"
@@ -530,61 +531,6 @@ std::optional<Id3v2Texts> id3v2Of(const QByteArray &bytes)
     return id3v2TextsOf(*file.ID3v2Tag());
 }
 
-// The ID3v2 tag of length bytes at the start of the file, reduced to the frames the program shows
-// (text frames and comments), for TagLib: the other frames, a cover picture of hundreds of
-// kilobytes above all, are skipped unread (only frame headers are read, through a small buffer).
-// Empty when the tag's frames cannot be walked so (a 2.2 tag, a 2.3 tag unsynchronised as a whole,
-// whose frame headers are not where their sizes say): the caller then reads the tag whole.
-QByteArray shownFramesOf(int fd, qint64 length)
-{
-    std::vector<char> buffer(4096);
-    BlockReader r(fd, length, buffer);
-    const unsigned char *h = r.at(0, 10);
-    if (h == nullptr)
-        return QByteArray();
-    const int major = h[3];
-    const int flags = h[5];
-    if ((major != 3 && major != 4) || (major == 3 && (flags & 0x80)))
-        return QByteArray();
-    const QByteArray header(reinterpret_cast<const char *>(h), 10);
-    auto syncsafe = [](const unsigned char *p) {
-        return (qint64(p[0] & 0x7F) << 21) | (qint64(p[1] & 0x7F) << 14) | (qint64(p[2] & 0x7F) << 7) | qint64(p[3] & 0x7F);
-    };
-    const qint64 end = 10 + syncsafe(h + 6); // the footer, if any, lies after
-    qint64 pos = 10;
-    if (flags & 0x40) { // an extended header, left out of the reduced tag
-        const unsigned char *x = r.at(pos, 4);
-        if (x == nullptr)
-            return QByteArray();
-        pos += major == 4 ? syncsafe(x) : 4 + qint64(bigEndian32(x));
-    }
-    QByteArray frames;
-    while (pos + 10 <= end) {
-        const unsigned char *f = r.at(pos, 10);
-        if (f == nullptr || f[0] == 0) // padding, or the end
-            break;
-        if (!std::all_of(f, f + 4, [](unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }))
-            break;
-        const qint64 body = major == 4 ? syncsafe(f + 4) : qint64(bigEndian32(f + 4));
-        if (body > end - pos - 10)
-            break;
-        const bool shown = f[0] == 'T' || std::memcmp(f, "COMM", 4) == 0;
-        if (shown) {
-            const QByteArray frame = readFrom(fd, end, pos, 10 + body);
-            if (frame.size() != 10 + body)
-                break;
-            frames += frame;
-        }
-        pos += 10 + body;
-    }
-    QByteArray tag = header;
-    tag[5] = char(flags & ~0x50); // no extended header, no footer
-    const qint64 bodySize = frames.size();
-    for (int i = 0; i < 4; ++i)
-        tag[6 + i] = char((bodySize >> (7 * (3 - i))) & 0x7F);
-    return tag + frames;
-}
-
 // The length of the ID3v2 tag that starts block (header, body and footer), 0 when none does.
 qint64 id3v2Length(const unsigned char *h)
 {
@@ -612,22 +558,20 @@ ExactAnalysis analyseExactly(const QString &path, std::optional<bool> knownId3v1
         return a;
     const qint64 size = qint64(st->st_size);
 
-    // The first block tells whether an ID3v2 tag comes first; its text frames are read for TagLib
-    // (the whole tag when the block holds it), and the stream is looked for after it.
+    // The first block tells whether an ID3v2 tag comes first; its shown frames are read for TagLib,
+    // and the stream is looked for after it.
     constexpr qint64 kBlock = 4096;
     QByteArray first = readFrom(fd.get(), size, 0, kBlock);
     qint64 start = 0;
     if (first.size() >= 10) {
         const qint64 length = id3v2Length(reinterpret_cast<const unsigned char *>(first.constData()));
         if (length > 0 && length <= std::min(size, kLargestTag)) {
-            if (length <= first.size()) {
-                a.id3v2 = id3v2Of(first.left(int(length)));
-            } else {
-                const QByteArray shown = shownFramesOf(fd.get(), length);
-                const QByteArray tag = !shown.isEmpty() ? shown : readFrom(fd.get(), size, 0, length);
-                if (!shown.isEmpty() || tag.size() == length)
-                    a.id3v2 = id3v2Of(tag);
-            }
+            // Only the frames shown are read, within caps: a tag of millions of frames costs no more.
+            const int raw = fd.get();
+            const std::optional<QByteArray> tag = Id3v2Frames::shownTextTag(
+                [raw](char *into, qint64 n, qint64 offset) { return PosixFile::readAt(raw, into, n, offset); }, length);
+            if (tag)
+                a.id3v2 = id3v2Of(*tag);
             start = length;
             first = readFrom(fd.get(), size, start, kBlock);
         }

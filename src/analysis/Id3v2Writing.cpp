@@ -2,6 +2,7 @@
 
 #include "FileAttributes.h"
 #include "Genres.h"
+#include "Id3v2Frames.h"
 #include "PathCodec.h"
 #include "PosixFile.h"
 #include "TagLibText.h"
@@ -13,32 +14,19 @@
 #include <taglib/tbytevectorstream.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr int kBlock = 128;
-
-// The whole file, checked to be the expected one once read; nothing when it cannot be read or
-// is not.
-std::optional<QByteArray> readWhole(const QByteArray &name, const FileIdentity &expected, bool &changed)
-{
-    const PosixFile::Fd fd = PosixFile::open(name, O_RDONLY | O_NONBLOCK);
-    if (!fd.isOpen())
-        return std::nullopt;
-    const std::optional<struct stat> st = PosixFile::status(fd.get());
-    if (!st || !S_ISREG(st->st_mode))
-        return std::nullopt;
-    changed = !expected.matches(*st);
-    if (changed)
-        return std::nullopt;
-    QByteArray bytes(qsizetype(st->st_size), Qt::Uninitialized);
-    if (PosixFile::readAt(fd.get(), bytes.data(), bytes.size(), 0) != bytes.size())
-        return std::nullopt;
-    return bytes;
-}
+constexpr qint64 kBlock = 128;
+// What TagLib is given after the tag, to stand for the audio: a frame header.
+const QByteArray kAudioStandIn("\xFF\xFB\x90\x64", 4);
 
 void applyTo(TagLib::ID3v2::Tag &tag, const TagChange &change)
 {
@@ -59,29 +47,37 @@ void applyTo(TagLib::ID3v2::Tag &tag, const TagChange &change)
         tag.setTrack(unsigned(*change.track));
 }
 
-// The file's bytes with the change in its ID3v2 tag and the given ID3v1 block at its end.
-std::optional<QByteArray> changedBytes(const QByteArray &old, const TagChange &change, const Id3v1Tag &id3v1)
+// The old tag (header, body and footer) with the change: the new tag alone, or nothing when TagLib
+// cannot read or write it (refusal says why when TagLib reads the tag at another size than its
+// header gives: a footer flag in a version that has no footer).
+std::optional<QByteArray> changedTag(const QByteArray &old, const TagChange &change, int major, QString &refusal)
 {
-    TagLib::ByteVectorStream stream(TagLib::ByteVector(old.constData(), unsigned(old.size())));
+    const QByteArray given = old + kAudioStandIn;
+    TagLib::ByteVectorStream stream(TagLib::ByteVector(given.constData(), unsigned(given.size())));
     {
         TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
         if (!file.isValid() || !file.hasID3v2Tag())
             return std::nullopt;
-        TagLib::ID3v2::Tag *tag = file.ID3v2Tag(false);
-        const TagLib::ID3v2::Version version =
-            tag->header()->majorVersion() == 3 ? TagLib::ID3v2::v3 : TagLib::ID3v2::v4;
-        applyTo(*tag, change);
+        // TagLib would replace that many bytes of the stream with the new tag.
+        if (qint64(file.ID3v2Tag(false)->header()->completeTagSize()) != old.size()) {
+            refusal = QStringLiteral("son en-tête se lit de deux façons (un drapeau de fin de tag dans une version "
+                                     "qui n'en a pas)");
+            return std::nullopt;
+        }
+        applyTo(*file.ID3v2Tag(false), change);
+        const TagLib::ID3v2::Version version = major == 4 ? TagLib::ID3v2::v4 : TagLib::ID3v2::v3;
         if (!file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, version, TagLib::File::DoNotDuplicate))
             return std::nullopt;
     }
     const TagLib::ByteVector *data = stream.data();
-    QByteArray bytes(data->data(), qsizetype(data->size()));
-    const QByteArray block = buildId3v1Block(id3v1);
-    if (bytes.size() >= kBlock && bytes.mid(bytes.size() - kBlock, 3) == "TAG")
-        bytes.replace(bytes.size() - kBlock, kBlock, block);
-    else
-        bytes.append(block);
-    return bytes;
+    const QByteArray bytes(data->data(), qsizetype(data->size()));
+    if (bytes.size() < 10 + kAudioStandIn.size() || !bytes.endsWith(kAudioStandIn))
+        return std::nullopt;
+    const std::optional<Id3v2Frames::Header> h =
+        Id3v2Frames::parseHeader(reinterpret_cast<const unsigned char *>(bytes.constData()));
+    if (!h || h->totalSize() != bytes.size() - kAudioStandIn.size())
+        return std::nullopt;
+    return bytes.left(bytes.size() - kAudioStandIn.size());
 }
 
 QByteArray folderOf(const QByteArray &name)
@@ -90,30 +86,126 @@ QByteArray folderOf(const QByteArray &name)
     return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : name.left(slash);
 }
 
-// Writes bytes to a new hidden file beside name, with the old file's permissions and attributes,
-// on disk; its name, or nothing (and no file left) on failure.
-std::optional<QByteArray> writeBeside(const QByteArray &name, const QByteArray &bytes, const struct stat &old,
-                                      int attributes)
+QByteArray baseOf(const QByteArray &name)
 {
-    const qsizetype slash = name.lastIndexOf('/');
-    QByteArray temp = name.left(slash + 1) + '.' + name.mid(slash + 1) + ".trakola-XXXXXX";
-    const int raw = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (raw < 0)
-        return std::nullopt;
-    PosixFile::Fd fd(raw);
-    bool ok = PosixFile::writeAllAt(fd.get(), bytes.constData(), bytes.size(), 0) &&
-              ::fchmod(fd.get(), old.st_mode & 07777) == 0;
-    // An ordinary user cannot give a file to another owner (EPERM): the new file is then this user's.
-    if (ok && ::fchown(fd.get(), old.st_uid, old.st_gid) != 0 && errno != EPERM)
-        ok = false;
-    ok = ok && ::fsync(fd.get()) == 0;
-    if (ok && (attributes & ~FileAttributes::ReadOnly) != 0)
-        ok = FileAttributes::write(PathCodec::decode(temp), attributes);
-    if (!ok) {
-        ::unlink(temp.constData());
-        return std::nullopt;
+    return name.mid(name.lastIndexOf('/') + 1);
+}
+
+constexpr char kSiblingMark[] = ".trakola-";
+
+// Removes the hidden files beside name that a rewrite of it left when its process ended midway:
+// older than a few minutes, and locked by no process (a running rewrite holds its file locked).
+void removeStaleSiblings(const QByteArray &name)
+{
+    const QByteArray folder = folderOf(name);
+    const QByteArray prefix = '.' + baseOf(name) + kSiblingMark;
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    const time_t now = ::time(nullptr);
+    while (const struct dirent *entry = ::readdir(dir)) {
+        const QByteArray entryName(entry->d_name);
+        if (!entryName.startsWith(prefix) || entryName.size() != prefix.size() + 6)
+            continue;
+        const QByteArray path = folder + '/' + entryName;
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+            now - st.st_mtime < Id3v2Writing::StaleSeconds)
+            continue;
+        const PosixFile::Fd fd = PosixFile::open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+        if (fd.isOpen() && ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.constData());
     }
-    return temp;
+    ::closedir(dir);
+}
+
+// Where the old file's audio ends: before its ID3v1 block, if it has one after the audio start.
+qint64 audioEnd(int fd, qint64 size, qint64 audioStart)
+{
+    char tail[3];
+    if (size - kBlock >= audioStart && PosixFile::readAt(fd, tail, 3, size - kBlock) == 3 && tail[0] == 'T' &&
+        tail[1] == 'A' && tail[2] == 'G')
+        return size - kBlock;
+    return size;
+}
+
+// Why the tag that starts the file cannot be rewritten safely (French), or nothing.
+QString refusalOf(int fd, qint64 size, const Id3v2Frames::Header &h, qint64 &tagSize)
+{
+    tagSize = h.totalSize();
+    if (tagSize > size)
+        return QStringLiteral("sa taille déclarée (%1 octets) dépasse celle du fichier (%2 octets)").arg(tagSize).arg(size);
+    unsigned char sync[4] = {};
+    const qint64 got = PosixFile::readAt(fd, reinterpret_cast<char *>(sync), 4, tagSize);
+    const bool audio = got == 4 && sync[0] == 0xFF && (sync[1] & 0xE0) == 0xE0;
+    if (!audio && audioEnd(fd, size, tagSize) != tagSize)
+        return QStringLiteral("sa taille déclarée (%1 octets) ne mène pas au début du son").arg(tagSize);
+    if (tagSize > Id3v2Writing::LargestTag)
+        return QStringLiteral("il dépasse %1 Mo").arg(Id3v2Writing::LargestTag >> 20);
+    return QString();
+}
+
+QString refusalOf(const QByteArray &tag)
+{
+    const std::optional<Id3v2Frames::Survey> s = Id3v2Frames::survey(tag, Id3v2Writing::MostFrames);
+    if (!s)
+        return QStringLiteral("il a plus de %1 cadres").arg(Id3v2Writing::MostFrames);
+    if (s->encrypted)
+        return QStringLiteral("il a un cadre chiffré, que le programme ne sait pas réécrire");
+    if (s->compressedTag)
+        return QStringLiteral("il est compressé en entier, ce que le programme ne sait pas réécrire");
+    return QString();
+}
+
+// A new hidden file beside name, locked for as long as it is open (so that no other rewrite takes
+// it for a leftover), removed when it goes unless kept.
+class Sibling
+{
+public:
+    explicit Sibling(const QByteArray &name)
+        : m_path(folderOf(name) + "/." + baseOf(name) + kSiblingMark + "XXXXXX")
+    {
+        const int raw = ::mkostemp(m_path.data(), O_CLOEXEC);
+        if (raw < 0) {
+            m_path.clear();
+            return;
+        }
+        m_fd = PosixFile::Fd(raw);
+        ::flock(raw, LOCK_EX);
+    }
+    ~Sibling()
+    {
+        if (!m_kept && !m_path.isEmpty())
+            ::unlink(m_path.constData());
+    }
+    Sibling(const Sibling &) = delete;
+    Sibling &operator=(const Sibling &) = delete;
+
+    bool isMade() const { return m_fd.isOpen(); }
+    int fd() const { return m_fd.get(); }
+    const QByteArray &path() const { return m_path; }
+    void keep() { m_kept = true; }
+
+private:
+    QByteArray m_path;
+    PosixFile::Fd m_fd;
+    bool m_kept = false;
+};
+
+BothTagsOutcome refused(const QString &reason, const QString &path, const Id3v1Tag &id3v1,
+                        const FileIdentity &expected)
+{
+    BothTagsOutcome out;
+    out.id3v2Refusal = reason;
+    out.result = writeId3v1(path, id3v1, expected);
+    return out;
+}
+
+BothTagsOutcome outcome(TagWriteResult result)
+{
+    BothTagsOutcome out;
+    out.result = result;
+    return out;
 }
 
 } // namespace
@@ -126,38 +218,101 @@ bool startsWithId3v2(const QString &path)
            head[2] == '3';
 }
 
-TagWriteResult writeBothTags(const QString &path, const TagChange &change, const Id3v1Tag &id3v1,
-                             const FileIdentity &expected)
+BothTagsOutcome writeBothTags(const QString &path, const TagChange &change, const Id3v1Tag &id3v1,
+                              const FileIdentity &expected)
 {
-    const QByteArray name = PathCodec::encode(path);
+    // A link is resolved once; the file it leads to is rewritten under its own name.
+    char *resolved = ::realpath(PathCodec::encode(path).constData(), nullptr);
+    if (!resolved)
+        return outcome(TagWriteResult::Failed);
+    const QByteArray name(resolved);
+    std::free(resolved);
+    const QString target = PathCodec::decode(name);
+
     const std::optional<struct stat> st = PosixFile::status(name);
     if (!st || !S_ISREG(st->st_mode))
-        return TagWriteResult::Failed;
+        return outcome(TagWriteResult::Failed);
     if ((st->st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(name.constData(), W_OK) != 0)
-        return TagWriteResult::ReadOnly;
-    bool changed = false;
-    const std::optional<QByteArray> old = readWhole(name, expected, changed);
-    if (!old)
-        return changed ? TagWriteResult::Changed : TagWriteResult::Failed;
-    const std::optional<QByteArray> bytes = changedBytes(*old, change, id3v1);
-    if (!bytes)
-        return TagWriteResult::Failed;
-    const std::optional<int> attributes = FileAttributes::read(path);
-    const std::optional<QByteArray> temp = writeBeside(name, *bytes, *st, attributes.value_or(0));
-    if (!temp)
-        return TagWriteResult::Failed;
+        return outcome(TagWriteResult::ReadOnly);
+    const PosixFile::Fd in = PosixFile::open(name, O_RDONLY | O_NONBLOCK);
+    const std::optional<struct stat> old = in.isOpen() ? PosixFile::status(in.get()) : std::nullopt;
+    if (!old || !S_ISREG(old->st_mode))
+        return outcome(TagWriteResult::Failed);
+    if (!expected.matches(*old))
+        return outcome(TagWriteResult::Changed);
+    const qint64 size = qint64(old->st_size);
+
+    unsigned char head[10];
+    if (PosixFile::readAt(in.get(), reinterpret_cast<char *>(head), 10, 0) != 10)
+        return outcome(TagWriteResult::Failed);
+    const std::optional<Id3v2Frames::Header> header = Id3v2Frames::parseHeader(head);
+    if (!header)
+        return refused(QStringLiteral("son en-tête n'est pas celui d'un tag ID3v2 valable"), target, id3v1, expected);
+    qint64 tagSize = 0;
+    if (const QString why = refusalOf(in.get(), size, *header, tagSize); !why.isEmpty())
+        return refused(why, target, id3v1, expected);
+    QByteArray oldTag(qsizetype(tagSize), Qt::Uninitialized);
+    if (PosixFile::readAt(in.get(), oldTag.data(), tagSize, 0) != tagSize)
+        return outcome(TagWriteResult::Failed);
+    if (const QString why = refusalOf(oldTag); !why.isEmpty())
+        return refused(why, target, id3v1, expected);
+    QString why;
+    const std::optional<QByteArray> newTag = changedTag(oldTag, change, header->major, why);
+    oldTag = QByteArray();
+    if (!newTag)
+        return why.isEmpty() ? outcome(TagWriteResult::Failed) : refused(why, target, id3v1, expected);
+
+    removeStaleSiblings(name);
+    Sibling sibling(name);
+    if (!sibling.isMade())
+        return outcome(TagWriteResult::Failed);
+    const int out = sibling.fd();
+    // The new file must belong to whom the old one belongs: an ordinary user cannot give a file away,
+    // so a file of another owner (or of a group the user is not in) keeps its tag.
+    const std::optional<struct stat> made = PosixFile::status(out);
+    if (!made)
+        return outcome(TagWriteResult::Failed);
+    if ((made->st_uid != old->st_uid || made->st_gid != old->st_gid) && ::fchown(out, old->st_uid, old->st_gid) != 0)
+        return refused(QStringLiteral("le fichier appartient à un autre utilisateur ou à un autre groupe, que sa "
+                                      "copie réécrite ne pourrait pas garder"),
+                       target, id3v1, expected);
+    if (::fchmod(out, old->st_mode & 07777) != 0)
+        return outcome(TagWriteResult::Failed);
+    if (!PosixFile::copyExtendedAttributes(in.get(), out))
+        return refused(QStringLiteral("ses attributs étendus ne pourraient pas être gardés par sa copie réécrite"),
+                       target, id3v1, expected);
+
+    const qint64 audioStart = tagSize;
+    const qint64 end = audioEnd(in.get(), size, audioStart);
+    const qint64 audioBytes = end - audioStart;
+    const QByteArray block = buildId3v1Block(id3v1);
+    const qint64 length = newTag->size() + audioBytes + kBlock;
+    const bool written = PosixFile::writeAllAt(out, newTag->constData(), newTag->size(), 0) &&
+                         PosixFile::copyRange(in.get(), audioStart, audioBytes, out, newTag->size()) &&
+                         PosixFile::writeAllAt(out, block.constData(), kBlock, length - kBlock) &&
+                         PosixFile::truncate(out, length) && ::fsync(out) == 0;
+    if (!written) {
+        BothTagsOutcome failed = outcome(TagWriteResult::Failed);
+        failed.error = errno;
+        return failed;
+    }
+    const std::optional<int> attributes = FileAttributes::read(target);
+    if (attributes && (*attributes & ~FileAttributes::ReadOnly) != 0 &&
+        !FileAttributes::write(PathCodec::decode(sibling.path()), *attributes))
+        return outcome(TagWriteResult::Failed);
+
     // The last look before the new file takes the name: still the file that was read?
     const std::optional<struct stat> now = PosixFile::status(name);
-    if (!now || !expected.matches(*now)) {
-        ::unlink(temp->constData());
-        return TagWriteResult::Changed;
-    }
-    if (::rename(temp->constData(), name.constData()) != 0) {
-        ::unlink(temp->constData());
-        return TagWriteResult::Failed;
-    }
+    if (!now || !expected.matches(*now))
+        return outcome(TagWriteResult::Changed);
+    if (::rename(sibling.path().constData(), name.constData()) != 0)
+        return outcome(TagWriteResult::Failed);
+    sibling.keep();
     const PosixFile::Fd folder = PosixFile::open(folderOf(name), O_RDONLY | O_DIRECTORY);
     if (folder.isOpen())
         ::fsync(folder.get());
-    return TagWriteResult::Written;
+    BothTagsOutcome done = outcome(TagWriteResult::Written);
+    if (header->major == 2)
+        done.note = QStringLiteral("le tag ID3v2.2 est écrit en ID3v2.3 (TagLib ne sait pas écrire la version 2.2)");
+    return done;
 }

@@ -15,6 +15,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <array>
 #include <fcntl.h>
 #include <optional>
@@ -159,6 +161,119 @@ void CatalogueStore::setBusyTimeout(int ms)
         m_db->setBusyTimeout(m_busyTimeoutMs);
 }
 
+namespace {
+
+// The open connections of the process, for the Ctrl-C of the command line.
+constexpr int kConnectionSlots = 16;
+std::atomic<sqlite3 *> connections[kConnectionSlots];
+
+void remember(sqlite3 *db)
+{
+    for (std::atomic<sqlite3 *> &slot : connections) {
+        sqlite3 *none = nullptr;
+        if (slot.compare_exchange_strong(none, db))
+            return;
+    }
+}
+
+void forget(sqlite3 *db)
+{
+    for (std::atomic<sqlite3 *> &slot : connections) {
+        sqlite3 *expected = db;
+        if (slot.compare_exchange_strong(expected, nullptr))
+            return;
+    }
+}
+
+quint32 bigEndian32(const unsigned char *p)
+{
+    return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
+}
+
+// Whether the journal beside the file is another database's: one whose page size is not the
+// file's, or whose copy of the first page (SQLite keeps it for every commit) holds neither the
+// file's schema root nor a catalogue's table. A journal that tells neither is left to SQLite's own
+// rule.
+bool journalIsForeign(const QByteArray &name)
+{
+    const PosixFile::Fd journal = PosixFile::open(name + "-journal", O_RDONLY | O_NONBLOCK);
+    const std::optional<struct stat> js = journal.isOpen() ? PosixFile::status(journal.get()) : std::nullopt;
+    if (!js || !S_ISREG(js->st_mode) || js->st_size < 28)
+        return false;
+    unsigned char header[28];
+    static const unsigned char magic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+    if (PosixFile::readAt(journal.get(), reinterpret_cast<char *>(header), 28, 0) != 28 ||
+        std::memcmp(header, magic, 8) != 0)
+        return false; // no journal SQLite would play back
+    const PosixFile::Fd file = PosixFile::open(name, O_RDONLY | O_NONBLOCK);
+    unsigned char first[100];
+    if (!file.isOpen() || PosixFile::readAt(file.get(), reinterpret_cast<char *>(first), 100, 0) != 100)
+        return false;
+    const qint64 pageSize = first[16] == 0 && first[17] == 1 ? 65536 : (qint64(first[16]) << 8 | first[17]);
+    const qint64 journalPage = bigEndian32(header + 24);
+    const qint64 sector = bigEndian32(header + 20);
+    if (journalPage != pageSize)
+        return true;
+    if (sector < 28 || sector > 65536 || pageSize < 512)
+        return false;
+    qint64 records = bigEndian32(header + 8);
+    const qint64 recordSize = 4 + pageSize + 4;
+    if (records == 0xFFFFFFFF || records == 0)
+        records = (qint64(js->st_size) - sector) / recordSize;
+    QByteArray page(qsizetype(pageSize), Qt::Uninitialized), current(qsizetype(pageSize), Qt::Uninitialized);
+    for (qint64 i = 0; i < records && i < 1000000; ++i) {
+        const qint64 at = sector + i * recordSize;
+        unsigned char number[4];
+        if (PosixFile::readAt(journal.get(), reinterpret_cast<char *>(number), 4, at) != 4)
+            return false;
+        if (bigEndian32(number) != 1)
+            continue;
+        if (PosixFile::readAt(journal.get(), page.data(), pageSize, at + 4) != pageSize ||
+            PosixFile::readAt(file.get(), current.data(), pageSize, 0) != pageSize)
+            return false;
+        // A commit changes the counters of the header (change counter, page count, free pages,
+        // version), never the rest of the first page (the root of the schema table) unless it
+        // changes the schema; then the journal's copy is still a catalogue's first page.
+        const bool sameSchemaRoot =
+            std::memcmp(page.constData() + 100, current.constData() + 100, size_t(pageSize - 100)) == 0;
+        return !sameSchemaRoot && !page.contains("CREATE TABLE ListeMP3");
+    }
+    return false;
+}
+
+} // namespace
+
+namespace {
+
+// Set for good by interruptEveryConnection: a statement that starts afterwards (the interrupt came
+// between two statements) stops at its first progress check.
+std::atomic<bool> everyStatementStops{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+
+int stopsWhenInterrupted(void *)
+{
+    return everyStatementStops.load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+} // namespace
+
+void CatalogueStore::interruptEveryConnection() noexcept
+{
+    everyStatementStops.store(true);
+    for (std::atomic<sqlite3 *> &slot : connections)
+        if (sqlite3 *db = slot.load())
+            sqlite3_interrupt(db);
+}
+
+void CatalogueStore::guard(SQLite::Database &db)
+{
+    sqlite3 *const handle = db.getHandle();
+    sqlite3_progress_handler(handle, 10000, stopsWhenInterrupted, nullptr);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    db.exec("PRAGMA trusted_schema = OFF");
+}
+
 CatalogueStore::~CatalogueStore()
 {
     close();
@@ -172,6 +287,8 @@ QString CatalogueStore::defaultPath()
 bool CatalogueStore::fail(Status status, const QString &text)
 {
     m_insert.reset();
+    if (m_db)
+        forget(m_db->getHandle());
     m_db.reset();
     m_status = status;
     m_error = text;
@@ -206,6 +323,30 @@ QString CatalogueStore::checkFile(Status &status)
                           QStringLiteral("Le fichier « %1 » n'est pas un catalogue Trakola (ce n'est pas une "
                                          "base de données lisible).")
                               .arg(m_path));
+        return failed(Status::CannotOpen,
+                      QStringLiteral("Impossible de lire le catalogue « %1 » : %2").arg(m_path, reasonFor(e)));
+    }
+
+    // What would run on the program's own reads and writes: refused, whoever made the file.
+    try {
+        SQLite::Statement foreign(*m_db,
+                                  "SELECT type, name FROM sqlite_master WHERE type = 'trigger' "
+                                  "OR (type = 'view' AND sql LIKE '%ListeMP3%') "
+                                  "OR (type = 'table' AND rootpage = 0 AND sql IS NOT NULL) ORDER BY rowid LIMIT 1");
+        if (foreign.executeStep()) {
+            const QString type = QString::fromUtf8(foreign.getColumn(0).getText());
+            const QString object = QString::fromUtf8(foreign.getColumn(1).getText());
+            const QString what = type == QLatin1String("trigger") ? QStringLiteral("un déclencheur « %1 »").arg(object)
+                                 : type == QLatin1String("view")
+                                     ? QStringLiteral("une vue « %1 » sur la table ListeMP3").arg(object)
+                                     : QStringLiteral("une table virtuelle « %1 »").arg(object);
+            return failed(Status::Untrusted,
+                          QStringLiteral("Le catalogue « %1 » contient %2, que ce programme ne crée jamais et qui "
+                                         "agirait sur ses lectures ou ses écritures : il n'est pas ouvert, et le "
+                                         "fichier n'a pas été modifié.")
+                              .arg(m_path, what));
+        }
+    } catch (const std::exception &e) {
         return failed(Status::CannotOpen,
                       QStringLiteral("Impossible de lire le catalogue « %1 » : %2").arg(m_path, reasonFor(e)));
     }
@@ -293,6 +434,15 @@ bool CatalogueStore::open(const QString &path, Access access)
     m_readOnly = !writing || !info.isWritable() || !QFileInfo(info.absolutePath()).isWritable();
     m_pagesChecked = false;
     m_sawDamage = false;
+    // SQLite plays back any journal beside the file at the first read, whichever database it
+    // comes from: another's would write its pages into this file.
+    if (journalIsForeign(PathCodec::encode(info.absoluteFilePath())))
+        return fail(Status::Untrusted,
+                    QStringLiteral("Le catalogue « %1 » n'est pas ouvert : le journal « %1-journal » qui se trouve à "
+                                   "côté de lui est celui d'une autre base de données, et le rejouer écrirait les "
+                                   "pages de celle-ci dans le catalogue. Le fichier n'a pas été modifié ; déplacez "
+                                   "ce journal ailleurs puis recommencez.")
+                        .arg(path));
     if (!writing)
         rollBackInterruptedWrite(info.absoluteFilePath());
     // Taken before SQLite opens the file: it may play back an interrupted write at its first read,
@@ -308,10 +458,12 @@ bool CatalogueStore::open(const QString &path, Access access)
                                                   (writing ? SQLite::OPEN_READWRITE : SQLite::OPEN_READONLY)
                                                       | SQLite::OPEN_NOMUTEX,
                                                   m_busyTimeoutMs);
+        guard(*m_db);
     } catch (const std::exception &e) {
         return fail(Status::CannotOpen,
                     QStringLiteral("Impossible d'ouvrir le catalogue « %1 » : %2").arg(path, reasonFor(e)));
     }
+    remember(m_db->getHandle());
     Status status = Status::Open;
     QString problem = checkFile(status);
     if (status == Status::Open && writing && !m_checkRecord.matches(stateBefore)) {
@@ -372,6 +524,7 @@ void CatalogueStore::rollBackInterruptedWrite(const QString &file)
         return;
     try {
         SQLite::Database db(name.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX, BusyTimeoutMs);
+        guard(db);
         SQLite::Statement first(db, "SELECT COUNT(*) FROM sqlite_master");
         first.executeStep();
     } catch (const std::exception &) {
@@ -391,6 +544,8 @@ void CatalogueStore::close()
         onlyOurs = dataVersion() == m_dataVersion;
     }
     m_insert.reset(); // a statement must not outlive its connection
+    if (m_db)
+        forget(m_db->getHandle());
     m_db.reset();
     if (recorded)
         updateCheckRecord(onlyOurs);

@@ -54,7 +54,10 @@ struct RecordFilter {
 
 class CatalogueStore {
 public:
-    enum class Status { Closed, Open, Missing, NotACatalogue, WrongFields, Damaged, CannotOpen };
+    // Untrusted: the schema holds what this program never makes and that would run on its reads or
+    // writes (a trigger, a view over ListeMP3, a virtual table), or a journal of another database
+    // waits beside the file; the file is not opened and not changed.
+    enum class Status { Closed, Open, Missing, NotACatalogue, WrongFields, Damaged, CannotOpen, Untrusted };
     enum class Access { ReadWrite, ReadOnly };
     // How long a store waits by default for another process holding the file before giving up.
     static constexpr int BusyTimeoutMs = 5000;
@@ -116,6 +119,13 @@ public:
     // Stops the read or store running on this connection from another thread (it then fails);
     // nothing happens when none runs. The connection must stay open meanwhile.
     void interrupt();
+    // Stops whatever statement runs on every open connection of the process, and every statement
+    // that starts afterwards: safe in a signal handler (Ctrl-C of the command line). For good.
+    static void interruptEveryConnection() noexcept;
+    // What every connection to a catalogue gets before its first statement: the schema cannot run
+    // the program's own functions (trusted_schema off), and no statement may write SQLite's own
+    // tables or damage the file on purpose (defensive mode).
+    static void guard(SQLite::Database &db);
 
     // The file states beside ListeMP3 (FileState.h): what each row's file was when it was read.
     // A catalogue without their table works as before; createFileStates() makes it (inside the

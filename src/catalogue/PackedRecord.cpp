@@ -81,6 +81,28 @@ std::string_view PackedRecord::utf8(int position, bool *isNull) const
     }
 }
 
+QString PackedRecord::shownField(int position, qsizetype maxCharacters) const
+{
+    if (position == 0)
+        return QString::number(m_compteur);
+    bool null = true;
+    std::string_view bytes = utf8(position, &null);
+    if (null)
+        return QString();
+    // A character takes at most 4 bytes: the first ones are among the first 4 × max bytes; the cut
+    // goes back to the start of a character.
+    if (qsizetype(bytes.size()) > 4 * maxCharacters) {
+        size_t cut = size_t(4 * maxCharacters);
+        while (cut > 0 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80)
+            --cut;
+        bytes = bytes.substr(0, cut);
+    }
+    QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    if (text.size() > maxCharacters)
+        text.truncate(maxCharacters - (text.at(maxCharacters - 1).isHighSurrogate() ? 1 : 0));
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 QString PackedRecord::field(int position) const
 {
     if (position == 0)

@@ -23,6 +23,10 @@ public:
     qint64 compteur() const { return m_compteur; }
     // Field text by position; position 0 gives the Compteur in decimal. Null for a NULL field.
     QString field(int position) const;
+    // What a grid cell can show of a field: its first maxCharacters characters at most (decoded from
+    // those bytes only, so a text of 100 MB costs no more than a short one). Null for a NULL field.
+    static constexpr qsizetype ShownCharacters = 4096;
+    QString shownField(int position, qsizetype maxCharacters = ShownCharacters) const;
     bool isNull(int position) const;
     // The raw UTF-8 bytes of a text field (position 1..19); isNull tells a NULL from "".
     std::string_view utf8(int position, bool *isNull = nullptr) const;

@@ -153,6 +153,14 @@ Found look(const PrunePlan::Row &row, Folders &folders)
         return sizeFits(row.taille, qint64(st->st_size)) ? Found::Present : Found::PresentOther;
     if (errno != ENOENT && errno != ENOTDIR)
         return Found::Unreadable;
+    // The same name in the other Unicode form (a row stored composed, the file named decomposed).
+    for (const auto form : {QString::NormalizationForm_C, QString::NormalizationForm_D}) {
+        const QString other = stored.normalized(form);
+        if (other == stored)
+            continue;
+        if (const std::optional<struct stat> st = PosixFile::status(PathCodec::encode(other)))
+            return sizeFits(row.taille, qint64(st->st_size)) ? Found::Present : Found::PresentOther;
+    }
     // A name stored without its extension: present while its folder holds it plus four characters.
     const QString folder = folderOf(stored);
     if (folders.state(folder) == Folders::State::There) {

@@ -544,9 +544,23 @@ QString RecordSet::value(int row, int position) const
     return m_rows[size_t(row)].field(position);
 }
 
+QString RecordSet::shownValue(int row, int position) const
+{
+    if (row < 0 || row >= RecordCount() || position < 0 || position >= CatalogueFields::Count)
+        return QString();
+    const bool pendingRow = (m_mode == EditMode::Adding && row == int(m_rows.size()))
+                            || (m_mode == EditMode::Editing && row == m_pos);
+    if (pendingRow) {
+        const QString &pending = m_pending[size_t(position)];
+        return position == 0 && m_mode == EditMode::Adding ? QString()
+                                                            : pending.left(PackedRecord::ShownCharacters);
+    }
+    return m_rows[size_t(row)].shownField(position);
+}
+
 bool RecordSet::isNullAt(int row, int position) const
 {
-    return value(row, position).isNull();
+    return shownValue(row, position).isNull();
 }
 
 qint64 RecordSet::compteurAt(int row) const

@@ -114,6 +114,8 @@ public:
     int currentRow() const; // -1 without a current row
     void setCurrentRow(int row);
     QString value(int row, int position) const;
+    // What a grid cell shows of that value (PackedRecord::shownField): a long text is not decoded whole.
+    QString shownValue(int row, int position) const;
     bool isNullAt(int row, int position) const;
     qint64 compteurAt(int row) const; // 0 for the pending new row
     // A stored row as it stands in the file (rows 0 .. stored count - 1; not the pending new row).

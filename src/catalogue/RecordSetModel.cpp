@@ -73,6 +73,7 @@ QVariant RecordSetModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
+        return m_records->shownValue(index.row(), index.column()); // what a cell can show, at most
     case Qt::EditRole:
         return m_records->value(index.row(), index.column());
     case IsNullRole:

@@ -1,5 +1,7 @@
 #include "RecordText.h"
 
+#include "TerminalText.h"
+
 #include "CatalogueFields.h"
 #include "JsonText.h"
 
@@ -14,19 +16,17 @@ void appendTsv(QByteArray &out, const PackedRecord &record, bool escapeControls)
         out += '\t';
         bool null = true;
         const std::string_view text = record.utf8(i, &null);
+        if (escapeControls) {
+            TerminalText::appendEscaped(out, text);
+            continue;
+        }
         for (const char c : text) {
             switch (c) {
             case '\\': out += "\\\\"; break;
             case '\t': out += "\\t"; break;
             case '\r': out += "\\r"; break;
             case '\n': out += "\\n"; break;
-            default:
-                if (escapeControls && (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)) {
-                    out += "\\x";
-                    out += QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0');
-                } else {
-                    out += c;
-                }
+            default: out += c;
             }
         }
     }

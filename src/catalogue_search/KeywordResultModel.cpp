@@ -80,5 +80,5 @@ QString KeywordResultModel::text(int row, int column) const
     const int field = ResultColumns::fieldOf(column, m_chosen);
     if (row < 0 || row >= rowCount() || field < 0)
         return QString();
-    return m_rows[size_t(row)].field(field);
+    return m_rows[size_t(row)].shownField(field); // what a cell can show, at most
 }

@@ -1,5 +1,7 @@
 #include "CliSupport.h"
 
+#include "TerminalText.h"
+
 #include "CatalogueFields.h"
 #include "CatalogueStore.h"
 #include "RecordStream.h"
@@ -56,24 +58,7 @@ QString counted(qint64 count, const char *singular, const char *plural)
 
 QString terminalSafe(const QString &text)
 {
-    QString safe;
-    safe.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == u'\\')
-            safe += QStringLiteral("\\\\");
-        else if (u == u'\n')
-            safe += QStringLiteral("\\n");
-        else if (u == u'\t')
-            safe += QStringLiteral("\\t");
-        else if (u == u'\r')
-            safe += QStringLiteral("\\r");
-        else if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0))
-            safe += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
-        else
-            safe += c;
-    }
-    return safe;
+    return TerminalText::escaped(text);
 }
 
 void reportSkippedFolder(const QString &folder, int error)

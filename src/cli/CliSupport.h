@@ -31,8 +31,9 @@ bool readWhole(const RecordStream &rows);
 // the singular).
 QString counted(qint64 count, const char *singular, const char *plural);
 
-// A name as it may be shown on a terminal: control characters written as \n, \t, \r or \xNN
-// (and the backslash doubled), so a name cannot move the cursor or change the terminal's state.
+// A name as it may be shown on a terminal (TerminalText: C0, DEL, C1 and bidirectional controls
+// written as text, the backslash doubled), so a name cannot move the cursor, change the terminal's
+// state or reorder the line.
 QString terminalSafe(const QString &text);
 
 // Says on standard error that a folder was left out of the search, and why in French (a path too

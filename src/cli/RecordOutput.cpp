@@ -34,8 +34,13 @@ void RecordOutput::finish()
 
 bool RecordOutput::appendAll(RecordStream &rows)
 {
-    while (const PackedRecord *record = rows.next())
+    // Once the output cannot be written (its reader went away), the rest is not read for nothing.
+    while (!m_out.failed()) {
+        const PackedRecord *record = rows.next();
+        if (!record)
+            break;
         append(*record);
+    }
     finish();
-    return CliSupport::readWhole(rows);
+    return m_out.failed() || CliSupport::readWhole(rows);
 }

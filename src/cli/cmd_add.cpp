@@ -23,11 +23,14 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QLocale>
+#include <QDir>
+#include <QHash>
 #include <QSet>
 #include <QTextStream>
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 #include <algorithm>
@@ -146,6 +149,43 @@ bool storedNames(CatalogueStore &store, QSet<QString> &names)
     return CliSupport::readWhole(rows);
 }
 
+// The stored names as this add lists the same files from start: a file stored through another
+// name of its folder (a link to it, or the folder a link leads to) and a name stored in the other
+// Unicode form (composed, decomposed) are the same file.
+void addOtherNames(QSet<QString> &names, const QString &start)
+{
+    const auto real = [](const QString &folder) {
+        char *resolved = ::realpath(PathCodec::encode(folder).constData(), nullptr);
+        const QString r = resolved ? PathCodec::decode(QByteArray(resolved)) : QString();
+        std::free(resolved);
+        return r;
+    };
+    const QString given = QDir::cleanPath(start);
+    const QString realStart = real(given);
+    QHash<QString, QString> realFolders;
+    const QSet<QString> stored = names;
+    for (const QString &name : stored) {
+        for (const auto form : {QString::NormalizationForm_C, QString::NormalizationForm_D})
+            names.insert(name.normalized(form));
+        const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
+        if (realStart.isEmpty() || !name.startsWith(QLatin1Char('/')) || slash <= 0)
+            continue;
+        const QString folder = name.left(slash);
+        auto it = realFolders.find(folder);
+        if (it == realFolders.end())
+            it = realFolders.insert(folder, real(folder));
+        const QString prefix = realStart.endsWith(QLatin1Char('/')) ? realStart : realStart + QLatin1Char('/');
+        QString alias;
+        if (*it == realStart)
+            alias = given;
+        else if (it->startsWith(prefix))
+            alias = (given.endsWith(QLatin1Char('/')) ? given : given + QLatin1Char('/')) + it->mid(prefix.size());
+        else
+            continue;
+        names.insert((alias == QLatin1String("/") ? QString() : alias) + name.mid(slash));
+    }
+}
+
 } // namespace
 
 int cmdAdd(const QStringList &args, StdoutWriter &out)
@@ -194,6 +234,8 @@ int cmdAdd(const QStringList &args, StdoutWriter &out)
     QSet<QString> stored;
     if (line.isSet(QStringLiteral("skip-existing")) && !storedNames(store, stored))
         return 1;
+    if (line.isSet(QStringLiteral("skip-existing")))
+        addOtherNames(stored, start);
 
     CatalogueBatchSink sink(store);
     PathPrinter printer(out);

@@ -21,6 +21,8 @@
 #include <QString>
 #include <QTextStream>
 
+#include <climits>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -291,26 +293,57 @@ void appendBlock(StdoutWriter &out, const FileReport &r, bool first, bool termin
         appendExactLines(b, *r.exact);
 }
 
-// The paths listed in a file (or standard input), one per line or NUL-separated. False with errno
-// set when the list cannot be read.
-bool readList(const QString &from, bool nulSeparated, QStringList &into)
+// The paths listed in a file (or standard input), one per line or NUL-separated, read a block at a
+// time. A line longer than any path the system takes (PATH_MAX bytes) is no path: it is reported
+// with its number (tooLong) and left out, and only PATH_MAX of its bytes are ever held, so that
+// no input (/dev/zero) grows the reader's memory. False with errno set when the list cannot be read.
+bool readList(const QString &from, bool nulSeparated, QStringList &into, int &tooLong)
 {
     QFile f;
-    bool opened = from == QLatin1String("-") ? f.open(stdin, QIODevice::ReadOnly)
-                                             : (f.setFileName(from), f.open(QIODevice::ReadOnly));
+    bool opened = from == QLatin1String("-") ? f.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered)
+                                             : (f.setFileName(from), f.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
     if (!opened)
         return false;
-    const QByteArray all = f.readAll();
     const char sep = nulSeparated ? '\0' : '\n';
-    qsizetype start = 0;
-    while (start < all.size()) {
-        qsizetype end = all.indexOf(sep, start);
-        if (end < 0)
-            end = all.size();
-        if (end > start)
-            into.append(PathCodec::decode(all.mid(start, end - start)));
-        start = end + 1;
+    QByteArray block(1 << 16, Qt::Uninitialized);
+    QByteArray current;
+    bool skipping = false;
+    qint64 number = 1;
+    const auto endLine = [&] {
+        if (!skipping && !current.isEmpty())
+            into.append(PathCodec::decode(current));
+        current.clear();
+        skipping = false;
+        ++number;
+    };
+    for (;;) {
+        const qint64 n = f.read(block.data(), block.size());
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        qsizetype start = 0;
+        while (start < n) {
+            const char *at = static_cast<const char *>(std::memchr(block.constData() + start, sep, size_t(n - start)));
+            const qsizetype end = at ? at - block.constData() : qsizetype(n);
+            if (!skipping) {
+                current.append(block.constData() + start, end - start);
+                if (current.size() > PATH_MAX) {
+                    QTextStream(stderr) << "trakola-cli info : " << CliSupport::terminalSafe(PathCodec::displayed(from))
+                                        << ", ligne " << number << " : plus longue que le plus long chemin possible ("
+                                        << PATH_MAX << " octets), laissée de côté\n";
+                    ++tooLong;
+                    skipping = true;
+                    current.clear();
+                }
+            }
+            if (!at)
+                break;
+            endLine();
+            start = end + 1;
+        }
     }
+    endLine();
     return true;
 }
 
@@ -339,8 +372,9 @@ int cmdInfo(const QStringList &args, StdoutWriter &out)
     const bool json = line.isSet(QStringLiteral("json"));
     const bool exact = line.isSet(QStringLiteral("exact"));
     QStringList files = line.positional();
+    int tooLong = 0;
     for (const QString &list : line.values(QStringLiteral("files-from"))) {
-        if (!readList(list, line.isSet(QStringLiteral("null")), files)) {
+        if (!readList(list, line.isSet(QStringLiteral("null")), files, tooLong)) {
             // The command was well formed: a list that cannot be read is a failure, not a misuse.
             QTextStream(stderr) << "Impossible de lire la liste "
                                 << CliSupport::terminalSafe(PathCodec::displayed(list)) << " (" << listProblem(list)
@@ -349,11 +383,11 @@ int cmdInfo(const QStringList &args, StdoutWriter &out)
         }
     }
     if (files.isEmpty())
-        return line.usageError();
+        return tooLong > 0 ? 1 : line.usageError();
 
     const QLocale locale; // the user's locale, once for all files
     const bool terminal = !json && ::isatty(STDOUT_FILENO);
-    int status = 0;
+    int status = tooLong > 0 ? 1 : 0;
     if (json)
         out.append('[');
     bool first = true;

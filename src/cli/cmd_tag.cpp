@@ -35,7 +35,9 @@ QString usage()
         "  caractère qu'il n'a pas devient « ? »), année de 4 chiffres au plus et rien d'autre, genre par\n"
         "  son nom (sans égard aux majuscules ni aux accents) ou son numéro de 0 à 147, piste de 0 (aucune)\n"
         "  à 255 (gardée tant que le commentaire tient en 28 caractères).\n"
-        "  Un fichier qui commence par un tag ID3v2 le reçoit aussi, textes entiers (sauf --v1-only).\n");
+        "  Un fichier qui commence par un tag ID3v2 le reçoit aussi, textes entiers (sauf --v1-only). Un tag\n"
+        "  ID3v2 qui ne peut pas être réécrit sans risque (taille incohérente, cadre chiffré, fichier d'un\n"
+        "  autre utilisateur...) est laissé tel quel, avec un avertissement : seul le tag ID3v1 est écrit.\n");
 }
 
 void report(const QString &path, const QString &problem)
@@ -57,52 +59,73 @@ QString missingReason(int error)
     }
 }
 
-enum class Outcome { Written, Unchanged, Damaged };
+enum class Tagged { Both, Id3v1Alone, Untouched, Damaged };
 
-// Writes the change to one file and says why when it could not.
-Outcome tagFile(const QString &path, const TagChange &change, bool v1Only)
+// Writes the change to one file; says why whatever was left as it was.
+Tagged tagFile(const QString &path, const TagChange &change, bool v1Only)
 {
     const std::optional<struct stat> st = PosixFile::status(PathCodec::encode(path));
     if (!st) {
         report(path, missingReason(errno));
-        return Outcome::Unchanged;
+        return Tagged::Untouched;
     }
     if (!S_ISREG(st->st_mode)) {
         report(path, QStringLiteral("ce n'est pas un fichier"));
-        return Outcome::Unchanged;
+        return Tagged::Untouched;
     }
     if (st->st_size < 128) {
         report(path, QStringLiteral("fichier de moins de 128 octets, laissé tel quel"));
-        return Outcome::Unchanged;
+        return Tagged::Untouched;
     }
     const FileIdentity read = FileIdentity::of(*st);
     const std::optional<Id3v1Tag> current = readId3v1(path);
     const Id3v1Tag id3v1 = change.appliedTo(current);
     const bool both = !v1Only && startsWithId3v2(path);
-    switch (both ? writeBothTags(path, change, id3v1, read) : writeId3v1(path, id3v1, read)) {
+    errno = 0;
+    BothTagsOutcome outcome =
+        both ? writeBothTags(path, change, id3v1, read) : BothTagsOutcome{writeId3v1(path, id3v1, read), {}, {}, 0};
+    if (outcome.error == 0)
+        outcome.error = errno;
+    switch (outcome.result) {
     case TagWriteResult::Written:
         for (const QString &text : TagRules::outsideWindows1252(change))
             report(path, QStringLiteral("« %1 » a des caractères que Windows-1252 n'a pas : écrits « ? » dans le tag "
                                         "ID3v1%2")
                              .arg(CliSupport::terminalSafe(text),
-                                  both ? QStringLiteral(", en entier dans le tag ID3v2") : QString()));
-        return Outcome::Written;
+                                  both && outcome.id3v2Refusal.isEmpty() ? QStringLiteral(", en entier dans le tag ID3v2")
+                                                                         : QString()));
+        if (!outcome.note.isEmpty())
+            report(path, outcome.note);
+        if (!outcome.id3v2Refusal.isEmpty()) {
+            report(path, QStringLiteral("tag ID3v2 laissé tel quel : %1 ; seul le tag ID3v1 a été écrit")
+                             .arg(outcome.id3v2Refusal));
+            return Tagged::Id3v1Alone;
+        }
+        return Tagged::Both;
     case TagWriteResult::ReadOnly:
         report(path, TagRules::readOnlyMessage().replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
-        return Outcome::Unchanged;
+        return Tagged::Untouched;
     case TagWriteResult::Changed:
         report(path, QStringLiteral("le fichier a changé (taille ou inode) depuis sa lecture ; rien n'a été écrit"));
-        return Outcome::Unchanged;
+        return Tagged::Untouched;
     case TagWriteResult::Damaged:
         report(path, TagRules::damagedMessage(CliSupport::terminalSafe(PathCodec::displayed(path)), current.has_value(), qint64(st->st_size))
                          .replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
-        return Outcome::Damaged;
+        return Tagged::Damaged;
     case TagWriteResult::Failed:
         break;
     }
-    report(path, QStringLiteral("le tag n'a pas pu être écrit (disque plein, support en lecture seule ou "
-                                "fichier illisible) ; le fichier n'a pas été modifié"));
-    return Outcome::Unchanged;
+    if (!outcome.id3v2Refusal.isEmpty())
+        report(path, QStringLiteral("tag ID3v2 laissé tel quel : %1").arg(outcome.id3v2Refusal));
+    if (outcome.error == EFBIG)
+        report(path, QStringLiteral("le fichier écrit dépasserait la taille de fichier permise à ce programme "
+                                    "(limite ulimit -f) ; le fichier n'a pas été modifié"));
+    else if (outcome.error == ENOSPC || outcome.error == EDQUOT)
+        report(path, QStringLiteral("le disque est plein ; le fichier n'a pas été modifié"));
+    else
+        report(path, QStringLiteral("le tag n'a pas pu être écrit (disque plein, support en lecture seule ou "
+                                    "fichier illisible) ; le fichier n'a pas été modifié"));
+    return Tagged::Untouched;
 }
 
 } // namespace
@@ -148,19 +171,23 @@ int cmdTag(const QStringList &args, StdoutWriter &out)
         return line.usageError(QStringLiteral("Aucun champ à écrire : donnez au moins --title, --artist, --album, "
                                               "--year, --comment, --genre ou --track."));
 
-    int failed = 0;
-    int damaged = 0;
+    int failed = 0, halfway = 0, damaged = 0;
     for (const QString &path : line.positional()) {
-        const Outcome outcome = tagFile(path, change, line.isSet(QStringLiteral("v1-only")));
-        failed += outcome == Outcome::Unchanged;
-        damaged += outcome == Outcome::Damaged;
+        const Tagged tagged = tagFile(path, change, line.isSet(QStringLiteral("v1-only")));
+        failed += tagged == Tagged::Untouched ? 1 : 0;
+        halfway += tagged == Tagged::Id3v1Alone ? 1 : 0;
+        damaged += tagged == Tagged::Damaged ? 1 : 0;
     }
     if (failed > 0)
         QTextStream(stderr) << CliSupport::counted(failed, "fichier n'a pas été modifié", "fichiers n'ont pas été modifiés")
+                            << ".\n";
+    if (halfway > 0)
+        QTextStream(stderr) << CliSupport::counted(halfway, "fichier n'a reçu que le tag ID3v1",
+                                                   "fichiers n'ont reçu que le tag ID3v1")
                             << ".\n";
     if (damaged > 0)
         QTextStream(stderr) << CliSupport::counted(damaged, "fichier est peut-être endommagé",
                                                    "fichiers sont peut-être endommagés")
                             << ".\n";
-    return failed + damaged > 0 ? 1 : 0;
+    return failed + halfway + damaged > 0 ? 1 : 0;
 }

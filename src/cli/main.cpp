@@ -1,4 +1,5 @@
 // trakola-cli: the scriptable front end over the same core as the windows.
+#include "CatalogueStore.h"
 #include "Commands.h"
 #include "PathCodec.h"
 #include "ProcessStart.h"
@@ -8,11 +9,47 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <unistd.h>
 
 namespace {
+
+// Ctrl-C during a catalogue command stops the statement that runs (sqlite3_interrupt, which
+// SQLite allows from a signal handler): the command fails at once and its transaction is rolled
+// back. Whatever is not a statement (writing out rows, looking at files) ends within two seconds.
+std::atomic<bool> interrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+
+extern "C" void endCommandNow(int)
+{
+    ::_exit(130);
+}
+
+extern "C" void onCommandInterrupt(int)
+{
+    interrupted.store(true);
+    CatalogueStore::interruptEveryConnection();
+    struct sigaction late = {};
+    late.sa_handler = endCommandNow;
+    sigemptyset(&late.sa_mask);
+    sigaction(SIGALRM, &late, nullptr);
+    sigaction(SIGINT, &late, nullptr); // a second Ctrl-C ends the command at once
+    ::alarm(2);
+}
+
+void catchInterruptions()
+{
+    struct sigaction action = {};
+    action.sa_handler = onCommandInterrupt;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+}
+
 struct Command {
     const char *name;
     int (*run)(const QStringList &, StdoutWriter &);
@@ -84,8 +121,14 @@ int run(int &argc, char **argv, StdoutWriter &out)
             app.emplace(argc, argv);
             QCoreApplication::setApplicationName(QStringLiteral("trakola-cli"));
             QCoreApplication::setApplicationVersion(QStringLiteral(TRAKOLA_VERSION));
+            catchInterruptions();
         }
-        return c.run(args, out);
+        const int code = c.run(args, out);
+        if (interrupted.load() && code != 130) {
+            QTextStream(stderr) << "trakola-cli " << name << " : interrompu par Ctrl-C.\n";
+            return 130;
+        }
+        return code;
     }
     QTextStream(stderr) << "Commande inconnue : " << name << "\n" << usageText();
     return 2;

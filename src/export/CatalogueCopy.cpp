@@ -111,6 +111,7 @@ Result copyBytes(const QString &source, GuardedFile &into, const QString &target
     try {
         SQLite::Database from(PathCodec::encode(source).toStdString(),
                               SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX, CatalogueStore::BusyTimeoutMs);
+        CatalogueStore::guard(from);
         SQLite::Transaction reading(from, SQLite::TransactionBehavior::DEFERRED);
         from.execAndGet("SELECT count(*) FROM sqlite_master"); // takes the read lock
         sqlite3_file *file = nullptr;

@@ -1,5 +1,10 @@
 #include "PosixFile.h"
 
+#include <QList>
+
+#include <algorithm>
+#include <sys/xattr.h>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/uio.h>
@@ -132,6 +137,59 @@ std::optional<bool> isInMemory(int fd, qint64 offset)
             return false;
         return std::nullopt; // EOPNOTSUPP and the like: the file system does not say
     }
+}
+
+bool copyRange(int in, qint64 from, qint64 count, int out, qint64 to, const WriteFunction &write)
+{
+    constexpr qint64 Block = 1 << 20;
+    QByteArray block(Block, Qt::Uninitialized);
+    const qint64 end = from + count;
+    qint64 at = from;
+    while (at < end) {
+        // Where the next data start: a hole before them is left unwritten.
+        const off_t data = ::lseek(in, off_t(at), SEEK_DATA);
+        if (data < 0 && errno == ENXIO)
+            return true; // only a hole up to the end of the file (the caller sets the length)
+        if (data >= 0 && qint64(data) > at) {
+            at = std::min<qint64>(qint64(data), end);
+            continue;
+        }
+        const off_t hole = data >= 0 ? ::lseek(in, off_t(at), SEEK_HOLE) : off_t(-1);
+        const qint64 stretch = hole > 0 ? std::min<qint64>(qint64(hole), end) - at : end - at;
+        for (qint64 done = 0; done < stretch;) {
+            const qint64 n = std::min(Block, stretch - done);
+            if (readAt(in, block.data(), n, at + done) != n)
+                return false;
+            if (!writeAllAt(out, block.constData(), n, to + (at + done - from), write))
+                return false;
+            done += n;
+        }
+        at += stretch;
+    }
+    return true;
+}
+
+bool copyExtendedAttributes(int in, int out)
+{
+    ssize_t size = ::flistxattr(in, nullptr, 0);
+    if (size < 0)
+        return errno == ENOTSUP;
+    QByteArray names(qsizetype(size), '\0');
+    size = ::flistxattr(in, names.data(), size_t(names.size()));
+    if (size < 0)
+        return false;
+    for (const QByteArray &name : names.left(size).split('\0')) {
+        if (name.isEmpty())
+            continue;
+        const ssize_t length = ::fgetxattr(in, name.constData(), nullptr, 0);
+        if (length < 0)
+            return false;
+        QByteArray value(qsizetype(length), '\0');
+        const ssize_t got = ::fgetxattr(in, name.constData(), value.data(), size_t(value.size()));
+        if (got < 0 || ::fsetxattr(out, name.constData(), value.constData(), size_t(got), 0) != 0)
+            return false;
+    }
+    return true;
 }
 
 } // namespace PosixFile

@@ -67,4 +67,14 @@ void adviseWillNeed(int fd, qint64 offset, qint64 length);
 // would wait for the device, nothing when the file system cannot tell.
 std::optional<bool> isInMemory(int fd, qint64 offset);
 
+// Copies count bytes from offset from of in to offset to of out, a block at a time (memory stays
+// at one block whatever the count); the holes of a sparse file are skipped, so they stay holes in
+// out (a new file reads zeros where nothing was written). write as for writeAllAt. False on an
+// error or when in ends early.
+bool copyRange(int in, qint64 from, qint64 count, int out, qint64 to, const WriteFunction &write = {});
+
+// Gives out every extended attribute of in (user ones, access lists...). True when all were
+// copied, or in has none or its file system keeps none.
+bool copyExtendedAttributes(int in, int out);
+
 } // namespace PosixFile

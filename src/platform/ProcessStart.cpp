@@ -62,6 +62,9 @@ void prepare()
         }
     }
     std::signal(SIGXFSZ, SIG_IGN);
+    // A reader that goes away (`| head -1`) is an output that could not be written: the write
+    // fails with EPIPE and the command says so and ends with 1, rather than being killed.
+    std::signal(SIGPIPE, SIG_IGN);
     SiblingFile::removeOnTerminationSignals();
 }
 

@@ -10,7 +10,8 @@ namespace ProcessStart {
 // never take their numbers, and a write to such a standard output fails (EBADF) where it would
 // have gone into one of those files. A file-size limit (ulimit -f) no longer ends the process:
 // SIGXFSZ is ignored, so the write that crosses the limit fails with EFBIG and the caller's own
-// error path (rollback, removal of its temporary file, a French message) runs. Ctrl-C, SIGTERM and
+// error path (rollback, removal of its temporary file, a French message) runs. SIGPIPE is ignored
+// the same way: a write to a pipe whose reader went away fails with EPIPE. Ctrl-C, SIGTERM and
 // SIGHUP remove the hidden files of writes under way before they end the process (SiblingFile).
 void prepare();
 

@@ -149,8 +149,8 @@ TEST_F(CatalogueAdderTest, BatchSinkTimeLimitMakesABatchDue)
 
 TEST_F(CatalogueAdderTest, ARefusedBatchIsRolledBackAloneAndTheSinkTakesNoMore)
 {
+    openStores(); // a catalogue that holds a trigger is not opened: it comes once the stores are open
     refuseTitle(QStringLiteral("refusé"));
-    openStores();
     CatalogueBatchSink sink(store, CommitBatching(2, kNoTimeLimit));
     int commits = 0;
     sink.setOnStored([&](const QStringList &) { ++commits; });
@@ -204,8 +204,8 @@ TEST_F(CatalogueAdderTest, RecordSetSinkKeepsTheLastRowPendingUntilFinish)
 TEST_F(CatalogueAdderTest, RecordSetSinkDropsARefusedRowAndGoesOn)
 {
     makeFiles(3);
+    openStores(); // a catalogue that holds a trigger is not opened: it comes once the stores are open
     refuseTitle(QStringLiteral("t1"));
-    openStores();
     RecordSet records;
     ASSERT_TRUE(records.open(&store));
     RecordSetSink sink(records);
@@ -293,8 +293,8 @@ TEST_F(CatalogueAdderTest, AStopRequestIsSeenBeforeEachFileAndKeepsWhatWasTaken)
 TEST_F(CatalogueAdderTest, ARefusalEndsTheAddWithoutTakingMoreFiles)
 {
     makeFiles(5);
+    openStores(); // a catalogue that holds a trigger is not opened: it comes once the stores are open
     refuseTitle(QStringLiteral("t2"));
-    openStores();
     CatalogueBatchSink sink(store, CommitBatching(1, kNoTimeLimit));
     CatalogueAdder adder(sink, AddOptions());
 

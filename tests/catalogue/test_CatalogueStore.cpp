@@ -493,3 +493,20 @@ TEST(CatalogueStore, WithoutACheckRecordEveryOpeningForWritingChecksThePages)
     ASSERT_TRUE(store.open(path, CatalogueStore::Access::ReadOnly));
     EXPECT_FALSE(store.pagesChecked());
 }
+
+TEST(CatalogueStore, TheSchemaCannotCallTheProgramsOwnFunctions)
+{
+    // An index whose expression calls LIKE, the case-blind one the program installs: the schema of
+    // a file from someone else may not run it (trusted_schema off), so the store refuses the row.
+    QTemporaryDir dir;
+    const QString path = copyEmptyCatalogue(dir);
+    ASSERT_TRUE(SqlProbe(path).exec(QStringLiteral("CREATE INDEX appel ON ListeMP3 (Titre LIKE 'a%')")));
+    CatalogueStore store;
+    ASSERT_TRUE(store.open(path)) << qPrintable(store.errorText());
+    CatalogueStore::Values values;
+    values[CatalogueFields::Titre] = QStringLiteral("Été");
+    EXPECT_EQ(store.insertRecord(values), 0);
+    EXPECT_FALSE(store.errorText().isEmpty());
+    store.close();
+    EXPECT_EQ(SqlProbe(path).column(QStringLiteral("SELECT count(*) FROM ListeMP3")), QStringList{QStringLiteral("0")});
+}

@@ -272,3 +272,53 @@ TEST_F(RowEditor, YearBoxTakesOnlyFourDigits)
 }
 
 } // namespace
+
+namespace {
+
+// A stored title of 5 MB and a genre of 1 MB: the boxes show their limit plus a margin, a notice says
+// why, and the stored texts stay whole unless their box is edited. The grid cells hold what a cell
+// can show.
+TEST_F(RowEditor, ATextLongerThanItsBoxShowsIsShownCutAndKeptUnlessEdited)
+{
+    const QString huge = QString(5 * 1024 * 1024 / 4, QChar(0x00E9)) + QString(5 * 1024 * 1024 / 4, QLatin1Char('x'));
+    const QString genre(1024 * 1024, QLatin1Char('g'));
+    rs().MoveFirst();
+    ASSERT_TRUE(rs().SetField(CatalogueFields::Titre, huge));
+    ASSERT_TRUE(rs().SetField(CatalogueFields::Genre, genre));
+    ASSERT_TRUE(rs().Update()) << qPrintable(rs().lastError());
+    EXPECT_LE(bui->DataGrid1->model()->index(0, CatalogueFields::Titre).data().toString().size(),
+              PackedRecord::ShownCharacters);
+    edit(-1, [this, &huge](frmModif *e) {
+        auto *title = e->findChild<QLineEdit *>("txtTitre");
+        const int limit = 30; // the typing limit of the title box
+        EXPECT_LE(title->text().size(), limit + frmModif::ShownMargin);
+        EXPECT_TRUE(huge.startsWith(title->text()));
+        EXPECT_LE(e->findChild<QComboBox *>("cmbGenre")->currentText().size(), frmModif::ShownMargin);
+        auto *notice = e->findChild<QLabel *>("lblTexteLong");
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_EQ(notice->text(), "Le texte enregistré de « Titre », « Genre » est plus long que ce que la case "
+                                  "montre : il est gardé tel quel tant que vous ne modifiez pas cette case.");
+        EXPECT_LE(notice->geometry().bottom(), e->height()) << "the notice shows inside the window";
+        // Another box edited and applied: the long texts stay as stored.
+        e->findChild<QLineEdit *>("txtNomArchive")->setText("CD 9");
+        e->apply();
+        EXPECT_EQ(rs().value(0, CatalogueFields::Nom_Archive), "CD 9");
+        EXPECT_EQ(rs().value(0, CatalogueFields::Titre), huge);
+        // The title box edited: what it holds is stored.
+        title->setText("Court");
+        e->apply();
+        EXPECT_EQ(rs().value(0, CatalogueFields::Titre), "Court");
+        EXPECT_EQ(notice->text().contains("Titre"), false);
+        e->next();
+        EXPECT_FALSE(notice->isVisible()) << "a row of short texts has no notice";
+    });
+    CatalogueStore probe;
+    ASSERT_TRUE(probe.open(dir.filePath("Trakola.mdb"), CatalogueStore::Access::ReadOnly));
+    std::vector<PackedRecord> stored;
+    ASSERT_TRUE(probe.selectRecords(RecordFilter::everyRow(), stored));
+    EXPECT_EQ(stored[0].field(CatalogueFields::Titre), "Court");
+    EXPECT_EQ(stored[0].field(CatalogueFields::Genre), genre);
+}
+
+} // namespace

@@ -22,6 +22,19 @@
 #include <unistd.h>
 #include <vector>
 
+// The shell command that limits the address space of what it runs next to kib KiB ("ulimit -v"),
+// or nothing under AddressSanitizer, whose shadow memory no such limit holds: the check then runs
+// without the limit.
+inline QString addressSpaceLimit(long kib)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    Q_UNUSED(kib);
+    return QString();
+#else
+    return QStringLiteral("ulimit -v %1; ").arg(kib);
+#endif
+}
+
 struct CliRun {
     int exitCode = -1; // -1: did not end, or ended by a signal
     QByteArray out, err;

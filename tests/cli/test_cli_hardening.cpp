@@ -271,3 +271,115 @@ TEST_F(CliHardening, UnderTheCLocaleTextsSortAsFrench)
         EXPECT_EQ(artists, (QStringList{"Émile", "eric", "zoé", "Zorro"})) << qPrintable(locale);
     }
 }
+
+TEST_F(CliHardening, EveryCommandEscapesC1AndBidirectionalControlsOnATerminal)
+{
+    // CSI and OSC as C1 characters (U+009B, U+009D) and the right-to-left override (U+202E), in a
+    // name and in a tag's title: scan, info, add's own output, list and search show them as text.
+    const QString folder = dir.filePath(QStringLiteral("m"));
+    QDir().mkpath(folder);
+    const QString odd = folder + QStringLiteral("/a") + QChar(0x9B) + QStringLiteral("2J") + QChar(0x9D) +
+                        QStringLiteral("0;x") + QChar(0x202E) + QStringLiteral("3pm.mp3");
+    Id3v1Fields tag;
+    tag.title = "t";
+    ASSERT_TRUE(Mp3Builder(4096).header(0, QByteArray("\xFF\xFB\x90\x64", 4)).id3v1(tag).writeTo(odd));
+    ASSERT_EQ(runCli({QStringLiteral("add"), QStringLiteral("--catalogue"), catalogue, folder}).exitCode, 0);
+    const QByteArray escapedName = (folder + QStringLiteral("/a\\x9b2J\\x9d0;x\\u202e3pm.mp3")).toUtf8();
+    const std::vector<QString> commands = {
+        QStringLiteral("scan '%1'").arg(folder),
+        QStringLiteral("info '%1'").arg(odd),
+        QStringLiteral("list --catalogue '%1'").arg(catalogue),
+        QStringLiteral("search --catalogue '%1' Titre t").arg(catalogue),
+    };
+    for (const QString &args : commands) {
+        SCOPED_TRACE(args.toStdString());
+        QProcess p;
+        p.setProcessEnvironment(localeEnvironment());
+        p.start(QStringLiteral("script"), {QStringLiteral("-qec"), QStringLiteral(TRAKOLA_CLI_PATH " ") + args,
+                                           QStringLiteral("/dev/null")});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QByteArray shown = p.readAllStandardOutput();
+        EXPECT_TRUE(shown.contains(escapedName)) << shown.constData();
+        for (const char *raw : {"\xC2\x9B", "\xC2\x9D", "\xE2\x80\xAE"})
+            EXPECT_FALSE(shown.contains(raw)) << shown.constData();
+    }
+    // In a pipe: the bytes as they are.
+    EXPECT_TRUE(runCli({QStringLiteral("list"), QStringLiteral("--catalogue"), catalogue}).out.contains(odd.toUtf8()));
+}
+
+TEST_F(CliHardening, AListLineLongerThanAnyPathIsAnErrorForThatLineAndTheReaderStaysSmall)
+{
+    const QString folder = dir.filePath(QStringLiteral("m"));
+    const QString file = mp3(folder, QStringLiteral("a.mp3"));
+    const QString list = dir.filePath(QStringLiteral("liste.txt"));
+    QFile f(list);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(5000, 'a') + '\n' + QFile::encodeName(file) + '\n' + QByteArray(3 << 20, 'b'));
+    f.close();
+    const CliRun r = runCli({QStringLiteral("info"), QStringLiteral("--files-from"), list});
+    EXPECT_EQ(r.exitCode, 1);
+    const QString err = QString::fromUtf8(r.err);
+    EXPECT_TRUE(err.contains(QStringLiteral("trakola-cli info : %1, ligne 1 : plus longue que le plus long chemin "
+                                            "possible (4096 octets), laissée de côté")
+                                 .arg(list)))
+        << qPrintable(err);
+    EXPECT_TRUE(err.contains(QStringLiteral("ligne 3 : plus longue"))) << qPrintable(err);
+    EXPECT_EQ(r.out.count("Chemin : "), 1);
+    EXPECT_TRUE(r.out.contains(("Chemin : " + file).toUtf8()));
+
+    // An endless line: the reader keeps reading in a 300 MB address space, until stopped.
+    CliSetup endless;
+    endless.shellScript = addressSpaceLimit(300000) + QStringLiteral("timeout 3 \"$0\" \"$@\"; echo \"fin $?\" >&2");
+    const CliRun zero = runCli({QStringLiteral("info"), QStringLiteral("--files-from"), QStringLiteral("/dev/zero")}, endless);
+    EXPECT_TRUE(zero.err.contains("/dev/zero, ligne 1 : plus longue")) << zero.err.constData();
+    EXPECT_TRUE(zero.err.endsWith("fin 124\n")) << zero.err.constData();
+}
+
+TEST_F(CliHardening, AReaderThatGoesAwayEndsTheCommandWithOne)
+{
+    // list | head -1: the output cannot be written any more; the command says so and ends with 1
+    // (not killed by SIGPIPE, 141).
+    ASSERT_TRUE(SqlProbe(catalogue).exec(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                       "INSERT INTO ListeMP3 (Titre, Nom_Fichier) SELECT printf('Titre %d', i), "
+                       "printf('/m/%0100d.mp3', i) FROM n")));
+    QProcess p;
+    p.setProcessEnvironment(localeEnvironment());
+    p.start(QStringLiteral("bash"), {QStringLiteral("-c"),
+                                     QStringLiteral("\"$0\" list --catalogue \"$1\" | head -1 >/dev/null; "
+                                                    "echo \"fin ${PIPESTATUS[0]}\""),
+                                     QStringLiteral(TRAKOLA_CLI_PATH), catalogue});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.readAllStandardOutput(), QByteArray("fin 1\n"));
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError())
+                    .contains(QStringLiteral("Erreur d'écriture sur la sortie standard : le programme qui lisait la "
+                                             "sortie s'est arrêté")));
+}
+
+TEST_F(CliHardening, SkipExistingKnowsAFileByAnyNameOfItsFolderAndEitherUnicodeForm)
+{
+    // Added through the folder a link leads to, then through the link, and back.
+    const QString real = dir.filePath(QStringLiteral("vrai"));
+    mp3(real, QStringLiteral("a.mp3"));
+    const QString link = dir.filePath(QStringLiteral("lien"));
+    ASSERT_EQ(::symlink("vrai", QFile::encodeName(link).constData()), 0);
+    // A file named in decomposed form, its row stored composed (a catalogue from another system).
+    const QString decomposed = QStringLiteral("e\u0301te\u0301.mp3");
+    mp3(dir.filePath(QStringLiteral("nfd")), decomposed);
+    const QString composedRow = dir.filePath(QStringLiteral("nfd/")) + decomposed.normalized(QString::NormalizationForm_C);
+    ASSERT_TRUE(SqlProbe(catalogue).exec(
+        QStringLiteral("INSERT INTO ListeMP3 (Titre, Nom_Fichier) VALUES ('composé', '%1')").arg(composedRow)));
+
+    for (const QString &root : {real, link, real, dir.filePath(QStringLiteral("nfd"))})
+        EXPECT_EQ(runCli({QStringLiteral("add"), QStringLiteral("--catalogue"), catalogue,
+                          QStringLiteral("--skip-existing"), root})
+                      .exitCode,
+                  0);
+    EXPECT_EQ(SqlProbe(catalogue).column(QStringLiteral("SELECT Nom_Fichier FROM ListeMP3 ORDER BY Compteur")),
+              (QStringList{composedRow, real + QStringLiteral("/a.mp3")}));
+    // prune finds the file under the other form of its name: the row stays.
+    const CliRun pruned = runCli({QStringLiteral("prune"), QStringLiteral("--catalogue"), catalogue});
+    EXPECT_EQ(pruned.exitCode, 0) << pruned.err.constData();
+    EXPECT_EQ(SqlProbe(catalogue).column(QStringLiteral("SELECT Nom_Fichier FROM ListeMP3 ORDER BY Compteur")),
+              (QStringList{composedRow, real + QStringLiteral("/a.mp3")}));
+}

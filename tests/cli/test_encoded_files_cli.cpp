@@ -360,7 +360,7 @@ TEST_F(EncodedFilesCli, AFileChangedSinceItWasReadIsNotWritten)
         change.title = QStringLiteral("Trop tard");
         const Id3v1Tag id3v1 = change.appliedTo(std::nullopt);
         const TagWriteResult result =
-            both ? writeBothTags(path, change, id3v1, read) : writeId3v1(path, id3v1, read);
+            both ? writeBothTags(path, change, id3v1, read).result : writeId3v1(path, id3v1, read);
         EXPECT_EQ(result, TagWriteResult::Changed);
         EXPECT_EQ(fileBytes(path), cut);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file left";

@@ -26,12 +26,13 @@ QStringList emptyRow()
     return QStringList(CatalogueFields::UserCount, QString());
 }
 
-bool applyRow(RecordSet &records, const QStringList &texts)
+bool applyRow(RecordSet &records, const QStringList &texts, const QVector<bool> &kept)
 {
     if (!hasRow(records))
         return false;
     for (int i = 0; i < CatalogueFields::UserCount && i < texts.size(); ++i)
-        records.SetField(CatalogueFields::userFields[size_t(i)], texts.at(i));
+        if (!kept.value(i, false))
+            records.SetField(CatalogueFields::userFields[size_t(i)], texts.at(i));
     return records.Update();
 }
 

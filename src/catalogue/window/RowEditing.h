@@ -4,6 +4,7 @@
 // row or written back to it, and the moves to the previous and next rows.
 
 #include <QStringList>
+#include <QVector>
 
 class RecordSet;
 
@@ -16,9 +17,10 @@ QStringList readRow(const RecordSet &records);
 QStringList emptyRow();
 
 // Writes the 17 texts into the current row (a field the store refuses keeps its value) and stores
-// it. False when there is no current row (nothing written) or the file refused the row (the
-// record set keeps what the file holds and says why).
-bool applyRow(RecordSet &records, const QStringList &texts);
+// it; a field whose place in kept is true keeps its stored value. False when there is no current
+// row (nothing written) or the file refused the row (the record set keeps what the file holds and
+// says why).
+bool applyRow(RecordSet &records, const QStringList &texts, const QVector<bool> &kept = {});
 
 // "Précédent" / "Suivant": moves one row unless already before the first / after the last row.
 // True when a row is current afterwards (the boxes are then filled from it).

@@ -9,6 +9,10 @@
 #include "RecordSet.h"
 #include "RowEditing.h"
 
+#include "CatalogueFields.h"
+
+#include <QLabel>
+
 #include <algorithm>
 
 namespace {
@@ -31,6 +35,13 @@ frmModif::frmModif(RecordSet &records, QWidget *parent)
     // What the program puts in a box is not cut to the box's limit (only typing is).
     for (QLineEdit *box : lineBoxes())
         box->setProperty("typedLimit", box->maxLength());
+    // Shown under the boxes when a stored text is longer than its box shows.
+    m_height = height();
+    m_longNotice = new QLabel(this);
+    m_longNotice->setObjectName(QStringLiteral("lblTexteLong"));
+    m_longNotice->setWordWrap(true);
+    m_longNotice->setGeometry(8, m_height, width() - 16, 3 * fontMetrics().height());
+    m_longNotice->hide();
 
     connect(ui->btnHaut, &QAbstractButton::clicked, this, &frmModif::previous);
     connect(ui->btnBas, &QAbstractButton::clicked, this, &frmModif::next);
@@ -64,14 +75,37 @@ void frmModif::fill(const QStringList &texts)
     QStringList lines = texts;
     const QString genre = lines.takeAt(GenreBox);
     const QList<QLineEdit *> boxes = lineBoxes();
+    m_cut = QVector<QString>(CatalogueFields::UserCount);
+    QStringList longer;
+    // A stored text longer than the typing limit is shown whole, up to a margin: a box never holds
+    // more than it could show (a text of 100 MB would take the window minutes to lay out).
+    auto shown = [&](const QString &text, int limit, int place) {
+        const qsizetype most = qsizetype(limit) + ShownMargin;
+        if (text.size() <= most)
+            return text;
+        m_cut[place] = text.left(most - (text.at(most - 1).isHighSurrogate() ? 1 : 0));
+        longer << QStringLiteral("« %1 »").arg(CatalogueFields::name(CatalogueFields::userFields[size_t(place)]));
+        return m_cut[place];
+    };
     for (int i = 0; i < boxes.size(); ++i) {
         QLineEdit *box = boxes[i];
-        // A stored text longer than the typing limit is shown whole.
-        const int limit = box->property("typedLimit").toInt();
-        box->setMaxLength(std::max(limit, int(lines.at(i).size())));
-        box->setText(lines.at(i));
+        const int place = i < GenreBox ? i : i + 1;
+        const QString text = shown(lines.at(i), box->property("typedLimit").toInt(), place);
+        box->setMaxLength(std::max(box->property("typedLimit").toInt(), int(text.size())));
+        box->setText(text);
     }
-    ui->cmbGenre->setEditText(genre);
+    ui->cmbGenre->setEditText(shown(genre, 0, GenreBox));
+    if (longer.isEmpty()) {
+        m_longNotice->hide();
+        setFixedSize(width(), m_height);
+        return;
+    }
+    m_longNotice->setText(
+        QStringLiteral("Le texte enregistré de %1 est plus long que ce que la case montre : il est gardé tel quel tant "
+                       "que vous ne modifiez pas cette case.")
+            .arg(longer.join(QStringLiteral(", "))));
+    setFixedSize(width(), m_height + m_longNotice->height() + 8);
+    m_longNotice->show();
 }
 
 void frmModif::previous()
@@ -92,7 +126,12 @@ void frmModif::apply()
 {
     if (m_records.currentRow() < 0)
         return;
-    if (!RowEditing::applyRow(m_records, boxTexts()))
+    // A text shown cut and not edited keeps what is stored.
+    const QStringList texts = boxTexts();
+    QVector<bool> kept(texts.size(), false);
+    for (int i = 0; i < texts.size() && i < m_cut.size(); ++i)
+        kept[i] = !m_cut[i].isNull() && texts[i] == m_cut[i];
+    if (!RowEditing::applyRow(m_records, texts, kept))
         Messages::show(this, m_records.lastError(), Messages::Icon::Critical);
     fill(RowEditing::readRow(m_records));
 }

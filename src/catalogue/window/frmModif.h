@@ -5,9 +5,11 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <QVector>
 
 #include <memory>
 
+class QLabel;
 class QLineEdit;
 class RecordSet;
 
@@ -25,6 +27,10 @@ public:
     // The 17 texts of the boxes in box order (Titre ... Emphasis; the genre box's text).
     QStringList boxTexts() const;
 
+    // A box shows at most its typing limit plus this many characters of a stored text; a longer
+    // text is shown cut, with a notice, and kept as stored unless the user edits that box.
+    static constexpr int ShownMargin = 4096;
+
     void previous(); // "Précédent"
     void next();     // "Suivant"
     void apply();    // "Appliquer*"
@@ -32,6 +38,10 @@ public:
 private:
     QList<QLineEdit *> lineBoxes() const; // the 16 text boxes, box order without the genre
     void fill(const QStringList &texts);
+    // Per box (box order): the text shown of a stored text too long for it, else a null text.
+    QVector<QString> m_cut;
+    QLabel *m_longNotice = nullptr;
+    int m_height = 0; // the window's own height, without the notice
 
     std::unique_ptr<Ui::frmModif> ui;
     RecordSet &m_records;
