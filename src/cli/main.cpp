@@ -4,6 +4,7 @@
 #include "PathCodec.h"
 #include "ProcessStart.h"
 #include "ProgramFolder.h"
+#include "SiblingFile.h"
 #include "StdoutWriter.h"
 
 #include <QCoreApplication>
@@ -31,6 +32,12 @@ extern "C" void endCommandNow(int)
 
 extern "C" void onCommandInterrupt(int)
 {
+    // A file being written (export): its hidden file goes and the old file stays, as on any
+    // ending signal.
+    if (SiblingFile::writingHiddenFile()) {
+        SiblingFile::removeHiddenFilesAndEndBy(SIGINT); // ends the process once this handler returns
+        return;
+    }
     interrupted.store(true);
     CatalogueStore::interruptEveryConnection();
     struct sigaction late = {};

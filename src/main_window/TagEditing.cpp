@@ -110,16 +110,24 @@ TagWriteResult updateBothTags(QWidget *parent, const QString &path, const PanelT
                            edited.genre;
     const bool both = anyEdited && startsWithId3v2(path);
     const FileIdentity identity = FileIdentity::of(*st);
-    const TagWriteResult result =
-        both ? writeBothTags(path, edited, id3v1, identity) : writeId3v1(path, id3v1, identity);
+    const BothTagsOutcome outcome = both ? writeBothTags(path, edited, id3v1, identity)
+                                         : BothTagsOutcome{writeId3v1(path, id3v1, identity), {}, {}, 0};
+    const TagWriteResult result = outcome.result;
     if (result == TagWriteResult::ReadOnly)
         Messages::show(parent, readOnlyMessage(), Messages::Icon::Information, Messages::Buttons::Ok,
                        readOnlyTitle());
+    // A tag that cannot be rewritten safely is left as it is: the user learns why, and that only the
+    // ID3v1 block was written.
+    if (!outcome.id3v2Refusal.isEmpty())
+        Messages::show(parent,
+                       QStringLiteral("Tag ID3v2 laissé tel quel : %1 ; seul le tag ID3v1 a été écrit.")
+                           .arg(outcome.id3v2Refusal),
+                       Messages::Icon::Information, Messages::Buttons::Ok, QStringLiteral("Trakola"));
     if (result == TagWriteResult::Written) {
         const QStringList outside = TagRules::outsideWindows1252(all);
         if (!outside.isEmpty())
-            Messages::show(parent, windows1252Notice(outside, both), Messages::Icon::Information,
-                           Messages::Buttons::Ok, QStringLiteral("Trakola"));
+            Messages::show(parent, windows1252Notice(outside, both && outcome.id3v2Refusal.isEmpty()),
+                           Messages::Icon::Information, Messages::Buttons::Ok, QStringLiteral("Trakola"));
     }
     return result;
 }

@@ -170,6 +170,20 @@ int SiblingFile::renameToTarget()
     return synced;
 }
 
+bool SiblingFile::writingHiddenFile()
+{
+    for (const Slot &slot : hiddenFiles) {
+        if (slot.state.load() == Live)
+            return true;
+    }
+    return false;
+}
+
+void SiblingFile::removeHiddenFilesAndEndBy(int signal)
+{
+    removeHiddenFilesAndEnd(signal);
+}
+
 void SiblingFile::removeOnTerminationSignals()
 {
     for (const int signal : CleanedSignals) {

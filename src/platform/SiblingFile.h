@@ -30,6 +30,12 @@ public:
     // Makes SIGINT, SIGTERM and SIGHUP remove every hidden file of the process before they end it
     // as they would have; a signal the process ignores stays ignored. Once, at the start of main().
     static void removeOnTerminationSignals();
+    // Whether a hidden file is being written now; safe in a signal handler.
+    static bool writingHiddenFile();
+    // What that handler does: removes the hidden files being written, then ends the process by
+    // signal as without a handler. For a handler of its own that meets a write under way; safe in
+    // a signal handler.
+    static void removeHiddenFilesAndEndBy(int signal);
 
 private:
     QString m_target;

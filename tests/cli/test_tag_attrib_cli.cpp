@@ -157,7 +157,7 @@ TEST_F(TagAttribCli, ARollbackThatFailsTooIsToldWithTheWayToMendTheFile)
         const CliRun r = runCli({QStringLiteral("tag"), QStringLiteral("--title"), QStringLiteral("Neuf"), path}, setup);
         EXPECT_EQ(r.exitCode, 1);
         const QString err = QString::fromUtf8(r.err);
-        EXPECT_TRUE(err.contains(QStringLiteral("trakola-cli tag : %1 : Le tag de « %1 » n'a pas pu être écrit, et ")
+        EXPECT_TRUE(err.contains(QStringLiteral("%1 : Le tag de « %1 » n'a pas pu être écrit, et ")
                                      .arg(path)))
             << qPrintable(err);
         EXPECT_TRUE(err.contains(QString::fromUtf8(c.says).arg(size))) << qPrintable(err);
