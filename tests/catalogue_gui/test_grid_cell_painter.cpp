@@ -57,6 +57,8 @@ TEST_F(GridCellPainterTest, PageOfVariedRowsLooksAsQtPaintsIt)
     ASSERT_NE(openBase(), nullptr);
     QTableView *grid = bui->DataGrid1;
     ASSERT_NE(dynamic_cast<GridCellPainter *>(grid->itemDelegate()), nullptr);
+    // The program's style, the one the painter draws as.
+    ASSERT_EQ(grid->style()->name().toLower(), QStringLiteral("fusion"));
     // Wide enough that fitting and elided texts both show.
     base->resize(1100, 500);
     QCoreApplication::processEvents();

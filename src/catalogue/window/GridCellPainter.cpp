@@ -79,6 +79,9 @@ bool GridCellPainter::paintPlain(QPainter *painter, const QStyleOptionViewItem &
         return false;
     const QWidget *widget = opt.widget;
     const QStyle *style = widget ? widget->style() : QApplication::style();
+    // The cell is drawn as Fusion (the program's style) draws it; another style may draw its own.
+    if (style->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
+        return false;
 
     // Without an icon or a check box, the text takes the whole cell, less the style's margins.
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;

@@ -4,8 +4,9 @@
 // again to draw it, even when it fits: most of the cost of repainting a grid of text. This painter
 // lays a plain one-line text cell out once and draws it when it fits, and elides only when it must
 // (then lays out the elided text to draw it), at the very place and in the colours the style
-// would. Anything else (several lines, the focused cell, an icon or a check box, an edited cell)
-// goes to Qt's own painter. So the grid looks the same pixel for pixel, only painted sooner.
+// would (the Fusion style's way, the program's style). Anything else (several lines, the focused
+// cell, an icon or a check box, an edited cell, another style) goes to Qt's own painter. So the
+// grid looks the same pixel for pixel, only painted sooner.
 //
 // The lines laid out are kept for the next paintings (a row deleted or added moves the other rows'
 // texts, which then need no new layout), for one font, up to a few pages of cells.
