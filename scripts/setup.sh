@@ -12,7 +12,7 @@ set -euo pipefail
 # French texts.
 run_packages=(
   build-essential cmake pkg-config ccache
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6svg6 libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6svg6 qt6-svg-dev libgl-dev
   libxlsxwriter-dev libminizip-dev zlib1g-dev sqlite3 libsqlite3-dev libsqlitecpp-dev libglib2.0-dev libtag1-dev
   libgstreamer1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   fonts-dejavu-core fonts-liberation2 qt6-translations-l10n

@@ -8,36 +8,61 @@
 #include <cerrno>
 #include <fcntl.h>
 
-FileSample FileSample::read(const QString &path, bool wantHead, bool wantTail, bool skipWhenEmpty)
+FileSample FileSample::read(const QString &path, bool wantHead, bool wantTail, bool skipWhenEmpty, bool keepOpen)
 {
-    return read(PathCodec::encode(path), wantHead, wantTail, skipWhenEmpty);
+    return read(PathCodec::encode(path), wantHead, wantTail, skipWhenEmpty, keepOpen);
 }
 
-FileSample FileSample::read(const QByteArray &encodedPath, bool wantHead, bool wantTail, bool skipWhenEmpty)
+namespace {
+
+// The length and type taken by name, as before any open: fills s, false when it is all there is to
+// know (missing, not regular, nothing to read).
+bool takeStatus(FileSample::Status &status, int &error, qint64 &size, mode_t &mode, const struct stat *st,
+                bool wantBytes, bool skipWhenEmpty)
+{
+    if (st == nullptr) {
+        error = errno;
+        return false;
+    }
+    mode = st->st_mode;
+    if (!S_ISREG(st->st_mode)) {
+        status = FileSample::Status::NotRegular;
+        return false;
+    }
+    size = qint64(st->st_size);
+    status = FileSample::Status::Ok;
+    return wantBytes && !(skipWhenEmpty && size == 0);
+}
+
+} // namespace
+
+FileSample FileSample::read(const QByteArray &encodedPath, bool wantHead, bool wantTail, bool skipWhenEmpty,
+                            bool keepOpen)
 {
     FileSample s;
-    const std::optional<struct stat> st = PosixFile::status(encodedPath);
-    if (!st) {
-        s.m_errno = errno;
-        return s;
+    const bool wantBytes = wantHead || wantTail;
+    PosixFile::Fd fd;
+    std::optional<struct stat> st;
+    // O_NONBLOCK: a FIFO's open returns at once (and it is never read); a directory opens for
+    // reading too, and its status tells what it is.
+    if (wantBytes) {
+        fd = PosixFile::open(encodedPath, O_RDONLY | O_NONBLOCK);
+        if (fd.isOpen())
+            st = PosixFile::status(fd.get());
     }
-    if (!S_ISREG(st->st_mode)) {
-        s.m_status = Status::NotRegular;
-        return s;
-    }
-    s.m_size = qint64(st->st_size);
-    s.m_status = Status::Ok;
-    if ((!wantHead && !wantTail) || (skipWhenEmpty && s.m_size == 0))
-        return s;
-
-    // O_NONBLOCK: should the path have been replaced by a FIFO since the stat, the open still
-    // returns at once and the positioned reads below fail instead of waiting.
-    const PosixFile::Fd fd = PosixFile::open(encodedPath, O_RDONLY | O_NONBLOCK);
     if (!fd.isOpen()) {
-        s.m_errno = errno;
+        // Not asked to read, or refused: the status by name tells a missing file, one that is not
+        // regular and an unreadable one apart.
+        const int openError = errno;
+        st = PosixFile::status(encodedPath);
+        if (!takeStatus(s.m_status, s.m_errno, s.m_size, s.m_mode, st ? &*st : nullptr, wantBytes, skipWhenEmpty))
+            return s;
+        s.m_errno = openError;
         s.m_status = Status::Unreadable;
         return s;
     }
+    if (!takeStatus(s.m_status, s.m_errno, s.m_size, s.m_mode, st ? &*st : nullptr, wantBytes, skipWhenEmpty))
+        return s;
     s.m_opened = true;
     if (wantTail && s.m_size >= TailSize)
         s.m_hasTail = PosixFile::readAt(fd.get(), s.m_tail, TailSize, s.m_size - TailSize) == TailSize;
@@ -45,6 +70,8 @@ FileSample FileSample::read(const QByteArray &encodedPath, bool wantHead, bool w
         const qint64 got = PosixFile::readAt(fd.get(), s.m_head, HeadSize, 0);
         s.m_headSize = got < 0 ? 0 : got;
     }
+    if (keepOpen)
+        s.m_fd = std::move(fd);
     return s;
 }
 

@@ -61,11 +61,10 @@ void fillHeaderTexts(PanelTexts &t, const Mp3Header &h, const QString &point)
 
 // Steps 4 to 9 of showing a file: its length, then (unless it is empty or its length cannot be
 // read) its tag and its header. The file is opened once for both.
-PanelTexts compute(const QString &path, Mp3Header &header, clsMP3 *analyser, const QLocale &locale)
+PanelTexts compute(const FileSample &s, Mp3Header &header, clsMP3 *analyser, const QLocale &locale)
 {
     PanelTexts t;
     const QString point = decimalPointOf(locale);
-    const FileSample s = FileSample::read(path, true, true, true);
     t.problem = s.problem();
     // A directory or a FIFO has no length as a file; neither has a missing file.
     t.fileLength = s.isRegular() ? s.size() : 0;
@@ -106,22 +105,32 @@ PanelTexts compute(const QString &path, Mp3Header &header, clsMP3 *analyser, con
 
 } // namespace
 
+FileSample sampleForPanels(const QString &path, bool keepOpen)
+{
+    return FileSample::read(path, true, true, true, keepOpen);
+}
+
 PanelTexts panelTextsFor(const QString &path, const QLocale &locale)
 {
     Mp3Header header;
-    return compute(path, header, nullptr, locale);
+    return compute(sampleForPanels(path), header, nullptr, locale);
 }
 
 PanelTexts panelTextsFor(const QString &path, Mp3Header &header, const QLocale &locale)
 {
-    return compute(path, header, nullptr, locale);
+    return compute(sampleForPanels(path), header, nullptr, locale);
+}
+
+PanelTexts panelTextsFor(const FileSample &sample, Mp3Header &header, const QLocale &locale)
+{
+    return compute(sample, header, nullptr, locale);
 }
 
 PanelTexts panelTextsFor(const QString &path, clsMP3 &analyser, const QLocale &locale)
 {
     analyser.setFilename(path);
     Mp3Header unused;
-    return compute(path, unused, &analyser, locale);
+    return compute(sampleForPanels(path), unused, &analyser, locale);
 }
 
 QString SecondeEnHeure(qint64 seconds)

@@ -51,6 +51,13 @@ PanelTexts panelTextsFor(const QString &path, Mp3Header &header, const QLocale &
 // (the main window's analyser, whose values other commands read afterwards).
 PanelTexts panelTextsFor(const QString &path, clsMP3 &analyser, const QLocale &locale = QLocale());
 
+class FileSample;
+// The bytes the panels need from path (as the calls above read them); with keepOpen, the file read
+// stays open in the sample, for a caller that asks more of it.
+FileSample sampleForPanels(const QString &path, bool keepOpen = false);
+// The texts for a sample read by sampleForPanels().
+PanelTexts panelTextsFor(const FileSample &sample, Mp3Header &header, const QLocale &locale);
+
 // Whole seconds to "H Heures, M Minutes et S Secondes".
 QString SecondeEnHeure(qint64 seconds);
 

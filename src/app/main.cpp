@@ -9,6 +9,7 @@
 #include "AppContext.h"
 #include "ApplicationLook.h"
 #include "Messages.h"
+#include "PngPictures.h"
 #include "ProcessStart.h"
 #include "ProgramFolder.h"
 #include "QtTranslations.h"
@@ -48,7 +49,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Trakola"));
     QApplication::setApplicationVersion(QStringLiteral(TRAKOLA_VERSION));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/trakola.svg")));
+    QStringList iconFiles;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        iconFiles.append(QStringLiteral(":/app/trakola-%1.png").arg(size));
+    QApplication::setWindowIcon(PngPictures::icon(iconFiles));
     ApplicationLook::apply(app);
     QtTranslations::installFrench(app); // Qt's own dialogs and menus in French too
     if (qEnvironmentVariableIsSet("TRAKOLA_AUTO_ANSWER"))

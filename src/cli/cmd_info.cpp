@@ -8,6 +8,7 @@
 #include "CommandLine.h"
 #include "ExactAnalysis.h"
 #include "FileAttributes.h"
+#include "FileSample.h"
 #include "Genres.h"
 #include "JsonObject.h"
 #include "Mp3Header.h"
@@ -78,6 +79,7 @@ struct FileReport {
     PanelTexts texts;
     Mp3Header header;
     std::optional<ExactAnalysis> exact;
+    std::optional<int> attributes; // for --json: the file's attribute word (nothing when missing)
 
     // The window's scan accepted a frame header.
     bool headerFound() const { return header.FrameSize != 0 && header.Bitrate != 0; }
@@ -142,9 +144,8 @@ void appendId3v1(JsonObject &o, const PanelTexts &t)
     o.end();
 }
 
-void appendFileAttributes(JsonObject &o, const QString &path)
+void appendFileAttributes(JsonObject &o, const std::optional<int> &value)
 {
-    const std::optional<int> value = FileAttributes::read(path);
     if (!value) {
         o.null("attributes");
         return;
@@ -210,7 +211,7 @@ void appendJson(StdoutWriter &out, const FileReport &r, bool first, bool exact)
         appendId3v1(o, r.texts);
     else
         o.null("id3v1");
-    appendFileAttributes(o, r.path);
+    appendFileAttributes(o, r.attributes);
     if (r.exact)
         appendExact(o, *r.exact);
     else if (exact)
@@ -396,7 +397,14 @@ int cmdInfo(const QStringList &args, StdoutWriter &out)
         FileReport r;
         r.path = files.at(i);
         ahead.reached(i);
-        r.texts = panelTextsFor(r.path, r.header, locale);
+        {
+            // For --json, the file read stays open for its attributes: its path is resolved once.
+            const FileSample sample = sampleForPanels(r.path, json);
+            r.texts = panelTextsFor(sample, r.header, locale);
+            if (json)
+                r.attributes = sample.descriptor() >= 0 ? FileAttributes::read(sample.descriptor(), sample.mode())
+                                                        : FileAttributes::read(r.path);
+        }
         if (!r.texts.problem.isEmpty()) {
             out.flush(); // keep stdout and stderr in order on a terminal
             QTextStream(stderr) << CliSupport::terminalSafe(PathCodec::displayed(r.path))

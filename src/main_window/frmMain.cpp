@@ -1,4 +1,5 @@
 #include "frmMain.h"
+#include "PngPictures.h"
 #include "ui_frmMain.h"
 
 #include "AppContext.h"
@@ -49,11 +50,6 @@
 #include <algorithm>
 #include <memory>
 
-static void initPictures()
-{
-    Q_INIT_RESOURCE(pictures);
-}
-
 namespace {
 const QString DefaultHover = QStringLiteral("Trakola - Pointer sur une commande pour obtenir une description");
 const QString IdleFolderCaption = QStringLiteral("Liste des dossiers");
@@ -79,7 +75,6 @@ frmMain::frmMain(AppContext &context, QWidget *parent)
                               | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_context(context), ui(std::make_unique<Ui::frmMain>()), m_lists(new SearchResultLists(this))
 {
-    initPictures();
     ui->setupUi(this);
     ui->List1->setModel(m_lists->folderList());
     ui->File1->setModel(m_lists->fileList());
@@ -119,6 +114,25 @@ void frmMain::setUpLook()
     // under the menu bar); no maximise button (window flags above).
     ui->centralwidget->setFixedSize(ui->centralwidget->minimumSize());
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    // The pictures of the menu column, the panels and the buttons (PNG rendered at build time).
+    const QString pictures = QStringLiteral(":/main_window/");
+    const std::pair<QLabel *, const char *> labels[] = {
+        {ui->Img_Fond_Menu, "fond_menu"},
+        {ui->PicMenuInfo, "entete_ferme"}, {ui->Bouton_Menu_Info, "entete_ouvert"}, {ui->Fond_Info, "fond_panneau"},
+        {ui->Pic_Menu_Detail, "entete_ferme"}, {ui->Bouton_Menu_Detail, "entete_ouvert"},
+        {ui->Fond_Detail, "fond_panneau"},
+        {ui->Pic_Menu_Att, "entete_ferme"}, {ui->Bouton_Menu_Attributs, "entete_ouvert"},
+        {ui->Fond_Attributs, "fond_panneau"},
+    };
+    for (const auto &[label, name] : labels)
+        label->setPixmap(PngPictures::pixmap(pictures + QLatin1String(name) + QLatin1String(".png")));
+    const std::pair<QToolButton *, const char *> buttons[] = {
+        {ui->btnAssist, "assistant"}, {ui->btnShearch, "rechercher"}, {ui->btnSaveAs, "enregistrer"},
+        {ui->btnLecture, "lecture"}, {ui->btnEfface, "effacer"}, {ui->btnBase, "base"}, {ui->btnQuitter, "quitter"},
+    };
+    for (const auto &[button, name] : buttons)
+        button->setIcon(PngPictures::icon(pictures + QLatin1String(name) + QLatin1String(".png")));
 
     // Panel headers: the caption is part of the picture, clicks go to the picture.
     QFont headerFont = font();

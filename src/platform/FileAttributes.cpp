@@ -29,10 +29,22 @@ QByteArray nativePath(const QString &path)
     return PathCodec::encode(path);
 }
 
-bool onFatMount(const QByteArray &path)
+// A file to ask: by its path, or by a descriptor already open on it (fd >= 0).
+struct File {
+    const QByteArray &path;
+    int fd = -1;
+};
+
+bool onFatMount(const File &file)
 {
     struct statfs fs {};
-    return ::statfs(path.constData(), &fs) == 0 && fs.f_type == MSDOS_SUPER_MAGIC;
+    const int done = file.fd >= 0 ? ::fstatfs(file.fd, &fs) : ::statfs(file.path.constData(), &fs);
+    return done == 0 && fs.f_type == MSDOS_SUPER_MAGIC;
+}
+
+bool onFatMount(const QByteArray &path)
+{
+    return onFatMount(File{path});
 }
 
 // A read-only descriptor is enough for the FAT attribute ioctls.
@@ -41,13 +53,16 @@ PosixFile::Fd openForIoctl(const QByteArray &path)
     return PosixFile::open(path, O_RDONLY | O_NONBLOCK);
 }
 
-std::optional<quint32> fatAttributes(const QByteArray &path)
+std::optional<quint32> fatAttributes(const File &file)
 {
-    const PosixFile::Fd fd = openForIoctl(path);
-    if (!fd.isOpen())
-        return std::nullopt;
+    PosixFile::Fd own;
+    if (file.fd < 0) {
+        own = openForIoctl(file.path);
+        if (!own.isOpen())
+            return std::nullopt;
+    }
     quint32 attrs = 0;
-    if (::ioctl(fd.get(), FAT_IOCTL_GET_ATTRIBUTES, &attrs) != 0)
+    if (::ioctl(file.fd >= 0 ? file.fd : own.get(), FAT_IOCTL_GET_ATTRIBUTES, &attrs) != 0)
         return std::nullopt;
     return attrs;
 }
@@ -68,26 +83,30 @@ bool setFatAttributes(const QByteArray &path, int value)
 // The raw value of user.DOSATTRIB, or nothing when the file has none or it cannot be read; error
 // (if given) then receives the reason: ENODATA when the file system keeps extended attributes but
 // the file has none.
-std::optional<QByteArray> rawDosAttrib(const QByteArray &path, int *error = nullptr)
+std::optional<QByteArray> rawDosAttrib(const File &file, int *error = nullptr)
 {
     auto fail = [error](int reason) -> std::optional<QByteArray> {
         if (error)
             *error = reason;
         return std::nullopt;
     };
+    auto get = [&file](void *into, size_t size) {
+        return file.fd >= 0 ? ::fgetxattr(file.fd, DosAttribName, into, size)
+                            : ::getxattr(file.path.constData(), DosAttribName, into, size);
+    };
     // Samba's values are short: one call into a small buffer nearly always does.
     char small[256];
-    const ssize_t got = ::getxattr(path.constData(), DosAttribName, small, sizeof small);
+    const ssize_t got = get(small, sizeof small);
     if (got >= 0)
         return QByteArray(small, int(got));
     if (errno != ERANGE)
         return fail(errno);
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const ssize_t size = ::getxattr(path.constData(), DosAttribName, nullptr, 0);
+        const ssize_t size = get(nullptr, 0);
         if (size < 0)
             return fail(errno);
         QByteArray value(int(size), '\0');
-        const ssize_t n = ::getxattr(path.constData(), DosAttribName, value.data(), size_t(value.size()));
+        const ssize_t n = get(value.data(), size_t(value.size()));
         if (n >= 0) {
             value.truncate(int(n));
             return value;
@@ -214,7 +233,7 @@ bool writeWithPermissionsAndXattr(const QByteArray &path, const struct stat &st,
     const mode_t newMode = modeFor(st.st_mode, value & ReadOnly);
     const int wantedDos = value & DosBits;
 
-    const std::optional<QByteArray> oldRaw = rawDosAttrib(path);
+    const std::optional<QByteArray> oldRaw = rawDosAttrib(File{path});
     const int storedDos = oldRaw ? parseDosAttrib(*oldRaw).value_or(0) & DosBits : 0;
     // Nothing to store when the bits already read as wanted (a file without the attribute reads as
     // all cleared), so a file system without extended attributes still takes the read-only change.
@@ -252,12 +271,12 @@ bool writeWithPermissionsAndXattr(const QByteArray &path, const struct stat &st,
 // The attributes of a file that exists, with the mode of its stat. The file system is asked for
 // the extended attribute first: a FAT file system keeps none, so an answer (a value, or "none for
 // this file") rules FAT out without a statfs; that spares a system call on every other file system.
-int readWithMode(const QByteArray &native, mode_t mode)
+int readWithMode(const File &file, mode_t mode)
 {
     int error = 0;
-    const std::optional<QByteArray> raw = rawDosAttrib(native, &error);
-    if (!raw && error != ENODATA && onFatMount(native)) {
-        if (const std::optional<quint32> attrs = fatAttributes(native))
+    const std::optional<QByteArray> raw = rawDosAttrib(file, &error);
+    if (!raw && error != ENODATA && onFatMount(file)) {
+        if (const std::optional<quint32> attrs = fatAttributes(file))
             return int(*attrs) & Mask;
     }
     int value = isReadOnly(mode) ? ReadOnly : 0;
@@ -276,7 +295,13 @@ std::optional<int> read(const QString &path)
     const std::optional<struct stat> st = PosixFile::status(native);
     if (!st)
         return std::nullopt;
-    return readWithMode(native, st->st_mode);
+    return readWithMode(File{native}, st->st_mode);
+}
+
+int read(int fd, mode_t mode)
+{
+    const QByteArray noPath;
+    return readWithMode(File{noPath, fd}, mode);
 }
 
 bool write(const QString &path, int value, QString *reason)

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+#include <sys/types.h>
+
 namespace FileAttributes {
 
 constexpr int ReadOnly = 1;
@@ -18,6 +20,9 @@ constexpr int Mask = ReadOnly | Hidden | System | Archive;
 // The attribute word of the file (only the four bits above), or nothing when the file cannot be
 // read at all (missing). A file without stored hidden/system/archive bits reads them as cleared.
 std::optional<int> read(const QString &path);
+// The same for a file already open as fd (any open mode), whose fstat gave mode: the bits are
+// asked of the descriptor, so the path is not resolved again.
+int read(int fd, mode_t mode);
 
 // Sets exactly these four bits (other bits of value are ignored). False when the file cannot be
 // changed (missing, read-only medium, no place to keep the bits, not the user's file, not a file

@@ -1,4 +1,5 @@
 #include "FileAttributes.h"
+#include "PosixFile.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -24,6 +26,17 @@ bool makeFile(const QString &path, const QByteArray &content = "ID3 data")
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
+}
+
+// The word read through a descriptor open on the file, with the mode of its fstat (as
+// trakola-cli info --json reads it); nothing when the file cannot be opened.
+std::optional<int> readOpen(const QString &path)
+{
+    const PosixFile::Fd fd = PosixFile::open(native(path), O_RDONLY | O_NONBLOCK);
+    const std::optional<struct stat> st = fd.isOpen() ? PosixFile::status(fd.get()) : std::nullopt;
+    if (!st)
+        return std::nullopt;
+    return read(fd.get(), st->st_mode);
 }
 
 mode_t modeOf(const QString &path)
@@ -138,6 +151,7 @@ TEST_F(FileAttributesOnXattr, WritesExactlyTheSumAndReadsItBack)
         SCOPED_TRACE(s.write);
         ASSERT_TRUE(write(path, s.write));
         EXPECT_EQ(read(path), std::optional<int>(s.read));
+        EXPECT_EQ(readOpen(path), std::optional<int>(s.read));
         EXPECT_EQ(modeOf(path), s.mode);
         EXPECT_EQ(dosAttrib(path), QByteArray(s.stored));
     }
@@ -174,8 +188,10 @@ TEST_F(FileAttributesOnXattr, ReadsWithoutOrWithForeignAttribute)
 {
     // A file never touched: nothing set.
     EXPECT_EQ(read(path), std::optional<int>(0));
+    EXPECT_EQ(readOpen(path), std::optional<int>(0));
     ASSERT_EQ(::chmod(native(path).constData(), 0444), 0);
     EXPECT_EQ(read(path), std::optional<int>(ReadOnly));
+    EXPECT_EQ(readOpen(path), std::optional<int>(ReadOnly));
     ASSERT_EQ(::chmod(native(path).constData(), 0644), 0);
 
     struct Case { QByteArray raw; int read; };
@@ -191,6 +207,7 @@ TEST_F(FileAttributesOnXattr, ReadsWithoutOrWithForeignAttribute)
         SCOPED_TRACE(c.raw.toStdString());
         ASSERT_EQ(::setxattr(native(path).constData(), "user.DOSATTRIB", c.raw.constData(), size_t(c.raw.size()), 0), 0);
         EXPECT_EQ(read(path), std::optional<int>(c.read));
+        EXPECT_EQ(readOpen(path), std::optional<int>(c.read));
     }
 }
 
@@ -206,6 +223,7 @@ TEST_F(FileAttributesOnXattr, ReadsValuesOfAnyLength)
             raw.append(char(raw.size() % 251));
         ASSERT_EQ(::setxattr(native(path).constData(), "user.DOSATTRIB", raw.constData(), size_t(raw.size()), 0), 0);
         EXPECT_EQ(read(path), std::optional<int>(Hidden | System | Archive));
+        EXPECT_EQ(readOpen(path), std::optional<int>(Hidden | System | Archive));
     }
 }
 
@@ -344,6 +362,7 @@ TEST(FileAttributesOnFat, UsesTheFatAttributes)
         SCOPED_TRACE(s.write);
         ASSERT_TRUE(write(path, s.write));
         EXPECT_EQ(read(path), std::optional<int>(s.read));
+        EXPECT_EQ(readOpen(path), std::optional<int>(s.read));
         EXPECT_EQ((modeOf(path) & S_IWUSR) != 0, s.writable);
     }
     EXPECT_EQ(content(path), QByteArray("ID3 data"));

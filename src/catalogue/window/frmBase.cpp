@@ -6,6 +6,7 @@
 #include "CatalogueFields.h"
 #include "CatalogueWindowRules.h"
 #include "DeleteAllLoop.h"
+#include "GridCellPainter.h"
 #include "ColumnTable.h"
 #include "DataE1.h"
 #include "FileListAccess.h"
@@ -137,6 +138,7 @@ void frmBase::setUpGrid()
     cells.setStyleStrategy(QFont::PreferNoShaping);
     grid->setFont(cells);
     grid->setCornerButtonEnabled(false);
+    grid->setItemDelegate(new GridCellPainter(grid));
     // One height for every row: the view never measures rows, so 100,000 rows scroll at once.
     // The headers keep one size too: they are never measured again as rows are added.
     grid->setHorizontalHeader(new SteadyHeader(Qt::Horizontal, grid));
