@@ -22,6 +22,7 @@ struct AddOptions;
 class DataE1;
 class AddLoop;
 class FileListAccess;
+class GridCurrentRow;
 class QModelIndex;
 class RecordSet;
 class RecordSetModel;
@@ -80,7 +81,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -90,7 +90,6 @@ private:
     void connectCommands();
     void setCounterText(const QString &text);
     void showCount();
-    void showCurrentRow();
     void setAddCommandsEnabled(bool enabled);
     void endBatch();
     void reportStoreError(const QString &error);
@@ -102,12 +101,12 @@ private:
     FileListAccess &m_files;
     QPointer<QWidget> m_mainWindow;
     RecordSetModel *m_model = nullptr;
+    GridCurrentRow *m_currentRow = nullptr; // the grid's current row, the record set's
     bool m_exitAjout = false;
     bool m_adding = false;       // an add loop runs (until it sees the stop)
     AddLoop *m_addLoop = nullptr; // the running add loop, while m_adding
     bool m_deleting = false;     // "Supprimer tout" runs
     bool m_closeWhenIdle = false;
-    bool m_syncingRow = false;
     QElapsedTimer m_sincePaint; // since the window was last painted
     QTimer *m_paintDue;         // the paint put off to the end of the frame
     QTimer *m_gridPaintDue;     // lets the grid paint again during a batch
