@@ -5,6 +5,7 @@
 #include "PanelTexts.h"
 #include "SearchResultLists.h"
 
+#include <QHash>
 #include <QItemSelectionModel>
 
 #include <algorithm>
@@ -91,6 +92,47 @@ void FileListAdapter::selectFile(int index)
         return;
     }
     m_selection.setCurrentIndex(m_lists.fileList()->index(index), QItemSelectionModel::ClearAndSelect);
+}
+
+int FileListAdapter::selectPaths(const QStringList &paths)
+{
+    QHash<QString, int> named; // full path -> its place among paths
+    for (int k = paths.size() - 1; k >= 0; --k)
+        named.insert(paths[k], k);
+    QList<int> found;
+    int current = -1;
+    int currentPlace = int(paths.size());
+    for (int i = 0; i < fileCount(); ++i) {
+        const auto it = named.constFind(fullPathAt(i));
+        if (it == named.constEnd())
+            continue;
+        found.append(i);
+        if (*it < currentPlace) {
+            currentPlace = *it;
+            current = i;
+        }
+    }
+    if (current < 0)
+        return -1;
+    selectFile(current); // shown as a click shows it
+    for (int i : found) {
+        if (i != current)
+            m_selection.select(m_lists.fileList()->index(i), QItemSelectionModel::Select);
+    }
+    return current;
+}
+
+void FileListAdapter::selectGroups(const std::vector<std::vector<int>> &groups)
+{
+    if (groups.empty())
+        return;
+    // The duplicates selected, the first of them current (and shown).
+    QItemSelection selection;
+    for (const auto &group : groups)
+        for (const int index : group)
+            selection.select(m_lists.fileList()->index(index), m_lists.fileList()->index(index));
+    m_selection.setCurrentIndex(m_lists.fileList()->index(groups.front().front()), QItemSelectionModel::NoUpdate);
+    m_selection.select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
 void FileListAdapter::showCurrentEntry()

@@ -7,6 +7,9 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 class CurrentFileDisplay;
 class QItemSelectionModel;
@@ -33,6 +36,12 @@ public:
     // The entry that holds path: the current one when it does (the lists may hold a path twice),
     // otherwise the first; -1 when none.
     int indexOfPath(const QString &path) const;
+    // Selects the entries whose full paths are among paths; the one named first among them becomes
+    // current (shown as a click shows it). Returns that entry, -1 (nothing changed) when none is.
+    int selectPaths(const QStringList &paths);
+    // Selects every entry of the groups (nothing else); the first entry of the first group becomes
+    // current. No groups: nothing changes.
+    void selectGroups(const std::vector<std::vector<int>> &groups);
     // Shows the current entry (path, attributes, size, header, tag), or an empty display when none.
     void showCurrentEntry();
 

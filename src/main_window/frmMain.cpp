@@ -33,7 +33,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QHash>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -462,30 +461,9 @@ void frmMain::searchAndSelect(const QString &folder, const QStringList &files)
 
 void frmMain::selectFiles(const QStringList &paths)
 {
-    QHash<QString, int> named; // full path -> its place among paths
-    for (int k = paths.size() - 1; k >= 0; --k)
-        named.insert(paths[k], k);
-    QList<int> found;
-    int current = -1;
-    int currentPlace = int(paths.size());
-    for (int i = 0; i < fileCount(); ++i) {
-        const auto it = named.constFind(fullPathAt(i));
-        if (it == named.constEnd())
-            continue;
-        found.append(i);
-        if (*it < currentPlace) {
-            currentPlace = *it;
-            current = i;
-        }
-    }
+    const int current = m_files->selectPaths(paths);
     if (current < 0)
         return;
-    selectFile(current); // shown as a click shows it
-    QItemSelectionModel *selection = ui->File1->selectionModel();
-    for (int i : found) {
-        if (i != current)
-            selection->select(m_lists->fileList()->index(i), QItemSelectionModel::Select);
-    }
     ui->File1->scrollTo(m_lists->fileList()->index(current));
 }
 
@@ -637,15 +615,8 @@ void frmMain::findDuplicates()
     const std::vector<std::vector<int>> groups = DuplicateSearch(*m_files).run(hooks);
     m_listCommandRunning = false;
     if (!groups.empty()) {
-        // The duplicates selected, the first of them current (and shown).
-        QItemSelection selection;
-        for (const auto &group : groups)
-            for (const int index : group)
-                selection.select(m_lists->fileList()->index(index), m_lists->fileList()->index(index));
-        QItemSelectionModel *model = ui->File1->selectionModel();
-        model->setCurrentIndex(m_lists->fileList()->index(groups.front().front()), QItemSelectionModel::NoUpdate);
-        model->select(selection, QItemSelectionModel::ClearAndSelect);
-        ui->File1->scrollTo(model->currentIndex());
+        m_files->selectGroups(groups);
+        ui->File1->scrollTo(ui->File1->selectionModel()->currentIndex());
     }
     Messages::show(this, DuplicateSearch::message(groups), Messages::Icon::Information, Messages::Buttons::Ok,
                    QStringLiteral("Rechercher les doublons"));

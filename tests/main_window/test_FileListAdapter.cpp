@@ -1,6 +1,6 @@
 // The file list as other windows walk it, over the real form's File1 view and the real display:
 // counts and paths, the current entry and the selection, the entry a deletion removes, and the
-// removal of the selected entries.
+// removal of the selected entries, the selection of named paths and of duplicate groups.
 
 #include "MainFormParts.h"
 
@@ -88,6 +88,36 @@ TEST_F(FileListAdapterTest, RemovingTheSelectedEntriesEmptiesTheCurrentFileOnce)
     EXPECT_EQ(files->currentPath(), "");
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown.at(0).at(0).toInt(), -1);
+}
+
+TEST_F(FileListAdapterTest, NamedPathsAreSelectedTheFirstNamedCurrent)
+{
+    list({"a.mp3", "b.mp3", "c.mp3", "d.mp3"});
+    QSignalSpy shown(display.get(), &CurrentFileDisplay::currentEntryShown);
+    // Named in another order than the list's, with a path the list does not hold.
+    const int current = files->selectPaths({music() + "absent.mp3", music() + "c.mp3", music() + "a.mp3"});
+    EXPECT_EQ(current, 2);
+    EXPECT_EQ(files->currentIndex(), 2);
+    EXPECT_EQ(files->currentPath(), music() + "c.mp3") << "shown as a click shows it";
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_EQ(files->selectedIndexes(), (QList<int>{0, 2}));
+
+    EXPECT_EQ(files->selectPaths({music() + "absent.mp3"}), -1);
+    EXPECT_EQ(files->currentIndex(), 2) << "none listed: nothing changes";
+    EXPECT_EQ(files->selectedIndexes(), (QList<int>{0, 2}));
+}
+
+TEST_F(FileListAdapterTest, DuplicateGroupsAreTheSelectionTheFirstOfThemCurrent)
+{
+    list({"0.mp3", "1.mp3", "2.mp3", "3.mp3", "4.mp3"});
+    files->selectFile(1); // selected before: not among the groups
+    files->selectGroups({{2, 4}, {0, 3}});
+    EXPECT_EQ(files->currentIndex(), 2);
+    EXPECT_EQ(files->currentPath(), music() + "2.mp3");
+    EXPECT_EQ(files->selectedIndexes(), (QList<int>{0, 2, 3, 4}));
+
+    files->selectGroups({});
+    EXPECT_EQ(files->selectedIndexes(), (QList<int>{0, 2, 3, 4})) << "no groups: nothing changes";
 }
 
 } // namespace
