@@ -59,25 +59,21 @@ public:
     void setFolderCaption(const QString &caption) override;
     void setFileCaption(const QString &caption) override;
 
-    // --- FileListAccess: walking the file list
-    QString fileNameAt(int index) const override; // File1 item
-    QString fullPathAt(int index) const override; // File2 item followed by File1 item
-    void selectFile(int index) override;          // makes entry index current and shows it
-    QString currentPath() const override;         // caption of lblNom
-    PanelTexts currentPanelTexts() const override; // texts of the detail and tag controls
+    // --- FileListAccess and the lists: each call handed to the FileListAdapter (described there)
+    QString fileNameAt(int index) const override;
+    QString fullPathAt(int index) const override;
+    void selectFile(int index) override;
+    QString currentPath() const override;
+    PanelTexts currentPanelTexts() const override;
+    QString folderOfFile(int index) const;
+    int currentIndex() const;
+    QList<int> selectedIndexes() const;
+    void removeFileAt(int index);
 
-    // --- The lists
-    QString folderOfFile(int index) const; // File2 item: the folder followed by "/"
-    int currentIndex() const;              // current (focused) entry of File1, -1 when none
-    QList<int> selectedIndexes() const;    // selected entries of File1, ascending
-    void removeFileAt(int index);          // removes entry index from File1 and File2 together
-
-    // --- Detail display (CurrentFileDisplay)
+    // --- Detail display: handed to the CurrentFileDisplay (described there)
     // The click handler of File1: shows the current entry (path, attributes, size, header, tag).
     void showCurrentEntry();
-    // Sets the caption of lblNom; any change of it resets the detail and tag fields.
     void setCurrentPath(const QString &path);
-    // Shows the attributes of the file in the four boxes without writing anything.
     void chckget(const QString &fichier);
     static QString SecondeEnHeure(qint64 seconds);
     // Sets the attributes of the current file (lblNom) to the sum of the four boxes; failures leave
