@@ -7,16 +7,15 @@
 #include "Genres.h"
 #include "HoverHelp.h"
 #include "PanelTexts.h"
-#include "PathCodec.h"
 #include "Messages.h"
 #include "RecentFolders.h"
 #include "SearchResultLists.h"
 #include "SidePanels.h"
+#include "CurrentFileDisplay.h"
 #include "clsMP3.h"
-#include "CompleteReading.h"
+#include "FileListAdapter.h"
 #include "ReadingChoice.h"
 #include "Desktop.h"
-#include "FileAttributes.h"
 #include "ListCommands.h"
 #include "DuplicateSearch.h"
 #include "FileListWalk.h"
@@ -35,19 +34,15 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QHash>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
-#include <QLineEdit>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTimer>
 
-#include <algorithm>
 #include <memory>
 
 namespace {
@@ -78,6 +73,9 @@ frmMain::frmMain(AppContext &context, QWidget *parent)
     ui->setupUi(this);
     ui->List1->setModel(m_lists->folderList());
     ui->File1->setModel(m_lists->fileList());
+    m_display = new CurrentFileDisplay(ui.get(), this, m_context.programFile(ReadingChoice::FileName));
+    m_files = std::make_unique<FileListAdapter>(*m_lists, *ui->File1->selectionModel(), *m_display);
+    connect(m_display, &CurrentFileDisplay::currentEntryShown, this, &frmMain::currentEntryShown);
     setUpLook();
 
     m_panels = new SidePanels({{ui->Bouton_Menu_Info, ui->Bouton_Menu_Detail, ui->Bouton_Menu_Attributs},
@@ -97,13 +95,7 @@ frmMain::frmMain(AppContext &context, QWidget *parent)
     m_context.recentFolders().load();
     refreshRecentMenu(true);
     // The reading the user chose last time.
-    m_ownTitle = windowTitle();
-    m_completeReading = ReadingChoice::load(m_context.programFile(ReadingChoice::FileName));
-    if (m_completeReading) {
-        QSignalBlocker block(ui->mnuLectureComplete);
-        ui->mnuLectureComplete->setChecked(true);
-        setWindowTitle(ReadingChoice::windowTitle(m_ownTitle, true));
-    }
+    m_display->loadReadingChoice();
 }
 
 frmMain::~frmMain() = default;
@@ -171,19 +163,8 @@ void frmMain::setUpLook()
     linePalette.setColor(QPalette::WindowText, QColor(160, 160, 160));
     ui->Line1->setPalette(linePalette);
 
-    // The detail display: the values are shown as they are (a path may hold "<b>" or "&lt;"), and
-    // the value labels keep their place, so a new text repaints them without asking their parent
-    // for a new layout. The tag boxes skip the optional typographic shaping (kerning, ligatures) of
-    // Latin text, about half the cost of putting a new text in a box; scripts that need shaping
-    // still get it.
-    for (QLabel *value : valueLabels()) {
-        value->setTextFormat(Qt::PlainText);
-        value->setFixedSize(value->size());
-    }
-    QFont unshaped;
-    unshaped.setStyleStrategy(QFont::PreferNoShaping);
-    for (QLineEdit *box : tagBoxes())
-        box->setFont(unshaped);
+    // The detail display's values.
+    m_display->setUpLook();
 
     // List1 on the button-face grey.
     QPalette listPalette = ui->List1->palette();
@@ -359,259 +340,79 @@ void frmMain::setFileCaption(const QString &caption)
 
 QString frmMain::fileNameAt(int index) const
 {
-    return m_lists->fileNameAt(index);
+    return m_files->fileNameAt(index);
 }
 
 QString frmMain::folderOfFile(int index) const
 {
-    return m_lists->fileFolderAt(index);
+    return m_files->folderOfFile(index);
 }
 
 QString frmMain::fullPathAt(int index) const
 {
-    return m_lists->fullPath(index);
+    return m_files->fullPathAt(index);
 }
 
 int frmMain::currentIndex() const
 {
-    const QModelIndex current = ui->File1->selectionModel()->currentIndex();
-    return current.isValid() ? current.row() : -1;
+    return m_files->currentIndex();
 }
 
 QList<int> frmMain::selectedIndexes() const
 {
-    // Read from the selection's ranges: QItemSelectionModel::selectedRows() checks every row
-    // against every range, minutes for 50,000 entries selected one by one.
-    QList<int> rows;
-    for (const QItemSelectionRange &range : ui->File1->selectionModel()->selection()) {
-        for (int row = range.top(); row <= range.bottom(); ++row)
-            rows.append(row);
-    }
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    return rows;
+    return m_files->selectedIndexes();
 }
 
 void frmMain::removeFileAt(int index)
 {
-    m_lists->removeFileAt(index);
+    m_files->removeFileAt(index);
 }
 
 void frmMain::selectFile(int index)
 {
-    if (index < 0 || index >= fileCount())
-        return;
-    if (currentIndex() == index) {
-        showCurrentEntry();
-        return;
-    }
-    ui->File1->selectionModel()->setCurrentIndex(m_lists->fileList()->index(index),
-                                                  QItemSelectionModel::ClearAndSelect);
+    m_files->selectFile(index);
 }
 
 QString frmMain::currentPath() const
 {
-    return ui->lblNom->text();
+    return m_display->currentPath();
 }
 
 PanelTexts frmMain::currentPanelTexts() const
 {
-    PanelTexts t;
-    t.tailleFichier = ui->lblTailleFichier->text();
-    t.taille2 = ui->lblTaille2->text();
-    t.duree2 = ui->lblDuree2->text();
-    t.mpg = ui->lblMpg->text();
-    t.bitFrame = ui->lblBitFrame->text();
-    t.hzSon = ui->lblHzSon->text();
-    t.crc2 = ui->lblCrc2->text();
-    t.copyright2 = ui->lblCopyright2->text();
-    t.original2 = ui->lblOriginal2->text();
-    t.emphasis2 = ui->lblEmphasis2->text();
-    t.titre = ui->txtTitre->text();
-    t.artiste = ui->txtArtiste->text();
-    t.album = ui->txtAlbum->text();
-    t.annee = ui->txtAnnee->text();
-    t.commentaire = ui->txtCommentaire->text();
-    t.genreIndex = ui->genre->currentIndex();
-    t.genreText = ui->genre->currentText();
-    t.genreNum = ui->lblGenreNum->text();
-    return t;
+    return m_display->currentPanelTexts();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Detail display
 
-QList<QLabel *> frmMain::valueLabels() const
-{
-    return {ui->lblNom,        ui->lblTailleFichier, ui->lblTaille2,     ui->lblDuree2,
-            ui->lblMpg,        ui->lblBitFrame,      ui->lblHzSon,       ui->lblCopyright2,
-            ui->lblOriginal2,  ui->lblCrc2,          ui->lblEmphasis2,   ui->lblGenreNum};
-}
-
-QList<QLineEdit *> frmMain::tagBoxes() const
-{
-    return {ui->txtTitre, ui->txtArtiste, ui->txtAlbum, ui->txtAnnee, ui->txtCommentaire};
-}
-
 void frmMain::showCurrentEntry()
 {
-    const int i = currentIndex();
-    const QString path = fullPathAt(i);
-    if (path.isEmpty()) {
-        m_pendingEntry.reset();
-        setCurrentPath(QString());
-        m_shownLength = 0;
-        emit currentEntryShown(-1);
-        return;
-    }
-    PanelTexts texts = m_completeReading ? completePanelTextsFor(path, mp3(), QLocale())
-                                         : panelTextsFor(path, mp3(), QLocale());
-    m_shownLength = texts.fileLength;
-    m_shownSeconds = texts.seconds;
-    if (m_quietWalk) {
-        m_pendingEntry = PendingEntry{i, path, std::move(texts)};
-        return;
-    }
-    display(i, path, texts);
-}
-
-void frmMain::display(int index, const QString &path, const PanelTexts &texts)
-{
-    // A new path resets every field; the texts of this file then fill them (applyTexts writes every
-    // field the reset touches, so the two happen as one).
-    if (ui->lblNom->text() != path) {
-        ui->lblNom->setText(path);
-        ui->lblNom->setToolTip(PathCodec::displayed(path));
-    }
-    chckget(path);
-    applyTexts(texts);
-    m_shownTexts = texts;
-    emit currentEntryShown(index);
-}
-
-void frmMain::beginQuietWalk()
-{
-    m_quietWalk = true;
-    // The list scrolls to the shown entry only, not past every entry in between.
-    m_quietAutoScroll = ui->File1->hasAutoScroll();
-    ui->File1->setAutoScroll(false);
-}
-
-void frmMain::showPendingEntry()
-{
-    if (!m_pendingEntry)
-        return;
-    const PendingEntry entry = std::move(*m_pendingEntry);
-    m_pendingEntry.reset();
-    display(entry.index, entry.path, entry.texts);
-    if (m_quietAutoScroll && ui->File1->isVisible())
-        ui->File1->scrollTo(m_lists->fileList()->index(entry.index));
-}
-
-void frmMain::endQuietWalk()
-{
-    m_quietWalk = false;
-    showPendingEntry();
-    ui->File1->setAutoScroll(m_quietAutoScroll);
+    m_files->showCurrentEntry();
 }
 
 void frmMain::setCurrentPath(const QString &path)
 {
-    if (ui->lblNom->text() == path)
-        return;
-    ui->lblNom->setText(path);
-    ui->lblNom->setToolTip(PathCodec::displayed(path));
-    resetDetails();
-}
-
-void frmMain::resetDetails()
-{
-    applyTexts(PanelTexts());
-}
-
-void frmMain::applyTexts(const PanelTexts &t)
-{
-    ui->lblTailleFichier->setText(t.tailleFichier);
-    ui->lblTaille2->setText(t.taille2);
-    ui->lblDuree2->setText(t.duree2);
-    ui->lblMpg->setText(t.mpg);
-    ui->lblBitFrame->setText(t.bitFrame);
-    ui->lblHzSon->setText(t.hzSon);
-    ui->lblCopyright2->setText(t.copyright2);
-    ui->lblOriginal2->setText(t.original2);
-    ui->lblCrc2->setText(t.crc2);
-    ui->lblEmphasis2->setText(t.emphasis2);
-    // A text box lays its text out again on every setText: only changed texts are set.
-    const std::pair<QLineEdit *, const QString *> boxes[] = {{ui->txtTitre, &t.titre},
-                                                             {ui->txtArtiste, &t.artiste},
-                                                             {ui->txtAlbum, &t.album},
-                                                             {ui->txtAnnee, &t.annee},
-                                                             {ui->txtCommentaire, &t.commentaire}};
-    for (const auto &[box, text] : boxes) {
-        // The complete reading shows an ID3v2 text whole, and the ID3v2 tag takes a typed text whole
-        // too; without that tag, the box's limit holds for typing (the ID3v1 block's 30 characters).
-        if (m_completeReading && box != ui->txtAnnee) {
-            const int typed = box->property("typedLimit").isValid() ? box->property("typedLimit").toInt()
-                                                                    : box->maxLength();
-            box->setProperty("typedLimit", typed);
-            box->setMaxLength(t.hasId3v2 ? QLineEdit().maxLength() : std::max(typed, int(text->size())));
-        }
-        if (box->text() != *text)
-            box->setText(*text);
-    }
-    ui->lblGenreNum->setText(t.genreNum);
-    const int genre = t.genreIndex >= 0 && t.genreIndex < ui->genre->count() ? t.genreIndex : Genres::Other;
-    if (ui->genre->currentIndex() != genre)
-        ui->genre->setCurrentIndex(genre);
+    m_display->setCurrentPath(path);
 }
 
 void frmMain::chckget(const QString &fichier)
 {
-    const auto attributes = FileAttributes::read(fichier);
-    if (!attributes)
-        return; // unreadable: the boxes keep their state
-    const int a = *attributes;
-    const std::pair<QCheckBox *, int> boxes[] = {{ui->chckReadonly, FileAttributes::ReadOnly},
-                                                 {ui->chckHide, FileAttributes::Hidden},
-                                                 {ui->chckSys, FileAttributes::System},
-                                                 {ui->chckArch, FileAttributes::Archive}};
-    for (const auto &[box, bit] : boxes) {
-        QSignalBlocker block(box);
-        box->setChecked((a & bit) != 0);
-    }
+    m_display->chckget(fichier);
+}
+
+bool frmMain::completeReading() const
+{
+    return m_display->completeReading();
 }
 
 void frmMain::setCompleteReading(bool complete)
 {
-    if (ui->mnuLectureComplete->isChecked() != complete) {
-        QSignalBlocker block(ui->mnuLectureComplete);
-        ui->mnuLectureComplete->setChecked(complete);
-    }
-    if (m_completeReading == complete)
+    // The shown entry is shown again in the new reading.
+    if (!m_display->setCompleteReading(complete))
         return;
-    m_completeReading = complete;
-    setWindowTitle(ReadingChoice::windowTitle(m_ownTitle, complete));
-    if (!complete) {
-        // Back to the boxes' own limits (the texts then shown fit them).
-        for (QLineEdit *box : tagBoxes())
-            if (box->property("typedLimit").isValid())
-                box->setMaxLength(box->property("typedLimit").toInt());
-    }
-    QString reason;
-    if (!ReadingChoice::save(m_context.programFile(ReadingChoice::FileName), complete, &reason))
-        Messages::show(this,
-                       QStringLiteral("Le choix de la lecture des fichiers n'a pas pu être enregistré : ") + reason +
-                           QStringLiteral("\r\nIl vaut pour cette session seulement."),
-                       Messages::Icon::Information, Messages::Buttons::Ok, QStringLiteral("Lecture des fichiers"));
     if (!currentPath().isEmpty() && !m_listCommandRunning)
         showCurrentEntry();
-}
-
-clsMP3 &frmMain::mp3()
-{
-    if (!m_mp3)
-        m_mp3 = new clsMP3(this);
-    return *m_mp3;
 }
 
 QString frmMain::SecondeEnHeure(qint64 seconds)
@@ -692,30 +493,9 @@ void frmMain::searchAndSelect(const QString &folder, const QStringList &files)
 
 void frmMain::selectFiles(const QStringList &paths)
 {
-    QHash<QString, int> named; // full path -> its place among paths
-    for (int k = paths.size() - 1; k >= 0; --k)
-        named.insert(paths[k], k);
-    QList<int> found;
-    int current = -1;
-    int currentPlace = int(paths.size());
-    for (int i = 0; i < fileCount(); ++i) {
-        const auto it = named.constFind(fullPathAt(i));
-        if (it == named.constEnd())
-            continue;
-        found.append(i);
-        if (*it < currentPlace) {
-            currentPlace = *it;
-            current = i;
-        }
-    }
+    const int current = m_files->selectPaths(paths);
     if (current < 0)
         return;
-    selectFile(current); // shown as a click shows it
-    QItemSelectionModel *selection = ui->File1->selectionModel();
-    for (int i : found) {
-        if (i != current)
-            selection->select(m_lists->fileList()->index(i), QItemSelectionModel::Select);
-    }
     ui->File1->scrollTo(m_lists->fileList()->index(current));
 }
 
@@ -751,7 +531,7 @@ void frmMain::showWholeListAttributes()
 {
     if (runsLater([this] { showWholeListAttributes(); }))
         return;
-    frmAttrib dialog(*this, this);
+    frmAttrib dialog(*m_files, this);
     dialog.exec();
 }
 
@@ -766,8 +546,8 @@ void frmMain::updateTag()
     if (currentPath().isEmpty())
         return;
     // The current entry only, even with several entries selected; the screen keeps the typed texts.
-    if (m_completeReading) {
-        TagEditing::updateBothTags(this, fullPathAt(currentIndex()), currentPanelTexts(), m_shownTexts);
+    if (m_display->completeReading()) {
+        TagEditing::updateBothTags(this, fullPathAt(currentIndex()), currentPanelTexts(), m_display->shownTexts());
         return;
     }
     TagEditing::update(this, fullPathAt(currentIndex()),
@@ -785,10 +565,7 @@ void frmMain::removeSelectedEntries()
     if (fileCount() == 0 || m_listCommandRunning)
         return;
     m_listCommandRunning = true;
-    const QList<int> rows = selectedIndexes();
-    // No entry is current any more: the current file empties now, not once per removed run.
-    ui->File1->selectionModel()->clearCurrentIndex();
-    ListCommands::removeRows(*m_lists->fileList(), rows);
+    m_files->removeSelectedEntries();
     setFileCaption(ListCommands::fileCountCaption(fileCount()));
     setCurrentPath(QString());
     m_listCommandRunning = false;
@@ -814,15 +591,7 @@ void frmMain::deleteCurrentFile()
     if (!ListCommands::trashWithConfirmation(this, path))
         return;
     // The entry shown in lblNom is the current one, unless the lists changed while the user answered.
-    int i = currentIndex();
-    if (fullPathAt(i) != path) {
-        i = -1;
-        for (int k = 0; k < fileCount() && i < 0; ++k) {
-            if (fullPathAt(k) == path)
-                i = k;
-        }
-    }
-    removeFileAt(i);
+    removeFileAt(m_files->indexOfPath(path));
     setCurrentPath(QString());
     setFileCaption(ListCommands::fileCountCaption(fileCount()));
 }
@@ -855,17 +624,18 @@ void frmMain::showTotals()
     hooks.yield = [&] {
         if (!pause.due())
             return;
-        showPendingEntry();
+        m_display->showPendingEntry();
         pause.yield();
     };
-    beginQuietWalk();
-    FileListWalk(*this).run(
+    m_display->beginQuietWalk();
+    FileListWalk(*m_files).run(
         [&](int) {
-            totals.add(m_shownLength, m_completeReading ? m_shownSeconds : mp3().seconds());
+            totals.add(m_display->shownLength(),
+                       m_display->completeReading() ? m_display->shownSeconds() : m_display->mp3().seconds());
             return true;
         },
         hooks);
-    endQuietWalk();
+    m_display->endQuietWalk();
     m_listCommandRunning = false;
     Messages::show(this, totals.message(), Messages::Icon::Information, Messages::Buttons::Ok,
                    QStringLiteral("Durée totale"));
@@ -884,18 +654,11 @@ void frmMain::findDuplicates()
         if (pause.due())
             pause.yield();
     };
-    const std::vector<std::vector<int>> groups = DuplicateSearch(*this).run(hooks);
+    const std::vector<std::vector<int>> groups = DuplicateSearch(*m_files).run(hooks);
     m_listCommandRunning = false;
     if (!groups.empty()) {
-        // The duplicates selected, the first of them current (and shown).
-        QItemSelection selection;
-        for (const auto &group : groups)
-            for (const int index : group)
-                selection.select(m_lists->fileList()->index(index), m_lists->fileList()->index(index));
-        QItemSelectionModel *model = ui->File1->selectionModel();
-        model->setCurrentIndex(m_lists->fileList()->index(groups.front().front()), QItemSelectionModel::NoUpdate);
-        model->select(selection, QItemSelectionModel::ClearAndSelect);
-        ui->File1->scrollTo(model->currentIndex());
+        m_files->selectGroups(groups);
+        ui->File1->scrollTo(ui->File1->selectionModel()->currentIndex());
     }
     Messages::show(this, DuplicateSearch::message(groups), Messages::Icon::Information, Messages::Buttons::Ok,
                    QStringLiteral("Rechercher les doublons"));
@@ -904,7 +667,7 @@ void frmMain::findDuplicates()
 Player &frmMain::player()
 {
     if (!m_player) {
-        m_player = new Player(*this, nullptr, this);
+        m_player = new Player(*m_files, nullptr, this);
         connect(m_player, &Player::opened, this, [this] {
             if (m_lecteur)
                 m_lecteur->showModal();
@@ -954,7 +717,7 @@ void frmMain::openCatalogue()
         selectFile(0);
     // The catalogue window hides this window while it is open and shows it again when it closes;
     // it reports a catalogue file it cannot use and then does not open.
-    frmBase::showCatalogue(catalogueWindowInputs(m_context), *this, this);
+    frmBase::showCatalogue(catalogueWindowInputs(m_context), *m_files, this);
 }
 
 void frmMain::closeEvent(QCloseEvent *event)

@@ -6,6 +6,11 @@
 // Other windows use it through SearchTarget (the folder search fills the lists) and FileListAccess
 // (they walk the file list: selectFile(i) shows entry i exactly as a click does, then they read
 // currentPath() and the displayed texts).
+//
+// Three parts: FileListAdapter is the file list the other windows walk (counts, paths, current
+// entry, selection, removal), CurrentFileDisplay shows the current file (panels, quiet walks, the
+// reading choice), and this class wires the widgets to them and runs the commands of the menus and
+// buttons. Its own FileListAccess and display methods hand each call to those two.
 
 #include "FileListAccess.h"
 #include "PanelTexts.h"
@@ -18,18 +23,16 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class AppContext;
+class CurrentFileDisplay;
+class FileListAdapter;
 class HoverHelp;
 class Player;
-class clsMP3;
 class frmChemin;
 class frmLecteur;
 class QCheckBox;
-class QLabel;
-class QLineEdit;
 class SearchResultLists;
 class SidePanels;
 struct PanelTexts;
@@ -58,32 +61,21 @@ public:
     void setFolderCaption(const QString &caption) override;
     void setFileCaption(const QString &caption) override;
 
-    // --- FileListAccess: walking the file list
-    QString fileNameAt(int index) const override; // File1 item
-    QString fullPathAt(int index) const override; // File2 item followed by File1 item
-    void selectFile(int index) override;          // makes entry index current and shows it
-    QString currentPath() const override;         // caption of lblNom
-    PanelTexts currentPanelTexts() const override; // texts of the detail and tag controls
+    // --- FileListAccess and the lists: each call handed to the FileListAdapter (described there)
+    QString fileNameAt(int index) const override;
+    QString fullPathAt(int index) const override;
+    void selectFile(int index) override;
+    QString currentPath() const override;
+    PanelTexts currentPanelTexts() const override;
+    QString folderOfFile(int index) const;
+    int currentIndex() const;
+    QList<int> selectedIndexes() const;
+    void removeFileAt(int index);
 
-    // --- The lists
-    QString folderOfFile(int index) const; // File2 item: the folder followed by "/"
-    int currentIndex() const;              // current (focused) entry of File1, -1 when none
-    QList<int> selectedIndexes() const;    // selected entries of File1, ascending
-    void removeFileAt(int index);          // removes entry index from File1 and File2 together
-
-    // --- Detail display
+    // --- Detail display: handed to the CurrentFileDisplay (described there)
     // The click handler of File1: shows the current entry (path, attributes, size, header, tag).
     void showCurrentEntry();
-    // During a walk that reads no panel (the totals): each entry's texts are computed as it becomes
-    // current, but the panels are filled only for the entry current when the event loop runs (a
-    // repaint, a timer) and at the end, not for every entry nobody sees.
-    void beginQuietWalk();
-    void endQuietWalk();
-    void showPendingEntry();
-    void display(int index, const QString &path, const PanelTexts &texts);
-    // Sets the caption of lblNom; any change of it resets the detail and tag fields.
     void setCurrentPath(const QString &path);
-    // Shows the attributes of the file in the four boxes without writing anything.
     void chckget(const QString &fichier);
     static QString SecondeEnHeure(qint64 seconds);
     // Sets the attributes of the current file (lblNom) to the sum of the four boxes; failures leave
@@ -91,12 +83,10 @@ public:
     void chckset();
     // "Mettre à jour": writes the editor's tag to the current entry's file.
     void updateTag();
-    // The window's header analyser (created on first use): its values describe the file shown last.
-    clsMP3 &mp3();
     // "Lecture complète des fichiers": the panels, the size and the tag editor come from the whole
     // file (CompleteReading) instead of its first 4096 bytes and last 128. The choice is kept in
     // Lecture.opt and said in the title bar; the shown entry is shown again in the new reading.
-    bool completeReading() const { return m_completeReading; }
+    bool completeReading() const;
     void setCompleteReading(bool complete);
 
     // --- Start-up state
@@ -160,10 +150,6 @@ private:
     void setUpHoverHelp();
     void connectCommands();
     void loadGenres();
-    void applyTexts(const PanelTexts &texts);
-    QList<QLabel *> valueLabels() const; // lblNom and every label a shown file fills
-    QList<QLineEdit *> tagBoxes() const; // the five text boxes of the tag editor
-    void resetDetails();
     frmChemin *newSearchWindow();
     void openSearch();
     void searchRecent(int k);
@@ -179,27 +165,15 @@ private:
     AppContext &m_context;
     std::unique_ptr<Ui::frmMain> ui;
     SearchResultLists *m_lists; // List1, File1 and File2, shown by the List1 and File1 views
+    CurrentFileDisplay *m_display = nullptr;  // the current file's path, panels and tag editor
+    std::unique_ptr<FileListAdapter> m_files; // the file list as other windows walk it
     SidePanels *m_panels = nullptr;
     HoverHelp *m_hover = nullptr;
-    clsMP3 *m_mp3 = nullptr;
     Player *m_player = nullptr;
-    qint64 m_shownLength = 0; // file length the detail display read last (0: none, unreadable)
-    qint64 m_shownSeconds = 0; // duration the detail display shows (the complete reading's totals)
-    PanelTexts m_shownTexts;   // what the display showed last (the editor's texts before any typing)
-    bool m_completeReading = false;
-    QString m_ownTitle;        // the window's title in the default reading
     bool m_listCommandRunning = false; // a removal or the totals walk the list
     // Commands given while a search runs in the background (its loop lets the event loop run)
     // that would change or walk the lists it fills: they run once its loop has returned.
     std::vector<std::function<void()>> m_keptCommands;
-    bool m_quietWalk = false;          // between beginQuietWalk() and endQuietWalk()
-    bool m_quietAutoScroll = true;     // File1's auto scroll before the quiet walk
-    struct PendingEntry {
-        int index;
-        QString path;
-        PanelTexts texts;
-    };
-    std::optional<PendingEntry> m_pendingEntry; // computed, not shown yet (quiet walk)
     QStringList m_matrix;
     QString m_catalogueFile;
     QPointer<frmLecteur> m_lecteur; // the player window while it is loaded

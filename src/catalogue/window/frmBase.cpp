@@ -10,6 +10,7 @@
 #include "ColumnTable.h"
 #include "DataE1.h"
 #include "FileListAccess.h"
+#include "GridCurrentRow.h"
 #include "HoverHelp.h"
 #include "Messages.h"
 #include "OptionsFile.h"
@@ -113,7 +114,7 @@ frmBase::frmBase(const Inputs &inputs, FileListAccess &files, QWidget *mainWindo
     setUserColumnWidths(OptionsFile::readWidths(m_inputs.optionsFile));
     m_exitAjout = false;
     showCount();
-    showCurrentRow();
+    m_currentRow->showCurrentRow();
 }
 
 frmBase::~frmBase() = default;
@@ -164,22 +165,8 @@ void frmBase::setUpGrid()
     grid->setColumnHidden(CatalogueFields::Taux, true);
 
     // The grid's current row is the record set's, both ways.
-    connect(m_model, &RecordSetModel::currentRowChanged, this, &frmBase::showCurrentRow);
-    connect(m_model, &QAbstractItemModel::modelReset, this, &frmBase::showCurrentRow);
-    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                if (m_syncingRow || !current.isValid() || current.row() == m_model->currentRow())
-                    return;
-                // "Supprimer tout" keeps the grid from choosing rows, as it keeps the side panel.
-                if (m_deleting) {
-                    QMetaObject::invokeMethod(this, &frmBase::showCurrentRow, Qt::QueuedConnection);
-                    return;
-                }
-                m_model->setCurrentRow(current.row());
-            });
-    // A grid that gets the focus without a current row makes its first row current by itself;
-    // the record set keeps no current row until the user chooses one.
-    grid->installEventFilter(this);
+    m_currentRow = new GridCurrentRow(grid, m_model,
+                                      {[this] { return m_adding; }, [this] { return m_deleting; }}, this);
     connect(grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         if (!index.isValid() || !ui->btnModif->isEnabled())
             return;
@@ -194,30 +181,6 @@ void frmBase::setUpGrid()
         if (!runsLater(edit))
             edit();
     });
-}
-
-void frmBase::showCurrentRow()
-{
-    QTableView *grid = ui->DataGrid1;
-    QItemSelectionModel *selection = grid->selectionModel();
-    const int row = m_model->currentRow();
-    m_syncingRow = true;
-    if (row < 0) {
-        // Through the view, so that the grid taking the focus back does not make its first row
-        // current (and the record set's with it).
-        grid->setCurrentIndex(QModelIndex());
-        selection->clear();
-    } else if (selection->currentIndex().row() != row || !selection->isRowSelected(row)) {
-        const int column = selection->currentIndex().isValid() ? selection->currentIndex().column()
-                                                               : int(CatalogueFields::Titre);
-        const QModelIndex index = m_model->index(row, column);
-        selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        // While a batch is added or deleted the view does not scroll along (every row would repaint
-        // the whole grid); it shows the current row when the batch ends.
-        if (!m_adding && !m_deleting)
-            grid->scrollTo(index);
-    }
-    m_syncingRow = false;
 }
 
 void frmBase::setUserColumnWidths(const std::array<double, 17> &twips)
@@ -556,17 +519,6 @@ void frmBase::closeEvent(QCloseEvent *event)
     if (m_mainWindow)
         m_mainWindow->show();
     event->accept();
-}
-
-bool frmBase::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched != ui->DataGrid1 || event->type() != QEvent::FocusIn)
-        return QMainWindow::eventFilter(watched, event);
-    m_syncingRow = true;
-    static_cast<QObject *>(ui->DataGrid1)->event(event);
-    m_syncingRow = false;
-    showCurrentRow(); // the grid shows the record set's row again, or none
-    return true;
 }
 
 bool frmBase::event(QEvent *event)

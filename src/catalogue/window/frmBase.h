@@ -23,6 +23,7 @@ struct AddOptions;
 class DataE1;
 class AddLoop;
 class FileListAccess;
+class GridCurrentRow;
 class QModelIndex;
 class RecordSet;
 class RecordSetModel;
@@ -81,7 +82,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -91,7 +91,6 @@ private:
     void connectCommands();
     void setCounterText(const QString &text);
     void showCount();
-    void showCurrentRow();
     void setAddCommandsEnabled(bool enabled);
     void endBatch();
     void reportStoreError(const QString &error);
@@ -109,13 +108,13 @@ private:
     FileListAccess &m_files;
     QPointer<QWidget> m_mainWindow;
     RecordSetModel *m_model = nullptr;
+    GridCurrentRow *m_currentRow = nullptr; // the grid's current row, the record set's
     bool m_exitAjout = false;
     bool m_adding = false;       // an add loop runs (until it sees the stop)
     AddLoop *m_addLoop = nullptr; // the running add loop, while m_adding
     bool m_deleting = false;     // "Supprimer tout" runs
     bool m_closeWhenIdle = false;
     std::vector<std::function<void()>> m_keptCommands; // given during a loop, run after it
-    bool m_syncingRow = false;
     QElapsedTimer m_sincePaint; // since the window was last painted
     QTimer *m_paintDue;         // the paint put off to the end of the frame
     QTimer *m_gridPaintDue;     // lets the grid paint again during a batch

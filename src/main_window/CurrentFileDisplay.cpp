@@ -1,0 +1,250 @@
+#include "CurrentFileDisplay.h"
+#include "ui_frmMain.h"
+
+#include "CompleteReading.h"
+#include "FileAttributes.h"
+#include "Genres.h"
+#include "Messages.h"
+#include "PathCodec.h"
+#include "ReadingChoice.h"
+#include "clsMP3.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSignalBlocker>
+
+#include <algorithm>
+
+CurrentFileDisplay::CurrentFileDisplay(Ui::frmMain *form, QWidget *window, const QString &readingFile)
+    : QObject(window), ui(form), m_window(window), m_readingFile(readingFile)
+{
+}
+
+void CurrentFileDisplay::setUpLook()
+{
+    // The detail display: the values are shown as they are (a path may hold "<b>" or "&lt;"), and
+    // the value labels keep their place, so a new text repaints them without asking their parent
+    // for a new layout. The tag boxes skip the optional typographic shaping (kerning, ligatures) of
+    // Latin text, about half the cost of putting a new text in a box; scripts that need shaping
+    // still get it.
+    for (QLabel *value : valueLabels()) {
+        value->setTextFormat(Qt::PlainText);
+        value->setFixedSize(value->size());
+    }
+    QFont unshaped;
+    unshaped.setStyleStrategy(QFont::PreferNoShaping);
+    for (QLineEdit *box : tagBoxes())
+        box->setFont(unshaped);
+}
+
+void CurrentFileDisplay::loadReadingChoice()
+{
+    m_ownTitle = m_window->windowTitle();
+    m_completeReading = ReadingChoice::load(m_readingFile);
+    if (m_completeReading) {
+        QSignalBlocker block(ui->mnuLectureComplete);
+        ui->mnuLectureComplete->setChecked(true);
+        m_window->setWindowTitle(ReadingChoice::windowTitle(m_ownTitle, true));
+    }
+}
+
+QString CurrentFileDisplay::currentPath() const
+{
+    return ui->lblNom->text();
+}
+
+PanelTexts CurrentFileDisplay::currentPanelTexts() const
+{
+    PanelTexts t;
+    t.tailleFichier = ui->lblTailleFichier->text();
+    t.taille2 = ui->lblTaille2->text();
+    t.duree2 = ui->lblDuree2->text();
+    t.mpg = ui->lblMpg->text();
+    t.bitFrame = ui->lblBitFrame->text();
+    t.hzSon = ui->lblHzSon->text();
+    t.crc2 = ui->lblCrc2->text();
+    t.copyright2 = ui->lblCopyright2->text();
+    t.original2 = ui->lblOriginal2->text();
+    t.emphasis2 = ui->lblEmphasis2->text();
+    t.titre = ui->txtTitre->text();
+    t.artiste = ui->txtArtiste->text();
+    t.album = ui->txtAlbum->text();
+    t.annee = ui->txtAnnee->text();
+    t.commentaire = ui->txtCommentaire->text();
+    t.genreIndex = ui->genre->currentIndex();
+    t.genreText = ui->genre->currentText();
+    t.genreNum = ui->lblGenreNum->text();
+    return t;
+}
+
+QList<QLabel *> CurrentFileDisplay::valueLabels() const
+{
+    return {ui->lblNom,        ui->lblTailleFichier, ui->lblTaille2,     ui->lblDuree2,
+            ui->lblMpg,        ui->lblBitFrame,      ui->lblHzSon,       ui->lblCopyright2,
+            ui->lblOriginal2,  ui->lblCrc2,          ui->lblEmphasis2,   ui->lblGenreNum};
+}
+
+QList<QLineEdit *> CurrentFileDisplay::tagBoxes() const
+{
+    return {ui->txtTitre, ui->txtArtiste, ui->txtAlbum, ui->txtAnnee, ui->txtCommentaire};
+}
+
+void CurrentFileDisplay::showEntry(int i, const QString &path)
+{
+    if (path.isEmpty()) {
+        m_pendingEntry.reset();
+        setCurrentPath(QString());
+        m_shownLength = 0;
+        emit currentEntryShown(-1);
+        return;
+    }
+    PanelTexts texts = m_completeReading ? completePanelTextsFor(path, mp3(), QLocale())
+                                         : panelTextsFor(path, mp3(), QLocale());
+    m_shownLength = texts.fileLength;
+    m_shownSeconds = texts.seconds;
+    if (m_quietWalk) {
+        m_pendingEntry = PendingEntry{i, path, std::move(texts)};
+        return;
+    }
+    display(i, path, texts);
+}
+
+void CurrentFileDisplay::display(int index, const QString &path, const PanelTexts &texts)
+{
+    // A new path resets every field; the texts of this file then fill them (applyTexts writes every
+    // field the reset touches, so the two happen as one).
+    if (ui->lblNom->text() != path) {
+        ui->lblNom->setText(path);
+        ui->lblNom->setToolTip(PathCodec::displayed(path));
+    }
+    chckget(path);
+    applyTexts(texts);
+    m_shownTexts = texts;
+    emit currentEntryShown(index);
+}
+
+void CurrentFileDisplay::beginQuietWalk()
+{
+    m_quietWalk = true;
+    // The list scrolls to the shown entry only, not past every entry in between.
+    m_quietAutoScroll = ui->File1->hasAutoScroll();
+    ui->File1->setAutoScroll(false);
+}
+
+void CurrentFileDisplay::showPendingEntry()
+{
+    if (!m_pendingEntry)
+        return;
+    const PendingEntry entry = std::move(*m_pendingEntry);
+    m_pendingEntry.reset();
+    display(entry.index, entry.path, entry.texts);
+    if (m_quietAutoScroll && ui->File1->isVisible())
+        ui->File1->scrollTo(ui->File1->model()->index(entry.index, 0));
+}
+
+void CurrentFileDisplay::endQuietWalk()
+{
+    m_quietWalk = false;
+    showPendingEntry();
+    ui->File1->setAutoScroll(m_quietAutoScroll);
+}
+
+void CurrentFileDisplay::setCurrentPath(const QString &path)
+{
+    if (ui->lblNom->text() == path)
+        return;
+    ui->lblNom->setText(path);
+    ui->lblNom->setToolTip(PathCodec::displayed(path));
+    resetDetails();
+}
+
+void CurrentFileDisplay::resetDetails()
+{
+    applyTexts(PanelTexts());
+}
+
+void CurrentFileDisplay::applyTexts(const PanelTexts &t)
+{
+    ui->lblTailleFichier->setText(t.tailleFichier);
+    ui->lblTaille2->setText(t.taille2);
+    ui->lblDuree2->setText(t.duree2);
+    ui->lblMpg->setText(t.mpg);
+    ui->lblBitFrame->setText(t.bitFrame);
+    ui->lblHzSon->setText(t.hzSon);
+    ui->lblCopyright2->setText(t.copyright2);
+    ui->lblOriginal2->setText(t.original2);
+    ui->lblCrc2->setText(t.crc2);
+    ui->lblEmphasis2->setText(t.emphasis2);
+    // A text box lays its text out again on every setText: only changed texts are set.
+    const std::pair<QLineEdit *, const QString *> boxes[] = {{ui->txtTitre, &t.titre},
+                                                             {ui->txtArtiste, &t.artiste},
+                                                             {ui->txtAlbum, &t.album},
+                                                             {ui->txtAnnee, &t.annee},
+                                                             {ui->txtCommentaire, &t.commentaire}};
+    for (const auto &[box, text] : boxes) {
+        // The complete reading shows an ID3v2 text whole, and the ID3v2 tag takes a typed text whole
+        // too; without that tag, the box's limit holds for typing (the ID3v1 block's 30 characters).
+        if (m_completeReading && box != ui->txtAnnee) {
+            const int typed = box->property("typedLimit").isValid() ? box->property("typedLimit").toInt()
+                                                                    : box->maxLength();
+            box->setProperty("typedLimit", typed);
+            box->setMaxLength(t.hasId3v2 ? QLineEdit().maxLength() : std::max(typed, int(text->size())));
+        }
+        if (box->text() != *text)
+            box->setText(*text);
+    }
+    ui->lblGenreNum->setText(t.genreNum);
+    const int genre = t.genreIndex >= 0 && t.genreIndex < ui->genre->count() ? t.genreIndex : Genres::Other;
+    if (ui->genre->currentIndex() != genre)
+        ui->genre->setCurrentIndex(genre);
+}
+
+void CurrentFileDisplay::chckget(const QString &fichier)
+{
+    const auto attributes = FileAttributes::read(fichier);
+    if (!attributes)
+        return; // unreadable: the boxes keep their state
+    const int a = *attributes;
+    const std::pair<QCheckBox *, int> boxes[] = {{ui->chckReadonly, FileAttributes::ReadOnly},
+                                                 {ui->chckHide, FileAttributes::Hidden},
+                                                 {ui->chckSys, FileAttributes::System},
+                                                 {ui->chckArch, FileAttributes::Archive}};
+    for (const auto &[box, bit] : boxes) {
+        QSignalBlocker block(box);
+        box->setChecked((a & bit) != 0);
+    }
+}
+
+bool CurrentFileDisplay::setCompleteReading(bool complete)
+{
+    if (ui->mnuLectureComplete->isChecked() != complete) {
+        QSignalBlocker block(ui->mnuLectureComplete);
+        ui->mnuLectureComplete->setChecked(complete);
+    }
+    if (m_completeReading == complete)
+        return false;
+    m_completeReading = complete;
+    m_window->setWindowTitle(ReadingChoice::windowTitle(m_ownTitle, complete));
+    if (!complete) {
+        // Back to the boxes' own limits (the texts then shown fit them).
+        for (QLineEdit *box : tagBoxes())
+            if (box->property("typedLimit").isValid())
+                box->setMaxLength(box->property("typedLimit").toInt());
+    }
+    QString reason;
+    if (!ReadingChoice::save(m_readingFile, complete, &reason))
+        Messages::show(m_window,
+                       QStringLiteral("Le choix de la lecture des fichiers n'a pas pu être enregistré : ") + reason +
+                           QStringLiteral("\r\nIl vaut pour cette session seulement."),
+                       Messages::Icon::Information, Messages::Buttons::Ok, QStringLiteral("Lecture des fichiers"));
+    return true;
+}
+
+clsMP3 &CurrentFileDisplay::mp3()
+{
+    if (!m_mp3)
+        m_mp3 = new clsMP3(m_window);
+    return *m_mp3;
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The display of the main window's current file: lblNom (its full path), the attribute boxes, the
+// detail panel and the tag editor, filled from the file's header and tag in the reading the user
+// chose ("Lecture complète des fichiers": the whole file; otherwise its first 4096 bytes and last
+// 128). During a walk that reads no panel (the totals) each entry's texts are computed as it becomes
+// current, but the controls are filled only for the entry pending when asked and at the end.
+//
+// It knows the controls, not the list: the caller says which entry (index and full path) is current.
+
+#include "PanelTexts.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QWidget;
+class clsMP3;
+namespace Ui {
+class frmMain;
+}
+
+class CurrentFileDisplay : public QObject {
+    Q_OBJECT
+public:
+    // form: the main window's controls; window: the main window (its title says the reading, the
+    // reading's messages open over it, the analyser is its child); readingFile: where the reading
+    // choice is kept (Lecture.opt in the program folder).
+    CurrentFileDisplay(Ui::frmMain *form, QWidget *window, const QString &readingFile);
+
+    // The look of the displayed values (part of the window's start-up look).
+    void setUpLook();
+    // The reading the user chose last time: the menu item checked, the title said (start-up).
+    void loadReadingChoice();
+
+    // Shows entry index, whose full path is path; an empty path (no entry) empties the display.
+    void showEntry(int index, const QString &path);
+    // During a walk that reads no panel (the totals): each entry's texts are computed as it becomes
+    // current, but the panels are filled only for the entry current when the event loop runs (a
+    // repaint, a timer) and at the end, not for every entry nobody sees.
+    void beginQuietWalk();
+    void endQuietWalk();
+    void showPendingEntry();
+    void display(int index, const QString &path, const PanelTexts &texts);
+    // Sets the caption of lblNom; any change of it resets the detail and tag fields.
+    void setCurrentPath(const QString &path);
+    // Shows the attributes of the file in the four boxes without writing anything.
+    void chckget(const QString &fichier);
+
+    QString currentPath() const;         // caption of lblNom
+    PanelTexts currentPanelTexts() const; // texts of the detail and tag controls
+    // The window's header analyser (created on first use): its values describe the file shown last.
+    clsMP3 &mp3();
+    qint64 shownLength() const { return m_shownLength; }
+    qint64 shownSeconds() const { return m_shownSeconds; }
+    const PanelTexts &shownTexts() const { return m_shownTexts; }
+
+    // "Lecture complète des fichiers": the panels, the size and the tag editor come from the whole
+    // file (CompleteReading) instead of its first 4096 bytes and last 128. The choice is kept in
+    // Lecture.opt and said in the title bar. Returns whether the reading changed (the caller then
+    // shows the shown entry again in the new reading).
+    bool completeReading() const { return m_completeReading; }
+    bool setCompleteReading(bool complete);
+
+    QList<QLabel *> valueLabels() const; // lblNom and every label a shown file fills
+    QList<QLineEdit *> tagBoxes() const; // the five text boxes of the tag editor
+
+signals:
+    // The display of entry index (-1: none) has just run.
+    void currentEntryShown(int index);
+
+private:
+    void applyTexts(const PanelTexts &texts);
+    void resetDetails();
+
+    Ui::frmMain *ui;
+    QWidget *m_window;
+    QString m_readingFile;
+    clsMP3 *m_mp3 = nullptr;
+    qint64 m_shownLength = 0; // file length the detail display read last (0: none, unreadable)
+    qint64 m_shownSeconds = 0; // duration the detail display shows (the complete reading's totals)
+    PanelTexts m_shownTexts;   // what the display showed last (the editor's texts before any typing)
+    bool m_completeReading = false;
+    QString m_ownTitle;        // the window's title in the default reading
+    bool m_quietWalk = false;          // between beginQuietWalk() and endQuietWalk()
+    bool m_quietAutoScroll = true;     // File1's auto scroll before the quiet walk
+    struct PendingEntry {
+        int index;
+        QString path;
+        PanelTexts texts;
+    };
+    std::optional<PendingEntry> m_pendingEntry; // computed, not shown yet (quiet walk)
+};
