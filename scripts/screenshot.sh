@@ -11,8 +11,10 @@ out="packaging/screenshots/fenetre-principale.png"
 for tool in Xvfb xwininfo import; do
   command -v "$tool" >/dev/null || { echo "$tool absent : scripts/setup.sh l'installe" >&2; exit 1; }
 done
-[ -x "$build/bin/trakola" ] && [ -x "$build/bin/trakola-cli" ] \
-  || { echo "compilez d'abord Trakola dans $build (cmake --build $build)" >&2; exit 1; }
+if [ ! -x "$build/bin/trakola" ] || [ ! -x "$build/bin/trakola-cli" ]; then
+  echo "compilez d'abord Trakola dans $build (cmake --build $build)" >&2
+  exit 1
+fi
 
 work="$(mktemp -d)"
 pids=()

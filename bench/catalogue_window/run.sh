@@ -16,7 +16,7 @@ FILES="${FILES:-5000}"
 # One folder of links to the first FILES files of the corpus: both adds list the same folder.
 link_files "$work/files" "$FILES"
 mkdir -p "$work/program"
-n=$(ls "$work/files" | wc -l)
+n=$(find "$work/files" -mindepth 1 -maxdepth 1 | wc -l)
 cp "$bin/Trakola.mdb" "$work/program/Trakola.empty.mdb"
 
 run_cli() {

@@ -28,13 +28,14 @@ echo "Charge de la machine au départ : $(cut -d' ' -f1-3 /proc/loadavg) ($(npro
 
 # The programs and their libraries are read back right after each drop: only the files are cold,
 # as for a collection on a removable drive.
-programs=("$bin/trakola-cli" "$bin/trakola-bare-read" $(ldd "$bin/trakola-cli" | awk '$3 ~ /^\// { print $3 }'))
+mapfile -t libraries < <(ldd "$bin/trakola-cli" | awk '$3 ~ /^\// { print $3 }')
+programs=("$bin/trakola-cli" "$bin/trakola-bare-read" "${libraries[@]}")
 cold() { drop; cat "${programs[@]}" >/dev/null; }
 
 # The catalogue window's add lists one folder of links to the first FILES files of the corpus.
 link_files "$work/files" "$FILES"
 mkdir -p "$work/program"
-ls "$work/files" | sed "s|^|$work/files/|" > "$work/window-files.txt"
+find "$work/files" -mindepth 1 -maxdepth 1 -printf '%f\n' | LC_ALL=C sort | sed "s|^|$work/files/|" > "$work/window-files.txt"
 nw=$(wc -l < "$work/window-files.txt")
 cp "$bin/Trakola.mdb" "$work/program/Trakola.empty.mdb"
 

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by every bench/<topic>/*.sh after setting `here` (its own folder), with the build outputs
 # it needs as arguments:
 #   here="$(cd "$(dirname "$0")" && pwd)"

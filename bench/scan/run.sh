@@ -88,7 +88,7 @@ for a in range(60):
 PY
 }
 compare_tree() { # LABEL DIR
-  local label="$1" dir="$2" out scan_ms search_ms
+  local label="$1" dir="$2" scan_ms search_ms
   run_scan() { "$bin/trakola-cli" scan "$dir"; }
   unset 'best[scan]'
   run_scan >/dev/null 2>&1 || true

@@ -57,7 +57,8 @@ if ! (drop) 2>/dev/null; then
   exit 0
 fi
 # The programs and their libraries are read back after each drop: only the data is cold.
-programs=("$bin/trakola-cli" "$bin/Trakola.mdb" $(ldd "$bin/trakola-cli" | awk '$3 ~ /^\// { print $3 }'))
+mapfile -t libraries < <(ldd "$bin/trakola-cli" | awk '$3 ~ /^\// { print $3 }')
+programs=("$bin/trakola-cli" "$bin/Trakola.mdb" "${libraries[@]}")
 unset best
 declare -A best
 for ((r = 0; r < RUNS; r++)); do

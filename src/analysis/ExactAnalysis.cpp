@@ -209,7 +209,7 @@ struct FrameWalk {
 qint64 id3v2Length(const unsigned char *h);
 
 // Bytes searched for the next frame after bytes that are no frame inside the stream.
-constexpr qint64 kResyncWindow = 8 * 1024;
+constexpr qint64 kResyncWindow = qint64(8) * 1024;
 
 // The frames of like's stream from pos to end, each header read where the previous frame ends.
 // An ID3v2 tag inside the stream (files put end to end) is stepped over whole; after other bytes
@@ -421,13 +421,13 @@ std::optional<ExactStream> streamOf(int fd, qint64 size, qint64 start, QByteArra
     // The audio ends before the ID3v1 block and before an APE tag. The last bytes before the block
     // are read once, for the APE footer and for the last frames.
     qint64 end = size - (hasId3v1 ? 128 : 0);
-    std::vector<char> tailBuffer(8 * 1024);
+    std::vector<char> tailBuffer(size_t(8) * 1024);
     BlockReader tail(fd, end, tailBuffer);
     tail.fill(std::max(offset, end - qint64(tailBuffer.size())));
     end -= apeTagLength(tail, end);
     end = std::max(end, offset);
     // One buffer for every file the thread analyses: a list of files costs no new pages per file.
-    thread_local std::vector<char> buffer(256 * 1024);
+    thread_local std::vector<char> buffer(size_t(256) * 1024);
     BlockReader reader(fd, end, buffer);
     reader.seed(start, window);
 

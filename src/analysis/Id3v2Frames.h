@@ -43,6 +43,6 @@ using ReadAt = std::function<qint64(char *into, qint64 n, qint64 offset)>;
 // the first frameCap frames, within byteCap bytes read): a tag TagLib reads as the whole one for
 // these texts. Nothing when the file does not start with a tag header.
 std::optional<QByteArray> shownTextTag(const ReadAt &readAt, qint64 fileSize, qint64 frameCap = 4096,
-                                       qint64 byteCap = 16 * 1024 * 1024);
+                                       qint64 byteCap = qint64(16) * 1024 * 1024);
 
 } // namespace Id3v2Frames

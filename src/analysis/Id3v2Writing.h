@@ -42,7 +42,7 @@ BothTagsOutcome writeBothTags(const QString &path, const TagChange &change, cons
                               const FileIdentity &expected);
 
 namespace Id3v2Writing {
-constexpr qint64 LargestTag = 64 * 1024 * 1024;
+constexpr qint64 LargestTag = qint64(64) * 1024 * 1024;
 constexpr qint64 MostFrames = 20000;
 // Hidden files of an ended rewrite older than this are removed.
 constexpr int StaleSeconds = 5 * 60;

@@ -102,7 +102,7 @@ public:
     // none is found).
     QString firstBlocked(const QString &path)
     {
-        const QString folder = folderOf(path);
+        QString folder = folderOf(path);
         QString f;
         for (const QString &part : folder.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
             f += QLatin1Char('/') + part;
@@ -260,9 +260,7 @@ PrunePlan::PrunePlan(const std::vector<Row> &rows, const QString &offlineArchive
             const auto [there, firstAbsent] = folders.deepestThere(folderOf(j.row->stored));
             if (folders.state(there) == Folders::State::Blocked)
                 keep(j.row, there, Reason::FolderUnreadable);
-            else if (firstAbsent.isNull() && (!folders.names(there).isEmpty() || holding.contains(there)))
-                gone.push_back(j.row);
-            else if (!firstAbsent.isNull() && holding.contains(there))
+            else if (holding.contains(there) || (firstAbsent.isNull() && !folders.names(there).isEmpty()))
                 gone.push_back(j.row);
             else if (!firstAbsent.isNull())
                 keep(j.row, firstAbsent, Reason::FolderAbsent);

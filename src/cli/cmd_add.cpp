@@ -156,7 +156,7 @@ void addOtherNames(QSet<QString> &names, const QString &start)
 {
     const auto real = [](const QString &folder) {
         char *resolved = ::realpath(PathCodec::encode(folder).constData(), nullptr);
-        const QString r = resolved ? PathCodec::decode(QByteArray(resolved)) : QString();
+        QString r = resolved ? PathCodec::decode(QByteArray(resolved)) : QString();
         std::free(resolved);
         return r;
     };

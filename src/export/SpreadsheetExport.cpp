@@ -214,7 +214,7 @@ int roomProblem(const QByteArray &folder, qint64 bytes)
 }
 
 // Room kept for the workbook's small parts (styles, theme, ...) and the sheet's own start and end.
-constexpr qint64 SmallPartsRoom = 256 * 1024;
+constexpr qint64 SmallPartsRoom = qint64(256) * 1024;
 
 // An open workbook with its one sheet; closed (and written) by close(), or dropped unwritten.
 //

@@ -21,8 +21,9 @@
 #include <atomic>
 #include <memory>
 
-typedef struct _GstElement GstElement;
-typedef struct _GstMessage GstMessage;
+// GStreamer's own type names, declared as its headers declare them.
+typedef struct _GstElement GstElement; // NOLINT(bugprone-reserved-identifier)
+typedef struct _GstMessage GstMessage; // NOLINT(bugprone-reserved-identifier)
 
 class PlaybinComponent : public PlaybackComponent {
     Q_OBJECT

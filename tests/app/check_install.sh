@@ -133,8 +133,9 @@ cmake --install "$build" --prefix "$local_prefix" >/dev/null
 $(diff <(echo "$kept") <(data_files) || true)"
 [ "$(zoe list | wc -l)" = 2 ] || fail "catalogue de zoe après la mise à jour : $(zoe list)"
 xargs rm -f < "$build/install_manifest.txt"
-[ ! -e "$local_prefix/bin/trakola-cli" ] && [ ! -e "$data/template/Trakola.mdb" ] \
-  || fail "la désinstallation a laissé des fichiers du programme"
+if [ -e "$local_prefix/bin/trakola-cli" ] || [ -e "$data/template/Trakola.mdb" ]; then
+  fail "la désinstallation a laissé des fichiers du programme"
+fi
 [ "$(data_files)" = "$kept" ] || fail "la désinstallation a touché le dossier des données :
 $(diff <(echo "$kept") <(data_files) || true)"
 [ "$(sqlite3 "$data/Trakola.mdb" 'SELECT count(*) FROM ListeMP3')" = 2 ] || fail "lignes perdues"

@@ -126,7 +126,9 @@ lea_cli add --archive "après" "$work/musique" >/dev/null
 kept="$(data_files)"
 pkg -i "$deb"
 pkg --purge trakola
-[ ! -e "$sysroot/usr/bin/trakola-cli" ] && [ ! -e "$sysroot/usr/share/trakola/template" ] || fail "--purge a laissé le programme"
+if [ -e "$sysroot/usr/bin/trakola-cli" ] || [ -e "$sysroot/usr/share/trakola/template" ]; then
+  fail "--purge a laissé le programme"
+fi
 [ "$(data_files)" = "$kept" ] || fail "dpkg --purge a touché un dossier des données :
 $(diff <(echo "$kept") <(data_files) || true)"
 [ "$(sqlite3 "$lea/.local/share/trakola/Trakola.mdb" 'SELECT count(*) FROM ListeMP3')" = 2 ] || fail "lignes de lea perdues"

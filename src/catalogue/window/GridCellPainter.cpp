@@ -60,7 +60,7 @@ const GridCellPainter::Line &GridCellPainter::lineFor(const QStyleOptionViewItem
         if (drawable)
             line.layout = std::move(layout);
     }
-    return m_lines.insert(key, std::move(line)).value();
+    return m_lines.insert(key, line).value();
 }
 
 void GridCellPainter::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
