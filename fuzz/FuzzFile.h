@@ -11,7 +11,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace FuzzFile {
+namespace FuzzFile
+{
 
 inline void check(bool condition)
 {

@@ -19,7 +19,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 void check(bool condition)
 {
@@ -76,8 +77,8 @@ void tag(const char *data, size_t size)
     const auto t2 = parseId3v1(b1);
     check(t2.has_value());
     const auto t3 = parseId3v1(buildId3v1Block(*t2));
-    check(t3.has_value() && t3->title == t2->title && t3->artist == t2->artist && t3->album == t2->album
-          && t3->year == t2->year && t3->comment == t2->comment && t3->genre == t->genre);
+    check(t3.has_value() && t3->title == t2->title && t3->artist == t2->artist && t3->album == t2->album &&
+          t3->year == t2->year && t3->comment == t2->comment && t3->genre == t->genre);
 }
 
 void codec(const char *data, size_t size)

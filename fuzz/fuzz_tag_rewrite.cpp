@@ -14,12 +14,14 @@
 #include <cstdint>
 #include <sys/stat.h>
 
-namespace {
+namespace
+{
 
 // Where the audio of a file with this tag ends: before a final ID3v1 block that follows the tag.
 qint64 audioEnd(const QByteArray &file, qint64 tagSize)
 {
-    return file.size() - 128 >= tagSize && file.mid(file.size() - 128, 3) == "TAG" ? file.size() - 128 : file.size();
+    return file.size() - 128 >= tagSize && file.mid(file.size() - 128, 3) == "TAG" ? file.size() - 128
+                                                                                   : file.size();
 }
 
 } // namespace
@@ -48,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     if (!change.title && !change.artist && !change.year && !change.genre && !change.track && !change.comment)
         change.album = QStringLiteral("Album");
 
-    struct stat st {};
+    struct stat st {
+    };
     FuzzFile::check(::stat(QFile::encodeName(FuzzFile::path()).constData(), &st) == 0);
     const Id3v1Tag id3v1 = change.appliedTo(readId3v1(FuzzFile::path()));
     const BothTagsOutcome outcome = writeBothTags(FuzzFile::path(), change, id3v1, FileIdentity::of(st));
@@ -66,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
         // Only the ID3v1 block was written: replaced at the end, or added.
         const bool hadBlock = old.mid(old.size() - 128, 3) == "TAG";
         FuzzFile::check(now.size() == old.size() + (hadBlock ? 0 : 128));
-        FuzzFile::check(now.left(old.size() - (hadBlock ? 128 : 0)) == old.left(old.size() - (hadBlock ? 128 : 0)));
+        FuzzFile::check(now.left(old.size() - (hadBlock ? 128 : 0)) ==
+                        old.left(old.size() - (hadBlock ? 128 : 0)));
         return 0;
     }
     FuzzFile::check(oldHeader.has_value());

@@ -10,15 +10,17 @@
 
 #include <cstdlib>
 
-namespace {
+namespace
+{
 
-class FirstPaintExit : public QObject {
+class FirstPaintExit : public QObject
+{
 public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         // The first paint of a window: the process ends once that paint and its flush are done.
-        if (event->type() == QEvent::Paint && !m_seen && watched->isWidgetType()
-            && static_cast<QWidget *>(watched)->isWindow()) {
+        if (event->type() == QEvent::Paint && !m_seen && watched->isWidgetType() &&
+            static_cast<QWidget *>(watched)->isWindow()) {
             m_seen = true;
             QTimer::singleShot(0, [] { std::_Exit(0); });
         }

@@ -28,13 +28,14 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
-namespace {
+namespace
+{
 
 struct Rng {
     quint64 s;
@@ -48,11 +49,14 @@ struct Rng {
     int below(int n) { return int(next() % quint64(n)); }
 };
 
-const char *words[] = {"amour", "nuit", "Été", "soleil", "Love", "the", "night", "cœur", "rêve", "ville",
-                       "Dance", "océan", "Paris", "blue", "rock", "étoile", "song", "vie", "noir", "lumière",
-                       "Zébulon", "ange", "fête", "road", "fire", "éclat", "mémoire", "hier", "demain", "silence"};
-const char *genres[] = {"Rock", "Pop", "Jazz", "Classical", "Other", "Metal", "Techno", "Chanson", "Blues", "Funk"};
-const char *modes[] = {"44100Hz Joint Stereo", "44100Hz Stereo", "48000Hz Single Channel", "22050Hz Dual Channel"};
+const char *words[] = {"amour", "nuit",  "Été",     "soleil",  "Love",    "the",    "night", "cœur",
+                       "rêve",  "ville", "Dance",   "océan",   "Paris",   "blue",   "rock",  "étoile",
+                       "song",  "vie",   "noir",    "lumière", "Zébulon", "ange",   "fête",  "road",
+                       "fire",  "éclat", "mémoire", "hier",    "demain",  "silence"};
+const char *genres[] = {"Rock",  "Pop",    "Jazz",    "Classical", "Other",
+                        "Metal", "Techno", "Chanson", "Blues",     "Funk"};
+const char *modes[] = {"44100Hz Joint Stereo", "44100Hz Stereo", "48000Hz Single Channel",
+                       "22050Hz Dual Channel"};
 
 QString phrase(Rng &r, int minWords, int maxWords)
 {
@@ -76,7 +80,11 @@ std::array<QVariant, 19> rowValues(Rng &r, int i)
     const qint64 bytes = qint64(seconds) * kbps * 125;
     const QVariant null(QMetaType::fromType<QString>());
     return {
-        titre, artiste, album, QString::number(1960 + r.below(65)), QString::fromUtf8(genres[r.below(10)]),
+        titre,
+        artiste,
+        album,
+        QString::number(1960 + r.below(65)),
+        QString::fromUtf8(genres[r.below(10)]),
         r.below(4) ? QString() : phrase(r, 1, 3),
         QStringLiteral("/home/moi/Musique/%1/%2 - %3.mp3").arg(artiste, album, titre),
         QStringLiteral("CD %1").arg(1 + i / 250),
@@ -84,9 +92,13 @@ std::array<QVariant, 19> rowValues(Rng &r, int i)
         QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0')),
         QStringLiteral("MPEG 3.0 layer 1"),
         QStringLiteral("%1kbit, %2 frames").arg(kbps).arg(seconds * 38),
-        null, null, QString::fromUtf8(modes[r.below(4)]),
-        r.below(5) ? QStringLiteral("Faux") : QStringLiteral("Vrai"), QStringLiteral("Faux"),
-        r.below(2) ? QStringLiteral("Vrai") : QStringLiteral("Faux"), QStringLiteral("None"),
+        null,
+        null,
+        QString::fromUtf8(modes[r.below(4)]),
+        r.below(5) ? QStringLiteral("Faux") : QStringLiteral("Vrai"),
+        QStringLiteral("Faux"),
+        r.below(2) ? QStringLiteral("Vrai") : QStringLiteral("Faux"),
+        QStringLiteral("None"),
     };
 }
 
@@ -142,9 +154,12 @@ int measure(const QString &file)
     {
         QStringList lengths;
         for (int i = 1; i < CatalogueFields::Count; ++i)
-            lengths << QStringLiteral("COALESCE(SUM(LENGTH(CAST(%1 AS BLOB))),0)").arg(CatalogueFields::quoted(i));
+            lengths << QStringLiteral("COALESCE(SUM(LENGTH(CAST(%1 AS BLOB))),0)")
+                           .arg(CatalogueFields::quoted(i));
         SQLite::Database db(QFile::encodeName(file).toStdString(), SQLite::OPEN_READONLY);
-        SQLite::Statement q(db, QStringLiteral("SELECT COUNT(*), %1 FROM ListeMP3").arg(lengths.join(QLatin1Char('+'))).toStdString());
+        SQLite::Statement q(db, QStringLiteral("SELECT COUNT(*), %1 FROM ListeMP3")
+                                    .arg(lengths.join(QLatin1Char('+')))
+                                    .toStdString());
         q.executeStep();
         rows = q.getColumn(0).getInt64();
         textBytes = q.getColumn(1).getInt64();
@@ -156,26 +171,29 @@ int measure(const QString &file)
         CatalogueStore probe;
         const double readOnlyMs = bestOf(3, [&] { probe.open(file, CatalogueStore::Access::ReadOnly); });
         const double checkedMs = bestOf(3, [&] { probe.open(file); });
-        std::printf("ouverture en écriture, pages contrôlées : %8.1f ms   (ouverture en lecture seule : %6.1f ms)   "
-                    "coût du contrôle %.1f ms\n",
-                    checkedMs, readOnlyMs, checkedMs - readOnlyMs);
+        std::printf(
+            "ouverture en écriture, pages contrôlées : %8.1f ms   (ouverture en lecture seule : %6.1f ms)   "
+            "coût du contrôle %.1f ms\n",
+            checkedMs, readOnlyMs, checkedMs - readOnlyMs);
     }
 
     // Opening: reading the whole table into the record set, against the sqlite3 command reading it.
     const double refOpen = sqlite3Ms(file, QStringLiteral("SELECT * FROM ListeMP3"));
     RecordSet records;
     const double openMs = bestOf(3, [&] { records.open(&store); });
-    std::printf("ouverture du jeu d'enregistrements : %8.1f ms   (sqlite3 SELECT * : %8.1f ms)   rapport %.2f\n",
-                openMs, refOpen, openMs / refOpen);
+    std::printf(
+        "ouverture du jeu d'enregistrements : %8.1f ms   (sqlite3 SELECT * : %8.1f ms)   rapport %.2f\n",
+        openMs, refOpen, openMs / refOpen);
 
     records.close();
     const long before = rssKiB();
     records.open(&store);
     const long after = rssKiB();
-    std::printf("mémoire du jeu ouvert : %.1f Mo comptés, %.1f Mo de RSS en plus ; texte de la table %.1f Mo ; "
-                "rapport %.2f (comptés) / %.2f (RSS)\n",
-                records.memoryBytes() / 1048576.0, (after - before) / 1024.0, textBytes / 1048576.0,
-                double(records.memoryBytes()) / double(textBytes), (after - before) * 1024.0 / double(textBytes));
+    std::printf(
+        "mémoire du jeu ouvert : %.1f Mo comptés, %.1f Mo de RSS en plus ; texte de la table %.1f Mo ; "
+        "rapport %.2f (comptés) / %.2f (RSS)\n",
+        records.memoryBytes() / 1048576.0, (after - before) / 1024.0, textBytes / 1048576.0,
+        double(records.memoryBytes()) / double(textBytes), (after - before) * 1024.0 / double(textBytes));
 
     // Sorting by each field, against std::sort of the same strings.
     double worst = 0;
@@ -218,14 +236,20 @@ int measure(const QString &file)
     search.open(file);
     struct Query {
         const char *field, *typed, *sqlPattern;
-    } queries[] = {{"Titre", "a", "A%"}, {"Titre", "*nuit*", "%NUIT%"}, {"Artiste", "été", "ÉTÉ%"},
-                   {"Genre", "*", "%"}, {"Nom_Archive", "cd 1*", "CD 1%"}};
+    } queries[] = {{"Titre", "a", "A%"},
+                   {"Titre", "*nuit*", "%NUIT%"},
+                   {"Artiste", "été", "ÉTÉ%"},
+                   {"Genre", "*", "%"},
+                   {"Nom_Archive", "cd 1*", "CD 1%"}};
     for (const Query &query : queries) {
         std::vector<PackedRecord> found;
-        const double ms = bestOf(3, [&] { search.run(QString::fromUtf8(query.field), QString::fromUtf8(query.typed), found); });
-        const double ref = sqlite3Ms(file, QStringLiteral("SELECT * FROM ListeMP3 WHERE \"%1\" LIKE '%2' ORDER BY \"%1\"")
-                                               .arg(QString::fromUtf8(query.field), QString::fromUtf8(query.sqlPattern)));
-        std::printf("recherche %-11s « %-6s » : %7zu lignes %8.1f ms   (sqlite3, LIKE intégré : %8.1f ms)   rapport %.2f\n",
+        const double ms = bestOf(
+            3, [&] { search.run(QString::fromUtf8(query.field), QString::fromUtf8(query.typed), found); });
+        const double ref =
+            sqlite3Ms(file, QStringLiteral("SELECT * FROM ListeMP3 WHERE \"%1\" LIKE '%2' ORDER BY \"%1\"")
+                                .arg(QString::fromUtf8(query.field), QString::fromUtf8(query.sqlPattern)));
+        std::printf("recherche %-11s « %-6s » : %7zu lignes %8.1f ms   (sqlite3, LIKE intégré : %8.1f ms)   "
+                    "rapport %.2f\n",
                     query.field, query.typed, found.size(), ms, ref, ms / ref);
     }
     return 0;
@@ -241,22 +265,25 @@ int textOrder(int rows)
         std::vector<QByteArray> texts;
         std::vector<bool> nulls;
     };
-    std::vector<Column> columns = {{"Titre", {}, {}},  {"Artiste", {}, {}},     {"Nom_Fichier", {}, {}},
-                                   {"chemin long", {}, {}}, {"Taille", {}, {}}, {"Année", {}, {}},
-                                   {"Genre", {}, {}},  {"Commentaire", {}, {}}};
-    const int positions[] = {CatalogueFields::Titre, CatalogueFields::Artiste, CatalogueFields::Nom_Fichier, -1,
-                             CatalogueFields::Taille, CatalogueFields::Annee, CatalogueFields::Genre,
-                             CatalogueFields::Commentaire};
+    std::vector<Column> columns = {{"Titre", {}, {}},       {"Artiste", {}, {}},    {"Nom_Fichier", {}, {}},
+                                   {"chemin long", {}, {}}, {"Taille", {}, {}},     {"Année", {}, {}},
+                                   {"Genre", {}, {}},       {"Commentaire", {}, {}}};
+    const int positions[] = {CatalogueFields::Titre,       CatalogueFields::Artiste,
+                             CatalogueFields::Nom_Fichier, -1,
+                             CatalogueFields::Taille,      CatalogueFields::Annee,
+                             CatalogueFields::Genre,       CatalogueFields::Commentaire};
     Rng r{20240601};
     for (int i = 0; i < rows; ++i) {
         const std::array<QVariant, 19> values = rowValues(r, i);
         for (size_t c = 0; c < columns.size(); ++c) {
             QString text;
             if (positions[c] < 0) {
-                text = QStringLiteral("/media/moi/Disque externe/Musique/Collection complète/%1/%2/%3 - %4.mp3")
-                           .arg(values[CatalogueFields::Artiste - 1].toString(), values[CatalogueFields::Album - 1].toString())
-                           .arg(1 + i % 20, 2, 10, QLatin1Char('0'))
-                           .arg(values[CatalogueFields::Titre - 1].toString());
+                text =
+                    QStringLiteral("/media/moi/Disque externe/Musique/Collection complète/%1/%2/%3 - %4.mp3")
+                        .arg(values[CatalogueFields::Artiste - 1].toString(),
+                             values[CatalogueFields::Album - 1].toString())
+                        .arg(1 + i % 20, 2, 10, QLatin1Char('0'))
+                        .arg(values[CatalogueFields::Titre - 1].toString());
             } else {
                 text = values[size_t(positions[c] - 1)].toString();
             }
@@ -277,9 +304,10 @@ int textOrder(int rows)
         const double keysMs = bestOf(5, [&] { byKeys = TextOrder().collatorRanks(texts, column.nulls); });
         tablesTotal += tablesMs;
         keysTotal += keysMs;
-        std::printf("  %-12s %7zu textes distincts : tables %8.1f ms   clés du collateur %8.1f ms   rapport %.2f%s\n",
-                    column.name, distinct.size(), tablesMs, keysMs, keysMs / tablesMs,
-                    byTables == byKeys ? "" : "   (ORDRES DIFFÉRENTS)");
+        std::printf(
+            "  %-12s %7zu textes distincts : tables %8.1f ms   clés du collateur %8.1f ms   rapport %.2f%s\n",
+            column.name, distinct.size(), tablesMs, keysMs, keysMs / tablesMs,
+            byTables == byKeys ? "" : "   (ORDRES DIFFÉRENTS)");
     }
     std::printf("  total : tables %.1f ms, clés du collateur %.1f ms, rapport %.2f\n", tablesTotal, keysTotal,
                 keysTotal / tablesTotal);
@@ -299,6 +327,8 @@ int main(int argc, char **argv)
         return measure(args.at(1));
     if (args.size() == 2 && args.at(0) == QLatin1String("textorder"))
         return textOrder(args.at(1).toInt());
-    std::fprintf(stderr, "Utilisation : trakola-bench-catalogue make FICHIER LIGNES | measure FICHIER | textorder LIGNES\n");
+    std::fprintf(
+        stderr,
+        "Utilisation : trakola-bench-catalogue make FICHIER LIGNES | measure FICHIER | textorder LIGNES\n");
     return 2;
 }

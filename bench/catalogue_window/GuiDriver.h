@@ -22,7 +22,8 @@
 #include <memory>
 #include <vector>
 
-namespace GuiDriver {
+namespace GuiDriver
+{
 
 using Bench::median;
 
@@ -52,10 +53,12 @@ struct Setup {
 
 // The main window listing the files (as a search of the folder would) and the catalogue window
 // opened from it ("Base de données"); base() is null when it did not open.
-class CatalogueRun {
+class CatalogueRun
+{
 public:
     enum class Open { Now, Later };
-    explicit CatalogueRun(const Setup &setup, Open when = Open::Now) : m_context(setup.programDir), m_main(m_context)
+    explicit CatalogueRun(const Setup &setup, Open when = Open::Now)
+        : m_context(setup.programDir), m_main(m_context)
     {
         m_main.addFiles(setup.names, setup.folder.absolutePath() + QLatin1Char('/'));
         m_main.show();
@@ -94,7 +97,8 @@ inline std::unique_ptr<CatalogueRun> freshRun(const Setup &setup)
 
 // Notes when a widget has been painted: arm(), act, then waitForPaint() turns the event loop until
 // the widget's paint event has been handled (the window's whole frame is then painted too).
-class PaintWatch : public QObject {
+class PaintWatch : public QObject
+{
 public:
     explicit PaintWatch(QWidget *widget = nullptr) { watch(widget); }
     void watch(QWidget *widget)

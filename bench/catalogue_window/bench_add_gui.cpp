@@ -10,8 +10,8 @@
 // With --cold, the page cache is emptied just before each click on "&Ajouter tout" after the warm-up
 // (root only: otherwise it prints "cold_refused REASON" and ends with status 3).
 #include "../common/DropCache.h"
-#include "GuiDriver.h"
 #include "AppContext.h"
+#include "GuiDriver.h"
 #include "Messages.h"
 #include "frmBase.h"
 #include "frmBaseForm.h"
@@ -31,17 +31,18 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
+namespace
+{
 using GuiDriver::median;
 
 void postClick(QWidget *w)
 {
     const QPointF p(w->width() / 2.0, w->height() / 2.0);
     const QPointF g = w->mapToGlobal(p);
-    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonPress, p, g, Qt::LeftButton, Qt::LeftButton,
-                                                   Qt::NoModifier));
-    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonRelease, p, g, Qt::LeftButton, Qt::NoButton,
-                                                   Qt::NoModifier));
+    QCoreApplication::postEvent(
+        w, new QMouseEvent(QEvent::MouseButtonPress, p, g, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(
+        w, new QMouseEvent(QEvent::MouseButtonRelease, p, g, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
 }
 
 } // namespace
@@ -50,7 +51,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     Bench::Arguments args{{{"runs", {3, 1}}, {"stops", {4, 0}}}, {"cold"}};
-    args.readOrExit(app.arguments(), "trakola-bench-add-gui PROGRAM_DIR FOLDER [--runs N] [--stops M] [--cold]", 2, 2);
+    args.readOrExit(app.arguments(),
+                    "trakola-bench-add-gui PROGRAM_DIR FOLDER [--runs N] [--stops M] [--cold]", 2, 2);
     const int runs = args.number("runs"), stops = args.number("stops");
     const bool cold = args.flag("cold");
     const GuiDriver::Setup setup(args.paths[0], args.paths[1]);

@@ -65,8 +65,8 @@ int main(int argc, char **argv)
         base->close();
     }
     const double add = GuiDriver::median(addMs), del = GuiDriver::median(deleteMs);
-    std::printf("files %d\nrows_added %d\nadd_ms %.1f\ndelete_ms %.1f\nratio %.3f\nrows_left %d\n", int(setup.names.size()),
-                rowsAdded, add, del, add > 0 ? del / add : 0.0, rowsLeft);
+    std::printf("files %d\nrows_added %d\nadd_ms %.1f\ndelete_ms %.1f\nratio %.3f\nrows_left %d\n",
+                int(setup.names.size()), rowsAdded, add, del, add > 0 ? del / add : 0.0, rowsLeft);
     Messages::setHandler({});
     return rowsLeft == 0 ? 0 : 1;
 }

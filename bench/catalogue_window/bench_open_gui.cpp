@@ -34,15 +34,16 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <cstdio>
-#include <functional>
 #include <fcntl.h>
+#include <functional>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <vector>
 
 extern char **environ;
 
-namespace {
+namespace
+{
 
 // Milliseconds the process `sqlite3 FILE 'SELECT * FROM ListeMP3'` takes, its output to /dev/null.
 double sqlite3SelectMs(const QString &file)
@@ -70,7 +71,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     Bench::Arguments args{{{"runs", {5, 1}}, {"deletes", {15, 1}}}};
-    args.readOrExit(app.arguments(), "trakola-bench-open-gui PROGRAM_DIR CATALOGUE [--runs N] [--deletes N]", 2, 2);
+    args.readOrExit(app.arguments(), "trakola-bench-open-gui PROGRAM_DIR CATALOGUE [--runs N] [--deletes N]",
+                    2, 2);
     const int runs = args.number("runs"), deletes = args.number("deletes");
     const QStringList &paths = args.paths;
     QTemporaryDir noFiles; // the main window lists nothing
@@ -94,7 +96,8 @@ int main(int argc, char **argv)
     std::vector<double> openMs, checkedOpenMs, selectMs, deleteMs, deleteClickMs, sqlDeleteMs;
     int rows = 0;
     // The click on "Base de données" to the grid painted, in a new run of the program's context.
-    auto openWindow = [&](std::vector<double> &times, const std::function<void(frmBase *, RecordSet &)> &then) {
+    auto openWindow = [&](std::vector<double> &times,
+                          const std::function<void(frmBase *, RecordSet &)> &then) {
         GuiDriver::CatalogueRun run(setup, GuiDriver::CatalogueRun::Open::Later);
         GuiDriver::PaintWatch mainPainted(&run.mainWindow());
         mainPainted.settle();
@@ -119,7 +122,8 @@ int main(int argc, char **argv)
         QFile::remove(catalogue + DataE1::CheckRecordSuffix);
         if (!openWindow(checkedOpenMs, {}))
             return 1;
-        std::fprintf(stderr, "open %d: %d rows, window %.1f ms (every page checked: %.1f ms), sqlite3 %.1f ms\n",
+        std::fprintf(stderr,
+                     "open %d: %d rows, window %.1f ms (every page checked: %.1f ms), sqlite3 %.1f ms\n",
                      r + 1, rows, openMs.back(), checkedOpenMs.back(), selectMs.back());
     }
 
@@ -154,11 +158,13 @@ int main(int argc, char **argv)
     const double open = GuiDriver::median(openMs), select = GuiDriver::median(selectMs);
     const double checkedOpen = GuiDriver::median(checkedOpenMs);
     const double del = GuiDriver::median(deleteMs), sqlDel = GuiDriver::median(sqlDeleteMs);
-    std::printf("rows %d\nopen_ms %.1f\nchecked_open_ms %.1f\nsqlite3_ms %.1f\nopen_ratio %.2f\nchecked_open_ratio %.2f\n",
+    std::printf("rows %d\nopen_ms %.1f\nchecked_open_ms %.1f\nsqlite3_ms %.1f\nopen_ratio "
+                "%.2f\nchecked_open_ratio %.2f\n",
                 rows, open, checkedOpen, select, select > 0 ? open / select : 0.0,
                 select > 0 ? checkedOpen / select : 0.0);
     std::printf("delete_click_ms %.2f\n", GuiDriver::median(deleteClickMs));
-    std::printf("delete_ms %.2f\nsql_delete_ms %.2f\ndelete_ratio %.2f\n", del, sqlDel, sqlDel > 0 ? del / sqlDel : 0.0);
+    std::printf("delete_ms %.2f\nsql_delete_ms %.2f\ndelete_ratio %.2f\n", del, sqlDel,
+                sqlDel > 0 ? del / sqlDel : 0.0);
     Messages::setHandler({});
     return 0;
 }

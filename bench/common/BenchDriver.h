@@ -15,7 +15,8 @@
 #include <utility>
 #include <vector>
 
-namespace Bench {
+namespace Bench
+{
 
 // A driver's command line: positional arguments, "--NAME N" for each number it knows (kept at or
 // above its minimum), "--NAME VALUE" for each text it knows and "--NAME" for each flag it knows.
@@ -31,7 +32,7 @@ struct Arguments {
     }
     std::map<QString, Number> numbers; // by name, holding the defaults until read()
     QStringList flagsKnown;
-    std::map<QString, QString> texts;  // by name, holding the defaults until read()
+    std::map<QString, QString> texts; // by name, holding the defaults until read()
     QStringList paths;
     QStringList flagsSet;
 
@@ -83,7 +84,10 @@ inline double bestOf(int runs, const std::function<void()> &f)
 }
 
 // Keeps the smallest of the values it is given (negative until the first).
-inline void keepBest(qint64 &best, qint64 value) { best = best < 0 ? value : std::min(best, value); }
+inline void keepBest(qint64 &best, qint64 value)
+{
+    best = best < 0 ? value : std::min(best, value);
+}
 
 // This process's resident memory in KiB (0 when /proc cannot tell).
 inline long rssKiB()

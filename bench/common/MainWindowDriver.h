@@ -13,11 +13,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace Bench {
+namespace Bench
+{
 
 // Made before the QApplication: the offscreen platform unless QT_QPA_PLATFORM is set, and a
 // temporary program folder (TRAKOLA_DIR) for the run.
-class OffscreenProgram {
+class OffscreenProgram
+{
 public:
     OffscreenProgram()
     {

@@ -27,7 +27,8 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 constexpr int kGeneratorVersion = 1;
 
@@ -47,21 +48,23 @@ struct Rng {
 
 const int kBitrates[2][4][16] = {
     // [mpeg1?][layer code][index] in kbit/s
-    {{0}, {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},
+    {{0},
+     {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},
      {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},
      {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256, 0}},
-    {{0}, {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0},
+    {{0},
+     {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0},
      {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 0},
      {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, 0}},
 };
 const int kRates[4][3] = {{11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000}, {44100, 48000, 32000}};
 
-const char *const kWords[] = {"Amour", "Nuit", "Soleil", "Été", "Rivière", "Cœur", "Mélodie", "Voyage",
-                              "Chanson", "Étoile", "Lumière", "Océan", "Ville", "Rêve", "Forêt",
-                              "Danse", "Hiver", "Printemps", "Fenêtre", "Café", "Noël", "Garçon",
-                              "Blues", "Rock", "Jazz", "Piano", "Guitare", "Señor", "Straße", "Déjà"};
-const char *const kArtists[] = {"Les Étoiles", "Zoé Martin", "Orchestre Céleste", "The Night Owls",
-                                "Jean-François", "Groupe Müller", "Ana Núñez", "DJ Ça Va",
+const char *const kWords[] = {
+    "Amour",   "Nuit",   "Soleil", "Été",  "Rivière", "Cœur",  "Mélodie", "Voyage",    "Chanson", "Étoile",
+    "Lumière", "Océan",  "Ville",  "Rêve", "Forêt",   "Danse", "Hiver",   "Printemps", "Fenêtre", "Café",
+    "Noël",    "Garçon", "Blues",  "Rock", "Jazz",    "Piano", "Guitare", "Señor",     "Straße",  "Déjà"};
+const char *const kArtists[] = {"Les Étoiles",   "Zoé Martin",    "Orchestre Céleste", "The Night Owls",
+                                "Jean-François", "Groupe Müller", "Ana Núñez",         "DJ Ça Va",
                                 "Quatuor Ébène", "Hélène & Co"};
 
 // UTF-8 to Windows-1252 for the few accented letters the word lists use ('?' otherwise).
@@ -107,8 +110,8 @@ std::string twoWords(Rng &r)
 }
 
 struct FileSpec {
-    std::string head;  // bytes written from offset 0
-    std::string tail;  // 128-byte tag block or empty
+    std::string head; // bytes written from offset 0
+    std::string tail; // 128-byte tag block or empty
     int64_t size = 0;
 };
 
@@ -186,8 +189,10 @@ FileSpec makeFile(uint64_t index)
         const int modeExt = mode == 1 ? r.below(4) : 0;
         const unsigned char h1 = 0xE0 | (version << 3) | (layer << 1) | (crc ? 0 : 1);
         const unsigned char h2 = (brIndex << 4) | (rateIndex << 2) | (padding ? 2 : 0) | (priv ? 1 : 0);
-        const unsigned char h3 = (mode << 6) | (modeExt << 4) | (copyright ? 8 : 0) | (original ? 4 : 0) | emphasis;
-        int len = frameLength(version, layer, kBitrates[mpeg1][layer][brIndex], kRates[version][rateIndex], padding);
+        const unsigned char h3 =
+            (mode << 6) | (modeExt << 4) | (copyright ? 8 : 0) | (original ? 4 : 0) | emphasis;
+        int len = frameLength(version, layer, kBitrates[mpeg1][layer][brIndex], kRates[version][rateIndex],
+                              padding);
         if (len < 24)
             len = 24;
         const size_t start = h.size();
@@ -301,7 +306,8 @@ int main(int argc, char **argv)
         return usage();
 
     std::ostringstream params;
-    params << "trakola-corpus version=" << kGeneratorVersion << " files=" << files << " folders=" << folders << "\n";
+    params << "trakola-corpus version=" << kGeneratorVersion << " files=" << files << " folders=" << folders
+           << "\n";
     const fs::path marker = out / "corpus-done", list = out / "corpus-files.txt";
     {
         std::ifstream m(marker);
@@ -337,7 +343,8 @@ int main(int argc, char **argv)
             fs::create_directories(dir, ec);
         const std::string rel = folderName(folder) + "/" + fileName(uint64_t(i), int(i / folders));
         if (!writeFile(out / rel, makeFile(uint64_t(i)))) {
-            std::cerr << "Écriture impossible : " << (out / rel).string() << " : " << std::strerror(errno) << "\n";
+            std::cerr << "Écriture impossible : " << (out / rel).string() << " : " << std::strerror(errno)
+                      << "\n";
             return 1;
         }
         names << rel << "\n";

@@ -16,7 +16,8 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace
+{
 
 struct Totals {
     std::atomic<unsigned long> sum{0};
@@ -33,10 +34,10 @@ void readOne(const std::string &p, Totals &totals)
     }
     const ssize_t h = ::read(fd, head, sizeof head);
     struct stat st;
-    if (h > 0 && ::fstat(fd, &st) == 0 && st.st_size >= 128
-        && ::pread(fd, tail, sizeof tail, st.st_size - 128) == 128)
-        totals.sum += static_cast<unsigned char>(head[0]) + static_cast<unsigned char>(tail[0])
-            + static_cast<unsigned long>(st.st_size);
+    if (h > 0 && ::fstat(fd, &st) == 0 && st.st_size >= 128 &&
+        ::pread(fd, tail, sizeof tail, st.st_size - 128) == 128)
+        totals.sum += static_cast<unsigned char>(head[0]) + static_cast<unsigned char>(tail[0]) +
+                      static_cast<unsigned long>(st.st_size);
     ::close(fd);
 }
 
@@ -73,6 +74,7 @@ int main(int argc, char **argv)
         for (std::thread &t : pool)
             t.join();
     }
-    std::printf("%zu fichiers lus, %lu échecs, somme %lu\n", paths.size(), totals.failed.load(), totals.sum.load());
+    std::printf("%zu fichiers lus, %lu échecs, somme %lu\n", paths.size(), totals.failed.load(),
+                totals.sum.load());
     return 0;
 }

@@ -22,7 +22,8 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // Runs the event loop (without sleeping between turns) until the latest search of the window has
 // ended with the whole text.
@@ -59,8 +60,8 @@ double fillOnce(frmMotRech &window, const QString &text, int &rows)
 }
 
 struct Typing {
-    double freezeMs = 0;    // longest stretch without a turn of the event loop
-    double lastKeyMs = 0;   // from the last key to the painted result
+    double freezeMs = 0;  // longest stretch without a turn of the event loop
+    double lastKeyMs = 0; // from the last key to the painted result
     QString counter;
 };
 
@@ -93,7 +94,8 @@ Typing typeQuickly(frmMotRech &window, const QString &text, int intervalMs)
             keys.stop();
             return;
         }
-        QTest::sendKeyEvent(QTest::Click, ui->txtSearch, Qt::Key_unknown, QString(text.at(typed++)), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, ui->txtSearch, Qt::Key_unknown, QString(text.at(typed++)),
+                            Qt::NoModifier);
         lastKey = clock.nsecsElapsed();
     });
     heartbeat.start();
@@ -113,7 +115,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     Bench::Arguments args{{{"runs", {5, 1}}, {"interval", {30, 1}}}};
-    args.readOrExit(app.arguments(), "trakola-bench-keyword-window DOSSIER TEXTE [--runs N] [--interval MS]", 2, 2);
+    args.readOrExit(app.arguments(), "trakola-bench-keyword-window DOSSIER TEXTE [--runs N] [--interval MS]",
+                    2, 2);
     const QString text = args.paths[1];
     const int runs = args.number("runs"), interval = args.number("interval");
 

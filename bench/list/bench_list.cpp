@@ -36,9 +36,11 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
+namespace
+{
 // Counts the paint events of a widget.
-class PaintCounter : public QObject {
+class PaintCounter : public QObject
+{
 public:
     int paints = 0;
     bool eventFilter(QObject *, QEvent *event) override
@@ -124,8 +126,8 @@ int main(int argc, char **argv)
         dupPaints = counter.paints;
         dupMessage = message;
     }
-    std::printf("dups_ms %.1f\ndups_paints %d\ndups_gap_ms %.1f\ndups_message %s\n", bestDups, dupPaints, worstGap,
-                qPrintable(dupMessage));
+    std::printf("dups_ms %.1f\ndups_paints %d\ndups_gap_ms %.1f\ndups_message %s\n", bestDups, dupPaints,
+                worstGap, qPrintable(dupMessage));
 
     // Removal of every other entry of a long list.
     double bestRemove = 1e30;

@@ -6,19 +6,19 @@
 //              then the time to show the last page and to go back to the first is on its own line;
 //   pages    : the page count;
 //   rss_kib  : the growth of the process's peak resident memory over the first run, in KiB.
-#include "CatalogueStore.h"
 #include "BenchDriver.h"
+#include "CatalogueStore.h"
 #include "ColumnTable.h"
 #include "DataR1.h"
-#include "PrintLayout.h"
 #include "PageView.h"
+#include "PrintLayout.h"
 #include "PrintPreview.h"
 #include "RecordSet.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPdfWriter>
-#include <QAction>
 
 #include <sys/resource.h>
 
@@ -26,7 +26,8 @@
 #include <cstdio>
 #include <memory>
 
-namespace {
+namespace
+{
 
 long peakKib()
 {

@@ -28,7 +28,8 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
+namespace
+{
 using Bench::median;
 
 // A left click in the middle of w: posted (it waits in the queue like a real one) or delivered at once.
@@ -36,8 +37,10 @@ void click(QWidget *w, bool post)
 {
     const QPointF p(w->width() / 2.0, w->height() / 2.0);
     const QPointF g = w->mapToGlobal(p);
-    auto *press = new QMouseEvent(QEvent::MouseButtonPress, p, g, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    auto *release = new QMouseEvent(QEvent::MouseButtonRelease, p, g, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    auto *press =
+        new QMouseEvent(QEvent::MouseButtonPress, p, g, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    auto *release =
+        new QMouseEvent(QEvent::MouseButtonRelease, p, g, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     if (post) {
         QCoreApplication::postEvent(w, press);
         QCoreApplication::postEvent(w, release);
@@ -50,7 +53,8 @@ void click(QWidget *w, bool post)
 }
 
 // Counts the paint events of one widget.
-class PaintCounter : public QObject {
+class PaintCounter : public QObject
+{
 public:
     explicit PaintCounter(QWidget *w) { w->installEventFilter(this); }
     int count = 0;
@@ -94,15 +98,16 @@ double longestFrame(QWidget *window, QListView *folders, QListView *files)
         files->scrollTo(entry);
         QCoreApplication::processEvents();
         const QRect r = files->visualRect(entry);
-        worst = std::max(worst, frameMs(window, [&] {
-            const QPointF p = r.center();
-            QMouseEvent press(QEvent::MouseButtonPress, p, files->viewport()->mapToGlobal(p), Qt::LeftButton,
-                              Qt::LeftButton, Qt::NoModifier);
-            QMouseEvent release(QEvent::MouseButtonRelease, p, files->viewport()->mapToGlobal(p), Qt::LeftButton,
-                                Qt::NoButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(files->viewport(), &press);
-            QCoreApplication::sendEvent(files->viewport(), &release);
-        }));
+        worst =
+            std::max(worst, frameMs(window, [&] {
+                         const QPointF p = r.center();
+                         QMouseEvent press(QEvent::MouseButtonPress, p, files->viewport()->mapToGlobal(p),
+                                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                         QMouseEvent release(QEvent::MouseButtonRelease, p, files->viewport()->mapToGlobal(p),
+                                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+                         QCoreApplication::sendEvent(files->viewport(), &press);
+                         QCoreApplication::sendEvent(files->viewport(), &release);
+                     }));
     }
     return worst;
 }
@@ -184,14 +189,15 @@ int main(int argc, char **argv)
         click(rech, false);
         const qint64 endAt = clock.nsecsElapsed();
         if (postedAt == 0 || handledAt == 0) {
-            std::printf("cancel_skipped %d (search ended before the click: %.1f ms)\n", delay, (endAt - clickAt) / 1e6);
+            std::printf("cancel_skipped %d (search ended before the click: %.1f ms)\n", delay,
+                        (endAt - clickAt) / 1e6);
             continue;
         }
         handled.push_back((handledAt - postedAt) / 1e6);
         stopped.push_back((endAt - postedAt) / 1e6);
-        std::printf("cancel at %d ms (%s phase): handled %.1f ms, search stopped %.1f ms, lists %d/%d\n", delay,
-                    filePhase ? "file" : "folder", handled.back(), stopped.back(), target.folderCount(),
-                    target.fileCount());
+        std::printf("cancel at %d ms (%s phase): handled %.1f ms, search stopped %.1f ms, lists %d/%d\n",
+                    delay, filePhase ? "file" : "folder", handled.back(), stopped.back(),
+                    target.folderCount(), target.fileCount());
     }
     if (!handled.empty()) {
         std::printf("cancel_handled_max_ms %.1f\ncancel_handled_median_ms %.1f\ncancel_stopped_max_ms %.1f\n",

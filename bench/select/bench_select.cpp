@@ -12,14 +12,14 @@
 // reported in µs per file, with the ratio selection / reference.
 
 #include "ApplicationLook.h"
-#include "PanelTexts.h"
 #include "BenchDriver.h"
 #include "CorpusList.h"
+#include "FileAttributes.h"
 #include "MainWindowDriver.h"
+#include "PanelTexts.h"
 #include "clsMP3.h"
 #include "frmMain.h"
 #include "frmMainForm.h"
-#include "FileAttributes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -133,7 +133,8 @@ int main(int argc, char **argv)
     auto row = [&](const char *label, double us, bool ratio) {
         const QByteArray padded = QString::fromUtf8(label).leftJustified(52).toUtf8();
         if (ratio)
-            std::printf("  %s %8.1f µs/fichier   x%.2f de la référence\n", padded.constData(), us, us / refUs);
+            std::printf("  %s %8.1f µs/fichier   x%.2f de la référence\n", padded.constData(), us,
+                        us / refUs);
         else
             std::printf("  %s %8.1f µs/fichier\n", padded.constData(), us);
     };

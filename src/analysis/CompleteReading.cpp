@@ -5,7 +5,8 @@
 #include "TagChange.h"
 #include "clsMP3.h"
 
-namespace {
+namespace
+{
 
 QString minutesAndSeconds(qint64 seconds)
 {
@@ -46,14 +47,17 @@ void applyStream(PanelTexts &t, const std::optional<ExactStream> &s)
 void applyId3v2(PanelTexts &t, const Id3v2Texts &v2)
 {
     t.hasId3v2 = true;
-    const std::pair<QString *, const QString *> texts[] = {
-        {&t.titre, &v2.title}, {&t.artiste, &v2.artist}, {&t.album, &v2.album}, {&t.commentaire, &v2.comment}};
+    const std::pair<QString *, const QString *> texts[] = {{&t.titre, &v2.title},
+                                                           {&t.artiste, &v2.artist},
+                                                           {&t.album, &v2.album},
+                                                           {&t.commentaire, &v2.comment}};
     for (const auto &[shown, read] : texts)
         if (!read->isEmpty())
             *shown = *read;
     if (v2.year > 0 && v2.year <= 9999)
         t.annee = QString::number(v2.year);
-    if (const std::optional<int> genre = v2.genre.isEmpty() ? std::nullopt : TagRules::genreFromText(v2.genre)) {
+    if (const std::optional<int> genre =
+            v2.genre.isEmpty() ? std::nullopt : TagRules::genreFromText(v2.genre)) {
         t.genreIndex = *genre;
         t.genreText = Genres::name(*genre);
     }

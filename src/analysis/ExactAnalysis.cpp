@@ -15,11 +15,12 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <vector>
-#include <fcntl.h>
 
-namespace {
+namespace
+{
 
 constexpr qint64 kScanWindow = qint64(64) * 1024; // bytes after the tags searched for the first frame
 constexpr qint64 kLargestTag = qint64(64) * 1024 * 1024;
@@ -67,7 +68,8 @@ std::optional<Frame> decodeFrame(const unsigned char *h)
          {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
          {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}},
     };
-    static const int rates[4][3] = {{11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000}, {44100, 48000, 32000}};
+    static const int rates[4][3] = {
+        {11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000}, {44100, 48000, 32000}};
     const bool mpeg1 = f.versionCode == 3;
     f.bitrate = kbps[mpeg1 ? 0 : 1][f.layer - 1][bitrateIndex] * 1000;
     f.sampleRate = rates[f.versionCode][rateIndex];
@@ -129,8 +131,8 @@ public:
         at(std::max<qint64>(pos, 0), 1);
     }
 
-    // The n bytes at pos (n at most the buffer's size), or nullptr when they lie past the end or cannot be read.
-    // A read goes on from pos: a jump past the buffered bytes reads nothing in between.
+    // The n bytes at pos (n at most the buffer's size), or nullptr when they lie past the end or cannot be
+    // read. A read goes on from pos: a jump past the buffered bytes reads nothing in between.
     const unsigned char *at(qint64 pos, int n)
     {
         if (pos < 0 || pos + n > m_end)
@@ -153,7 +155,8 @@ public:
     // Takes bytes, already read from offset start, as the buffer's content.
     void seed(qint64 start, const QByteArray &bytes)
     {
-        m_size = std::min({qint64(bytes.size()), qint64(m_buffer.size()), std::max<qint64>(m_end - start, 0)});
+        m_size =
+            std::min({qint64(bytes.size()), qint64(m_buffer.size()), std::max<qint64>(m_end - start, 0)});
         std::memcpy(m_buffer.data(), bytes.constData(), size_t(m_size));
         m_start = start;
     }
@@ -298,7 +301,9 @@ std::optional<std::pair<qint64, Frame>> firstFrame(const QByteArray &block, qint
 
 QString versionName(int code)
 {
-    return code == 3 ? QStringLiteral("MPEG-1") : code == 2 ? QStringLiteral("MPEG-2") : QStringLiteral("MPEG-2.5");
+    return code == 3   ? QStringLiteral("MPEG-1")
+           : code == 2 ? QStringLiteral("MPEG-2")
+                       : QStringLiteral("MPEG-2.5");
 }
 
 QString layerName(int layer)
@@ -381,7 +386,8 @@ qint64 apeTagLength(BlockReader &r, qint64 end)
     auto littleEndian32 = [](const unsigned char *p) {
         return quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24);
     };
-    const qint64 length = qint64(littleEndian32(footer + 12)) + ((littleEndian32(footer + 20) & 0x80000000u) ? 32 : 0);
+    const qint64 length =
+        qint64(littleEndian32(footer + 12)) + ((littleEndian32(footer + 20) & 0x80000000u) ? 32 : 0);
     return length >= 32 && length <= end ? length : 0;
 }
 
@@ -463,8 +469,8 @@ std::optional<ExactStream> streamOf(int fd, qint64 size, qint64 start, QByteArra
         // "Info" marks a constant bit rate: the header's own; else the average, in whole kbit/s.
         s.averaged = vbr->name != QLatin1String("Info");
         s.bitrate = !s.averaged || s.durationMs == 0
-            ? f.bitrate
-            : averageBitrate(vbr->bytes > 0 ? vbr->bytes : s.audioBytes, s.durationMs);
+                        ? f.bitrate
+                        : averageBitrate(vbr->bytes > 0 ? vbr->bytes : s.audioBytes, s.durationMs);
         return s;
     }
     // A constant bit rate, when the first frames and the last ones all have the first frame's,
@@ -499,7 +505,8 @@ int yearOf(const TagLib::ID3v2::Tag &tag)
             continue;
         const QString text = TagLibText::toQString(it->second.front()->toString());
         int digits = 0;
-        while (digits < text.size() && digits < 4 && text.at(digits).isDigit() && text.at(digits).unicode() < 128)
+        while (digits < text.size() && digits < 4 && text.at(digits).isDigit() &&
+               text.at(digits).unicode() < 128)
             ++digits;
         if (digits == 4 && text.left(4).toInt() > 0)
             return text.left(4).toInt();
@@ -569,7 +576,10 @@ ExactAnalysis analyseExactly(const QString &path, std::optional<bool> knownId3v1
             // Only the frames shown are read, within caps: a tag of millions of frames costs no more.
             const int raw = fd.get();
             const std::optional<QByteArray> tag = Id3v2Frames::shownTextTag(
-                [raw](char *into, qint64 n, qint64 offset) { return PosixFile::readAt(raw, into, n, offset); }, length);
+                [raw](char *into, qint64 n, qint64 offset) {
+                    return PosixFile::readAt(raw, into, n, offset);
+                },
+                length);
             if (tag)
                 a.id3v2 = id3v2Of(*tag);
             start = length;

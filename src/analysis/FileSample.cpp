@@ -8,12 +8,14 @@
 #include <cerrno>
 #include <fcntl.h>
 
-FileSample FileSample::read(const QString &path, bool wantHead, bool wantTail, bool skipWhenEmpty, bool keepOpen)
+FileSample FileSample::read(const QString &path, bool wantHead, bool wantTail, bool skipWhenEmpty,
+                            bool keepOpen)
 {
     return read(PathCodec::encode(path), wantHead, wantTail, skipWhenEmpty, keepOpen);
 }
 
-namespace {
+namespace
+{
 
 // The length and type taken by name, as before any open: fills s, false when it is all there is to
 // know (missing, not regular, nothing to read).
@@ -55,7 +57,8 @@ FileSample FileSample::read(const QByteArray &encodedPath, bool wantHead, bool w
         // regular and an unreadable one apart.
         const int openError = errno;
         st = PosixFile::status(encodedPath);
-        if (!takeStatus(s.m_status, s.m_errno, s.m_size, s.m_mode, st ? &*st : nullptr, wantBytes, skipWhenEmpty))
+        if (!takeStatus(s.m_status, s.m_errno, s.m_size, s.m_mode, st ? &*st : nullptr, wantBytes,
+                        skipWhenEmpty))
             return s;
         s.m_errno = openError;
         s.m_status = Status::Unreadable;

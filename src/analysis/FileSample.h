@@ -15,13 +15,14 @@
 
 #include <sys/types.h>
 
-class FileSample {
+class FileSample
+{
 public:
     enum class Status {
-        Ok,          // a regular file, opened for reading
-        Missing,     // no such file (or its length cannot be read)
-        NotRegular,  // a directory, FIFO, socket or device
-        Unreadable,  // a regular file that cannot be opened for reading
+        Ok,         // a regular file, opened for reading
+        Missing,    // no such file (or its length cannot be read)
+        NotRegular, // a directory, FIFO, socket or device
+        Unreadable, // a regular file that cannot be opened for reading
     };
     static constexpr int HeadSize = 4096;
     static constexpr int TailSize = 128;
@@ -36,11 +37,11 @@ public:
                            bool skipWhenEmpty = false, bool keepOpen = false);
 
     Status status() const { return m_status; }
-    int error() const { return m_errno; }   // errno of the failed step, 0 otherwise
+    int error() const { return m_errno; } // errno of the failed step, 0 otherwise
     bool isRegular() const { return m_status == Status::Ok || m_status == Status::Unreadable; }
     bool opened() const { return m_opened; }
-    qint64 size() const { return m_size; }  // -1 when unknown
-    mode_t mode() const { return m_mode; }  // the file's type and permission bits (0 when unknown)
+    qint64 size() const { return m_size; } // -1 when unknown
+    mode_t mode() const { return m_mode; } // the file's type and permission bits (0 when unknown)
     // The open descriptor of the file read, with keepOpen; -1 otherwise.
     int descriptor() const { return m_fd.get(); }
 

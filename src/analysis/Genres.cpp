@@ -2,8 +2,11 @@
 
 #include <iterator>
 
-namespace {
+namespace
+{
 
+// The table reads as the genre numbers run, ten a line or so: kept as it is written.
+// clang-format off
 constexpr const char *kNames[] = {
     "Blues", "Classic Rock", "Country", "Dance", "Disco", "Funk", "Grunge", "Hip -Hop", "Jazz", "Metal",
     "New Age", "Oldies", "Other", "Pop", "R&b", "Rap", "Reggae", "Rock", "Techno", "Industrial",
@@ -25,6 +28,7 @@ constexpr const char *kNames[] = {
     "Heavy Metal", "Black Metal", "Crossover", "Contemporary Christian", "Christian Rock", "Merengue",
     "Salsa", "Thrash Metal", "Anime", "JPop", "Synthpop",
 };
+// clang-format on
 
 static_assert(std::size(kNames) == Genres::Count, "148 genre names");
 
@@ -42,7 +46,8 @@ const QStringList &table()
 
 } // namespace
 
-namespace Genres {
+namespace Genres
+{
 
 QString name(int number)
 {

@@ -4,7 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace Genres {
+namespace Genres
+{
 
 constexpr int Count = 148;
 constexpr int Last = Count - 1; // 147, "Synthpop": genre bytes above it have no name

@@ -11,7 +11,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 constexpr int kBlock = 128;
 
@@ -123,7 +124,8 @@ bool FileIdentity::matches(const struct stat &st) const
     return device == quint64(st.st_dev) && inode == quint64(st.st_ino) && size == qint64(st.st_size);
 }
 
-TagWriteResult writeId3v1(const QString &path, const Id3v1Tag &tag, const std::optional<FileIdentity> &expected)
+TagWriteResult writeId3v1(const QString &path, const Id3v1Tag &tag,
+                          const std::optional<FileIdentity> &expected)
 {
     const QByteArray name = PathCodec::encode(path);
     const std::optional<struct stat> st = PosixFile::status(name);
@@ -160,7 +162,8 @@ TagWriteResult writeId3v1(const QString &path, const Id3v1Tag &tag, const std::o
         // Over the old tag block; on failure the old bytes go back.
         if (writeAll(fd.get(), block.constData(), kBlock, length - kBlock) && ::fdatasync(fd.get()) == 0)
             return TagWriteResult::Written;
-        const bool restored = writeAll(fd.get(), old.constData(), kBlock, length - kBlock) && ::fdatasync(fd.get()) == 0;
+        const bool restored =
+            writeAll(fd.get(), old.constData(), kBlock, length - kBlock) && ::fdatasync(fd.get()) == 0;
         return restored ? TagWriteResult::Failed : TagWriteResult::Damaged;
     }
     if (length >= kBlock && old.isEmpty())
@@ -172,7 +175,8 @@ TagWriteResult writeId3v1(const QString &path, const Id3v1Tag &tag, const std::o
     return restored ? TagWriteResult::Failed : TagWriteResult::Damaged;
 }
 
-namespace Id3v1Io {
+namespace Id3v1Io
+{
 
 WriteFunction setWriteFunction(WriteFunction function)
 {

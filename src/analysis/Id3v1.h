@@ -21,7 +21,8 @@ struct Id3v1Tag {
     quint8 track = 0;
 };
 
-namespace Id3v1Layout {
+namespace Id3v1Layout
+{
 constexpr int CommentWithTrack = 28; // bytes the comment keeps beside a track number
 } // namespace Id3v1Layout
 
@@ -60,7 +61,8 @@ struct FileIdentity {
 TagWriteResult writeId3v1(const QString &path, const Id3v1Tag &tag,
                           const std::optional<FileIdentity> &expected = std::nullopt);
 
-namespace Id3v1Io {
+namespace Id3v1Io
+{
 // The positioned write the tag writer uses (pwrite semantics: bytes written or -1 with errno).
 // Tests replace it to make a write fail midway; an empty function restores the system call.
 using WriteFunction = std::function<qint64(int fd, const char *data, qint64 size, qint64 offset)>;

@@ -4,13 +4,16 @@
 #include <cstring>
 #include <limits>
 
-namespace Id3v2Frames {
+namespace Id3v2Frames
+{
 
-namespace {
+namespace
+{
 
 qint64 syncSafe(const unsigned char *p)
 {
-    return (qint64(p[0] & 0x7F) << 21) | (qint64(p[1] & 0x7F) << 14) | (qint64(p[2] & 0x7F) << 7) | qint64(p[3] & 0x7F);
+    return (qint64(p[0] & 0x7F) << 21) | (qint64(p[1] & 0x7F) << 14) | (qint64(p[2] & 0x7F) << 7) |
+           qint64(p[3] & 0x7F);
 }
 
 qint64 bigEndian(const unsigned char *p, int n)
@@ -115,10 +118,13 @@ ReadAt bufferReader(const QByteArray &bytes)
 bool isShown(const char *id, int major)
 {
     static const char *const old[] = {"TT2", "TP1", "TAL", "COM", "TCO", "TYE", "TRK"};
-    static const char *const current[] = {"TIT2", "TPE1", "TALB", "COMM", "TCON", "TYER", "TDRC", "TDRL", "TRCK"};
+    static const char *const current[] = {"TIT2", "TPE1", "TALB", "COMM", "TCON",
+                                          "TYER", "TDRC", "TDRL", "TRCK"};
     if (major == 2)
-        return std::any_of(std::begin(old), std::end(old), [id](const char *s) { return std::strcmp(s, id) == 0; });
-    return std::any_of(std::begin(current), std::end(current), [id](const char *s) { return std::strcmp(s, id) == 0; });
+        return std::any_of(std::begin(old), std::end(old),
+                           [id](const char *s) { return std::strcmp(s, id) == 0; });
+    return std::any_of(std::begin(current), std::end(current),
+                       [id](const char *s) { return std::strcmp(s, id) == 0; });
 }
 
 } // namespace

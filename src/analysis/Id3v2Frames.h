@@ -10,12 +10,13 @@
 #include <functional>
 #include <optional>
 
-namespace Id3v2Frames {
+namespace Id3v2Frames
+{
 
 struct Header {
-    int major = 0;     // 2, 3, 4
+    int major = 0; // 2, 3, 4
     int revision = 0;
-    quint8 flags = 0;  // 0x80 unsynchronisation, 0x40 extended header (2.2: compression), 0x10 footer
+    quint8 flags = 0; // 0x80 unsynchronisation, 0x40 extended header (2.2: compression), 0x10 footer
     qint64 bodySize = 0;
     // Header, body and footer: where the audio starts.
     qint64 totalSize() const { return 10 + bodySize + ((flags & 0x10) && major >= 4 ? 10 : 0); }
@@ -27,7 +28,7 @@ std::optional<Header> parseHeader(const unsigned char *h);
 // What the walk over a whole tag found.
 struct Survey {
     qint64 frames = 0;
-    bool encrypted = false;  // a frame whose content is encrypted
+    bool encrypted = false;     // a frame whose content is encrypted
     bool compressedTag = false; // a 2.2 tag compressed as a whole (no known way to read it)
 };
 

@@ -22,7 +22,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 constexpr qint64 kBlock = 128;
 // What TagLib is given after the tag, to stand for the audio: a frame header.
@@ -30,8 +31,8 @@ const QByteArray kAudioStandIn("\xFF\xFB\x90\x64", 4);
 
 void applyTo(TagLib::ID3v2::Tag &tag, const TagChange &change)
 {
-    auto text = [](const std::optional<QString> &given, void (TagLib::ID3v2::Tag::*set)(const TagLib::String &),
-                   TagLib::ID3v2::Tag &t) {
+    auto text = [](const std::optional<QString> &given,
+                   void (TagLib::ID3v2::Tag::*set)(const TagLib::String &), TagLib::ID3v2::Tag &t) {
         if (given)
             (t.*set)(TagLibText::fromQString(*given));
     };
@@ -50,7 +51,8 @@ void applyTo(TagLib::ID3v2::Tag &tag, const TagChange &change)
 // The old tag (header, body and footer) with the change: the new tag alone, or nothing when TagLib
 // cannot read or write it (refusal says why when TagLib reads the tag at another size than its
 // header gives: a footer flag in a version that has no footer).
-std::optional<QByteArray> changedTag(const QByteArray &old, const TagChange &change, int major, QString &refusal)
+std::optional<QByteArray> changedTag(const QByteArray &old, const TagChange &change, int major,
+                                     QString &refusal)
 {
     const QByteArray given = old + kAudioStandIn;
     TagLib::ByteVectorStream stream(TagLib::ByteVector(given.constData(), unsigned(given.size())));
@@ -60,13 +62,15 @@ std::optional<QByteArray> changedTag(const QByteArray &old, const TagChange &cha
             return std::nullopt;
         // TagLib would replace that many bytes of the stream with the new tag.
         if (qint64(file.ID3v2Tag(false)->header()->completeTagSize()) != old.size()) {
-            refusal = QStringLiteral("son en-tête se lit de deux façons (un drapeau de fin de tag dans une version "
-                                     "qui n'en a pas)");
+            refusal =
+                QStringLiteral("son en-tête se lit de deux façons (un drapeau de fin de tag dans une version "
+                               "qui n'en a pas)");
             return std::nullopt;
         }
         applyTo(*file.ID3v2Tag(false), change);
         const TagLib::ID3v2::Version version = major == 4 ? TagLib::ID3v2::v4 : TagLib::ID3v2::v3;
-        if (!file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, version, TagLib::File::DoNotDuplicate))
+        if (!file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, version,
+                       TagLib::File::DoNotDuplicate))
             return std::nullopt;
     }
     const TagLib::ByteVector *data = stream.data();
@@ -108,7 +112,8 @@ void removeStaleSiblings(const QByteArray &name)
         if (!entryName.startsWith(prefix) || entryName.size() != prefix.size() + 6)
             continue;
         const QByteArray path = folder + '/' + entryName;
-        struct stat st {};
+        struct stat st {
+        };
         if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
             now - st.st_mtime < Id3v2Writing::StaleSeconds)
             continue;
@@ -134,7 +139,9 @@ QString refusalOf(int fd, qint64 size, const Id3v2Frames::Header &h, qint64 &tag
 {
     tagSize = h.totalSize();
     if (tagSize > size)
-        return QStringLiteral("sa taille déclarée (%1 octets) dépasse celle du fichier (%2 octets)").arg(tagSize).arg(size);
+        return QStringLiteral("sa taille déclarée (%1 octets) dépasse celle du fichier (%2 octets)")
+            .arg(tagSize)
+            .arg(size);
     unsigned char sync[4] = {};
     const qint64 got = PosixFile::readAt(fd, reinterpret_cast<char *>(sync), 4, tagSize);
     const bool audio = got == 4 && sync[0] == 0xFF && (sync[1] & 0xE0) == 0xE0;
@@ -247,7 +254,8 @@ BothTagsOutcome writeBothTags(const QString &path, const TagChange &change, cons
         return outcome(TagWriteResult::Failed);
     const std::optional<Id3v2Frames::Header> header = Id3v2Frames::parseHeader(head);
     if (!header)
-        return refused(QStringLiteral("son en-tête n'est pas celui d'un tag ID3v2 valable"), target, id3v1, expected);
+        return refused(QStringLiteral("son en-tête n'est pas celui d'un tag ID3v2 valable"), target, id3v1,
+                       expected);
     qint64 tagSize = 0;
     if (const QString why = refusalOf(in.get(), size, *header, tagSize); !why.isEmpty())
         return refused(why, target, id3v1, expected);
@@ -272,15 +280,18 @@ BothTagsOutcome writeBothTags(const QString &path, const TagChange &change, cons
     const std::optional<struct stat> made = PosixFile::status(out);
     if (!made)
         return outcome(TagWriteResult::Failed);
-    if ((made->st_uid != old->st_uid || made->st_gid != old->st_gid) && ::fchown(out, old->st_uid, old->st_gid) != 0)
-        return refused(QStringLiteral("le fichier appartient à un autre utilisateur ou à un autre groupe, que sa "
-                                      "copie réécrite ne pourrait pas garder"),
-                       target, id3v1, expected);
+    if ((made->st_uid != old->st_uid || made->st_gid != old->st_gid) &&
+        ::fchown(out, old->st_uid, old->st_gid) != 0)
+        return refused(
+            QStringLiteral("le fichier appartient à un autre utilisateur ou à un autre groupe, que sa "
+                           "copie réécrite ne pourrait pas garder"),
+            target, id3v1, expected);
     if (::fchmod(out, old->st_mode & 07777) != 0)
         return outcome(TagWriteResult::Failed);
     if (!PosixFile::copyExtendedAttributes(in.get(), out))
-        return refused(QStringLiteral("ses attributs étendus ne pourraient pas être gardés par sa copie réécrite"),
-                       target, id3v1, expected);
+        return refused(
+            QStringLiteral("ses attributs étendus ne pourraient pas être gardés par sa copie réécrite"),
+            target, id3v1, expected);
 
     const qint64 audioStart = tagSize;
     const qint64 end = audioEnd(in.get(), size, audioStart);
@@ -313,6 +324,7 @@ BothTagsOutcome writeBothTags(const QString &path, const TagChange &change, cons
         ::fsync(folder.get());
     BothTagsOutcome done = outcome(TagWriteResult::Written);
     if (header->major == 2)
-        done.note = QStringLiteral("le tag ID3v2.2 est écrit en ID3v2.3 (TagLib ne sait pas écrire la version 2.2)");
+        done.note =
+            QStringLiteral("le tag ID3v2.2 est écrit en ID3v2.3 (TagLib ne sait pas écrire la version 2.2)");
     return done;
 }

@@ -41,7 +41,8 @@ struct BothTagsOutcome {
 BothTagsOutcome writeBothTags(const QString &path, const TagChange &change, const Id3v1Tag &id3v1,
                               const FileIdentity &expected);
 
-namespace Id3v2Writing {
+namespace Id3v2Writing
+{
 constexpr qint64 LargestTag = qint64(64) * 1024 * 1024;
 constexpr qint64 MostFrames = 20000;
 // Hidden files of an ended rewrite older than this are removed.

@@ -4,14 +4,14 @@
 #include <cstddef>
 #include <string_view>
 
-namespace JsonText {
+namespace JsonText
+{
 
 // Appends utf8 to out as a JSON string literal, quotes included: the quote, the backslash and the
 // control characters are escaped, every other byte is copied as it stands (valid UTF-8 stays valid
 // UTF-8). Out is any byte container with append(const char *, size) and += char (std::string,
 // QByteArray).
-template <typename Out>
-void appendString(Out &out, std::string_view utf8)
+template <typename Out> void appendString(Out &out, std::string_view utf8)
 {
     static const char hex[] = "0123456789abcdef";
     out += '"';
@@ -25,13 +25,27 @@ void appendString(Out &out, std::string_view utf8)
             out.append(plain, decltype(out.size())(p - plain));
         plain = p + 1;
         switch (c) {
-        case '"': out.append("\\\"", 2); break;
-        case '\\': out.append("\\\\", 2); break;
-        case '\n': out.append("\\n", 2); break;
-        case '\r': out.append("\\r", 2); break;
-        case '\t': out.append("\\t", 2); break;
-        case '\b': out.append("\\b", 2); break;
-        case '\f': out.append("\\f", 2); break;
+        case '"':
+            out.append("\\\"", 2);
+            break;
+        case '\\':
+            out.append("\\\\", 2);
+            break;
+        case '\n':
+            out.append("\\n", 2);
+            break;
+        case '\r':
+            out.append("\\r", 2);
+            break;
+        case '\t':
+            out.append("\\t", 2);
+            break;
+        case '\b':
+            out.append("\\b", 2);
+            break;
+        case '\f':
+            out.append("\\f", 2);
+            break;
         default: {
             const char escaped[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};
             out.append(escaped, 6);

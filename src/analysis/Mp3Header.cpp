@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 // Bit rates in kbit/s. Row: bit-rate index 0..15; column: (version AND 1) * 4 + layer code.
 // Rows 0 and 15 (free format, bad index) and columns 0 and 4 (reserved layer) hold 0.
@@ -44,30 +45,42 @@ static_assert(kRates[0][3] == 44100 && kRates[2][0] == 8000 && kRates[3][1] == 0
 QString versionText(quint8 v)
 {
     switch (v) {
-    case 0: return QStringLiteral("MPEG-2.5");
-    case 2: return QStringLiteral("MPEG-2.0");
-    case 3: return QStringLiteral("MPEG-1.0");
-    default: return QString();
+    case 0:
+        return QStringLiteral("MPEG-2.5");
+    case 2:
+        return QStringLiteral("MPEG-2.0");
+    case 3:
+        return QStringLiteral("MPEG-1.0");
+    default:
+        return QString();
     }
 }
 
 QString channelModeText(quint8 m)
 {
     switch (m) {
-    case 0: return QStringLiteral("Stereo");
-    case 1: return QStringLiteral("Joint Stereo");
-    case 2: return QStringLiteral("Dual Channel");
-    default: return QStringLiteral("Single Channel");
+    case 0:
+        return QStringLiteral("Stereo");
+    case 1:
+        return QStringLiteral("Joint Stereo");
+    case 2:
+        return QStringLiteral("Dual Channel");
+    default:
+        return QStringLiteral("Single Channel");
     }
 }
 
 QString emphasisText(quint8 e)
 {
     switch (e) {
-    case 0: return QStringLiteral("None");
-    case 1: return QStringLiteral("50/15 ms");
-    case 2: return QStringLiteral("reserved");
-    default: return QStringLiteral("CIT J.17");
+    case 0:
+        return QStringLiteral("None");
+    case 1:
+        return QStringLiteral("50/15 ms");
+    case 2:
+        return QStringLiteral("reserved");
+    default:
+        return QStringLiteral("CIT J.17");
     }
 }
 
@@ -110,8 +123,8 @@ void Mp3Header::reset()
 
 bool Mp3Header::success() const
 {
-    return Frequency != 99999 && Bitrate != 0 && Frequency != 0 && FileSize != 0 && seconds != 0
-        && FrameSize != 0;
+    return Frequency != 99999 && Bitrate != 0 && Frequency != 0 && FileSize != 0 && seconds != 0 &&
+           FrameSize != 0;
 }
 
 bool Mp3Header::decode(const char *block, qint64 blockSize, qint64 fileSize)

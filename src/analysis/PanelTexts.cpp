@@ -6,7 +6,8 @@
 #include "Mp3Header.h"
 #include "clsMP3.h"
 
-namespace {
+namespace
+{
 
 QString decimalPointOf(const QLocale &locale)
 {
@@ -46,12 +47,12 @@ void fillHeaderTexts(PanelTexts &t, const Mp3Header &h, const QString &point)
 {
     t.taille2 = QString::number(h.FileSize);
     t.seconds = h.seconds;
-    t.duree2 = QString::number(h.seconds / 60) + QLatin1Char(':')
-        + QString::number(h.seconds % 60).rightJustified(2, QLatin1Char('0'));
-    t.mpg = QStringLiteral("MPEG ") + QString::number(h.Version) + QStringLiteral(".0 layer ")
-        + QString::number(h.Layer);
-    t.bitFrame = decimalText(h.Bitrate / 1000, h.Bitrate % 1000, 3, point) + QStringLiteral("kbit, ")
-        + QString::number(h.frames) + QStringLiteral(" frames");
+    t.duree2 = QString::number(h.seconds / 60) + QLatin1Char(':') +
+               QString::number(h.seconds % 60).rightJustified(2, QLatin1Char('0'));
+    t.mpg = QStringLiteral("MPEG ") + QString::number(h.Version) + QStringLiteral(".0 layer ") +
+            QString::number(h.Layer);
+    t.bitFrame = decimalText(h.Bitrate / 1000, h.Bitrate % 1000, 3, point) + QStringLiteral("kbit, ") +
+                 QString::number(h.frames) + QStringLiteral(" frames");
     t.hzSon = QString::number(h.Frequency) + QStringLiteral("Hz ") + h.ChannelModeText;
     t.copyright2 = truthText(h.Copyright);
     t.original2 = truthText(h.original);
@@ -142,8 +143,8 @@ QString SecondeEnHeure(qint64 seconds)
         --hours;
     }
     const qint64 minutes = rest / 60, secs = rest - minutes * 60;
-    return QString::number(hours) + QStringLiteral(" Heures, ") + QString::number(minutes)
-        + QStringLiteral(" Minutes et ") + QString::number(secs) + QStringLiteral(" Secondes");
+    return QString::number(hours) + QStringLiteral(" Heures, ") + QString::number(minutes) +
+           QStringLiteral(" Minutes et ") + QString::number(secs) + QStringLiteral(" Secondes");
 }
 
 QString truthText(bool value)

@@ -14,21 +14,21 @@ struct PanelTexts {
     qint64 fileLength = 0; // length read for lblTailleFichier (0 when unreadable)
 
     // Detail panel; all empty in the reset state (a 0-byte or unreadable file).
-    QString taille2;     // lblTaille2   "4000000"
-    QString duree2;      // lblDuree2    "4:09"
-    QString mpg;         // lblMpg       "MPEG 3.0 layer 1"
-    QString bitFrame;    // lblBitFrame  "128kbit, 9592 frames"
-    QString hzSon;       // lblHzSon     "44100Hz Joint Stereo"
-    QString crc2;        // lblCrc2      "Vrai" / "Faux"
-    QString copyright2;  // lblCopyright2
-    QString original2;   // lblOriginal2
-    QString emphasis2;   // lblEmphasis2 "None"
-    qint64 seconds = 0;  // the duration lblDuree2 shows, in whole seconds (what the totals add)
+    QString taille2;    // lblTaille2   "4000000"
+    QString duree2;     // lblDuree2    "4:09"
+    QString mpg;        // lblMpg       "MPEG 3.0 layer 1"
+    QString bitFrame;   // lblBitFrame  "128kbit, 9592 frames"
+    QString hzSon;      // lblHzSon     "44100Hz Joint Stereo"
+    QString crc2;       // lblCrc2      "Vrai" / "Faux"
+    QString copyright2; // lblCopyright2
+    QString original2;  // lblOriginal2
+    QString emphasis2;  // lblEmphasis2 "None"
+    qint64 seconds = 0; // the duration lblDuree2 shows, in whole seconds (what the totals add)
 
     // Tag editor; empty texts and the genre "Other" without a tag.
     bool hasTag = false;
     QString titre, artiste, album, annee, commentaire;
-    int genreIndex = Genres::Other; // index selected in the genre list (0..Genres::Last)
+    int genreIndex = Genres::Other;                  // index selected in the genre list (0..Genres::Last)
     QString genreText = Genres::name(Genres::Other); // the name the genre list shows
     QString genreNum;      // lblGenreNum: tag genre byte in decimal ("" without a tag)
     int genreByte = -1;    // the tag's genre byte 0..255 (-1 without a tag)

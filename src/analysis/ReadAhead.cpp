@@ -14,7 +14,8 @@
 #include <pthread.h>
 #include <sys/sysmacros.h>
 
-namespace {
+namespace
+{
 
 constexpr int SpinningDiskReaders = 4;
 constexpr int UnknownDeviceReaders = 8; // a network share, FUSE, memory: no block queue to ask
@@ -93,16 +94,21 @@ ReadAhead::Choice ReadAhead::choiceFor(int count, const PathAt &pathAt)
     return {readersFor(pathAt(0)), Start::WhenCold};
 }
 
-namespace {
+namespace
+{
 ReadAhead::PathAt pathsOf(const QStringList &paths)
 {
     return [paths](int index) { return paths.at(index); };
 }
 } // namespace
 
-ReadAhead::ReadAhead(const QStringList &paths) : ReadAhead(int(paths.size()), pathsOf(paths)) {}
+ReadAhead::ReadAhead(const QStringList &paths) : ReadAhead(int(paths.size()), pathsOf(paths))
+{
+}
 
-ReadAhead::ReadAhead(int count, const PathAt &pathAt) : ReadAhead(count, pathAt, choiceFor(count, pathAt)) {}
+ReadAhead::ReadAhead(int count, const PathAt &pathAt) : ReadAhead(count, pathAt, choiceFor(count, pathAt))
+{
+}
 
 ReadAhead::ReadAhead(int count, PathAt pathAt, Choice choice)
     : ReadAhead(count, std::move(pathAt), choice.readers, choice.start, {})
@@ -115,7 +121,8 @@ ReadAhead::ReadAhead(const QStringList &paths, int readers, Start start, ColdPro
 }
 
 ReadAhead::ReadAhead(int count, PathAt pathAt, int readers, Start start, ColdProbe probe)
-    : m_count(count), m_pathAt(std::move(pathAt)), m_probe(probe ? std::move(probe) : ColdProbe(&ReadAhead::isCold))
+    : m_count(count), m_pathAt(std::move(pathAt)),
+      m_probe(probe ? std::move(probe) : ColdProbe(&ReadAhead::isCold))
 {
     readers = std::clamp(readers, 0, MaxReaders);
     if (m_count < 2)

@@ -29,7 +29,8 @@
 #include <thread>
 #include <vector>
 
-class ReadAhead {
+class ReadAhead
+{
 public:
     static constexpr int MaxReaders = 16;
     static constexpr int ProbeEvery = 32;
@@ -100,10 +101,10 @@ private:
     int m_window = 0;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
-    int m_taken = -1;    // the file the loop takes now
-    int m_next = 0;      // the next file a reader takes up
+    int m_taken = -1; // the file the loop takes now
+    int m_next = 0;   // the next file a reader takes up
     int m_prepared = 0;
-    int m_waiting = 0;   // readers waiting for room in the window
+    int m_waiting = 0; // readers waiting for room in the window
     bool m_stopped = false;
     std::vector<std::thread> m_threads;
 };

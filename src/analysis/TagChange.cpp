@@ -26,9 +26,11 @@ Id3v1Tag TagChange::appliedTo(const std::optional<Id3v1Tag> &current) const
     return tag;
 }
 
-namespace TagRules {
+namespace TagRules
+{
 
-namespace {
+namespace
+{
 
 // Lower case, only letters and digits, accents dropped: the form names are compared in ("Hip -Hop"
 // as the list writes it, "hip-hop" and "HIP HOP" are all "hiphop"; no two names of the list meet).
@@ -53,7 +55,8 @@ int editDistance(const QString &a, const QString &b)
         row[0] = i;
         for (int j = 1; j <= b.size(); ++j) {
             const int above = row[size_t(j)];
-            row[size_t(j)] = std::min({above + 1, row[size_t(j) - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            row[size_t(j)] =
+                std::min({above + 1, row[size_t(j) - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
             diagonal = above;
         }
     }
@@ -74,7 +77,8 @@ QString yearDigits(const QString &typed)
 QStringList outsideWindows1252(const TagChange &change)
 {
     QStringList texts;
-    for (const std::optional<QString> *given : {&change.title, &change.artist, &change.album, &change.comment})
+    for (const std::optional<QString> *given :
+         {&change.title, &change.artist, &change.album, &change.comment})
         if (*given && Windows1252::decode(Windows1252::encode(**given)) != **given)
             texts << **given;
     return texts;
@@ -82,8 +86,9 @@ QStringList outsideWindows1252(const TagChange &change)
 
 bool isYear(const QString &text)
 {
-    return text.size() <= YearLength &&
-           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    return text.size() <= YearLength && std::all_of(text.begin(), text.end(), [](QChar c) {
+               return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+           });
 }
 
 std::optional<int> trackFromText(const QString &text)
@@ -131,15 +136,17 @@ QString readOnlyMessage()
 QString damagedMessage(const QString &path, bool hadBlock, qint64 lengthBefore)
 {
     if (hadBlock)
-        return QStringLiteral("Le tag de « %1 » n'a pas pu être écrit, et son ancien bloc ID3v1 n'a pas pu être "
-                              "remis : les 128 derniers octets du fichier sont peut-être endommagés (l'audio n'a "
-                              "pas été touché).\r\nRéécrivez le tag quand le disque le permet, ou restaurez le "
-                              "fichier depuis une copie.")
+        return QStringLiteral(
+                   "Le tag de « %1 » n'a pas pu être écrit, et son ancien bloc ID3v1 n'a pas pu être "
+                   "remis : les 128 derniers octets du fichier sont peut-être endommagés (l'audio n'a "
+                   "pas été touché).\r\nRéécrivez le tag quand le disque le permet, ou restaurez le "
+                   "fichier depuis une copie.")
             .arg(path);
-    return QStringLiteral("Le tag de « %1 » n'a pas pu être écrit, et le fichier n'a pas pu être ramené à sa "
-                          "taille d'avant (%2 octets) : il se termine peut-être par un bloc incomplet (l'audio "
-                          "n'a pas été touché).\r\nRamenez-le à %2 octets (truncate -s %2) ou restaurez-le "
-                          "depuis une copie.")
+    return QStringLiteral(
+               "Le tag de « %1 » n'a pas pu être écrit, et le fichier n'a pas pu être ramené à sa "
+               "taille d'avant (%2 octets) : il se termine peut-être par un bloc incomplet (l'audio "
+               "n'a pas été touché).\r\nRamenez-le à %2 octets (truncate -s %2) ou restaurez-le "
+               "depuis une copie.")
         .arg(path)
         .arg(lengthBefore);
 }

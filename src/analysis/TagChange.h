@@ -21,7 +21,8 @@ struct TagChange {
     Id3v1Tag appliedTo(const std::optional<Id3v1Tag> &current) const;
 };
 
-namespace TagRules {
+namespace TagRules
+{
 
 constexpr int TextLength = 30;
 constexpr int YearLength = 4;

@@ -5,7 +5,8 @@
 
 #include <taglib/tstring.h>
 
-namespace TagLibText {
+namespace TagLibText
+{
 
 inline QString toQString(const TagLib::String &text)
 {

@@ -4,7 +4,8 @@
 
 #include <iconv.h>
 
-namespace {
+namespace
+{
 
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
 constexpr const char *kUtf16 = "UTF-16LE"; // the order of char16_t in memory
@@ -13,7 +14,8 @@ constexpr const char *kUtf16 = "UTF-16BE";
 #endif
 
 // One converter per thread and direction, opened on first use (opening is the expensive part).
-class Converter {
+class Converter
+{
 public:
     Converter(const char *to, const char *from) : m_cd(iconv_open(to, from)) {}
     ~Converter()
@@ -50,7 +52,8 @@ bool isUndefinedByte(uchar b)
 
 } // namespace
 
-namespace Windows1252 {
+namespace Windows1252
+{
 
 QString decode(const char *bytes, qsizetype size)
 {
@@ -107,8 +110,8 @@ QByteArray encode(const QString &text)
     c.resetState();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = text.at(i).unicode();
-        const bool pair = QChar::isHighSurrogate(u) && i + 1 < text.size()
-            && QChar::isLowSurrogate(text.at(i + 1).unicode());
+        const bool pair = QChar::isHighSurrogate(u) && i + 1 < text.size() &&
+                          QChar::isLowSurrogate(text.at(i + 1).unicode());
         if (pair) {
             out.append('?'); // outside the Basic Multilingual Plane: never in the code page
             ++i;

@@ -4,12 +4,16 @@
 #include <QByteArray>
 #include <QString>
 
-namespace Windows1252 {
+namespace Windows1252
+{
 
 // Bytes to text. The five bytes the code page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) become
 // the control characters of the same value, as the Windows conversion does.
 QString decode(const char *bytes, qsizetype size);
-inline QString decode(const QByteArray &bytes) { return decode(bytes.constData(), bytes.size()); }
+inline QString decode(const QByteArray &bytes)
+{
+    return decode(bytes.constData(), bytes.size());
+}
 
 // Text to bytes; a character the code page cannot hold becomes '?'.
 QByteArray encode(const QString &text);

@@ -6,7 +6,9 @@
 
 #include <cmath>
 
-clsMP3::clsMP3(QObject *parent) : QObject(parent) {}
+clsMP3::clsMP3(QObject *parent) : QObject(parent)
+{
+}
 
 void clsMP3::setFilename(const QString &vData)
 {

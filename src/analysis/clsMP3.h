@@ -10,7 +10,8 @@
 
 class FileSample;
 
-class clsMP3 : public QObject {
+class clsMP3 : public QObject
+{
     Q_OBJECT
 public:
     explicit clsMP3(QObject *parent = nullptr);

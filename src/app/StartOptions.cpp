@@ -9,23 +9,37 @@
 #include <cstdio>
 #include <cstring>
 
-namespace StartOptions {
+namespace StartOptions
+{
 
-namespace {
+namespace
+{
 
 const char Usage[] = "Utilisation : trakola [--help] [--version] [DOSSIER | FICHIER.mp3...]\n";
 
 // The options Qt reads from the command line of every program (QGuiApplication, QApplication and
 // the X11 platform plug-in), written with one or two dashes; those of the first list take the next
 // argument as their value, "-style=NAME" and the like carry it.
-const char *const QtValueOptions[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
-                                      "qwindowgeometry", "geometry", "qwindowtitle", "title",
-                                      "qwindowicon", "icon", "session", "style", "stylesheet",
-                                      "display", "name", "visual", "qmljsdebugger"};
+const char *const QtValueOptions[] = {"platform",
+                                      "platformpluginpath",
+                                      "platformtheme",
+                                      "plugin",
+                                      "qwindowgeometry",
+                                      "geometry",
+                                      "qwindowtitle",
+                                      "title",
+                                      "qwindowicon",
+                                      "icon",
+                                      "session",
+                                      "style",
+                                      "stylesheet",
+                                      "display",
+                                      "name",
+                                      "visual",
+                                      "qmljsdebugger"};
 const char *const QtFlagOptions[] = {"reverse", "widgetcount", "testability", "sync", "nograb", "dograb"};
 
-template <size_t N>
-bool listed(const char *const (&names)[N], const QString &name)
+template <size_t N> bool listed(const char *const (&names)[N], const QString &name)
 {
     for (const char *n : names)
         if (name == QLatin1String(n))
@@ -36,8 +50,8 @@ bool listed(const char *const (&names)[N], const QString &name)
 bool print(FILE *stream, const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
-    return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) == size_t(bytes.size())
-           && std::fflush(stream) == 0;
+    return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) == size_t(bytes.size()) &&
+           std::fflush(stream) == 0;
 }
 
 std::optional<int> answer(const QString &text)
@@ -52,38 +66,38 @@ std::optional<int> answer(const QString &text)
 
 QString helpText()
 {
-    return QString::fromUtf8(Usage) + QStringLiteral(
-        "  Liste, analyse, étiquette et catalogue une collection de fichiers MP3 :\n"
-        "  recherche des MP3 d'un dossier et de ses sous-dossiers, en-tête MPEG et tag\n"
-        "  ID3v1 de chaque fichier, catalogue (grille, modification, recherche par\n"
-        "  mot-clé, impression, export) et lecteur.\n"
-        "  Avec un DOSSIER, la fenêtre s'ouvre sur la recherche des MP3 de ce dossier et\n"
-        "  de ses sous-dossiers ; avec un FICHIER, sur celle de son dossier, le fichier\n"
-        "  sélectionné.\n"
-        "\n"
-        "Options :\n"
-        "  -h, --help     cette aide\n"
-        "  -v, --version  version du programme et dossier des données\n"
-        "  --             la suite n'est faite que de dossiers et de fichiers\n"
-        "  Les options de Qt (-platform, -style, -reverse...) sont acceptées.\n"
-        "\n"
-        "Code de retour :\n"
-        "  0 à la fermeture de la fenêtre, 1 quand Trakola est déjà ouvert ou qu'un\n"
-        "  dossier ou un fichier est introuvable, 2 pour une option inconnue.\n"
-        "\n"
-        "Dossier des données :\n"
-        "  Le catalogue Trakola.mdb et les fichiers RecPath.opt (dossiers récents) et\n"
-        "  Trakola.opt (largeurs des colonnes) sont dans TRAKOLA_DIR s'il est défini ;\n"
-        "  sinon dans le dossier du programme s'il contient un Trakola.mdb modifiable\n"
-        "  (copie portable, dossier de compilation) ; sinon dans le dossier de\n"
-        "  l'utilisateur, ~/.local/share/trakola ($XDG_DATA_HOME/trakola), créé à la\n"
-        "  première utilisation avec une copie du catalogue vide installé.\n"
-        "\n"
-        "Environnement :\n"
-        "  TRAKOLA_DIR          dossier des données\n"
-        "  TRAKOLA_AUTO_ANSWER  les boîtes de message sont écrites sur la sortie\n"
-        "                       d'erreur et reçoivent leur premier bouton (scripts,\n"
-        "                       essais)\n");
+    return QString::fromUtf8(Usage) +
+           QStringLiteral("  Liste, analyse, étiquette et catalogue une collection de fichiers MP3 :\n"
+                          "  recherche des MP3 d'un dossier et de ses sous-dossiers, en-tête MPEG et tag\n"
+                          "  ID3v1 de chaque fichier, catalogue (grille, modification, recherche par\n"
+                          "  mot-clé, impression, export) et lecteur.\n"
+                          "  Avec un DOSSIER, la fenêtre s'ouvre sur la recherche des MP3 de ce dossier et\n"
+                          "  de ses sous-dossiers ; avec un FICHIER, sur celle de son dossier, le fichier\n"
+                          "  sélectionné.\n"
+                          "\n"
+                          "Options :\n"
+                          "  -h, --help     cette aide\n"
+                          "  -v, --version  version du programme et dossier des données\n"
+                          "  --             la suite n'est faite que de dossiers et de fichiers\n"
+                          "  Les options de Qt (-platform, -style, -reverse...) sont acceptées.\n"
+                          "\n"
+                          "Code de retour :\n"
+                          "  0 à la fermeture de la fenêtre, 1 quand Trakola est déjà ouvert ou qu'un\n"
+                          "  dossier ou un fichier est introuvable, 2 pour une option inconnue.\n"
+                          "\n"
+                          "Dossier des données :\n"
+                          "  Le catalogue Trakola.mdb et les fichiers RecPath.opt (dossiers récents) et\n"
+                          "  Trakola.opt (largeurs des colonnes) sont dans TRAKOLA_DIR s'il est défini ;\n"
+                          "  sinon dans le dossier du programme s'il contient un Trakola.mdb modifiable\n"
+                          "  (copie portable, dossier de compilation) ; sinon dans le dossier de\n"
+                          "  l'utilisateur, ~/.local/share/trakola ($XDG_DATA_HOME/trakola), créé à la\n"
+                          "  première utilisation avec une copie du catalogue vide installé.\n"
+                          "\n"
+                          "Environnement :\n"
+                          "  TRAKOLA_DIR          dossier des données\n"
+                          "  TRAKOLA_AUTO_ANSWER  les boîtes de message sont écrites sur la sortie\n"
+                          "                       d'erreur et reçoivent leur premier bouton (scripts,\n"
+                          "                       essais)\n");
 }
 
 QString versionText()
@@ -111,7 +125,8 @@ Request parse(int argc, char **argv)
                 request.exitCode = answer(versionText());
                 return request;
             }
-            const QString name = arg.mid(arg.startsWith(QLatin1String("--")) ? 2 : 1).section(QLatin1Char('='), 0, 0);
+            const QString name =
+                arg.mid(arg.startsWith(QLatin1String("--")) ? 2 : 1).section(QLatin1Char('='), 0, 0);
             if (listed(QtValueOptions, name)) {
                 if (!arg.contains(QLatin1Char('=')))
                     ++i; // its value
@@ -119,14 +134,15 @@ Request parse(int argc, char **argv)
             }
             if (listed(QtFlagOptions, name) && !arg.contains(QLatin1Char('=')))
                 continue;
-            print(stderr, QStringLiteral("Option inconnue : %1\n").arg(arg.section(QLatin1Char('='), 0, 0))
-                              + QString::fromUtf8(Usage));
+            print(stderr, QStringLiteral("Option inconnue : %1\n").arg(arg.section(QLatin1Char('='), 0, 0)) +
+                              QString::fromUtf8(Usage));
             request.exitCode = 2;
             return request;
         }
         const QFileInfo info(arg);
         if (!info.exists()) {
-            print(stderr, QStringLiteral("Dossier ou fichier introuvable : %1\n").arg(PathCodec::displayed(arg)));
+            print(stderr,
+                  QStringLiteral("Dossier ou fichier introuvable : %1\n").arg(PathCodec::displayed(arg)));
             request.exitCode = 1;
             return request;
         }

@@ -10,7 +10,8 @@
 
 #include <optional>
 
-namespace StartOptions {
+namespace StartOptions
+{
 
 QString helpText();
 // The version and the folder that holds the catalogue.
@@ -29,7 +30,7 @@ Request parse(int argc, char **argv);
 // select once it is listed. A folder first searches that folder; a file first searches the folder
 // that holds it. Every file named is selected when the search lists it.
 struct Opening {
-    QString folder;      // empty when no path was named
+    QString folder; // empty when no path was named
     QStringList files;
 };
 Opening opening(const QStringList &paths);

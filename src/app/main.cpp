@@ -22,7 +22,8 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 void answerBoxesOnStandardError()
 {
     Messages::setHandler([](const Messages::Box &box) {

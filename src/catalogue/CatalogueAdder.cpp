@@ -30,7 +30,8 @@ CatalogueAdder::Outcome CatalogueAdder::addAll(const QStringList &fileFolders, c
     paths.reserve(fileNames.size());
     for (qsizetype i = 0; i < fileNames.size(); ++i)
         paths.append(fileFolders.at(i) + fileNames.at(i));
-    return addAll(int(paths.size()), [&paths](int index) { return paths.at(index); }, locale);
+    return addAll(
+        int(paths.size()), [&paths](int index) { return paths.at(index); }, locale);
 }
 
 CatalogueAdder::Outcome CatalogueAdder::addAll(int count, const PathAt &pathAt, const QLocale &locale)
@@ -50,7 +51,8 @@ CatalogueAdder::Outcome CatalogueAdder::addAll(int count, const PathAt &pathAt, 
             ++m_skipped;
             continue;
         }
-        const PanelTexts texts = m_complete ? completePanelTextsFor(path, locale) : panelTextsFor(path, locale);
+        const PanelTexts texts =
+            m_complete ? completePanelTextsFor(path, locale) : panelTextsFor(path, locale);
         if (!texts.problem.isEmpty() && m_unreadable)
             m_unreadable(path, texts.problem);
         if (!addFile(texts, path, path.mid(path.lastIndexOf(QLatin1Char('/')) + 1)))

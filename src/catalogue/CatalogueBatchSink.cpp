@@ -1,8 +1,8 @@
 #include "CatalogueBatchSink.h"
 
+#include "AudioHash.h"
 #include "CatalogueStore.h"
 #include "CatalogueTransaction.h"
-#include "AudioHash.h"
 #include "FileState.h"
 
 CatalogueBatchSink::CatalogueBatchSink(CatalogueStore &store, CommitBatching batching)

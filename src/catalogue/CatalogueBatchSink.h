@@ -47,7 +47,7 @@ private:
     std::function<void(const QStringList &)> m_onStored;
     QStringList m_paths;
     std::vector<PackedRecord::Values> m_values;
-    const bool m_withStates; // the catalogue keeps file states
+    const bool m_withStates;                        // the catalogue keeps file states
     std::vector<std::optional<FileState>> m_states; // taken when each file was read
     int m_stored = 0;
     int m_refused = 0;

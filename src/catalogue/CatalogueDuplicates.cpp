@@ -6,18 +6,19 @@
 #include <algorithm>
 #include <map>
 
-namespace CatalogueDuplicates {
+namespace CatalogueDuplicates
+{
 
-namespace {
+namespace
+{
 
 constexpr int DurationTolerance = 2; // seconds
 
 void sortGroups(Groups &groups)
 {
     for (auto &g : groups)
-        std::sort(g.begin(), g.end(), [](const PackedRecord *a, const PackedRecord *b) {
-            return a->compteur() < b->compteur();
-        });
+        std::sort(g.begin(), g.end(),
+                  [](const PackedRecord *a, const PackedRecord *b) { return a->compteur() < b->compteur(); });
     std::sort(groups.begin(), groups.end(),
               [](const auto &a, const auto &b) { return a.front()->compteur() < b.front()->compteur(); });
 }
@@ -49,12 +50,13 @@ Groups byTags(const std::vector<PackedRecord> &rows)
         const std::optional<int> seconds = durationSeconds(row.field(CatalogueFields::Duree));
         if (title.isEmpty() || !seconds)
             continue;
-        byPiece[{comparisonKey(title), comparisonKey(row.field(CatalogueFields::Artiste).trimmed())}].push_back(
-            {*seconds, &row});
+        byPiece[{comparisonKey(title), comparisonKey(row.field(CatalogueFields::Artiste).trimmed())}]
+            .push_back({*seconds, &row});
     }
     Groups groups;
     for (auto &[piece, timed] : byPiece) {
-        std::stable_sort(timed.begin(), timed.end(), [](const Timed &a, const Timed &b) { return a.seconds < b.seconds; });
+        std::stable_sort(timed.begin(), timed.end(),
+                         [](const Timed &a, const Timed &b) { return a.seconds < b.seconds; });
         size_t first = 0;
         while (first < timed.size()) {
             size_t last = first + 1;

@@ -16,7 +16,8 @@
 #include <optional>
 #include <vector>
 
-namespace CatalogueDuplicates {
+namespace CatalogueDuplicates
+{
 
 using Groups = std::vector<std::vector<const PackedRecord *>>;
 

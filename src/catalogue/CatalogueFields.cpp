@@ -1,6 +1,7 @@
 #include "CatalogueFields.h"
 
-namespace CatalogueFields {
+namespace CatalogueFields
+{
 
 const QStringList &names()
 {

@@ -9,7 +9,8 @@
 
 #include <array>
 
-namespace CatalogueFields {
+namespace CatalogueFields
+{
 
 constexpr int Count = 20;
 
@@ -41,7 +42,7 @@ enum Position {
 constexpr int UserCount = 17;
 inline constexpr std::array<Position, UserCount> userFields = {
     Titre, Artiste, Album, Annee, Genre, Commentaire, Nom_Fichier, Nom_Archive, Taille,
-    Duree, Type, Debit, Mode, CRC, Copyright, Original, Emphasis,
+    Duree, Type,    Debit, Mode,  CRC,   Copyright,   Original,    Emphasis,
 };
 
 // "Compteur", "Titre", ..., "Année", ..., "Durée", ..., "Emphasis".

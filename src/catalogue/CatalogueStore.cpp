@@ -2,8 +2,8 @@
 #include "PathCodec.h"
 
 #include "PosixFile.h"
-#include "TextOrder.h"
 #include "ProgramFolder.h"
+#include "TextOrder.h"
 #include "UnicodeLike.h"
 
 #include <QFile>
@@ -15,16 +15,17 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
-#include <array>
 #include <fcntl.h>
 #include <optional>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <string>
 
-namespace {
+namespace
+{
 
 std::string utf8(const QString &text)
 {
@@ -68,8 +69,8 @@ bool hasTextAffinity(const QString &declaredType)
     const QString type = declaredType.toUpper();
     if (type.contains(QLatin1String("INT")))
         return false;
-    return type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB"))
-           || type.contains(QLatin1String("TEXT"));
+    return type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB")) ||
+           type.contains(QLatin1String("TEXT"));
 }
 
 // The row a statement that selects the fields in table order stands on, straight from the file's
@@ -100,9 +101,9 @@ public:
 
     explicit OrderFunctions(sqlite3 *db) : m_db(db)
     {
-        if (sqlite3_create_function_v2(db, KeyFunction, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, this, &key, nullptr,
-                                       nullptr, nullptr) != SQLITE_OK
-            || sqlite3_create_collation_v2(db, Collation, SQLITE_UTF8, &m_order, &compare, nullptr) != SQLITE_OK)
+        if (sqlite3_create_function_v2(db, KeyFunction, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, this, &key,
+                                       nullptr, nullptr, nullptr) != SQLITE_OK ||
+            sqlite3_create_collation_v2(db, Collation, SQLITE_UTF8, &m_order, &compare, nullptr) != SQLITE_OK)
             throw SQLite::Exception(db, sqlite3_errcode(db));
     }
     ~OrderFunctions()
@@ -152,7 +153,9 @@ private:
 
 } // namespace
 
-CatalogueStore::CatalogueStore(int busyTimeoutMs) : m_busyTimeoutMs(std::max(busyTimeoutMs, 0)) {}
+CatalogueStore::CatalogueStore(int busyTimeoutMs) : m_busyTimeoutMs(std::max(busyTimeoutMs, 0))
+{
+}
 
 void CatalogueStore::setBusyTimeout(int ms)
 {
@@ -161,7 +164,8 @@ void CatalogueStore::setBusyTimeout(int ms)
         m_db->setBusyTimeout(m_busyTimeoutMs);
 }
 
-namespace {
+namespace
+{
 
 // The open connections of the process, for the Ctrl-C of the command line.
 constexpr int kConnectionSlots = 16;
@@ -243,7 +247,8 @@ bool journalIsForeign(const QByteArray &name)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 // Set for good by interruptEveryConnection: a statement that starts afterwards (the interrupt came
 // between two statements) stops at its first progress check.
@@ -303,52 +308,59 @@ QString CatalogueStore::checkFile(Status &status)
     };
     // The first read tells a database from any other file.
     try {
-        SQLite::Statement table(*m_db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'ListeMP3'");
+        SQLite::Statement table(*m_db,
+                                "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'ListeMP3'");
         if (!table.executeStep())
-            return failed(Status::NotACatalogue,
-                          QStringLiteral("Le fichier « %1 » n'est pas un catalogue Trakola : il ne contient pas "
-                                         "la table ListeMP3.")
-                              .arg(m_path));
+            return failed(
+                Status::NotACatalogue,
+                QStringLiteral("Le fichier « %1 » n'est pas un catalogue Trakola : il ne contient pas "
+                               "la table ListeMP3.")
+                    .arg(m_path));
     } catch (const std::exception &e) {
         const int code = primaryCode(e);
         if (extendedCode(e) == SQLITE_READONLY_ROLLBACK)
-            return failed(Status::CannotOpen,
-                          QStringLiteral("Impossible de lire le catalogue « %1 » : un enregistrement a été interrompu "
-                                         "(programme arrêté ou disque plein) et doit d'abord être annulé, ce qui "
-                                         "demande le droit d'écrire dans le catalogue et dans son dossier. Relancez "
-                                         "la commande avec ce droit : l'annulation se fait alors d'elle-même.")
-                              .arg(m_path));
+            return failed(
+                Status::CannotOpen,
+                QStringLiteral("Impossible de lire le catalogue « %1 » : un enregistrement a été interrompu "
+                               "(programme arrêté ou disque plein) et doit d'abord être annulé, ce qui "
+                               "demande le droit d'écrire dans le catalogue et dans son dossier. Relancez "
+                               "la commande avec ce droit : l'annulation se fait alors d'elle-même.")
+                    .arg(m_path));
         if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
             return failed(Status::NotACatalogue,
                           QStringLiteral("Le fichier « %1 » n'est pas un catalogue Trakola (ce n'est pas une "
                                          "base de données lisible).")
                               .arg(m_path));
-        return failed(Status::CannotOpen,
-                      QStringLiteral("Impossible de lire le catalogue « %1 » : %2").arg(m_path, reasonFor(e)));
+        return failed(
+            Status::CannotOpen,
+            QStringLiteral("Impossible de lire le catalogue « %1 » : %2").arg(m_path, reasonFor(e)));
     }
 
     // What would run on the program's own reads and writes: refused, whoever made the file.
     try {
-        SQLite::Statement foreign(*m_db,
-                                  "SELECT type, name FROM sqlite_master WHERE type = 'trigger' "
-                                  "OR (type = 'view' AND sql LIKE '%ListeMP3%') "
-                                  "OR (type = 'table' AND rootpage = 0 AND sql IS NOT NULL) ORDER BY rowid LIMIT 1");
+        SQLite::Statement foreign(
+            *m_db, "SELECT type, name FROM sqlite_master WHERE type = 'trigger' "
+                   "OR (type = 'view' AND sql LIKE '%ListeMP3%') "
+                   "OR (type = 'table' AND rootpage = 0 AND sql IS NOT NULL) ORDER BY rowid LIMIT 1");
         if (foreign.executeStep()) {
             const QString type = QString::fromUtf8(foreign.getColumn(0).getText());
             const QString object = QString::fromUtf8(foreign.getColumn(1).getText());
-            const QString what = type == QLatin1String("trigger") ? QStringLiteral("un déclencheur « %1 »").arg(object)
+            const QString what = type == QLatin1String("trigger")
+                                     ? QStringLiteral("un déclencheur « %1 »").arg(object)
                                  : type == QLatin1String("view")
                                      ? QStringLiteral("une vue « %1 » sur la table ListeMP3").arg(object)
                                      : QStringLiteral("une table virtuelle « %1 »").arg(object);
-            return failed(Status::Untrusted,
-                          QStringLiteral("Le catalogue « %1 » contient %2, que ce programme ne crée jamais et qui "
-                                         "agirait sur ses lectures ou ses écritures : il n'est pas ouvert, et le "
-                                         "fichier n'a pas été modifié.")
-                              .arg(m_path, what));
+            return failed(
+                Status::Untrusted,
+                QStringLiteral("Le catalogue « %1 » contient %2, que ce programme ne crée jamais et qui "
+                               "agirait sur ses lectures ou ses écritures : il n'est pas ouvert, et le "
+                               "fichier n'a pas été modifié.")
+                    .arg(m_path, what));
         }
     } catch (const std::exception &e) {
-        return failed(Status::CannotOpen,
-                      QStringLiteral("Impossible de lire le catalogue « %1 » : %2").arg(m_path, reasonFor(e)));
+        return failed(
+            Status::CannotOpen,
+            QStringLiteral("Impossible de lire le catalogue « %1 » : %2").arg(m_path, reasonFor(e)));
     }
 
     QStringList names;
@@ -360,12 +372,13 @@ QString CatalogueStore::checkFile(Status &status)
             names << QString::fromUtf8(info.getColumn(1).getText());
             types << QString::fromUtf8(info.getColumn(2).getText());
             if (names.size() == 1)
-                keyOk = types.first().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0
-                        && info.getColumn(5).getInt() == 1;
+                keyOk = types.first().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0 &&
+                        info.getColumn(5).getInt() == 1;
         }
     } catch (const std::exception &e) {
-        return failed(Status::CannotOpen,
-                      QStringLiteral("Impossible de lire le catalogue « %1 » : %2").arg(m_path, reasonFor(e)));
+        return failed(
+            Status::CannotOpen,
+            QStringLiteral("Impossible de lire le catalogue « %1 » : %2").arg(m_path, reasonFor(e)));
     }
     QString problem;
     if (names.size() != CatalogueFields::Count)
@@ -379,8 +392,9 @@ QString CatalogueStore::checkFile(Status &status)
         problem = QStringLiteral("Compteur n'est pas un numéro automatique");
     for (int i = 1; i < CatalogueFields::Count && problem.isEmpty(); ++i)
         if (!hasTextAffinity(types.at(i)))
-            problem = QStringLiteral("champ « %1 » de type « %2 » au lieu d'un texte")
-                          .arg(names.at(i), types.at(i).isEmpty() ? QStringLiteral("sans type") : types.at(i));
+            problem =
+                QStringLiteral("champ « %1 » de type « %2 » au lieu d'un texte")
+                    .arg(names.at(i), types.at(i).isEmpty() ? QStringLiteral("sans type") : types.at(i));
     if (!problem.isEmpty())
         return failed(Status::WrongFields,
                       QStringLiteral("La table ListeMP3 du fichier « %1 » n'a pas les champs d'un catalogue "
@@ -405,8 +419,9 @@ QString CatalogueStore::checkPages(Status &status)
     if (verdict == QLatin1String("ok"))
         return QString();
     status = Status::Damaged;
-    return QStringLiteral("Le catalogue « %1 » est endommagé : le contrôle de ses pages a échoué. Il n'a pas été "
-                          "modifié ; remettez à sa place une copie saine du fichier.")
+    return QStringLiteral(
+               "Le catalogue « %1 » est endommagé : le contrôle de ses pages a échoué. Il n'a pas été "
+               "modifié ; remettez à sa place une copie saine du fichier.")
         .arg(m_path);
 }
 
@@ -417,9 +432,10 @@ bool CatalogueStore::open(const QString &path, Access access)
     m_error.clear();
     const QFileInfo info(path);
     if (!info.exists() && !ProgramFolder::preparationProblem(info.absolutePath()).isEmpty())
-        return fail(Status::Missing, QStringLiteral("Le catalogue « %1 » est introuvable : le dossier des données n'a "
-                                                    "pas pu être préparé. %2")
-                                         .arg(path, ProgramFolder::preparationProblem(info.absolutePath())));
+        return fail(Status::Missing,
+                    QStringLiteral("Le catalogue « %1 » est introuvable : le dossier des données n'a "
+                                   "pas pu être préparé. %2")
+                        .arg(path, ProgramFolder::preparationProblem(info.absolutePath())));
     if (!info.exists())
         return fail(Status::Missing,
                     QStringLiteral("Le catalogue « %1 » est introuvable. Ce fichier est installé avec le "
@@ -427,8 +443,9 @@ bool CatalogueStore::open(const QString &path, Access access)
                                    "programme ou remettez une copie du fichier à cet endroit.")
                         .arg(path));
     if (!info.isFile())
-        return fail(Status::NotACatalogue,
-                    QStringLiteral("« %1 » n'est pas un catalogue Trakola : ce n'est pas un fichier.").arg(path));
+        return fail(
+            Status::NotACatalogue,
+            QStringLiteral("« %1 » n'est pas un catalogue Trakola : ce n'est pas un fichier.").arg(path));
 
     const bool writing = access == Access::ReadWrite;
     m_readOnly = !writing || !info.isWritable() || !QFileInfo(info.absolutePath()).isWritable();
@@ -437,26 +454,28 @@ bool CatalogueStore::open(const QString &path, Access access)
     // SQLite plays back any journal beside the file at the first read, whichever database it
     // comes from: another's would write its pages into this file.
     if (journalIsForeign(PathCodec::encode(info.absoluteFilePath())))
-        return fail(Status::Untrusted,
-                    QStringLiteral("Le catalogue « %1 » n'est pas ouvert : le journal « %1-journal » qui se trouve à "
-                                   "côté de lui est celui d'une autre base de données, et le rejouer écrirait les "
-                                   "pages de celle-ci dans le catalogue. Le fichier n'a pas été modifié ; déplacez "
-                                   "ce journal ailleurs puis recommencez.")
-                        .arg(path));
+        return fail(
+            Status::Untrusted,
+            QStringLiteral("Le catalogue « %1 » n'est pas ouvert : le journal « %1-journal » qui se trouve à "
+                           "côté de lui est celui d'une autre base de données, et le rejouer écrirait les "
+                           "pages de celle-ci dans le catalogue. Le fichier n'a pas été modifié ; déplacez "
+                           "ce journal ailleurs puis recommencez.")
+                .arg(path));
     if (!writing)
         rollBackInterruptedWrite(info.absoluteFilePath());
     // Taken before SQLite opens the file: it may play back an interrupted write at its first read,
     // and a descriptor of this process closed while SQLite holds a lock would drop that lock.
-    const QByteArray stateBefore =
-        writing && m_checkRecord.isEnabled() ? PageCheckRecord::stateOf(info.absoluteFilePath()) : QByteArray();
+    const QByteArray stateBefore = writing && m_checkRecord.isEnabled()
+                                       ? PageCheckRecord::stateOf(info.absoluteFilePath())
+                                       : QByteArray();
     try {
         // Without OPEN_CREATE: SQLite never creates the file, even if it vanishes in between. The
         // name goes to the system as its own bytes (no URI parsing). A connection is only ever used
         // by the thread that opened it: no mutex around each of SQLite's calls (a bulk read makes
         // millions of them).
         m_db = std::make_unique<SQLite::Database>(PathCodec::encode(info.absoluteFilePath()).toStdString(),
-                                                  (writing ? SQLite::OPEN_READWRITE : SQLite::OPEN_READONLY)
-                                                      | SQLite::OPEN_NOMUTEX,
+                                                  (writing ? SQLite::OPEN_READWRITE : SQLite::OPEN_READONLY) |
+                                                      SQLite::OPEN_NOMUTEX,
                                                   m_busyTimeoutMs);
         guard(*m_db);
     } catch (const std::exception &e) {
@@ -477,10 +496,11 @@ bool CatalogueStore::open(const QString &path, Access access)
     if (status != Status::Open)
         return fail(status, problem);
     if (!registerUnicodeLike(*m_db))
-        return fail(Status::CannotOpen,
-                    QStringLiteral("Impossible d'ouvrir le catalogue « %1 » : la comparaison des textes n'a pas "
-                                   "pu être installée.")
-                        .arg(path));
+        return fail(
+            Status::CannotOpen,
+            QStringLiteral("Impossible d'ouvrir le catalogue « %1 » : la comparaison des textes n'a pas "
+                           "pu être installée.")
+                .arg(path));
     // The file alone holds every stored change: no write-ahead log beside it. A busy file keeps its
     // current mode (another connection already uses it the same way).
     if (!m_readOnly)
@@ -572,7 +592,8 @@ QString CatalogueStore::reasonFor(const std::exception &error) const
     switch (code) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return QStringLiteral("le catalogue « %1 » est occupé par un autre programme ; réessayez dans un instant")
+        return QStringLiteral(
+                   "le catalogue « %1 » est occupé par un autre programme ; réessayez dans un instant")
             .arg(m_path);
     case SQLITE_READONLY:
         return QStringLiteral("le catalogue « %1 » est en lecture seule").arg(m_path);
@@ -586,7 +607,8 @@ QString CatalogueStore::reasonFor(const std::exception &error) const
     case SQLITE_NOTADB:
         return QStringLiteral("le catalogue « %1 » est endommagé").arg(m_path);
     case SQLITE_IOERR:
-        return QStringLiteral("erreur de lecture ou d'écriture sur le disque qui contient le catalogue « %1 »")
+        return QStringLiteral(
+                   "erreur de lecture ou d'écriture sur le disque qui contient le catalogue « %1 »")
             .arg(m_path);
     case SQLITE_NOMEM:
         return QStringLiteral("mémoire insuffisante pour le catalogue « %1 »").arg(m_path);
@@ -594,7 +616,9 @@ QString CatalogueStore::reasonFor(const std::exception &error) const
     case SQLITE_ABORT:
         return QStringLiteral("le catalogue « %1 » a refusé la modification").arg(m_path);
     default:
-        return code >= 0 ? QStringLiteral("erreur de la base de données (code %1) sur le catalogue « %2 »").arg(code).arg(m_path)
+        return code >= 0 ? QStringLiteral("erreur de la base de données (code %1) sur le catalogue « %2 »")
+                               .arg(code)
+                               .arg(m_path)
                          : QStringLiteral("erreur inattendue sur le catalogue « %1 »").arg(m_path);
     }
 }
@@ -656,7 +680,8 @@ bool CatalogueStore::updateRecord(qint64 compteur, const QVector<std::pair<int, 
     m_error.clear();
     const QString what = QStringLiteral("Modification refusée");
     if (!isOpen())
-        return storeFailed(QStringLiteral("Modification impossible"), QStringLiteral("le catalogue n'est pas ouvert"));
+        return storeFailed(QStringLiteral("Modification impossible"),
+                           QStringLiteral("le catalogue n'est pas ouvert"));
     if (fields.isEmpty())
         return true;
     QStringList sets;
@@ -673,7 +698,8 @@ bool CatalogueStore::updateRecord(qint64 compteur, const QVector<std::pair<int, 
             bindText(update, index++, f.second);
         update.bind(index, int64_t(compteur));
         if (update.exec() < 1)
-            return storeFailed(what, QStringLiteral("la ligne %1 n'est plus dans le catalogue").arg(compteur));
+            return storeFailed(what,
+                               QStringLiteral("la ligne %1 n'est plus dans le catalogue").arg(compteur));
     } catch (const std::exception &e) {
         return storeFailed(what, e);
     }
@@ -684,7 +710,8 @@ bool CatalogueStore::deleteRecord(qint64 compteur)
 {
     m_error.clear();
     if (!isOpen())
-        return storeFailed(QStringLiteral("Suppression impossible"), QStringLiteral("le catalogue n'est pas ouvert"));
+        return storeFailed(QStringLiteral("Suppression impossible"),
+                           QStringLiteral("le catalogue n'est pas ouvert"));
     try {
         // The row and its file state go together (a savepoint nests in a transaction already open).
         m_db->exec("SAVEPOINT suppression");
@@ -815,7 +842,8 @@ bool CatalogueStore::selectRecords(const RecordFilter &filter, std::vector<Packe
     return true;
 }
 
-bool CatalogueStore::selectOrder(const RecordFilter &filter, int orderPosition, std::vector<qint64> &compteurs)
+bool CatalogueStore::selectOrder(const RecordFilter &filter, int orderPosition,
+                                 std::vector<qint64> &compteurs)
 {
     compteurs.clear();
     m_error.clear();
@@ -831,8 +859,9 @@ bool CatalogueStore::selectOrder(const RecordFilter &filter, int orderPosition, 
         // Whether the whole read kept to the table keys (known once the first row comes out of the
         // sort, which has taken every row by then).
         const auto read = [&](const QString &orderBy, bool byKeys) {
-            SQLite::Statement select(*m_db, utf8(QStringLiteral("SELECT Compteur FROM ListeMP3%1 ORDER BY %2")
-                                                     .arg(condition, orderBy)));
+            SQLite::Statement select(
+                *m_db,
+                utf8(QStringLiteral("SELECT Compteur FROM ListeMP3%1 ORDER BY %2").arg(condition, orderBy)));
             if (filter.field >= 0)
                 select.bind(1, utf8(filter.pattern));
             while (select.executeStep()) {
@@ -844,7 +873,8 @@ bool CatalogueStore::selectOrder(const RecordFilter &filter, int orderPosition, 
         };
         if (orderPosition <= 0) {
             read(QStringLiteral("Compteur"), false);
-        } else if (!read(QStringLiteral("%1(%2), Compteur").arg(QLatin1String(OrderFunctions::KeyFunction), field),
+        } else if (!read(QStringLiteral("%1(%2), Compteur")
+                             .arg(QLatin1String(OrderFunctions::KeyFunction), field),
                          true)) {
             // A text the tables cannot key: the collator orders the whole column, as TextOrder does.
             compteurs.clear();
@@ -875,10 +905,11 @@ bool CatalogueStore::selectByCompteur(const std::vector<qint64> &ascending, std:
     const qint64 first = ascending.front(), last = ascending.back();
     const bool run = last - first < 2 * qint64(ascending.size());
     try {
-        SQLite::Statement select(*m_db, utf8(QStringLiteral("SELECT %1 FROM ListeMP3 WHERE %2")
-                                                 .arg(CatalogueFields::quotedList(),
-                                                      run ? QStringLiteral("Compteur BETWEEN ? AND ? ORDER BY Compteur")
-                                                          : QStringLiteral("Compteur = ?"))));
+        SQLite::Statement select(
+            *m_db, utf8(QStringLiteral("SELECT %1 FROM ListeMP3 WHERE %2")
+                            .arg(CatalogueFields::quotedList(),
+                                 run ? QStringLiteral("Compteur BETWEEN ? AND ? ORDER BY Compteur")
+                                     : QStringLiteral("Compteur = ?"))));
         if (ownTransaction)
             m_db->exec("BEGIN");
         if (run) {

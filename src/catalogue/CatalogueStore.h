@@ -33,10 +33,11 @@
 #include <utility>
 #include <vector>
 
-namespace SQLite {
+namespace SQLite
+{
 class Database;
 class Statement;
-}
+} // namespace SQLite
 
 // The rows a read selects: every row, or those whose field matches a LIKE pattern under the
 // catalogue's text comparison ("%" any run, "_" one character, letter case ignored).
@@ -52,7 +53,8 @@ struct RecordFilter {
     }
 };
 
-class CatalogueStore {
+class CatalogueStore
+{
 public:
     // Untrusted: the schema holds what this program never makes and that would run on its reads or
     // writes (a trigger, a view over ListeMP3, a virtual table), or a journal of another database

@@ -6,7 +6,8 @@
 
 #include <string>
 
-namespace {
+namespace
+{
 std::string sqlFor(const char *pattern)
 {
     return QString::fromLatin1(pattern).arg(QLatin1String(FileState::Table)).toStdString();
@@ -30,12 +31,14 @@ bool CatalogueStore::createFileStates()
 {
     m_error.clear();
     if (!isOpen())
-        return storeFailed(QStringLiteral("Enregistrement impossible"), QStringLiteral("le catalogue n'est pas ouvert"));
+        return storeFailed(QStringLiteral("Enregistrement impossible"),
+                           QStringLiteral("le catalogue n'est pas ouvert"));
     try {
         // Compteur is not declared a foreign key: an older copy of the program deletes rows without
         // knowing this table, and a state left behind is recognised by its path.
-        m_db->exec(sqlFor("CREATE TABLE IF NOT EXISTS %1 (Compteur INTEGER PRIMARY KEY, Chemin TEXT NOT NULL, "
-                          "Octets INTEGER NOT NULL, Modifie INTEGER NOT NULL, EmpreinteAudio TEXT)"));
+        m_db->exec(
+            sqlFor("CREATE TABLE IF NOT EXISTS %1 (Compteur INTEGER PRIMARY KEY, Chemin TEXT NOT NULL, "
+                   "Octets INTEGER NOT NULL, Modifie INTEGER NOT NULL, EmpreinteAudio TEXT)"));
     } catch (const std::exception &e) {
         return storeFailed(QStringLiteral("Enregistrement refusé"), e);
     }
@@ -47,11 +50,13 @@ bool CatalogueStore::selectFileStates(QHash<qint64, FileState> &states)
     states.clear();
     m_error.clear();
     if (!isOpen())
-        return storeFailed(QStringLiteral("Lecture impossible"), QStringLiteral("le catalogue n'est pas ouvert"));
+        return storeFailed(QStringLiteral("Lecture impossible"),
+                           QStringLiteral("le catalogue n'est pas ouvert"));
     if (!hasFileStates())
         return true;
     try {
-        SQLite::Statement select(*m_db, sqlFor("SELECT Compteur, Chemin, Octets, Modifie, EmpreinteAudio FROM %1"));
+        SQLite::Statement select(*m_db,
+                                 sqlFor("SELECT Compteur, Chemin, Octets, Modifie, EmpreinteAudio FROM %1"));
         while (select.executeStep()) {
             FileState state;
             state.path = QString::fromStdString(select.getColumn(1).getString());
@@ -73,28 +78,34 @@ bool CatalogueStore::selectNamedStates(std::vector<NamedState> &rows)
     rows.clear();
     m_error.clear();
     if (!isOpen())
-        return storeFailed(QStringLiteral("Lecture impossible"), QStringLiteral("le catalogue n'est pas ouvert"));
+        return storeFailed(QStringLiteral("Lecture impossible"),
+                           QStringLiteral("le catalogue n'est pas ouvert"));
     try {
         const qint64 count = rowCount();
         if (count > 0)
             rows.reserve(size_t(count));
         const bool states = hasFileStates();
         SQLite::Statement select(
-            *m_db, states ? sqlFor("SELECT l.Compteur, l.Nom_Fichier, e.Chemin, e.Octets, e.Modifie, e.EmpreinteAudio "
-                                   "FROM ListeMP3 AS l LEFT JOIN %1 AS e ON e.Compteur = l.Compteur ORDER BY l.Compteur")
-                          : std::string("SELECT Compteur, Nom_Fichier FROM ListeMP3 ORDER BY Compteur"));
+            *m_db,
+            states
+                ? sqlFor(
+                      "SELECT l.Compteur, l.Nom_Fichier, e.Chemin, e.Octets, e.Modifie, e.EmpreinteAudio "
+                      "FROM ListeMP3 AS l LEFT JOIN %1 AS e ON e.Compteur = l.Compteur ORDER BY l.Compteur")
+                : std::string("SELECT Compteur, Nom_Fichier FROM ListeMP3 ORDER BY Compteur"));
         while (select.executeStep()) {
             NamedState row;
             row.compteur = select.getColumn(0).getInt64();
             if (!select.getColumn(1).isNull())
-                row.storedName = QString::fromUtf8(select.getColumn(1).getText(), select.getColumn(1).getBytes());
+                row.storedName =
+                    QString::fromUtf8(select.getColumn(1).getText(), select.getColumn(1).getBytes());
             if (states && !select.getColumn(2).isNull()) {
                 FileState state;
                 state.path = QString::fromUtf8(select.getColumn(2).getText(), select.getColumn(2).getBytes());
                 state.size = select.getColumn(3).getInt64();
                 state.mtimeNs = select.getColumn(4).getInt64();
                 if (!select.getColumn(5).isNull())
-                    state.audioHash = QString::fromUtf8(select.getColumn(5).getText(), select.getColumn(5).getBytes());
+                    state.audioHash =
+                        QString::fromUtf8(select.getColumn(5).getText(), select.getColumn(5).getBytes());
                 row.state = state;
             }
             rows.push_back(std::move(row));
@@ -110,7 +121,8 @@ bool CatalogueStore::storeFileState(qint64 compteur, const FileState &state)
 {
     m_error.clear();
     if (!isOpen())
-        return storeFailed(QStringLiteral("Enregistrement impossible"), QStringLiteral("le catalogue n'est pas ouvert"));
+        return storeFailed(QStringLiteral("Enregistrement impossible"),
+                           QStringLiteral("le catalogue n'est pas ouvert"));
     try {
         SQLite::Statement store(*m_db, sqlFor("INSERT OR REPLACE INTO %1 (Compteur, Chemin, Octets, Modifie, "
                                               "EmpreinteAudio) VALUES (?, ?, ?, ?, ?)"));

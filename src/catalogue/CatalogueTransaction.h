@@ -12,7 +12,8 @@
 
 class CatalogueStore;
 
-class CatalogueTransaction {
+class CatalogueTransaction
+{
 public:
     explicit CatalogueTransaction(CatalogueStore &store);
     ~CatalogueTransaction();

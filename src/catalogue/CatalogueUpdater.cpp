@@ -3,8 +3,8 @@
 #include "AudioHash.h"
 #include "CatalogueStore.h"
 #include "CatalogueTransaction.h"
-#include "FileState.h"
 #include "CompleteReading.h"
+#include "FileState.h"
 #include "PanelTexts.h"
 #include "ReadAhead.h"
 #include "RecordFilling.h"
@@ -24,7 +24,8 @@ CatalogueUpdater::Outcome CatalogueUpdater::refused()
     return Outcome::Refused;
 }
 
-CatalogueUpdater::Outcome CatalogueUpdater::run(int count, const CatalogueAdder::PathAt &pathAt, const QLocale &locale)
+CatalogueUpdater::Outcome CatalogueUpdater::run(int count, const CatalogueAdder::PathAt &pathAt,
+                                                const QLocale &locale)
 {
     CatalogueTransaction transaction(m_store);
     if (!transaction.isActive())
@@ -62,7 +63,8 @@ CatalogueUpdater::Outcome CatalogueUpdater::run(int count, const CatalogueAdder:
         ahead.reached(int(i));
         const UpdatePlan::ToRead &file = toRead[i];
         const QString &path = paths[i];
-        const PanelTexts texts = m_complete ? completePanelTextsFor(path, locale) : panelTextsFor(path, locale);
+        const PanelTexts texts =
+            m_complete ? completePanelTextsFor(path, locale) : panelTextsFor(path, locale);
         if (!texts.problem.isEmpty()) {
             ++m_unreadableCount;
             if (m_unreadable)
@@ -79,8 +81,8 @@ CatalogueUpdater::Outcome CatalogueUpdater::run(int count, const CatalogueAdder:
         if (!file.rows.empty()) {
             const auto fields = UpdatePlan::updatedFields(values);
             for (const qint64 compteur : file.rows)
-                if (!m_store.updateRecord(compteur, fields)
-                    || (state && !m_store.storeFileState(compteur, *state)))
+                if (!m_store.updateRecord(compteur, fields) ||
+                    (state && !m_store.storeFileState(compteur, *state)))
                     return refused();
             ++m_updated;
         } else {

@@ -9,7 +9,8 @@
 
 #include <functional>
 
-class CommitBatching {
+class CommitBatching
+{
 public:
     static constexpr int MaxRows = 1000;
     static constexpr int MaxMs = 250;

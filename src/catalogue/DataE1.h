@@ -9,7 +9,8 @@
 
 #include <QString>
 
-class DataE1 {
+class DataE1
+{
 public:
     DataE1();
     DataE1(const DataE1 &) = delete;

@@ -2,7 +2,8 @@
 
 #include <string>
 
-namespace {
+namespace
+{
 
 void putLength(std::string &out, quint64 v)
 {
@@ -45,7 +46,9 @@ PackedRecord::PackedRecord(qint64 compteur, const Values &values) : m_compteur(c
     m_data = QByteArray(buffer.data(), qsizetype(buffer.size())); // exact-size allocation
 }
 
-PackedRecord::PackedRecord(qint64 compteur, const std::array<std::string_view, CatalogueFields::Count> &utf8Values) : m_compteur(compteur)
+PackedRecord::PackedRecord(qint64 compteur,
+                           const std::array<std::string_view, CatalogueFields::Count> &utf8Values)
+    : m_compteur(compteur)
 {
     thread_local std::string buffer;
     buffer.clear();

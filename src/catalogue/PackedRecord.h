@@ -11,7 +11,8 @@
 #include <array>
 #include <string_view>
 
-class PackedRecord {
+class PackedRecord
+{
 public:
     using Values = std::array<QString, CatalogueFields::Count>; // by position; [0] is not packed (Compteur)
 

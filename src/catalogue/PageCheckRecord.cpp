@@ -10,7 +10,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-namespace {
+namespace
+{
 constexpr int HeaderBytes = 100; // SQLite's database header
 constexpr qint64 MaxRecordBytes = 1024;
 } // namespace
@@ -27,10 +28,11 @@ QByteArray PageCheckRecord::stateOf(const QString &path)
     QByteArray header(HeaderBytes, '\0');
     if (PosixFile::readAt(fd.get(), header.data(), HeaderBytes, 0) != HeaderBytes)
         return {};
-    return QByteArray::number(quint64(st->st_dev)) + ' ' + QByteArray::number(quint64(st->st_ino)) + ' '
-           + QByteArray::number(qint64(st->st_size)) + ' ' + QByteArray::number(qint64(st->st_mtim.tv_sec)) + '.'
-           + QByteArray::number(qint64(st->st_mtim.tv_nsec)) + ' ' + QByteArray::number(qint64(st->st_ctim.tv_sec))
-           + '.' + QByteArray::number(qint64(st->st_ctim.tv_nsec)) + ' ' + header.toHex() + '\n';
+    return QByteArray::number(quint64(st->st_dev)) + ' ' + QByteArray::number(quint64(st->st_ino)) + ' ' +
+           QByteArray::number(qint64(st->st_size)) + ' ' + QByteArray::number(qint64(st->st_mtim.tv_sec)) +
+           '.' + QByteArray::number(qint64(st->st_mtim.tv_nsec)) + ' ' +
+           QByteArray::number(qint64(st->st_ctim.tv_sec)) + '.' +
+           QByteArray::number(qint64(st->st_ctim.tv_nsec)) + ' ' + header.toHex() + '\n';
 }
 
 bool PageCheckRecord::matches(const QByteArray &state) const
@@ -38,7 +40,8 @@ bool PageCheckRecord::matches(const QByteArray &state) const
     if (!isEnabled() || state.isEmpty())
         return false;
     // Only a record this program wrote counts: a link there could lead to any file.
-    struct stat own {};
+    struct stat own {
+    };
     if (::lstat(PathCodec::encode(m_file).constData(), &own) != 0 || !S_ISREG(own.st_mode))
         return false;
     const std::optional<QByteArray> kept = SmallFile::readStart(m_file, MaxRecordBytes);

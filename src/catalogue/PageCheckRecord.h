@@ -17,7 +17,8 @@
 #include <QByteArray>
 #include <QString>
 
-class PageCheckRecord {
+class PageCheckRecord
+{
 public:
     // recordFile: where the record is kept; empty: nothing is ever remembered.
     explicit PageCheckRecord(QString recordFile = QString()) : m_file(std::move(recordFile)) {}

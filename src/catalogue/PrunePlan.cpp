@@ -17,7 +17,8 @@
 #include <tuple>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 // "/a/b/c.mp3" -> "/a/b"; "/c.mp3" -> "/".
 QString folderOf(const QString &path)
@@ -206,7 +207,8 @@ PrunePlan::PrunePlan(const std::vector<Row> &rows, const QString &offlineArchive
             g.archive = row->archive;
             g.folder = folder;
             g.reason = reason;
-            g.removed = !offlineArchive.isNull() && row->archive == offlineArchive && reason != Reason::FolderUnreadable;
+            g.removed = !offlineArchive.isNull() && row->archive == offlineArchive &&
+                        reason != Reason::FolderUnreadable;
             m_groups.push_back(g);
             it = groupIndex.emplace(key, m_groups.size() - 1).first;
         }
@@ -272,7 +274,8 @@ PrunePlan::PrunePlan(const std::vector<Row> &rows, const QString &offlineArchive
     QHash<const Row *, int> position;
     for (size_t i = 0; i < rows.size(); ++i)
         position.insert(&rows[i], int(i));
-    std::sort(gone.begin(), gone.end(), [&](const Row *a, const Row *b) { return position[a] < position[b]; });
+    std::sort(gone.begin(), gone.end(),
+              [&](const Row *a, const Row *b) { return position[a] < position[b]; });
     m_gone = std::move(gone);
     std::stable_sort(m_groups.begin(), m_groups.end(), [&](const Group &a, const Group &b) {
         return position[a.rows.front()] < position[b.rows.front()];
@@ -319,9 +322,9 @@ QString PrunePlan::describe(const Group &group, bool conditional)
 {
     const qint64 n = qint64(group.rows.size());
     const bool one = n <= 1;
-    QString text = (group.archive.isEmpty() ? QStringLiteral("(archive sans nom)") : group.archive)
-                   + QStringLiteral(" : ") + QString::number(n)
-                   + (one ? QStringLiteral(" ligne hors ligne, ") : QStringLiteral(" lignes hors ligne, "));
+    QString text = (group.archive.isEmpty() ? QStringLiteral("(archive sans nom)") : group.archive) +
+                   QStringLiteral(" : ") + QString::number(n) +
+                   (one ? QStringLiteral(" ligne hors ligne, ") : QStringLiteral(" lignes hors ligne, "));
     if (!group.removed)
         text += one ? QStringLiteral("conservée") : QStringLiteral("conservées");
     else if (conditional)
@@ -334,7 +337,8 @@ QString PrunePlan::describe(const Group &group, bool conditional)
     case Reason::FolderUnreadable:
         return text + QStringLiteral(" (dossier « %1 » illisible)").arg(PathCodec::displayed(group.folder));
     case Reason::NothingPresent:
-        return text + QStringLiteral(" (aucun fichier de l'archive dans « %1 »)").arg(PathCodec::displayed(group.folder));
+        return text + QStringLiteral(" (aucun fichier de l'archive dans « %1 »)")
+                          .arg(PathCodec::displayed(group.folder));
     }
     return text;
 }

@@ -4,7 +4,8 @@
 #include "PanelTexts.h"
 #include "RecordSet.h"
 
-namespace {
+namespace
+{
 
 // Positions in the order the add command writes them.
 constexpr int writeOrder[] = {
@@ -48,7 +49,8 @@ PackedRecord::Values recordValues(const PanelTexts &t, const QString &storedName
     return v;
 }
 
-void fillRecord(RecordSet &records, const PanelTexts &texts, const QString &storedName, const QString &archive)
+void fillRecord(RecordSet &records, const PanelTexts &texts, const QString &storedName,
+                const QString &archive)
 {
     fillRecord(records, recordValues(texts, storedName, archive));
 }

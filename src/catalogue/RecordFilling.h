@@ -17,4 +17,5 @@ PackedRecord::Values recordValues(const PanelTexts &texts, const QString &stored
 // The new row stays pending: the next fill, a move or Update() stores it.
 void fillRecord(RecordSet &records, const PackedRecord::Values &values);
 // The same with the record's values for those texts (recordValues).
-void fillRecord(RecordSet &records, const PanelTexts &texts, const QString &storedName, const QString &archive);
+void fillRecord(RecordSet &records, const PanelTexts &texts, const QString &storedName,
+                const QString &archive);

@@ -11,7 +11,9 @@
 #include <numeric>
 #include <unordered_set>
 
-RecordSet::RecordSet(QObject *parent) : QObject(parent) {}
+RecordSet::RecordSet(QObject *parent) : QObject(parent)
+{
+}
 
 RecordSet::~RecordSet()
 {
@@ -444,7 +446,8 @@ bool RecordSet::Sort(const QString &fieldName)
     m_lastError.clear();
     const int position = fieldName.isEmpty() ? 0 : CatalogueFields::position(fieldName);
     if (position < 0)
-        return fail(QStringLiteral("Tri impossible : « %1 » n'est pas un champ du catalogue.").arg(fieldName));
+        return fail(
+            QStringLiteral("Tri impossible : « %1 » n'est pas un champ du catalogue.").arg(fieldName));
     storePending();
     const qint64 current = hasCurrent() ? m_rows[size_t(m_pos)].compteur() : 0;
 
@@ -492,15 +495,17 @@ bool RecordSet::Sort(const QString &fieldName)
 bool RecordSet::Find(const QString &criterion)
 {
     m_lastError.clear();
-    static const QRegularExpression form(QStringLiteral("^\\s*\\[?([^\\s=\\]]+)\\]?\\s*=\\s*(?:'(.*)'|(\\S*))\\s*$"));
+    static const QRegularExpression form(
+        QStringLiteral("^\\s*\\[?([^\\s=\\]]+)\\]?\\s*=\\s*(?:'(.*)'|(\\S*))\\s*$"));
     const QRegularExpressionMatch m = form.match(criterion);
     if (!m.hasMatch())
         return fail(QStringLiteral("Critère de recherche incompris : « %1 ».").arg(criterion));
     const int position = CatalogueFields::position(m.captured(1));
     if (position < 0)
         return fail(QStringLiteral("Champ inconnu : « %1 ».").arg(m.captured(1)));
-    const QString wanted = m.capturedStart(2) >= 0 ? m.captured(2).replace(QStringLiteral("''"), QStringLiteral("'"))
-                                                    : m.captured(3);
+    const QString wanted = m.capturedStart(2) >= 0
+                               ? m.captured(2).replace(QStringLiteral("''"), QStringLiteral("'"))
+                               : m.captured(3);
     if (position == 0) {
         bool ok = false;
         const qint64 number = wanted.trimmed().toLongLong(&ok);
@@ -537,8 +542,8 @@ QString RecordSet::value(int row, int position) const
 {
     if (row < 0 || row >= RecordCount() || position < 0 || position >= CatalogueFields::Count)
         return QString();
-    const bool pendingRow = (m_mode == EditMode::Adding && row == int(m_rows.size()))
-                            || (m_mode == EditMode::Editing && row == m_pos);
+    const bool pendingRow = (m_mode == EditMode::Adding && row == int(m_rows.size())) ||
+                            (m_mode == EditMode::Editing && row == m_pos);
     if (pendingRow)
         return position == 0 && m_mode == EditMode::Adding ? QString() : m_pending[size_t(position)];
     return m_rows[size_t(row)].field(position);
@@ -548,12 +553,12 @@ QString RecordSet::shownValue(int row, int position) const
 {
     if (row < 0 || row >= RecordCount() || position < 0 || position >= CatalogueFields::Count)
         return QString();
-    const bool pendingRow = (m_mode == EditMode::Adding && row == int(m_rows.size()))
-                            || (m_mode == EditMode::Editing && row == m_pos);
+    const bool pendingRow = (m_mode == EditMode::Adding && row == int(m_rows.size())) ||
+                            (m_mode == EditMode::Editing && row == m_pos);
     if (pendingRow) {
         const QString &pending = m_pending[size_t(position)];
         return position == 0 && m_mode == EditMode::Adding ? QString()
-                                                            : pending.left(PackedRecord::ShownCharacters);
+                                                           : pending.left(PackedRecord::ShownCharacters);
     }
     return m_rows[size_t(row)].shownField(position);
 }

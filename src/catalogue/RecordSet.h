@@ -40,7 +40,8 @@
 
 class CatalogueTransaction;
 
-class RecordSet : public QObject {
+class RecordSet : public QObject
+{
     Q_OBJECT
 public:
     enum class EditMode { None, Editing, Adding };
@@ -139,13 +140,13 @@ signals:
 
 private:
     bool hasCurrent() const;
-    bool storePending();        // stores any pending row; false when the file refused it
+    bool storePending(); // stores any pending row; false when the file refused it
     void dropPendingNewRow();
     void cancelPendingNewRow(); // drops it and goes back to where AddNew began
     void setPosition(int pos, bool onDeleted = false);
     bool fail(const QString &text);
-    qint64 insertPending();       // through the group's transaction when a group is on
-    bool commitWaitingRows();     // false: refused, and the waiting rows left memory
+    qint64 insertPending();   // through the group's transaction when a group is on
+    bool commitWaitingRows(); // false: refused, and the waiting rows left memory
     void dropWaitingRows();
     // Takes the rows whose Compteur is in gone out of memory, a run of neighbours at a time.
     void removeFromMemory(const std::unordered_set<qint64> &gone);

@@ -11,7 +11,8 @@
 
 class RecordSet;
 
-class RecordSetModel : public QAbstractTableModel {
+class RecordSetModel : public QAbstractTableModel
+{
     Q_OBJECT
 public:
     enum Role { IsNullRole = Qt::UserRole + 1, CompteurRole };

@@ -7,7 +7,8 @@
 
 #include <array>
 
-namespace RecordText {
+namespace RecordText
+{
 
 void appendTsv(QByteArray &out, const PackedRecord &record, bool escapeControls)
 {
@@ -22,18 +23,28 @@ void appendTsv(QByteArray &out, const PackedRecord &record, bool escapeControls)
         }
         for (const char c : text) {
             switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\r': out += "\\r"; break;
-            case '\n': out += "\\n"; break;
-            default: out += c;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            default:
+                out += c;
             }
         }
     }
     out += '\n';
 }
 
-namespace {
+namespace
+{
 
 // ,"Name": for each field after Compteur, made once.
 const std::array<QByteArray, CatalogueFields::Count> &jsonKeys()

@@ -6,7 +6,8 @@
 
 #include <QByteArray>
 
-namespace RecordText {
+namespace RecordText
+{
 
 // The 20 fields separated by tabs, ending with "\n". Backslash, tab, CR and LF inside a text are
 // written as \\, \t, \r and \n so that one record stays one line; NULL is written as nothing.

@@ -34,10 +34,10 @@ private:
     bool readChunk();
 
     CatalogueStore &m_store;
-    std::vector<qint64> m_order;     // Compteur of every row, in order
-    size_t m_read = 0;               // rows of m_order read so far
+    std::vector<qint64> m_order;       // Compteur of every row, in order
+    size_t m_read = 0;                 // rows of m_order read so far
     std::vector<PackedRecord> m_chunk; // the rows read last, in order
-    size_t m_given = 0;              // rows of m_chunk handed out
+    size_t m_given = 0;                // rows of m_chunk handed out
     bool m_failed = false;
     QString m_error;
 };

@@ -78,7 +78,8 @@ bool TextOrder::tableKeys(const std::vector<std::string_view> &texts, const std:
     return true;
 }
 
-std::vector<int> TextOrder::collatorRanks(const std::vector<std::string_view> &texts, const std::vector<bool> &isNull) const
+std::vector<int> TextOrder::collatorRanks(const std::vector<std::string_view> &texts,
+                                          const std::vector<bool> &isNull) const
 {
     // The collator's own keys, one per distinct text.
     const size_t n = texts.size();
@@ -92,7 +93,8 @@ std::vector<int> TextOrder::collatorRanks(const std::vector<std::string_view> &t
             continue;
         auto [it, inserted] = distinctIndex.try_emplace(texts[i], int(collatorKeys.size()));
         if (inserted)
-            collatorKeys.push_back(m_collator.sortKey(QString::fromUtf8(texts[i].data(), qsizetype(texts[i].size()))));
+            collatorKeys.push_back(
+                m_collator.sortKey(QString::fromUtf8(texts[i].data(), qsizetype(texts[i].size()))));
         textToDistinct[i] = it->second;
     }
     std::vector<int> order(collatorKeys.size());
@@ -112,7 +114,8 @@ std::vector<int> TextOrder::collatorRanks(const std::vector<std::string_view> &t
     return result;
 }
 
-std::vector<int> TextOrder::ranks(const std::vector<std::string_view> &texts, const std::vector<bool> &isNull) const
+std::vector<int> TextOrder::ranks(const std::vector<std::string_view> &texts,
+                                  const std::vector<bool> &isNull) const
 {
     const size_t n = texts.size();
     std::vector<int> result(n, 0);
@@ -132,7 +135,8 @@ std::vector<int> TextOrder::ranks(const std::vector<std::string_view> &texts, co
         std::vector<size_t> keyStart;
         if (tableKeys(texts, isNull, keyText, keyStart)) {
             auto key = [&](int i) {
-                return std::string_view(keyText.data() + keyStart[size_t(i)], keyStart[size_t(i) + 1] - keyStart[size_t(i)]);
+                return std::string_view(keyText.data() + keyStart[size_t(i)],
+                                        keyStart[size_t(i) + 1] - keyStart[size_t(i)]);
             };
             std::vector<int> sorted;
             sorted.reserve(n);
@@ -168,7 +172,8 @@ std::vector<int> TextOrder::ranks(const std::vector<std::string_view> &texts, co
     std::vector<int> distinctRank;
     if (tableKeys(distinct, std::vector<bool>(distinct.size(), false), keyText, keyStart)) {
         auto key = [&](int i) {
-            return std::string_view(keyText.data() + keyStart[size_t(i)], keyStart[size_t(i) + 1] - keyStart[size_t(i)]);
+            return std::string_view(keyText.data() + keyStart[size_t(i)],
+                                    keyStart[size_t(i) + 1] - keyStart[size_t(i)]);
         };
         std::vector<int> sorted(distinct.size());
         std::iota(sorted.begin(), sorted.end(), 0);
@@ -189,7 +194,8 @@ std::vector<int> TextOrder::ranks(const std::vector<std::string_view> &texts, co
     return result;
 }
 
-std::vector<int> TextOrder::order(const std::vector<std::string_view> &texts, const std::vector<bool> &isNull) const
+std::vector<int> TextOrder::order(const std::vector<std::string_view> &texts,
+                                  const std::vector<bool> &isNull) const
 {
     // A counting sort on the ranks: linear, and stable by construction.
     const std::vector<int> rank = ranks(texts, isNull);

@@ -19,7 +19,8 @@
 #include <string_view>
 #include <vector>
 
-class TextOrder {
+class TextOrder
+{
 public:
     // The locale's collation; the C/POSIX locale, which has none, orders as French.
     explicit TextOrder(const QLocale &locale = QLocale());
@@ -36,7 +37,8 @@ public:
 
     // The same ranks from the collator's own sort keys, one per distinct text: what ranks() falls
     // back on for a column the tables cannot key (and what the tables are measured against).
-    std::vector<int> collatorRanks(const std::vector<std::string_view> &texts, const std::vector<bool> &isNull) const;
+    std::vector<int> collatorRanks(const std::vector<std::string_view> &texts,
+                                   const std::vector<bool> &isNull) const;
 
     // The table key of a text, or false when the text holds a character outside the tables.
     bool tableKey(std::string_view utf8, std::string &key) const;

@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-namespace {
+namespace
+{
 
 char32_t fold(char32_t c)
 {
@@ -125,8 +126,7 @@ bool match(const std::vector<char32_t> &value, const std::vector<Token> &tokens)
         if (t < tokens.size() && tokens[t].kind == Kind::Run) {
             starToken = t++;
             starValue = v;
-        } else if (t < tokens.size()
-                   && (tokens[t].kind == Kind::One || tokens[t].c == value[v])) {
+        } else if (t < tokens.size() && (tokens[t].kind == Kind::One || tokens[t].c == value[v])) {
             ++t;
             ++v;
         } else if (starToken != size_t(-1)) {
@@ -155,8 +155,8 @@ struct CompiledPattern {
 
 void likeFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL
-        || (argc == 3 && sqlite3_value_type(argv[2]) == SQLITE_NULL)) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL ||
+        (argc == 3 && sqlite3_value_type(argv[2]) == SQLITE_NULL)) {
         sqlite3_result_null(ctx);
         return;
     }

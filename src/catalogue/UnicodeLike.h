@@ -7,7 +7,8 @@
 
 #include <QString>
 
-namespace SQLite {
+namespace SQLite
+{
 class Database;
 }
 

@@ -38,8 +38,8 @@ QVector<std::pair<int, QString>> UpdatePlan::updatedFields(const PackedRecord::V
 {
     QVector<std::pair<int, QString>> fields;
     for (int i = 1; i < CatalogueFields::Count; ++i)
-        if (i != CatalogueFields::Nom_Archive && i != CatalogueFields::Nom_Fichier && i != CatalogueFields::Frames
-            && i != CatalogueFields::Taux)
+        if (i != CatalogueFields::Nom_Archive && i != CatalogueFields::Nom_Fichier &&
+            i != CatalogueFields::Frames && i != CatalogueFields::Taux)
             fields.append({i, values[size_t(i)]});
     return fields;
 }

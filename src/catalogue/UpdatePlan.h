@@ -42,7 +42,7 @@ public:
 private:
     struct Stored {
         std::vector<qint64> rows;
-        bool allKnown = true;           // every row has a state, and the same one
+        bool allKnown = true; // every row has a state, and the same one
         std::optional<FileState> state;
     };
     const AddOptions m_options;

@@ -31,7 +31,8 @@ void KeywordEngine::close()
 }
 
 std::array<ResultColumns::Column, ResultColumns::Count>
-KeywordEngine::chooseField(const QString &field, const std::array<double, CatalogueFields::UserCount> &storedWidths)
+KeywordEngine::chooseField(const QString &field,
+                           const std::array<double, CatalogueFields::UserCount> &storedWidths)
 {
     m_field = field;
     auto columns = ResultColumns::forField(field, storedWidths);

@@ -13,8 +13,8 @@
 // the counter always end with the latest text. A query that fails (the file unreadable or locked)
 // leaves the list empty and counts 0 rows; nothing is reported.
 
-#include "KeywordResultModel.h"
 #include "KeywordQueries.h"
+#include "KeywordResultModel.h"
 
 #include <QObject>
 #include <QString>
@@ -25,7 +25,8 @@
 
 class RecordSet;
 
-class KeywordEngine : public QObject {
+class KeywordEngine : public QObject
+{
     Q_OBJECT
 public:
     explicit KeywordEngine(QObject *parent = nullptr);

@@ -29,7 +29,8 @@ void KeywordQueries::close()
     if (!m_thread.isRunning())
         return; // never opened, or closed already
     // Queued behind a query still running, which the cancel has interrupted.
-    QMetaObject::invokeMethod(m_runner, [this] { m_search.close(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_runner, [this] { m_search.close(); }, Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
 }
@@ -56,7 +57,8 @@ quint64 KeywordQueries::post(const QString &field, const QString &typed, const E
     cancel();
     const quint64 id = m_latest.load();
     QMetaObject::invokeMethod(
-        m_runner, [this, id, field, typed, earlier] { run(id, field, typed, earlier); }, Qt::QueuedConnection);
+        m_runner, [this, id, field, typed, earlier] { run(id, field, typed, earlier); },
+        Qt::QueuedConnection);
     return id;
 }
 

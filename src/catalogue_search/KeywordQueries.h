@@ -20,7 +20,8 @@
 #include <memory>
 #include <vector>
 
-class KeywordQueries : public QObject {
+class KeywordQueries : public QObject
+{
     Q_OBJECT
 public:
     explicit KeywordQueries(QObject *parent = nullptr);
@@ -70,6 +71,6 @@ private:
 
     KeywordSearch m_search; // opened, used and closed by the query thread only
     QThread m_thread;
-    QObject *m_runner;      // lives on the query thread
+    QObject *m_runner; // lives on the query thread
     std::atomic<quint64> m_latest{0};
 };

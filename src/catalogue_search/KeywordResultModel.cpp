@@ -2,7 +2,9 @@
 
 #include <iterator>
 
-KeywordResultModel::KeywordResultModel(QObject *parent) : QAbstractTableModel(parent) {}
+KeywordResultModel::KeywordResultModel(QObject *parent) : QAbstractTableModel(parent)
+{
+}
 
 int KeywordResultModel::rowCount(const QModelIndex &parent) const
 {
@@ -30,7 +32,8 @@ QVariant KeywordResultModel::data(const QModelIndex &index, int role) const
 
 QVariant KeywordResultModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= ResultColumns::Count)
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 ||
+        section >= ResultColumns::Count)
         return {};
     return m_headers[size_t(section)];
 }
@@ -43,7 +46,8 @@ void KeywordResultModel::setColumns(const std::array<ResultColumns::Column, Resu
     m_chosen = chosenPosition;
     emit headerDataChanged(Qt::Horizontal, 0, ResultColumns::Count - 1);
     if (!m_rows.empty())
-        emit dataChanged(index(0, ResultColumns::ChosenColumn), index(rowCount() - 1, ResultColumns::ChosenColumn));
+        emit dataChanged(index(0, ResultColumns::ChosenColumn),
+                         index(rowCount() - 1, ResultColumns::ChosenColumn));
 }
 
 void KeywordResultModel::clear()
@@ -55,7 +59,8 @@ void KeywordResultModel::clear()
     endResetModel();
 }
 
-void KeywordResultModel::append(std::vector<PackedRecord>::iterator first, std::vector<PackedRecord>::iterator last)
+void KeywordResultModel::append(std::vector<PackedRecord>::iterator first,
+                                std::vector<PackedRecord>::iterator last)
 {
     if (first == last)
         return;
@@ -72,7 +77,8 @@ qint64 KeywordResultModel::compteurAt(int row) const
 
 QString KeywordResultModel::key(int row) const
 {
-    return row >= 0 && row < rowCount() ? QStringLiteral("K%1").arg(m_rows[size_t(row)].compteur()) : QString();
+    return row >= 0 && row < rowCount() ? QStringLiteral("K%1").arg(m_rows[size_t(row)].compteur())
+                                        : QString();
 }
 
 QString KeywordResultModel::text(int row, int column) const

@@ -13,7 +13,8 @@
 #include <array>
 #include <vector>
 
-class KeywordResultModel : public QAbstractTableModel {
+class KeywordResultModel : public QAbstractTableModel
+{
     Q_OBJECT
 public:
     enum Role { KeyRole = Qt::UserRole + 1 };
@@ -26,7 +27,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     // The columns (headers) and the field shown first; the rows stay.
-    void setColumns(const std::array<ResultColumns::Column, ResultColumns::Count> &columns, int chosenPosition);
+    void setColumns(const std::array<ResultColumns::Column, ResultColumns::Count> &columns,
+                    int chosenPosition);
     int chosenPosition() const { return m_chosen; }
 
     // Empties the list.

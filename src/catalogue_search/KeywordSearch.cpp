@@ -63,8 +63,8 @@ std::unique_ptr<StoreRecordStream> KeywordSearch::stream(const QString &field, c
     return rows;
 }
 
-bool KeywordSearch::select(const QString &field, const QString &typed, int limit, std::vector<PackedRecord> &found,
-                           int &position)
+bool KeywordSearch::select(const QString &field, const QString &typed, int limit,
+                           std::vector<PackedRecord> &found, int &position)
 {
     found.clear();
     if (!checkField(field, position))

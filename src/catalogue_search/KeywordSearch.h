@@ -17,7 +17,8 @@
 
 class QThread;
 
-class KeywordSearch {
+class KeywordSearch
+{
 public:
     KeywordSearch();
     ~KeywordSearch();

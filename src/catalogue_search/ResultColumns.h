@@ -10,7 +10,8 @@
 
 #include <array>
 
-namespace ResultColumns {
+namespace ResultColumns
+{
 
 constexpr int Count = CatalogueFields::UserCount + 2;
 constexpr int ChosenColumn = 0;

@@ -11,7 +11,8 @@
 
 #include <csignal>
 
-namespace {
+namespace
+{
 
 AddStopRequest interruption;
 
@@ -22,8 +23,9 @@ extern "C" void onUpdateInterrupt(int)
 
 } // namespace
 
-int addUpdate(CatalogueStore &store, const AddOptions &options, int count, const CatalogueAdder::PathAt &pathAt,
-              int skippedFolders, bool completeReading, StdoutWriter &out)
+int addUpdate(CatalogueStore &store, const AddOptions &options, int count,
+              const CatalogueAdder::PathAt &pathAt, int skippedFolders, bool completeReading,
+              StdoutWriter &out)
 {
     CatalogueUpdater updater(store, options);
     updater.setCompleteReading(completeReading);
@@ -32,7 +34,8 @@ int addUpdate(CatalogueStore &store, const AddOptions &options, int count, const
         out.flush();
         QTextStream(stderr) << (rowKept ? "Fichier illisible, sa ligne reste telle quelle : "
                                         : "Fichier illisible, ajouté sans ses informations : ")
-                            << CliSupport::terminalSafe(PathCodec::displayed(path)) << " (" << problem << ")\n";
+                            << CliSupport::terminalSafe(PathCodec::displayed(path)) << " (" << problem
+                            << ")\n";
     });
     struct sigaction action = {};
     action.sa_handler = onUpdateInterrupt;
@@ -47,13 +50,15 @@ int addUpdate(CatalogueStore &store, const AddOptions &options, int count, const
         QTextStream(stderr) << updater.errorText() << "\nLe catalogue n'a pas été modifié.\n";
         return 1;
     }
-    out.appendText(CliSupport::counted(updater.added(), "MP3 ajouté au catalogue", "MP3 ajoutés au catalogue") +
-                   QStringLiteral(" ; ") + CliSupport::counted(updater.updated(), "mis à jour", "mis à jour") +
-                   QStringLiteral(" ; ") +
-                   CliSupport::counted(updater.unchanged(), "inchangé, laissé de côté", "inchangés, laissés de côté"));
+    out.appendText(
+        CliSupport::counted(updater.added(), "MP3 ajouté au catalogue", "MP3 ajoutés au catalogue") +
+        QStringLiteral(" ; ") + CliSupport::counted(updater.updated(), "mis à jour", "mis à jour") +
+        QStringLiteral(" ; ") +
+        CliSupport::counted(updater.unchanged(), "inchangé, laissé de côté", "inchangés, laissés de côté"));
     const qint64 inFile = store.rowCount();
     if (inFile >= 0)
-        out.appendText(QStringLiteral(" ; ") + QString::number(inFile) + QStringLiteral(" MP3 dans la base de données"));
+        out.appendText(QStringLiteral(" ; ") + QString::number(inFile) +
+                       QStringLiteral(" MP3 dans la base de données"));
     out.append('\n');
     if (outcome == CatalogueUpdater::Outcome::Stopped) {
         out.flush();

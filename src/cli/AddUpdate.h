@@ -8,5 +8,6 @@ class CatalogueStore;
 class StdoutWriter;
 struct AddOptions;
 
-int addUpdate(CatalogueStore &store, const AddOptions &options, int count, const CatalogueAdder::PathAt &pathAt,
-              int skippedFolders, bool completeReading, StdoutWriter &out);
+int addUpdate(CatalogueStore &store, const AddOptions &options, int count,
+              const CatalogueAdder::PathAt &pathAt, int skippedFolders, bool completeReading,
+              StdoutWriter &out);

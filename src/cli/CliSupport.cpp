@@ -4,9 +4,9 @@
 
 #include "CatalogueFields.h"
 #include "CatalogueStore.h"
+#include "PathCodec.h"
 #include "RecordStream.h"
 #include "StoreRecordStream.h"
-#include "PathCodec.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,7 +15,8 @@
 #include <cerrno>
 #include <cstdio>
 
-namespace CliSupport {
+namespace CliSupport
+{
 
 QString existingFolder(const QString &dir)
 {
@@ -65,12 +66,22 @@ void reportSkippedFolder(const QString &folder, int error)
 {
     QString reason;
     switch (error) {
-    case ENAMETOOLONG: reason = QStringLiteral("chemin trop long pour le système"); break;
+    case ENAMETOOLONG:
+        reason = QStringLiteral("chemin trop long pour le système");
+        break;
     case EACCES:
-    case EPERM: reason = QStringLiteral("permission refusée"); break;
-    case ENOENT: reason = QStringLiteral("dossier disparu"); break;
-    case ELOOP: reason = QStringLiteral("trop de liens symboliques"); break;
-    default: reason = QStringLiteral("dossier illisible (erreur %1)").arg(error); break;
+    case EPERM:
+        reason = QStringLiteral("permission refusée");
+        break;
+    case ENOENT:
+        reason = QStringLiteral("dossier disparu");
+        break;
+    case ELOOP:
+        reason = QStringLiteral("trop de liens symboliques");
+        break;
+    default:
+        reason = QStringLiteral("dossier illisible (erreur %1)").arg(error);
+        break;
     }
     QTextStream(stderr) << "Dossier laissé de côté : " << terminalSafe(PathCodec::displayed(folder)) << " ("
                         << reason << ")\n";
@@ -78,8 +89,8 @@ void reportSkippedFolder(const QString &folder, int error)
 
 void refuseField(const QString &field, const QString &what, const QStringList &possible)
 {
-    QTextStream(stderr) << "« " << field << " » n'est pas un " << what << ". Champs possibles : "
-                        << possible.join(QStringLiteral(", ")) << ".\n";
+    QTextStream(stderr) << "« " << field << " » n'est pas un " << what
+                        << ". Champs possibles : " << possible.join(QStringLiteral(", ")) << ".\n";
 }
 
 bool isCatalogueField(const QString &field)
@@ -92,7 +103,8 @@ bool isCatalogueField(const QString &field)
 
 QString sortFieldsHelp()
 {
-    return QStringLiteral("  Champs de --sort : ") + CatalogueFields::names().join(QStringLiteral(", ")) + QLatin1Char('\n');
+    return QStringLiteral("  Champs de --sort : ") + CatalogueFields::names().join(QStringLiteral(", ")) +
+           QLatin1Char('\n');
 }
 
 } // namespace CliSupport

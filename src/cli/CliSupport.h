@@ -10,7 +10,8 @@
 class RecordStream;
 class StoreRecordStream;
 
-namespace CliSupport {
+namespace CliSupport
+{
 
 // DIR as a clean absolute path; null, after "Dossier introuvable : DIR", when DIR is not a folder.
 QString existingFolder(const QString &dir);

@@ -6,7 +6,8 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 // The option name of an argument: "--archive=CD" and "-archive" give "archive".
 QString optionName(const QString &argument)

@@ -11,10 +11,14 @@ int cmdScan(const QStringList &args, StdoutWriter &out);   // scan [--no-recursi
 int cmdAdd(const QStringList &args, StdoutWriter &out);    // add [--catalogue FILE] [--archive NAME] ... DIR
 int cmdList(const QStringList &args, StdoutWriter &out);   // list [--catalogue FILE] [--sort FIELD] [--json]
 int cmdSearch(const QStringList &args, StdoutWriter &out); // search [--catalogue FILE] FIELD TEXT [--json]
-int cmdTag(const QStringList &args, StdoutWriter &out);    // tag [--title T] ... [--track N] [--v1-only] FILE...
-int cmdPrune(const QStringList &args, StdoutWriter &out);  // prune [--catalogue FILE] [--archive NAME [--offline]] [--dry-run]
-int cmdDuplicates(const QStringList &args, StdoutWriter &out); // duplicates [--catalogue FILE] [--by audio|tags] [--json]
-int cmdArchives(const QStringList &args, StdoutWriter &out);   // archives [--catalogue FILE] [--json]
-int cmdAttrib(const QStringList &args, StdoutWriter &out); // attrib [+r|-r] ... [--json] FILE...
-int cmdPrint(const QStringList &args, StdoutWriter &out);  // print --pdf FILE [--catalogue FILE] [--sort FIELD] [--title T]
-int cmdExport(const QStringList &args, StdoutWriter &out); // export --xlsx FILE | --copy FILE [--catalogue FILE] [--sort FIELD]
+int cmdTag(const QStringList &args, StdoutWriter &out); // tag [--title T] ... [--track N] [--v1-only] FILE...
+int cmdPrune(const QStringList &args,
+             StdoutWriter &out); // prune [--catalogue FILE] [--archive NAME [--offline]] [--dry-run]
+int cmdDuplicates(const QStringList &args,
+                  StdoutWriter &out); // duplicates [--catalogue FILE] [--by audio|tags] [--json]
+int cmdArchives(const QStringList &args, StdoutWriter &out); // archives [--catalogue FILE] [--json]
+int cmdAttrib(const QStringList &args, StdoutWriter &out);   // attrib [+r|-r] ... [--json] FILE...
+int cmdPrint(const QStringList &args,
+             StdoutWriter &out); // print --pdf FILE [--catalogue FILE] [--sort FIELD] [--title T]
+int cmdExport(const QStringList &args,
+              StdoutWriter &out); // export --xlsx FILE | --copy FILE [--catalogue FILE] [--sort FIELD]

@@ -10,7 +10,8 @@
 #include <string_view>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 constexpr qsizetype kFlushAt = 1 << 16;
 

@@ -21,10 +21,10 @@
 #include "StoreRecordStream.h"
 
 #include <QDate>
-#include <QElapsedTimer>
-#include <QLocale>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHash>
+#include <QLocale>
 #include <QSet>
 #include <QTextStream>
 
@@ -37,7 +37,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // Set by Ctrl-C; constant-initialised, so the handler may run at any time.
 AddStopRequest interruption;
@@ -51,7 +52,8 @@ QString usage()
 {
     return QStringLiteral(
         "Utilisation : trakola-cli add [--catalogue FICHIER] [--archive NOM] [--name-only] [--no-extension]\n"
-        "                          [--no-recursive] [--skip-existing | --update] [--exact] [--verbose] DOSSIER\n"
+        "                          [--no-recursive] [--skip-existing | --update] [--exact] [--verbose] "
+        "DOSSIER\n"
         "  --catalogue F    le catalogue (par défaut Trakola.mdb dans le dossier du programme)\n"
         "  --archive NOM    le nom de l'archive (par défaut la date du jour)\n"
         "  --name-only      le nom du fichier seul au lieu du chemin d'accès complet\n"
@@ -124,7 +126,8 @@ public:
     QString path(int index) const
     {
         const Name &n = m_names[size_t(index)];
-        return m_folders.at(qsizetype(n.folder)) + PathCodec::decode(m_blocks[n.block].data() + n.offset, n.size);
+        return m_folders.at(qsizetype(n.folder)) +
+               PathCodec::decode(m_blocks[n.block].data() + n.offset, n.size);
     }
 
 private:
@@ -174,12 +177,14 @@ void addOtherNames(QSet<QString> &names, const QString &start)
         auto it = realFolders.find(folder);
         if (it == realFolders.end())
             it = realFolders.insert(folder, real(folder));
-        const QString prefix = realStart.endsWith(QLatin1Char('/')) ? realStart : realStart + QLatin1Char('/');
+        const QString prefix =
+            realStart.endsWith(QLatin1Char('/')) ? realStart : realStart + QLatin1Char('/');
         QString alias;
         if (*it == realStart)
             alias = given;
         else if (it->startsWith(prefix))
-            alias = (given.endsWith(QLatin1Char('/')) ? given : given + QLatin1Char('/')) + it->mid(prefix.size());
+            alias = (given.endsWith(QLatin1Char('/')) ? given : given + QLatin1Char('/')) +
+                    it->mid(prefix.size());
         else
             continue;
         names.insert((alias == QLatin1String("/") ? QString() : alias) + name.mid(slash));
@@ -193,7 +198,8 @@ int cmdAdd(const QStringList &args, StdoutWriter &out)
     CommandLine line(usage());
     line.addValueOption(QStringLiteral("catalogue"));
     line.addValueOption(QStringLiteral("archive"));
-    for (const char *flag : {"name-only", "no-extension", "no-recursive", "skip-existing", "update", "exact", "verbose"})
+    for (const char *flag :
+         {"name-only", "no-extension", "no-recursive", "skip-existing", "update", "exact", "verbose"})
         line.addFlag(QLatin1String(flag));
     if (const std::optional<int> end = line.parse(args, out))
         return *end;
@@ -205,10 +211,11 @@ int cmdAdd(const QStringList &args, StdoutWriter &out)
     options.CheminComplet = !line.isSet(QStringLiteral("name-only"));
     options.AvecExtension = !line.isSet(QStringLiteral("no-extension"));
     const bool update = line.isSet(QStringLiteral("update"));
-    if (update && (line.isSet(QStringLiteral("name-only")) || line.isSet(QStringLiteral("skip-existing"))
-                   || line.isSet(QStringLiteral("verbose"))))
-        return line.usageError(QStringLiteral("--update suit chaque fichier par son chemin complet : il ne va pas "
-                                              "avec --name-only, --skip-existing ni --verbose."));
+    if (update && (line.isSet(QStringLiteral("name-only")) || line.isSet(QStringLiteral("skip-existing")) ||
+                   line.isSet(QStringLiteral("verbose"))))
+        return line.usageError(
+            QStringLiteral("--update suit chaque fichier par son chemin complet : il ne va pas "
+                           "avec --name-only, --skip-existing ni --verbose."));
     const QString start = CliSupport::existingFolder(line.positional().first());
     if (start.isNull())
         return 1;
@@ -228,8 +235,9 @@ int cmdAdd(const QStringList &args, StdoutWriter &out)
     search.run(start, !line.isSet(QStringLiteral("no-recursive")));
 
     if (update)
-        return addUpdate(store, options, lists.fileCount(), [&lists](int index) { return lists.path(index); }, skipped,
-                         line.isSet(QStringLiteral("exact")), out);
+        return addUpdate(
+            store, options, lists.fileCount(), [&lists](int index) { return lists.path(index); }, skipped,
+            line.isSet(QStringLiteral("exact")), out);
 
     QSet<QString> stored;
     if (line.isSet(QStringLiteral("skip-existing")) && !storedNames(store, stored))
@@ -259,7 +267,8 @@ int cmdAdd(const QStringList &args, StdoutWriter &out)
         progress.clear();
         out.flush();
         QTextStream(stderr) << "Fichier illisible, ajouté sans ses informations : "
-                            << CliSupport::terminalSafe(PathCodec::displayed(path)) << " (" << problem << ")\n";
+                            << CliSupport::terminalSafe(PathCodec::displayed(path)) << " (" << problem
+                            << ")\n";
     });
 
     // SA_RESTART: a Ctrl-C must not cut a write in the middle (the names of stored files).
@@ -269,7 +278,8 @@ int cmdAdd(const QStringList &args, StdoutWriter &out)
     sigemptyset(&action.sa_mask);
     struct sigaction previous = {};
     sigaction(SIGINT, &action, &previous);
-    const CatalogueAdder::Outcome outcome = adder.addAll(lists.fileCount(), [&lists](int index) { return lists.path(index); });
+    const CatalogueAdder::Outcome outcome =
+        adder.addAll(lists.fileCount(), [&lists](int index) { return lists.path(index); });
     sigaction(SIGINT, &previous, nullptr);
     progress.clear();
 
@@ -278,8 +288,9 @@ int cmdAdd(const QStringList &args, StdoutWriter &out)
     const qint64 inFile = store.rowCount();
     out.appendText(CliSupport::counted(added, "MP3 ajouté au catalogue", "MP3 ajoutés au catalogue"));
     if (adder.skipped() > 0)
-        out.appendText(QStringLiteral(" ; ") +
-                       CliSupport::counted(adder.skipped(), "déjà présent, laissé de côté", "déjà présents, laissés de côté"));
+        out.appendText(QStringLiteral(" ; ") + CliSupport::counted(adder.skipped(),
+                                                                   "déjà présent, laissé de côté",
+                                                                   "déjà présents, laissés de côté"));
     if (inFile >= 0)
         out.appendText(QStringLiteral(" ; ") + QString::number(inFile) +
                        QStringLiteral(" MP3 dans la base de données"));
@@ -288,7 +299,8 @@ int cmdAdd(const QStringList &args, StdoutWriter &out)
     QTextStream err(stderr);
     if (unread > 0)
         err << CliSupport::counted(unread, "fichier n'a pas pu être lu", "fichiers n'ont pas pu être lus")
-            << " ; " << (unread == 1 ? "sa ligne est" : "leurs lignes sont") << " dans le catalogue sans ses informations.\n";
+            << " ; " << (unread == 1 ? "sa ligne est" : "leurs lignes sont")
+            << " dans le catalogue sans ses informations.\n";
     const QString notAdded =
         CliSupport::counted(total - added, "fichier n'a pas été ajouté", "fichiers n'ont pas été ajoutés");
     switch (outcome) {
@@ -298,11 +310,13 @@ int cmdAdd(const QStringList &args, StdoutWriter &out)
         const int refused = sink.refusedCount();
         err << sink.errorText() << "\n"
             << (refused == 1 ? QStringLiteral("L'enregistrement du dernier fichier lu a été annulé. ")
-                             : QStringLiteral("L'enregistrement des %1 derniers fichiers lus a été annulé. ").arg(refused))
+                             : QStringLiteral("L'enregistrement des %1 derniers fichiers lus a été annulé. ")
+                                   .arg(refused))
             << notAdded << " ; "
-            << (added == 0   ? QStringLiteral("aucune ligne n'a été enregistrée.")
-                : added == 1 ? QStringLiteral("la ligne enregistrée reste dans le catalogue.")
-                             : QStringLiteral("les %1 lignes enregistrées restent dans le catalogue.").arg(added))
+            << (added == 0 ? QStringLiteral("aucune ligne n'a été enregistrée.")
+                : added == 1
+                    ? QStringLiteral("la ligne enregistrée reste dans le catalogue.")
+                    : QStringLiteral("les %1 lignes enregistrées restent dans le catalogue.").arg(added))
             << "\n";
         return 1;
     }

@@ -23,7 +23,8 @@
 #include <cstdio>
 #include <sys/stat.h>
 
-namespace {
+namespace
+{
 
 QString usage()
 {
@@ -50,7 +51,8 @@ qint64 bytesOf(const QString &taille)
 
 QString durationText(qint64 seconds)
 {
-    return QString::number(seconds / 60) + QLatin1Char(':') + QStringLiteral("%1").arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return QString::number(seconds / 60) + QLatin1Char(':') +
+           QStringLiteral("%1").arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
 struct Archive {
@@ -79,10 +81,14 @@ State stateOf(const Archive &a, const QString &folder)
 const char *stateWord(State s)
 {
     switch (s) {
-    case State::Present: return "présent";
-    case State::Absent: return "absent";
-    case State::Empty: return "vide";
-    case State::Unknown: return "";
+    case State::Present:
+        return "présent";
+    case State::Absent:
+        return "absent";
+    case State::Empty:
+        return "vide";
+    case State::Unknown:
+        return "";
     }
     return "";
 }
@@ -100,7 +106,8 @@ int cmdArchives(const QStringList &args, StdoutWriter &out)
         return line.usageError(QStringLiteral("Argument en trop : ") + line.positional().first());
 
     CatalogueStore store;
-    if (!CliSupport::openCatalogue(store, line.value(QStringLiteral("catalogue"), CatalogueStore::defaultPath()),
+    if (!CliSupport::openCatalogue(store,
+                                   line.value(QStringLiteral("catalogue"), CatalogueStore::defaultPath()),
                                    CatalogueStore::Access::ReadOnly))
         return 1;
     std::vector<PackedRecord> rows;
@@ -155,10 +162,12 @@ int cmdArchives(const QStringList &args, StdoutWriter &out)
             }
             o.finish();
         } else {
-            out.appendLine(CliSupport::terminalSafe(a.name) + QLatin1Char('\t') + QString::number(a.rows) + QLatin1Char('\t') +
-                           megabytesText(a.bytes) + QLatin1Char('\t') + durationText(a.seconds) + QLatin1Char('\t') +
-                           (folder.isNull() ? QString() : CliSupport::terminalSafe(PathCodec::displayed(folder))) +
-                           QLatin1Char('\t') + QString::fromUtf8(stateWord(state)));
+            out.appendLine(
+                CliSupport::terminalSafe(a.name) + QLatin1Char('\t') + QString::number(a.rows) +
+                QLatin1Char('\t') + megabytesText(a.bytes) + QLatin1Char('\t') + durationText(a.seconds) +
+                QLatin1Char('\t') +
+                (folder.isNull() ? QString() : CliSupport::terminalSafe(PathCodec::displayed(folder))) +
+                QLatin1Char('\t') + QString::fromUtf8(stateWord(state)));
         }
         out.flushIfFull();
     }

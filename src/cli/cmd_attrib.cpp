@@ -16,7 +16,8 @@
 
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 QString usage()
 {
@@ -51,8 +52,7 @@ int attributeBit(const QString &arg)
 
 void report(const QString &path, const QString &problem)
 {
-    QTextStream(stderr) << CliSupport::terminalSafe(PathCodec::displayed(path)) << " : "
-                        << problem << "\n";
+    QTextStream(stderr) << CliSupport::terminalSafe(PathCodec::displayed(path)) << " : " << problem << "\n";
 }
 
 // As JSON: the path, the attributes under the keys info uses, and the panel's captions under
@@ -132,8 +132,10 @@ int cmdAttrib(const QStringList &args, StdoutWriter &out)
         const int wanted = (*now & ~clear) | set;
         QString reason;
         if (wanted != *now && !FileAttributes::write(path, wanted, &reason)) {
-            report(path, QStringLiteral("les attributs n'ont pas pu être changés (%1) ; le fichier n'a pas été "
-                                        "modifié").arg(reason));
+            report(path,
+                   QStringLiteral("les attributs n'ont pas pu être changés (%1) ; le fichier n'a pas été "
+                                  "modifié")
+                       .arg(reason));
             ++failed;
         }
     }

@@ -17,7 +17,8 @@
 #include <cstdio>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 QString usage()
 {
@@ -46,23 +47,28 @@ int cmdDuplicates(const QStringList &args, StdoutWriter &out)
         return line.usageError(QStringLiteral("Argument en trop : ") + line.positional().first());
     const QString by = line.value(QStringLiteral("by"), QStringLiteral("tags"));
     if (by != QLatin1String("tags") && by != QLatin1String("audio"))
-        return line.usageError(QStringLiteral("--by attend audio ou tags, pas « %1 ».").arg(CliSupport::terminalSafe(by)));
+        return line.usageError(
+            QStringLiteral("--by attend audio ou tags, pas « %1 ».").arg(CliSupport::terminalSafe(by)));
 
     CatalogueStore store;
-    if (!CliSupport::openCatalogue(store, line.value(QStringLiteral("catalogue"), CatalogueStore::defaultPath()),
+    if (!CliSupport::openCatalogue(store,
+                                   line.value(QStringLiteral("catalogue"), CatalogueStore::defaultPath()),
                                    CatalogueStore::Access::ReadOnly))
         return 1;
     std::vector<PackedRecord> rows;
     QHash<qint64, FileState> states;
-    if (!store.selectRecords(RecordFilter::everyRow(), rows) || (by == QLatin1String("audio") && !store.selectFileStates(states))) {
+    if (!store.selectRecords(RecordFilter::everyRow(), rows) ||
+        (by == QLatin1String("audio") && !store.selectFileStates(states))) {
         QTextStream(stderr) << store.errorText() << "\n";
         return 1;
     }
     if (by == QLatin1String("audio") && states.isEmpty())
-        QTextStream(stderr) << "Ce catalogue ne garde encore l'empreinte audio d'aucun fichier : lancez d'abord "
-                               "trakola-cli add --update sur les dossiers de la musique.\n";
-    const CatalogueDuplicates::Groups groups =
-        by == QLatin1String("audio") ? CatalogueDuplicates::byAudio(rows, states) : CatalogueDuplicates::byTags(rows);
+        QTextStream(stderr)
+            << "Ce catalogue ne garde encore l'empreinte audio d'aucun fichier : lancez d'abord "
+               "trakola-cli add --update sur les dossiers de la musique.\n";
+    const CatalogueDuplicates::Groups groups = by == QLatin1String("audio")
+                                                   ? CatalogueDuplicates::byAudio(rows, states)
+                                                   : CatalogueDuplicates::byTags(rows);
 
     if (line.isSet(QStringLiteral("json"))) {
         out.append('[');
@@ -91,6 +97,7 @@ int cmdDuplicates(const QStringList &args, StdoutWriter &out)
     if (!groups.empty())
         out.append('\n');
     out.appendLine(CliSupport::counted(qint64(groups.size()), "groupe de doublons", "groupes de doublons") +
-                   QStringLiteral(" (") + CliSupport::counted(qint64(inGroups), "ligne", "lignes") + QLatin1Char(')'));
+                   QStringLiteral(" (") + CliSupport::counted(qint64(inGroups), "ligne", "lignes") +
+                   QLatin1Char(')'));
     return 0;
 }

@@ -11,8 +11,8 @@
 #include "CatalogueStore.h"
 #include "CliSupport.h"
 #include "CommandLine.h"
-#include "StoreRecordStream.h"
 #include "SpreadsheetExport.h"
+#include "StoreRecordStream.h"
 
 #include <QTextStream>
 
@@ -21,14 +21,17 @@ namespace
 
 QString usage()
 {
-    return QStringLiteral(
-        "Utilisation : trakola-cli export (--xlsx FICHIER | --copy FICHIER) [--catalogue FICHIER] [--sort "
-        "CHAMP]\n"
-        "  --xlsx FICHIER       feuille de calcul : une ligne par enregistrement, les 17 champs de la liste\n"
-        "  --copy FICHIER       copie du fichier catalogue (dans le dossier s'il s'agit d'un dossier)\n"
-        "  --catalogue FICHIER  catalogue à exporter (par défaut Trakola.mdb du dossier du programme)\n"
-        "  --sort CHAMP         ordre des lignes de la feuille de calcul\n"
-        "  Un fichier existant du même nom est remplacé.\n") +
+    return QStringLiteral("Utilisation : trakola-cli export (--xlsx FICHIER | --copy FICHIER) [--catalogue "
+                          "FICHIER] [--sort "
+                          "CHAMP]\n"
+                          "  --xlsx FICHIER       feuille de calcul : une ligne par enregistrement, les 17 "
+                          "champs de la liste\n"
+                          "  --copy FICHIER       copie du fichier catalogue (dans le dossier s'il s'agit "
+                          "d'un dossier)\n"
+                          "  --catalogue FICHIER  catalogue à exporter (par défaut Trakola.mdb du dossier du "
+                          "programme)\n"
+                          "  --sort CHAMP         ordre des lignes de la feuille de calcul\n"
+                          "  Un fichier existant du même nom est remplacé.\n") +
            CliSupport::sortFieldsHelp();
 }
 

@@ -29,7 +29,8 @@
 #include <cstring>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 QString usage()
 {
@@ -118,8 +119,9 @@ void appendStream(JsonObject &o, const StreamMembers &m)
 void appendMpeg(JsonObject &o, const Mp3Header &h)
 {
     o.begin("mpeg");
-    appendStream(o, {h.VersionText, h.LayerText, h.Bitrate, h.Frequency, h.ChannelModeText, h.CRCProtected,
-                     h.Copyright, h.original, h.EmphasisText, h.Padding, h.PrivateBit, h.FrameSize, h.frames});
+    appendStream(o,
+                 {h.VersionText, h.LayerText, h.Bitrate, h.Frequency, h.ChannelModeText, h.CRCProtected,
+                  h.Copyright, h.original, h.EmphasisText, h.Padding, h.PrivateBit, h.FrameSize, h.frames});
     o.integer("duration", h.seconds); // whole seconds, as the window estimates them
     o.end();
 }
@@ -158,8 +160,9 @@ void appendExact(JsonObject &o, const ExactAnalysis &a)
     o.begin("exact");
     if (const std::optional<ExactStream> &s = a.stream) {
         o.begin("mpeg");
-        appendStream(o, {s->version, s->layer, s->bitrate, s->sampleRate, s->channelMode, s->crc, s->copyright,
-                         s->original, s->emphasis, s->padding, s->privateBit, s->frameSize, s->frames});
+        appendStream(o,
+                     {s->version, s->layer, s->bitrate, s->sampleRate, s->channelMode, s->crc, s->copyright,
+                      s->original, s->emphasis, s->padding, s->privateBit, s->frameSize, s->frames});
         o.thousandths("duration", s->durationMs);
         if (s->vbrHeader.isEmpty())
             o.null("vbr_header");
@@ -301,8 +304,9 @@ void appendBlock(StdoutWriter &out, const FileReport &r, bool first, bool termin
 bool readList(const QString &from, bool nulSeparated, QStringList &into, int &tooLong)
 {
     QFile f;
-    bool opened = from == QLatin1String("-") ? f.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered)
-                                             : (f.setFileName(from), f.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    bool opened = from == QLatin1String("-")
+                      ? f.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered)
+                      : (f.setFileName(from), f.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
     if (!opened)
         return false;
     const char sep = nulSeparated ? '\0' : '\n';
@@ -325,14 +329,16 @@ bool readList(const QString &from, bool nulSeparated, QStringList &into, int &to
             break;
         qsizetype start = 0;
         while (start < n) {
-            const char *at = static_cast<const char *>(std::memchr(block.constData() + start, sep, size_t(n - start)));
+            const char *at =
+                static_cast<const char *>(std::memchr(block.constData() + start, sep, size_t(n - start)));
             const qsizetype end = at ? at - block.constData() : qsizetype(n);
             if (!skipping) {
                 current.append(block.constData() + start, end - start);
                 if (current.size() > PATH_MAX) {
-                    QTextStream(stderr) << "trakola-cli info : " << CliSupport::terminalSafe(PathCodec::displayed(from))
-                                        << ", ligne " << number << " : plus longue que le plus long chemin possible ("
-                                        << PATH_MAX << " octets), laissée de côté\n";
+                    QTextStream(stderr)
+                        << "trakola-cli info : " << CliSupport::terminalSafe(PathCodec::displayed(from))
+                        << ", ligne " << number << " : plus longue que le plus long chemin possible ("
+                        << PATH_MAX << " octets), laissée de côté\n";
                     ++tooLong;
                     skipping = true;
                     current.clear();
@@ -378,8 +384,8 @@ int cmdInfo(const QStringList &args, StdoutWriter &out)
         if (!readList(list, line.isSet(QStringLiteral("null")), files, tooLong)) {
             // The command was well formed: a list that cannot be read is a failure, not a misuse.
             QTextStream(stderr) << "Impossible de lire la liste "
-                                << CliSupport::terminalSafe(PathCodec::displayed(list)) << " (" << listProblem(list)
-                                << ")\n";
+                                << CliSupport::terminalSafe(PathCodec::displayed(list)) << " ("
+                                << listProblem(list) << ")\n";
             return 1;
         }
     }
@@ -402,13 +408,14 @@ int cmdInfo(const QStringList &args, StdoutWriter &out)
             const FileSample sample = sampleForPanels(r.path, json);
             r.texts = panelTextsFor(sample, r.header, locale);
             if (json)
-                r.attributes = sample.descriptor() >= 0 ? FileAttributes::read(sample.descriptor(), sample.mode())
-                                                        : FileAttributes::read(r.path);
+                r.attributes = sample.descriptor() >= 0
+                                   ? FileAttributes::read(sample.descriptor(), sample.mode())
+                                   : FileAttributes::read(r.path);
         }
         if (!r.texts.problem.isEmpty()) {
             out.flush(); // keep stdout and stderr in order on a terminal
-            QTextStream(stderr) << CliSupport::terminalSafe(PathCodec::displayed(r.path))
-                                << " : " << r.texts.problem << "\n";
+            QTextStream(stderr) << CliSupport::terminalSafe(PathCodec::displayed(r.path)) << " : "
+                                << r.texts.problem << "\n";
             status = 1;
         }
         if (exact && r.read())

@@ -11,7 +11,8 @@
 #include "RecordOutput.h"
 #include "StoreRecordStream.h"
 
-namespace {
+namespace
+{
 
 QString usage()
 {

@@ -20,7 +20,8 @@
 #define TRAKOLA_PRINT_HELPER_FROM_BINDIR "../libexec/trakola"
 #endif
 
-namespace {
+namespace
+{
 
 QByteArray printHelper()
 {
@@ -50,6 +51,7 @@ int cmdPrint(const QStringList &args, StdoutWriter &out)
     const QString reason = errno == ENOENT                     ? QStringLiteral("programme introuvable")
                            : errno == EACCES || errno == EPERM ? QStringLiteral("permission refusée")
                                                                : QStringLiteral("erreur %1").arg(errno);
-    QTextStream(stderr) << "Impossible de lancer « " << PathCodec::decode(helper) << " » : " << reason << "\n";
+    QTextStream(stderr) << "Impossible de lancer « " << PathCodec::decode(helper) << " » : " << reason
+                        << "\n";
     return 1;
 }

@@ -18,7 +18,8 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 QString usage()
 {
@@ -53,12 +54,14 @@ int cmdPrune(const QStringList &args, StdoutWriter &out)
     const bool oneArchive = line.isSet(QStringLiteral("archive"));
     const QString archive = oneArchive ? line.value(QStringLiteral("archive")) : QString();
     if (line.isSet(QStringLiteral("offline")) && !oneArchive)
-        return line.usageError(QStringLiteral("--offline supprime les lignes d'une seule archive : donnez-la avec "
-                                              "--archive NOM."));
+        return line.usageError(
+            QStringLiteral("--offline supprime les lignes d'une seule archive : donnez-la avec "
+                           "--archive NOM."));
 
     CatalogueStore store;
-    if (!CliSupport::openCatalogue(store, line.value(QStringLiteral("catalogue"), CatalogueStore::defaultPath()),
-                                   dryRun ? CatalogueStore::Access::ReadOnly : CatalogueStore::Access::ReadWrite))
+    if (!CliSupport::openCatalogue(
+            store, line.value(QStringLiteral("catalogue"), CatalogueStore::defaultPath()),
+            dryRun ? CatalogueStore::Access::ReadOnly : CatalogueStore::Access::ReadWrite))
         return 1;
     std::vector<PackedRecord> records;
     if (!store.selectRecords(RecordFilter::everyRow(), records)) {
@@ -106,8 +109,9 @@ int cmdPrune(const QStringList &args, StdoutWriter &out)
             return 1;
         }
     }
-    QString summary = dryRun ? CliSupport::counted(gone, "ligne serait supprimée", "lignes seraient supprimées")
-                             : CliSupport::counted(gone, "ligne supprimée", "lignes supprimées");
+    QString summary = dryRun
+                          ? CliSupport::counted(gone, "ligne serait supprimée", "lignes seraient supprimées")
+                          : CliSupport::counted(gone, "ligne supprimée", "lignes supprimées");
     summary += QStringLiteral(" (fichier disparu)");
     if (offlineRemoved > 0)
         summary += QStringLiteral(" ; ") +

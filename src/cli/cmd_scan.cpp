@@ -8,18 +8,20 @@
 #include "CliSupport.h"
 #include "CommandLine.h"
 #include "Mp3Search.h"
-#include "SearchResultLists.h"
 #include "PathPrinter.h"
+#include "SearchResultLists.h"
 #include "StdoutWriter.h"
 
-namespace {
+namespace
+{
 
 QString usage()
 {
-    return QStringLiteral("Utilisation : trakola-cli scan [--no-recursive] [--folders] [--null] DOSSIER\n"
-                          "  --no-recursive   sans les sous-dossiers\n"
-                          "  --folders        les dossiers parcourus au lieu des fichiers\n"
-                          "  --null           chaque chemin suivi d'un octet nul au lieu d'un saut de ligne\n");
+    return QStringLiteral(
+        "Utilisation : trakola-cli scan [--no-recursive] [--folders] [--null] DOSSIER\n"
+        "  --no-recursive   sans les sous-dossiers\n"
+        "  --folders        les dossiers parcourus au lieu des fichiers\n"
+        "  --null           chaque chemin suivi d'un octet nul au lieu d'un saut de ligne\n");
 }
 
 // The search result lists that print each file as soon as the search adds it (the file list only

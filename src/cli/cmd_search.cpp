@@ -3,18 +3,19 @@
 // "list". The rows are read from the file as they are written out.
 #include "Commands.h"
 
+#include "CatalogueFields.h"
 #include "CatalogueStore.h"
 #include "CliSupport.h"
 #include "CommandLine.h"
 #include "KeywordSearch.h"
 #include "RecordOutput.h"
-#include "CatalogueFields.h"
 
 #include <QTextStream>
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 QString usage()
 {
@@ -22,7 +23,8 @@ QString usage()
                           "  CHAMP : ") +
            CatalogueFields::userNames().join(QStringLiteral(", ")) +
            QStringLiteral(
-               "\n  TEXTE : comme dans le moteur de recherche : « * » ou « % » pour n'importe quelle suite de\n"
+               "\n  TEXTE : comme dans le moteur de recherche : « * » ou « % » pour n'importe quelle suite "
+               "de\n"
                "          caractères, « _ » pour un seul caractère (ce sont toujours des jokers) ; les\n"
                "          majuscules et minuscules, les accents composés ou non, se valent ; « -- » avant\n"
                "          un TEXTE qui commence par « - »\n");

@@ -23,7 +23,8 @@
 #include <cerrno>
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 QString usage()
 {
@@ -35,27 +36,34 @@ QString usage()
         "  caractère qu'il n'a pas devient « ? »), année de 4 chiffres au plus et rien d'autre, genre par\n"
         "  son nom (sans égard aux majuscules ni aux accents) ou son numéro de 0 à 147, piste de 0 (aucune)\n"
         "  à 255 (gardée tant que le commentaire tient en 28 caractères).\n"
-        "  Un fichier qui commence par un tag ID3v2 le reçoit aussi, textes entiers (sauf --v1-only). Un tag\n"
+        "  Un fichier qui commence par un tag ID3v2 le reçoit aussi, textes entiers (sauf --v1-only). Un "
+        "tag\n"
         "  ID3v2 qui ne peut pas être réécrit sans risque (taille incohérente, cadre chiffré, fichier d'un\n"
-        "  autre utilisateur...) est laissé tel quel, avec un avertissement : seul le tag ID3v1 est écrit.\n");
+        "  autre utilisateur...) est laissé tel quel, avec un avertissement : seul le tag ID3v1 est "
+        "écrit.\n");
 }
 
 void report(const QString &path, const QString &problem)
 {
-    QTextStream(stderr) << CliSupport::terminalSafe(PathCodec::displayed(path)) << " : "
-                        << problem << "\n";
+    QTextStream(stderr) << CliSupport::terminalSafe(PathCodec::displayed(path)) << " : " << problem << "\n";
 }
 
 // Why a path names no file that can be tagged, from the errno of its status.
 QString missingReason(int error)
 {
     switch (error) {
-    case ENOENT: return QStringLiteral("fichier introuvable");
-    case ELOOP: return QStringLiteral("trop de liens symboliques (une boucle de liens ?)");
-    case EACCES: return QStringLiteral("accès refusé à un dossier du chemin");
-    case ENOTDIR: return QStringLiteral("un élément du chemin n'est pas un dossier");
-    case ENAMETOOLONG: return QStringLiteral("chemin trop long pour le système");
-    default: return QStringLiteral("fichier inaccessible");
+    case ENOENT:
+        return QStringLiteral("fichier introuvable");
+    case ELOOP:
+        return QStringLiteral("trop de liens symboliques (une boucle de liens ?)");
+    case EACCES:
+        return QStringLiteral("accès refusé à un dossier du chemin");
+    case ENOTDIR:
+        return QStringLiteral("un élément du chemin n'est pas un dossier");
+    case ENAMETOOLONG:
+        return QStringLiteral("chemin trop long pour le système");
+    default:
+        return QStringLiteral("fichier inaccessible");
     }
 }
 
@@ -82,18 +90,20 @@ Tagged tagFile(const QString &path, const TagChange &change, bool v1Only)
     const Id3v1Tag id3v1 = change.appliedTo(current);
     const bool both = !v1Only && startsWithId3v2(path);
     errno = 0;
-    BothTagsOutcome outcome =
-        both ? writeBothTags(path, change, id3v1, read) : BothTagsOutcome{writeId3v1(path, id3v1, read), {}, {}, 0};
+    BothTagsOutcome outcome = both ? writeBothTags(path, change, id3v1, read)
+                                   : BothTagsOutcome{writeId3v1(path, id3v1, read), {}, {}, 0};
     if (outcome.error == 0)
         outcome.error = errno;
     switch (outcome.result) {
     case TagWriteResult::Written:
         for (const QString &text : TagRules::outsideWindows1252(change))
-            report(path, QStringLiteral("« %1 » a des caractères que Windows-1252 n'a pas : écrits « ? » dans le tag "
-                                        "ID3v1%2")
-                             .arg(CliSupport::terminalSafe(text),
-                                  both && outcome.id3v2Refusal.isEmpty() ? QStringLiteral(", en entier dans le tag ID3v2")
-                                                                         : QString()));
+            report(
+                path,
+                QStringLiteral("« %1 » a des caractères que Windows-1252 n'a pas : écrits « ? » dans le tag "
+                               "ID3v1%2")
+                    .arg(CliSupport::terminalSafe(text), both && outcome.id3v2Refusal.isEmpty()
+                                                             ? QStringLiteral(", en entier dans le tag ID3v2")
+                                                             : QString()));
         if (!outcome.note.isEmpty())
             report(path, outcome.note);
         if (!outcome.id3v2Refusal.isEmpty()) {
@@ -106,10 +116,12 @@ Tagged tagFile(const QString &path, const TagChange &change, bool v1Only)
         report(path, TagRules::readOnlyMessage().replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
         return Tagged::Untouched;
     case TagWriteResult::Changed:
-        report(path, QStringLiteral("le fichier a changé (taille ou inode) depuis sa lecture ; rien n'a été écrit"));
+        report(path, QStringLiteral(
+                         "le fichier a changé (taille ou inode) depuis sa lecture ; rien n'a été écrit"));
         return Tagged::Untouched;
     case TagWriteResult::Damaged:
-        report(path, TagRules::damagedMessage(CliSupport::terminalSafe(PathCodec::displayed(path)), current.has_value(), qint64(st->st_size))
+        report(path, TagRules::damagedMessage(CliSupport::terminalSafe(PathCodec::displayed(path)),
+                                              current.has_value(), qint64(st->st_size))
                          .replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
         return Tagged::Damaged;
     case TagWriteResult::Failed:
@@ -118,8 +130,9 @@ Tagged tagFile(const QString &path, const TagChange &change, bool v1Only)
     if (!outcome.id3v2Refusal.isEmpty())
         report(path, QStringLiteral("tag ID3v2 laissé tel quel : %1").arg(outcome.id3v2Refusal));
     if (outcome.error == EFBIG)
-        report(path, QStringLiteral("le fichier écrit dépasserait la taille de fichier permise à ce programme "
-                                    "(limite ulimit -f) ; le fichier n'a pas été modifié"));
+        report(path,
+               QStringLiteral("le fichier écrit dépasserait la taille de fichier permise à ce programme "
+                              "(limite ulimit -f) ; le fichier n'a pas été modifié"));
     else if (outcome.error == ENOSPC || outcome.error == EDQUOT)
         report(path, QStringLiteral("le disque est plein ; le fichier n'a pas été modifié"));
     else
@@ -144,7 +157,8 @@ int cmdTag(const QStringList &args, StdoutWriter &out)
 
     TagChange change;
     auto given = [&line](const char *name) {
-        return line.isSet(QLatin1String(name)) ? std::optional<QString>(line.value(QLatin1String(name))) : std::nullopt;
+        return line.isSet(QLatin1String(name)) ? std::optional<QString>(line.value(QLatin1String(name)))
+                                               : std::nullopt;
     };
     change.title = given("title");
     change.artist = given("artist");
@@ -153,23 +167,27 @@ int cmdTag(const QStringList &args, StdoutWriter &out)
     // Only what the window's year box takes: a bad value must never reach a tag (TagLib would take
     // an empty number as "no year" and drop the ID3v2 one).
     if (change.year && !TagRules::isYear(*change.year))
-        return line.usageError(QStringLiteral("Année invalide : « %1 » (4 chiffres au plus).").arg(*change.year));
+        return line.usageError(
+            QStringLiteral("Année invalide : « %1 » (4 chiffres au plus).").arg(*change.year));
     change.comment = given("comment");
     if (const std::optional<QString> genre = given("genre")) {
         change.genre = TagRules::genreFromText(*genre);
         if (!change.genre)
-            return line.usageError(QStringLiteral("Genre inconnu : « %1 ». Les plus proches : %2.")
-                                       .arg(*genre, TagRules::closestGenres(*genre).join(QStringLiteral(", "))));
+            return line.usageError(
+                QStringLiteral("Genre inconnu : « %1 ». Les plus proches : %2.")
+                    .arg(*genre, TagRules::closestGenres(*genre).join(QStringLiteral(", "))));
     }
     if (const std::optional<QString> track = given("track")) {
         change.track = TagRules::trackFromText(*track);
         if (!change.track)
-            return line.usageError(QStringLiteral("Numéro de piste invalide : « %1 » (de 0 à 255).").arg(*track));
+            return line.usageError(
+                QStringLiteral("Numéro de piste invalide : « %1 » (de 0 à 255).").arg(*track));
     }
-    if (!change.title && !change.artist && !change.album && !change.year && !change.comment && !change.genre &&
-        !change.track)
-        return line.usageError(QStringLiteral("Aucun champ à écrire : donnez au moins --title, --artist, --album, "
-                                              "--year, --comment, --genre ou --track."));
+    if (!change.title && !change.artist && !change.album && !change.year && !change.comment &&
+        !change.genre && !change.track)
+        return line.usageError(
+            QStringLiteral("Aucun champ à écrire : donnez au moins --title, --artist, --album, "
+                           "--year, --comment, --genre ou --track."));
 
     int failed = 0, halfway = 0, damaged = 0;
     for (const QString &path : line.positional()) {
@@ -179,7 +197,8 @@ int cmdTag(const QStringList &args, StdoutWriter &out)
         damaged += tagged == Tagged::Damaged ? 1 : 0;
     }
     if (failed > 0)
-        QTextStream(stderr) << CliSupport::counted(failed, "fichier n'a pas été modifié", "fichiers n'ont pas été modifiés")
+        QTextStream(stderr) << CliSupport::counted(failed, "fichier n'a pas été modifié",
+                                                   "fichiers n'ont pas été modifiés")
                             << ".\n";
     if (halfway > 0)
         QTextStream(stderr) << CliSupport::counted(halfway, "fichier n'a reçu que le tag ID3v1",

@@ -17,7 +17,8 @@
 #include <optional>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 // Ctrl-C during a catalogue command stops the statement that runs (sqlite3_interrupt, which
 // SQLite allows from a signal handler): the command fails at once and its transaction is rolled
@@ -71,18 +72,24 @@ const Command commands[] = {
     {"info", cmdInfo, false, "info [--json] [--exact] FICHIER...  textes des panneaux Détails et TAG ID3"},
     {"scan", cmdScan, false, "scan [--no-recursive] [--folders] DOSSIER   liste des MP3 comme la recherche"},
     {"add", cmdAdd, true,
-     "add [--catalogue F] [--archive NOM] [--name-only] [--no-extension] [--no-recursive] [--skip-existing|--update] DOSSIER"},
+     "add [--catalogue F] [--archive NOM] [--name-only] [--no-extension] [--no-recursive] "
+     "[--skip-existing|--update] DOSSIER"},
     {"prune", cmdPrune, true,
-     "prune [--catalogue F] [--archive NOM [--offline]] [--dry-run]   retire les lignes des fichiers disparus"},
+     "prune [--catalogue F] [--archive NOM [--offline]] [--dry-run]   retire les lignes des fichiers "
+     "disparus"},
     {"list", cmdList, true, "list [--catalogue F] [--sort CHAMP] [--json]"},
-    {"duplicates", cmdDuplicates, true, "duplicates [--catalogue F] [--by audio|tags] [--json]   les doublons"},
-    {"archives", cmdArchives, true, "archives [--catalogue F] [--json]   chaque archive, sa taille, son dossier"},
+    {"duplicates", cmdDuplicates, true,
+     "duplicates [--catalogue F] [--by audio|tags] [--json]   les doublons"},
+    {"archives", cmdArchives, true,
+     "archives [--catalogue F] [--json]   chaque archive, sa taille, son dossier"},
     {"search", cmdSearch, true, "search [--catalogue F] CHAMP TEXTE [--json]"},
     {"tag", cmdTag, false,
-     "tag [--title T] [--artist A] [--album B] [--year A] [--comment C] [--genre G] [--track N] [--v1-only] FICHIER..."},
+     "tag [--title T] [--artist A] [--album B] [--year A] [--comment C] [--genre G] [--track N] [--v1-only] "
+     "FICHIER..."},
     {"attrib", cmdAttrib, false, "attrib [+r|-r] [+h|-h] [+a|-a] [+s|-s] [--json] FICHIER..."},
     {"print", cmdPrint, false, "print --pdf FICHIER [--catalogue F] [--sort CHAMP] [--title TEXTE]"},
-    {"export", cmdExport, true, "export (--xlsx F | --copy F) [--catalogue F] [--sort CHAMP]   feuille de calcul ou copie"},
+    {"export", cmdExport, true,
+     "export (--xlsx F | --copy F) [--catalogue F] [--sort CHAMP]   feuille de calcul ou copie"},
 };
 
 QString usageText()
@@ -90,13 +97,12 @@ QString usageText()
     QString text = QStringLiteral("Utilisation : trakola-cli COMMANDE [OPTIONS]\n\nCommandes :\n");
     for (const Command &c : commands)
         text += QStringLiteral("  ") + QString::fromUtf8(c.usage) + QLatin1Char('\n');
-    return text + QStringLiteral(
-               "\n  -h, --help     cette aide\n"
-               "  -v, --version  version du programme et dossier des données\n"
-               "\nCode de retour :\n"
-               "  0 en cas de succès, 1 quand une opération a échoué, 2 pour une erreur\n"
-               "  d'utilisation, 130 quand add a été arrêté par Ctrl-C (les lignes déjà\n"
-               "  enregistrées restent dans le catalogue).\n");
+    return text + QStringLiteral("\n  -h, --help     cette aide\n"
+                                 "  -v, --version  version du programme et dossier des données\n"
+                                 "\nCode de retour :\n"
+                                 "  0 en cas de succès, 1 quand une opération a échoué, 2 pour une erreur\n"
+                                 "  d'utilisation, 130 quand add a été arrêté par Ctrl-C (les lignes déjà\n"
+                                 "  enregistrées restent dans le catalogue).\n");
 }
 
 int run(int &argc, char **argv, StdoutWriter &out)

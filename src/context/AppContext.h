@@ -14,7 +14,8 @@
 
 class frmAssist;
 
-class AppContext {
+class AppContext
+{
 public:
     // Files live in programFolder (Trakola.mdb, RecPath.opt); nothing is read or opened here.
     explicit AppContext(const QString &programFolder = ProgramFolder::path());

@@ -1,8 +1,8 @@
 #include "CatalogueCopy.h"
 
 #include "CatalogueStore.h"
-#include "PathCodec.h"
 #include "GuardedFile.h"
+#include "PathCodec.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -194,7 +194,8 @@ Result copy(const QString &source, const QString &destination)
     if (file.refusal() != GuardedDestination::Refusal::None)
         return failure(refusalCode(file.refusal()), file.failure());
     if (!file.isReady())
-        return failure(systemFailure(file.error(), target).code, file.failure()); // the guarded file's own reason
+        return failure(systemFailure(file.error(), target).code,
+                       file.failure()); // the guarded file's own reason
     ByteCopy how = ByteCopy::Done;
     Result copied = copyBytes(source, file, target, how);
     if (copied.ok() && how == ByteCopy::WriteAheadLog)

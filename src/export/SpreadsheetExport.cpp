@@ -1,15 +1,15 @@
 #include "SpreadsheetExport.h"
 
 #include "CatalogueFields.h"
+#include "GuardedFile.h"
 #include "PackedRecord.h"
 #include "RecordSet.h"
 #include "RecordStream.h"
-#include "GuardedFile.h"
 
 #include <QLocale>
 
-#include <xlsxwriter.h>
 #include <unzip.h>
+#include <xlsxwriter.h>
 
 #include <cerrno>
 #include <clocale>
@@ -397,8 +397,9 @@ bool write(RecordStream &rows, const QString &path, QString *reason, const RowDo
     if (!file.isReady())
         return fail(reason, file.failure());
     const auto writeFailure = [&path](int error) {
-        return isDiskRefusal(error) ? fileFailureText(error, path)
-                                    : QStringLiteral("l'écriture de « %1 » a échoué (disque plein ?)").arg(path);
+        return isDiskRefusal(error)
+                   ? fileFailureText(error, path)
+                   : QStringLiteral("l'écriture de « %1 » a échoué (disque plein ?)").arg(path);
     };
     {
         Workbook book(file.siblingPath());

@@ -10,7 +10,8 @@
 #include <QScreen>
 #include <QUrlQuery>
 
-namespace {
+namespace
+{
 
 const QColor LinkColour(128, 128, 255);
 const QColor HoverColour(192, 0, 192);
@@ -123,8 +124,8 @@ void frmAbout::showDataFolder(const QString &folder)
     if (folder.isEmpty())
         return;
     // A long path keeps its start and its end; the whole path is in the tooltip.
-    const QString shown = ui->lblDossier->fontMetrics().elidedText(QDir::toNativeSeparators(folder), Qt::ElideMiddle,
-                                                                   ui->lblDossier->width() - 10);
+    const QString shown = ui->lblDossier->fontMetrics().elidedText(
+        QDir::toNativeSeparators(folder), Qt::ElideMiddle, ui->lblDossier->width() - 10);
     ui->lblDossier->setText(QStringLiteral("Dossier des données :\n") + shown);
     ui->lblDossier->setToolTip(folder);
 }
@@ -153,8 +154,8 @@ bool frmAbout::eventFilter(QObject *watched, QEvent *event)
             highlight(link);
             return true; // not passed on to the background, which would switch the colour back
         case QEvent::MouseButtonRelease:
-            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
-                && link->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
+                link->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
                 // Opening is left to the desktop; a failure is not reported.
                 QDesktopServices::openUrl(link == ui->Label2 ? webUrl() : mailUrl());
                 return true;

@@ -9,11 +9,13 @@
 
 class QLabel;
 
-namespace Ui {
+namespace Ui
+{
 class frmAbout;
 }
 
-class frmAbout : public QDialog {
+class frmAbout : public QDialog
+{
     Q_OBJECT
 
 public:

@@ -4,7 +4,8 @@
 #include <QCloseEvent>
 #include <QStyle>
 
-namespace {
+namespace
+{
 
 QString spaces(int n)
 {
@@ -63,28 +64,29 @@ QString frmAssist::stepText(int step)
     switch (step) {
     case 1:
         return QStringLiteral("Pour commencer, cliquez sur le bouton Rechercher puis choisissez le lecteur "
-                              "(Disque dur, CD...) et le dossier de recherche.")
-               + spaces(30)
-               + QStringLiteral("Décochez [Inclure les sous dossiers] pour rechercher uniquement dans le "
-                                "dossier spécifié.")
-               + spaces(27) + QStringLiteral("Cliquez sur [Rechercher] pour lancer la recherche.");
+                              "(Disque dur, CD...) et le dossier de recherche.") +
+               spaces(30) +
+               QStringLiteral("Décochez [Inclure les sous dossiers] pour rechercher uniquement dans le "
+                              "dossier spécifié.") +
+               spaces(27) + QStringLiteral("Cliquez sur [Rechercher] pour lancer la recherche.");
     case 2:
         return QStringLiteral("Cliquez sur un fichier pour obtenir des informations et éventuellement les "
-                              "modifier en cliquant sur [Mettre à jour].")
-               + spaces(3) + QStringLiteral("Cliquez sur -> pour passer à l'étape 3");
+                              "modifier en cliquant sur [Mettre à jour].") +
+               spaces(3) + QStringLiteral("Cliquez sur -> pour passer à l'étape 3");
     case 3:
-        return QStringLiteral("Une fois la liste des MP3 préparée, cliquez sur [Base de données] pour afficher "
-                              "la liste des titres déjà enregistrés puis cliquez sur [Ajouter tout] pour "
-                              "remplir automatiquement la base avec les fichiers trouvés");
+        return QStringLiteral(
+            "Une fois la liste des MP3 préparée, cliquez sur [Base de données] pour afficher "
+            "la liste des titres déjà enregistrés puis cliquez sur [Ajouter tout] pour "
+            "remplir automatiquement la base avec les fichiers trouvés");
     case 4:
         return QStringLiteral("Vous pouvez maintenant effacer les lignes inutiles ou en modifier d'autres en "
-                              "cliquant sur les boutons appropriés.")
-               + spaces(3) + QStringLiteral("Cliquez sur -> pour passer à l'étape 5");
+                              "cliquant sur les boutons appropriés.") +
+               spaces(3) + QStringLiteral("Cliquez sur -> pour passer à l'étape 5");
     case 5:
-        return QStringLiteral("Enregistrement :") + spaces(21)
-               + QStringLiteral("La base de données est automatiquement enregistrée à chaque ajout ou "
-                                "modification, vous pouvez aussi l'exporter au format Access ou Excel en "
-                                "sélectionnant [Exporter] dans le menu [Fichier].");
+        return QStringLiteral("Enregistrement :") + spaces(21) +
+               QStringLiteral("La base de données est automatiquement enregistrée à chaque ajout ou "
+                              "modification, vous pouvez aussi l'exporter au format Access ou Excel en "
+                              "sélectionnant [Exporter] dans le menu [Fichier].");
     default:
         return QString();
     }
@@ -128,8 +130,8 @@ bool frmAssist::eventFilter(QObject *watched, QEvent *event)
 {
     // The arrows' hover help follows the step the mouse finds them at.
     const QEvent::Type type = event->type();
-    if (type == QEvent::Enter || type == QEvent::MouseMove || type == QEvent::HoverMove
-        || type == QEvent::ToolTip) {
+    if (type == QEvent::Enter || type == QEvent::MouseMove || type == QEvent::HoverMove ||
+        type == QEvent::ToolTip) {
         if (watched == ui->bntNext)
             ui->bntNext->setToolTip(nextToolTip());
         else if (watched == ui->btnBack)

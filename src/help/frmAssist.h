@@ -7,11 +7,13 @@
 
 #include <memory>
 
-namespace Ui {
+namespace Ui
+{
 class frmAssist;
 }
 
-class frmAssist : public QWidget {
+class frmAssist : public QWidget
+{
     Q_OBJECT
 
 public:

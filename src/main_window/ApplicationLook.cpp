@@ -4,7 +4,8 @@
 #include <QFont>
 #include <QStyleFactory>
 
-namespace ApplicationLook {
+namespace ApplicationLook
+{
 
 void apply(QApplication &app)
 {

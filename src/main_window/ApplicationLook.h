@@ -5,7 +5,8 @@
 
 class QApplication;
 
-namespace ApplicationLook {
+namespace ApplicationLook
+{
 
 constexpr int FontPixelSize = 11; // 8 points at 96 dpi
 

@@ -2,12 +2,13 @@
 
 #include "FileAttributes.h"
 
-namespace AttributeRule {
+namespace AttributeRule
+{
 
 int sum(bool readOnly, bool hidden, bool system, bool archive)
 {
-    return (readOnly ? FileAttributes::ReadOnly : 0) | (hidden ? FileAttributes::Hidden : 0)
-           | (system ? FileAttributes::System : 0) | (archive ? FileAttributes::Archive : 0);
+    return (readOnly ? FileAttributes::ReadOnly : 0) | (hidden ? FileAttributes::Hidden : 0) |
+           (system ? FileAttributes::System : 0) | (archive ? FileAttributes::Archive : 0);
 }
 
 bool chckset(const QString &path, int sum)

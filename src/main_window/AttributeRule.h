@@ -4,7 +4,8 @@
 
 #include <QString>
 
-namespace AttributeRule {
+namespace AttributeRule
+{
 
 // Read-only 1, hidden 2, system 4, archive 32.
 int sum(bool readOnly, bool hidden, bool system, bool archive);

@@ -81,9 +81,9 @@ PanelTexts CurrentFileDisplay::currentPanelTexts() const
 
 QList<QLabel *> CurrentFileDisplay::valueLabels() const
 {
-    return {ui->lblNom,        ui->lblTailleFichier, ui->lblTaille2,     ui->lblDuree2,
-            ui->lblMpg,        ui->lblBitFrame,      ui->lblHzSon,       ui->lblCopyright2,
-            ui->lblOriginal2,  ui->lblCrc2,          ui->lblEmphasis2,   ui->lblGenreNum};
+    return {ui->lblNom,       ui->lblTailleFichier, ui->lblTaille2,   ui->lblDuree2,
+            ui->lblMpg,       ui->lblBitFrame,      ui->lblHzSon,     ui->lblCopyright2,
+            ui->lblOriginal2, ui->lblCrc2,          ui->lblEmphasis2, ui->lblGenreNum};
 }
 
 QList<QLineEdit *> CurrentFileDisplay::tagBoxes() const
@@ -236,9 +236,10 @@ bool CurrentFileDisplay::setCompleteReading(bool complete)
     QString reason;
     if (!ReadingChoice::save(m_readingFile, complete, &reason))
         Messages::show(m_window,
-                       QStringLiteral("Le choix de la lecture des fichiers n'a pas pu être enregistré : ") + reason +
-                           QStringLiteral("\r\nIl vaut pour cette session seulement."),
-                       Messages::Icon::Information, Messages::Buttons::Ok, QStringLiteral("Lecture des fichiers"));
+                       QStringLiteral("Le choix de la lecture des fichiers n'a pas pu être enregistré : ") +
+                           reason + QStringLiteral("\r\nIl vaut pour cette session seulement."),
+                       Messages::Icon::Information, Messages::Buttons::Ok,
+                       QStringLiteral("Lecture des fichiers"));
     return true;
 }
 

@@ -19,11 +19,13 @@ class QLabel;
 class QLineEdit;
 class QWidget;
 class clsMP3;
-namespace Ui {
+namespace Ui
+{
 class frmMain;
 }
 
-class CurrentFileDisplay : public QObject {
+class CurrentFileDisplay : public QObject
+{
     Q_OBJECT
 public:
     // form: the main window's controls; window: the main window (its title says the reading, the
@@ -50,7 +52,7 @@ public:
     // Shows the attributes of the file in the four boxes without writing anything.
     void chckget(const QString &fichier);
 
-    QString currentPath() const;         // caption of lblNom
+    QString currentPath() const;          // caption of lblNom
     PanelTexts currentPanelTexts() const; // texts of the detail and tag controls
     // The window's header analyser (created on first use): its values describe the file shown last.
     clsMP3 &mp3();
@@ -80,13 +82,13 @@ private:
     QWidget *m_window;
     QString m_readingFile;
     clsMP3 *m_mp3 = nullptr;
-    qint64 m_shownLength = 0; // file length the detail display read last (0: none, unreadable)
+    qint64 m_shownLength = 0;  // file length the detail display read last (0: none, unreadable)
     qint64 m_shownSeconds = 0; // duration the detail display shows (the complete reading's totals)
     PanelTexts m_shownTexts;   // what the display showed last (the editor's texts before any typing)
     bool m_completeReading = false;
-    QString m_ownTitle;        // the window's title in the default reading
-    bool m_quietWalk = false;          // between beginQuietWalk() and endQuietWalk()
-    bool m_quietAutoScroll = true;     // File1's auto scroll before the quiet walk
+    QString m_ownTitle;            // the window's title in the default reading
+    bool m_quietWalk = false;      // between beginQuietWalk() and endQuietWalk()
+    bool m_quietAutoScroll = true; // File1's auto scroll before the quiet walk
     struct PendingEntry {
         int index;
         QString path;

@@ -5,7 +5,8 @@
 
 #include <QElapsedTimer>
 
-class EventLoopYield {
+class EventLoopYield
+{
 public:
     explicit EventLoopYield(int intervalMs = 10);
     // Whether the next yield() will run the events.

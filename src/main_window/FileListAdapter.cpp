@@ -131,7 +131,8 @@ void FileListAdapter::selectGroups(const std::vector<std::vector<int>> &groups)
     for (const auto &group : groups)
         for (const int index : group)
             selection.select(m_lists.fileList()->index(index), m_lists.fileList()->index(index));
-    m_selection.setCurrentIndex(m_lists.fileList()->index(groups.front().front()), QItemSelectionModel::NoUpdate);
+    m_selection.setCurrentIndex(m_lists.fileList()->index(groups.front().front()),
+                                QItemSelectionModel::NoUpdate);
     m_selection.select(selection, QItemSelectionModel::ClearAndSelect);
 }
 

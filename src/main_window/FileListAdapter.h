@@ -15,16 +15,17 @@ class CurrentFileDisplay;
 class QItemSelectionModel;
 class SearchResultLists;
 
-class FileListAdapter : public FileListAccess {
+class FileListAdapter : public FileListAccess
+{
 public:
     // selection: the File1 view's selection model (over lists.fileList()).
     FileListAdapter(SearchResultLists &lists, QItemSelectionModel &selection, CurrentFileDisplay &display);
 
     int fileCount() const override;
-    QString fileNameAt(int index) const override; // File1 item
-    QString fullPathAt(int index) const override; // File2 item followed by File1 item
-    void selectFile(int index) override;          // makes entry index current and shows it
-    QString currentPath() const override;         // caption of lblNom
+    QString fileNameAt(int index) const override;  // File1 item
+    QString fullPathAt(int index) const override;  // File2 item followed by File1 item
+    void selectFile(int index) override;           // makes entry index current and shows it
+    QString currentPath() const override;          // caption of lblNom
     PanelTexts currentPanelTexts() const override; // texts of the detail and tag controls
 
     QString folderOfFile(int index) const; // File2 item: the folder followed by "/"

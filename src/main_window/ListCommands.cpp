@@ -9,8 +9,10 @@
 #include <cerrno>
 #include <sys/stat.h>
 
-namespace ListCommands {
-namespace {
+namespace ListCommands
+{
+namespace
+{
 // Beyond this many runs, removing run by run would move the rest of the list once per run.
 constexpr int StepwiseRuns = 64;
 } // namespace
@@ -46,7 +48,8 @@ void removeRows(ResultListModel &files, const QList<int> &rows)
     }
 }
 
-namespace {
+namespace
+{
 // Whether a directory entry still stands at path (a link counts, even one that leads nowhere).
 bool entryExists(const QString &path)
 {
@@ -61,12 +64,11 @@ bool trashWithConfirmation(QWidget *parent, const QString &path)
     // U+FFFD, and reaches the file system as its own bytes.
     const QString shown = PathCodec::displayed(path);
     const QString name = shown.mid(shown.lastIndexOf(QLatin1Char('/')) + 1);
-    const Messages::Answer answer =
-        Messages::show(parent,
-                       QStringLiteral("Voulez-vous vraiment mettre le fichier « ") + name
-                           + QStringLiteral(" » à la corbeille ?"),
-                       Messages::Icon::Question, Messages::Buttons::YesNo,
-                       QStringLiteral("Supprimer le fichier"));
+    const Messages::Answer answer = Messages::show(
+        parent,
+        QStringLiteral("Voulez-vous vraiment mettre le fichier « ") + name +
+            QStringLiteral(" » à la corbeille ?"),
+        Messages::Icon::Question, Messages::Buttons::YesNo, QStringLiteral("Supprimer le fichier"));
     if (answer != Messages::Answer::Yes)
         return false;
     Trash::moveToTrash(path);
@@ -75,10 +77,10 @@ bool trashWithConfirmation(QWidget *parent, const QString &path)
     if (!entryExists(path))
         return true;
     Messages::show(parent,
-                   QStringLiteral("Le fichier « ") + shown
-                       + QStringLiteral(" » n'a pas pu être mis à la corbeille : il n'y a pas de corbeille "
-                                        "sur ce volume, ou vous n'avez pas le droit de déplacer ce fichier.")
-                       + QStringLiteral("\r\nLe fichier reste dans la liste."),
+                   QStringLiteral("Le fichier « ") + shown +
+                       QStringLiteral(" » n'a pas pu être mis à la corbeille : il n'y a pas de corbeille "
+                                      "sur ce volume, ou vous n'avez pas le droit de déplacer ce fichier.") +
+                       QStringLiteral("\r\nLe fichier reste dans la liste."),
                    Messages::Icon::Critical, Messages::Buttons::Ok, QStringLiteral("Supprimer le fichier"));
     return false;
 }

@@ -10,7 +10,8 @@
 class QWidget;
 class ResultListModel;
 
-namespace ListCommands {
+namespace ListCommands
+{
 
 // "N MP3 trouvés", the caption of the file list's frame.
 QString fileCountCaption(int count);

@@ -13,7 +13,7 @@ QString ListTotals::message(const QLocale &locale) const
 {
     // The sums are exact integers: the size is rounded once, at the end (halves to even), and the
     // duration is already a whole number of seconds.
-    return QStringLiteral("Résultat pour cette liste ( ") + QString::number(m_files)
-        + QStringLiteral(" fichiers )\r\nTaille totale : ") + megabytesText(m_bytes, locale) // "1,5 Mo"
-        + QStringLiteral("\r\nDurée totale : ") + SecondeEnHeure(m_seconds);
+    return QStringLiteral("Résultat pour cette liste ( ") + QString::number(m_files) +
+           QStringLiteral(" fichiers )\r\nTaille totale : ") + megabytesText(m_bytes, locale) // "1,5 Mo"
+           + QStringLiteral("\r\nDurée totale : ") + SecondeEnHeure(m_seconds);
 }

@@ -6,7 +6,8 @@
 #include <QString>
 #include <QtGlobal>
 
-class ListTotals {
+class ListTotals
+{
 public:
     // One listed file: its length in bytes (0 when unreadable) and its analysed duration in whole
     // seconds (0 when the file was not analysed).

@@ -6,7 +6,8 @@
 
 #include <QLabel>
 
-class PathLabel : public QLabel {
+class PathLabel : public QLabel
+{
     Q_OBJECT
 public:
     using QLabel::QLabel;

@@ -3,7 +3,8 @@
 #include "SmallFile.h"
 #include "WholeFileWriter.h"
 
-namespace ReadingChoice {
+namespace ReadingChoice
+{
 
 bool load(const QString &path)
 {

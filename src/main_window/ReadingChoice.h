@@ -7,7 +7,8 @@
 
 #include <QString>
 
-namespace ReadingChoice {
+namespace ReadingChoice
+{
 
 inline const QString FileName = QStringLiteral("Lecture.opt");
 

@@ -7,7 +7,8 @@
 
 #include <QDir>
 
-namespace SavedList {
+namespace SavedList
+{
 
 QByteArray contents(const QStringList &names)
 {
@@ -41,9 +42,9 @@ void saveAs(QWidget *parent, const QStringList &names, const QString &catalogueF
 {
     if (names.isEmpty() || names.first().isEmpty())
         return;
-    const QString path = FileDialogs::getSaveFileName(
-        parent, QStringLiteral("Enregistrer la liste sous..."), QString(),
-        FileDialogs::toQtFilter(QStringLiteral("Fichier Texte (*.TXT)|*.TXT|")));
+    const QString path =
+        FileDialogs::getSaveFileName(parent, QStringLiteral("Enregistrer la liste sous..."), QString(),
+                                     FileDialogs::toQtFilter(QStringLiteral("Fichier Texte (*.TXT)|*.TXT|")));
     if (path.isEmpty())
         return;
     QString error;

@@ -9,7 +9,8 @@
 
 class QWidget;
 
-namespace SavedList {
+namespace SavedList
+{
 
 QByteArray contents(const QStringList &names);
 

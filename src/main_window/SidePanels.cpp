@@ -6,7 +6,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 // Gaps between the panels, in pixels: from the top of a body to the top of the next header when the
 // Informations panel moves (58 for the Détails header, 93 for the Attributs header) and when the
 // Détails panel moves (97 for the Attributs header); a body lies 24 pixels below its header's top.
@@ -139,8 +140,8 @@ bool SidePanels::eventFilter(QObject *watched, QEvent *event)
         // A click is a press and a release over the same header; a header whose panel is still
         // moving ignores clicks until the movement ends.
         auto *header = static_cast<QWidget *>(watched);
-        if (type == QEvent::MouseButtonRelease && !isMoving(Panel(p))
-            && header->rect().contains(me->position().toPoint())) {
+        if (type == QEvent::MouseButtonRelease && !isMoving(Panel(p)) &&
+            header->rect().contains(me->position().toPoint())) {
             if (header == m_w.openHeader[p])
                 collapse(Panel(p));
             else

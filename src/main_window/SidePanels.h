@@ -14,7 +14,8 @@
 
 class QWidget;
 
-class SidePanels : public QObject {
+class SidePanels : public QObject
+{
     Q_OBJECT
 public:
     enum Panel { Info = 0, Detail = 1, Attributs = 2 };

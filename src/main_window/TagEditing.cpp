@@ -11,10 +11,11 @@
 #include <QFileInfo>
 #include <QLineEdit>
 
-namespace TagEditing {
+namespace TagEditing
+{
 
-Id3v1Tag tagFromEditor(const QString &title, const QString &artist, const QString &album,
-                       const QString &year, const QString &comment, int genreIndex)
+Id3v1Tag tagFromEditor(const QString &title, const QString &artist, const QString &album, const QString &year,
+                       const QString &comment, int genreIndex)
 {
     // Every field is given: the editor shows the whole tag.
     TagChange change;
@@ -60,8 +61,9 @@ TagWriteResult update(QWidget *parent, const QString &path, const Id3v1Tag &tag)
         Messages::show(parent, readOnlyMessage(), Messages::Icon::Information, Messages::Buttons::Ok,
                        readOnlyTitle());
     else if (result == TagWriteResult::Damaged)
-        Messages::show(parent, TagRules::damagedMessage(PathCodec::displayed(path), current.has_value(), lengthBefore),
-                       Messages::Icon::Critical, Messages::Buttons::Ok, TagRules::damagedTitle());
+        Messages::show(
+            parent, TagRules::damagedMessage(PathCodec::displayed(path), current.has_value(), lengthBefore),
+            Messages::Icon::Critical, Messages::Buttons::Ok, TagRules::damagedTitle());
     return result;
 }
 
@@ -75,14 +77,16 @@ QString windows1252Notice(const QStringList &texts, bool inId3v2)
            (inId3v2 ? QStringLiteral(" ; le tag ID3v2 les garde en entier.") : QStringLiteral("."));
 }
 
-TagWriteResult updateBothTags(QWidget *parent, const QString &path, const PanelTexts &typed, const PanelTexts &shown)
+TagWriteResult updateBothTags(QWidget *parent, const QString &path, const PanelTexts &typed,
+                              const PanelTexts &shown)
 {
     if (path.isEmpty())
         return TagWriteResult::Failed;
     const std::optional<struct stat> st = PosixFile::status(PathCodec::encode(path));
     if (!st || !S_ISREG(st->st_mode))
         return TagWriteResult::Failed;
-    const int genre = typed.genreIndex >= 0 && typed.genreIndex <= Genres::Last ? typed.genreIndex : Genres::Other;
+    const int genre =
+        typed.genreIndex >= 0 && typed.genreIndex <= Genres::Last ? typed.genreIndex : Genres::Other;
     // The ID3v1 block: every field of the editor (its ID3v1.1 track number kept, as update()).
     TagChange all;
     all.title = typed.titre;
@@ -106,8 +110,8 @@ TagWriteResult updateBothTags(QWidget *parent, const QString &path, const PanelT
         edited.year = typed.annee;
     if (genre != shown.genreIndex)
         edited.genre = genre;
-    const bool anyEdited = edited.title || edited.artist || edited.album || edited.comment || edited.year ||
-                           edited.genre;
+    const bool anyEdited =
+        edited.title || edited.artist || edited.album || edited.comment || edited.year || edited.genre;
     const bool both = anyEdited && startsWithId3v2(path);
     const FileIdentity identity = FileIdentity::of(*st);
     const BothTagsOutcome outcome = both ? writeBothTags(path, edited, id3v1, identity)

@@ -10,7 +10,8 @@ class QComboBox;
 class QLineEdit;
 class QWidget;
 
-namespace TagEditing {
+namespace TagEditing
+{
 
 // The editor's controls: the five text boxes and the genre list (index = genre number).
 struct EditorControls {
@@ -24,8 +25,8 @@ struct EditorControls {
 
 // The tag from the texts as typed and the genre list's index (a list without a selection gives
 // "Other", 12).
-Id3v1Tag tagFromEditor(const QString &title, const QString &artist, const QString &album,
-                       const QString &year, const QString &comment, int genreIndex);
+Id3v1Tag tagFromEditor(const QString &title, const QString &artist, const QString &album, const QString &year,
+                       const QString &comment, int genreIndex);
 Id3v1Tag tagFromEditor(const EditorControls &editor);
 
 // Writes the tag to the file at path. An empty path (no current file) does nothing and shows
@@ -39,7 +40,8 @@ TagWriteResult update(QWidget *parent, const QString &path, const Id3v1Tag &tag)
 // fields the user changed from those shown (whole texts, the tag's own version), its other frames
 // kept. Texts that Windows-1252 cannot hold are written "?" in the ID3v1 block, and a notice says
 // so. The read-only file and the other failures as update().
-TagWriteResult updateBothTags(QWidget *parent, const QString &path, const PanelTexts &typed, const PanelTexts &shown);
+TagWriteResult updateBothTags(QWidget *parent, const QString &path, const PanelTexts &typed,
+                              const PanelTexts &shown);
 
 // The notice for texts written "?" in the ID3v1 block (and whole in the ID3v2 tag when inId3v2).
 QString windows1252Notice(const QStringList &texts, bool inId3v2);

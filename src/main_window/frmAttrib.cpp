@@ -13,8 +13,8 @@ frmAttrib::frmAttrib(FileListAccess &list, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::frmAttrib>()), m_list(list)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(size());
     ui->btnOK->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
     ui->btnAnnuler->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));

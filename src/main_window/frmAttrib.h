@@ -9,11 +9,13 @@
 
 class FileListAccess;
 
-namespace Ui {
+namespace Ui
+{
 class frmAttrib;
 }
 
-class frmAttrib : public QDialog {
+class frmAttrib : public QDialog
+{
     Q_OBJECT
 
 public:

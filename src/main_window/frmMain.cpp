@@ -3,33 +3,33 @@
 #include "ui_frmMain.h"
 
 #include "AppContext.h"
+#include "AttributeRule.h"
+#include "CurrentFileDisplay.h"
+#include "Desktop.h"
 #include "DigitsValidator.h"
+#include "DuplicateSearch.h"
+#include "EventLoopYield.h"
+#include "FileListAdapter.h"
+#include "FileListWalk.h"
 #include "Genres.h"
 #include "HoverHelp.h"
-#include "PanelTexts.h"
+#include "ListCommands.h"
+#include "ListTotals.h"
 #include "Messages.h"
+#include "PanelTexts.h"
+#include "Player.h"
+#include "ReadingChoice.h"
 #include "RecentFolders.h"
+#include "SavedList.h"
 #include "SearchResultLists.h"
 #include "SidePanels.h"
-#include "CurrentFileDisplay.h"
-#include "clsMP3.h"
-#include "FileListAdapter.h"
-#include "ReadingChoice.h"
-#include "Desktop.h"
-#include "ListCommands.h"
-#include "DuplicateSearch.h"
-#include "FileListWalk.h"
-#include "ListTotals.h"
-#include "EventLoopYield.h"
-#include "Player.h"
-#include "frmLecteur.h"
-#include "SavedList.h"
-#include "AttributeRule.h"
 #include "TagEditing.h"
+#include "clsMP3.h"
 #include "frmAbout.h"
 #include "frmAttrib.h"
 #include "frmBase.h"
 #include "frmChemin.h"
+#include "frmLecteur.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -45,8 +45,10 @@
 
 #include <memory>
 
-namespace {
-const QString DefaultHover = QStringLiteral("Trakola - Pointer sur une commande pour obtenir une description");
+namespace
+{
+const QString DefaultHover =
+    QStringLiteral("Trakola - Pointer sur une commande pour obtenir une description");
 const QString IdleFolderCaption = QStringLiteral("Liste des dossiers");
 const QString IdleFileCaption = QStringLiteral("Liste des fichiers");
 
@@ -54,7 +56,8 @@ const QString IdleFileCaption = QStringLiteral("Liste des fichiers");
 frmBase::Inputs catalogueWindowInputs(AppContext &context)
 {
     return {context.dataE1(), context.addOptions(), context.programFile(QStringLiteral("Trakola.opt")),
-            [&context](int step) { context.setAssistantStep(step); }, [&context] { context.closeAssistant(); }};
+            [&context](int step) { context.setAssistantStep(step); },
+            [&context] { context.closeAssistant(); }};
 }
 
 // Texts of menu items show "&" literally (a folder name may hold one).
@@ -66,8 +69,8 @@ QString menuText(const QString &text)
 } // namespace
 
 frmMain::frmMain(AppContext &context, QWidget *parent)
-    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_context(context), ui(std::make_unique<Ui::frmMain>()), m_lists(new SearchResultLists(this))
 {
     ui->setupUi(this);
@@ -111,17 +114,22 @@ void frmMain::setUpLook()
     const QString pictures = QStringLiteral(":/main_window/");
     const std::pair<QLabel *, const char *> labels[] = {
         {ui->Img_Fond_Menu, "fond_menu"},
-        {ui->PicMenuInfo, "entete_ferme"}, {ui->Bouton_Menu_Info, "entete_ouvert"}, {ui->Fond_Info, "fond_panneau"},
-        {ui->Pic_Menu_Detail, "entete_ferme"}, {ui->Bouton_Menu_Detail, "entete_ouvert"},
+        {ui->PicMenuInfo, "entete_ferme"},
+        {ui->Bouton_Menu_Info, "entete_ouvert"},
+        {ui->Fond_Info, "fond_panneau"},
+        {ui->Pic_Menu_Detail, "entete_ferme"},
+        {ui->Bouton_Menu_Detail, "entete_ouvert"},
         {ui->Fond_Detail, "fond_panneau"},
-        {ui->Pic_Menu_Att, "entete_ferme"}, {ui->Bouton_Menu_Attributs, "entete_ouvert"},
+        {ui->Pic_Menu_Att, "entete_ferme"},
+        {ui->Bouton_Menu_Attributs, "entete_ouvert"},
         {ui->Fond_Attributs, "fond_panneau"},
     };
     for (const auto &[label, name] : labels)
         label->setPixmap(PngPictures::pixmap(pictures + QLatin1String(name) + QLatin1String(".png")));
     const std::pair<QToolButton *, const char *> buttons[] = {
         {ui->btnAssist, "assistant"}, {ui->btnShearch, "rechercher"}, {ui->btnSaveAs, "enregistrer"},
-        {ui->btnLecture, "lecture"}, {ui->btnEfface, "effacer"}, {ui->btnBase, "base"}, {ui->btnQuitter, "quitter"},
+        {ui->btnLecture, "lecture"},  {ui->btnEfface, "effacer"},     {ui->btnBase, "base"},
+        {ui->btnQuitter, "quitter"},
     };
     for (const auto &[button, name] : buttons)
         button->setIcon(PngPictures::icon(pictures + QLatin1String(name) + QLatin1String(".png")));
@@ -150,8 +158,8 @@ void frmMain::setUpLook()
     }
 
     // Detail panel: grey captions, bold centred MPEG line, grey rule.
-    for (QLabel *caption : {ui->lblTaille, ui->lblDuree, ui->lblCrc, ui->lblCopyright, ui->lblOriginal,
-                            ui->lblEmphasis}) {
+    for (QLabel *caption :
+         {ui->lblTaille, ui->lblDuree, ui->lblCrc, ui->lblCopyright, ui->lblOriginal, ui->lblEmphasis}) {
         QPalette p = caption->palette();
         p.setColor(QPalette::WindowText, QColor(128, 128, 128));
         caption->setPalette(p);
@@ -178,23 +186,35 @@ void frmMain::setUpLook()
 void frmMain::setUpHoverHelp()
 {
     m_hover = new HoverHelp(ui->centralwidget, ui->lblInfo, this);
-    for (QWidget *w : {ui->centralwidget, static_cast<QWidget *>(ui->Frame1), static_cast<QWidget *>(ui->Img_Fond_Menu)})
+    for (QWidget *w :
+         {ui->centralwidget, static_cast<QWidget *>(ui->Frame1), static_cast<QWidget *>(ui->Img_Fond_Menu)})
         m_hover->setText(w, DefaultHover);
-    m_hover->setText(ui->btnAssist, QStringLiteral(" Assistant : Suivez les instructions pour créer une nouvelle base de données de MP3"));
-    m_hover->setText(ui->btnShearch, QStringLiteral("Lance une recherche dans un dossier, un disque dur, un CD..."));
-    m_hover->setText(ui->btnSaveAs, QStringLiteral("Enregistre la liste des fichiers en format texte (.TXT) - Uniquement les noms de fichiers"));
-    m_hover->setText(ui->btnLecture, QStringLiteral("Permet de lire le fichier sélectionné (ou double-cliquez sur un fichier de la liste)"));
+    m_hover->setText(
+        ui->btnAssist,
+        QStringLiteral(
+            " Assistant : Suivez les instructions pour créer une nouvelle base de données de MP3"));
+    m_hover->setText(ui->btnShearch,
+                     QStringLiteral("Lance une recherche dans un dossier, un disque dur, un CD..."));
+    m_hover->setText(
+        ui->btnSaveAs,
+        QStringLiteral(
+            "Enregistre la liste des fichiers en format texte (.TXT) - Uniquement les noms de fichiers"));
+    m_hover->setText(
+        ui->btnLecture,
+        QStringLiteral(
+            "Permet de lire le fichier sélectionné (ou double-cliquez sur un fichier de la liste)"));
     m_hover->setText(ui->btnEfface, QStringLiteral("Efface le ou les fichiers séléctionnés de la liste"));
     m_hover->setText(ui->btnBase, QStringLiteral("Affiche la base de données des MP3"));
     m_hover->setText(ui->btnQuitter, QStringLiteral("Quitte le programme"));
     m_hover->setText(ui->File1, QStringLiteral("Affiche la liste des MP3 trouvés après une recherche"));
     m_hover->setText(ui->List1, QStringLiteral("Affiche la liste des dossiers trouvés après une recherche"));
     m_hover->setText(ui->lblNom, QStringLiteral("Affiche le chemin complet du fichier sélectionné"));
-    m_hover->setText(ui->Fond_Attributs, QStringLiteral("Cocher ou décocher pour modifier les attributs du fichier sélectionné"));
+    m_hover->setText(ui->Fond_Attributs,
+                     QStringLiteral("Cocher ou décocher pour modifier les attributs du fichier sélectionné"));
     m_hover->setText(ui->cmdAppliq, std::function<QString()>([this] {
-        return QStringLiteral("Modifie ou crée des infos sur le fichier [") + fileNameAt(currentIndex())
-            + QStringLiteral("]");
-    }));
+                         return QStringLiteral("Modifie ou crée des infos sur le fichier [") +
+                                fileNameAt(currentIndex()) + QStringLiteral("]");
+                     }));
 }
 
 void frmMain::connectCommands()
@@ -547,7 +567,8 @@ void frmMain::updateTag()
         return;
     // The current entry only, even with several entries selected; the screen keeps the typed texts.
     if (m_display->completeReading()) {
-        TagEditing::updateBothTags(this, fullPathAt(currentIndex()), currentPanelTexts(), m_display->shownTexts());
+        TagEditing::updateBothTags(this, fullPathAt(currentIndex()), currentPanelTexts(),
+                                   m_display->shownTexts());
         return;
     }
     TagEditing::update(this, fullPathAt(currentIndex()),
@@ -675,8 +696,9 @@ Player &frmMain::player()
         connect(m_player, &Player::openFailed, this, [this](const QString &path) {
             if (m_lecteur)
                 m_lecteur->close();
-            Messages::show(this, QStringLiteral("Impossible de lire le fichier ") + path, Messages::Icon::Critical,
-                           Messages::Buttons::Ok, QStringLiteral("Erreur de lecture"));
+            Messages::show(this, QStringLiteral("Impossible de lire le fichier ") + path,
+                           Messages::Icon::Critical, Messages::Buttons::Ok,
+                           QStringLiteral("Erreur de lecture"));
         });
     }
     return *m_player;

@@ -1,7 +1,7 @@
 #pragma once
 // The main window: the search result lists (List1, File1 and its hidden companion File2; the
-// player's random order lives in the Player), the three side panels, the tag editor, the command buttons and the menus. It is
-// the start-up window and the door to every other window; closing it ends the program.
+// player's random order lives in the Player), the three side panels, the tag editor, the command buttons and
+// the menus. It is the start-up window and the door to every other window; closing it ends the program.
 //
 // Other windows use it through SearchTarget (the folder search fills the lists) and FileListAccess
 // (they walk the file list: selectFile(i) shows entry i exactly as a click does, then they read
@@ -36,11 +36,13 @@ class QCheckBox;
 class SearchResultLists;
 class SidePanels;
 struct PanelTexts;
-namespace Ui {
+namespace Ui
+{
 class frmMain;
 }
 
-class frmMain : public QMainWindow, public SearchTarget, public FileListAccess {
+class frmMain : public QMainWindow, public SearchTarget, public FileListAccess
+{
     Q_OBJECT
 public:
     // Runs the start-up of the window: the catalogue file path, the genre list, the recent folders.
@@ -164,7 +166,7 @@ private:
 
     AppContext &m_context;
     std::unique_ptr<Ui::frmMain> ui;
-    SearchResultLists *m_lists; // List1, File1 and File2, shown by the List1 and File1 views
+    SearchResultLists *m_lists;               // List1, File1 and File2, shown by the List1 and File1 views
     CurrentFileDisplay *m_display = nullptr;  // the current file's path, panels and tag editor
     std::unique_ptr<FileListAdapter> m_files; // the file list as other windows walk it
     SidePanels *m_panels = nullptr;
@@ -176,9 +178,9 @@ private:
     std::vector<std::function<void()>> m_keptCommands;
     QStringList m_matrix;
     QString m_catalogueFile;
-    QPointer<frmLecteur> m_lecteur; // the player window while it is loaded
+    QPointer<frmLecteur> m_lecteur;      // the player window while it is loaded
     QPointer<frmChemin> m_runningSearch; // the search window whose search runs (or ran last)
-    bool m_pressing = false;       // a mouse press on File1 is being handled
-    bool m_shownByPress = false;   // that press already showed the entry (current entry changed)
+    bool m_pressing = false;             // a mouse press on File1 is being handled
+    bool m_shownByPress = false;         // that press already showed the entry (current entry changed)
     bool m_centred = false;
 };

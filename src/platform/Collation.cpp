@@ -1,6 +1,7 @@
 #include "Collation.h"
 
-namespace Collation {
+namespace Collation
+{
 
 QLocale localeFor(const QLocale &locale)
 {

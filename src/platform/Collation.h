@@ -5,7 +5,8 @@
 
 #include <QLocale>
 
-namespace Collation {
+namespace Collation
+{
 
 QLocale localeFor(const QLocale &locale = QLocale());
 

@@ -15,7 +15,8 @@ std::shared_ptr<const CollationTables> CollationTables::of(const QCollator &coll
     static std::map<std::tuple<QString, bool, bool>, std::shared_ptr<const CollationTables>> cache;
     static QMutex cacheLock;
     const QMutexLocker locked(&cacheLock);
-    const auto name = std::make_tuple(collator.locale().name(), collator.numericMode(), collator.ignorePunctuation());
+    const auto name =
+        std::make_tuple(collator.locale().name(), collator.numericMode(), collator.ignorePunctuation());
     auto it = cache.find(name);
     if (it == cache.end())
         it = cache.emplace(name, std::shared_ptr<const CollationTables>(new CollationTables(collator))).first;
@@ -38,7 +39,8 @@ CollationTables::CollationTables(const QCollator &collator)
         keepNumbersApart(letters(true));
 }
 
-namespace {
+namespace
+{
 QString textOf(char32_t c)
 {
     return QString::fromUcs4(&c, 1);
@@ -58,10 +60,10 @@ void CollationTables::build(const QCollator &collator)
     for (char32_t c = 0x20; c < 0x7f; ++c)
         singles.push_back(c);
     for (char32_t c = 0xa0; c <= 0x17f; ++c) {
-        const bool severalOrAccentOnly = c == 0xa8 || c == 0xaf || c == 0xb4 || c == 0xb8 || c == 0xbc
-                                         || c == 0xbd || c == 0xbe || c == 0xc6 || c == 0xe6 || c == 0xdf
-                                         || c == 0x132 || c == 0x133 || c == 0x149 || c == 0x152 || c == 0x153
-                                         || c == 0x17f || c == 0x138;
+        const bool severalOrAccentOnly = c == 0xa8 || c == 0xaf || c == 0xb4 || c == 0xb8 || c == 0xbc ||
+                                         c == 0xbd || c == 0xbe || c == 0xc6 || c == 0xe6 || c == 0xdf ||
+                                         c == 0x132 || c == 0x133 || c == 0x149 || c == 0x152 || c == 0x153 ||
+                                         c == 0x17f || c == 0x138;
         if (!severalOrAccentOnly)
             singles.push_back(c);
     }
@@ -69,8 +71,8 @@ void CollationTables::build(const QCollator &collator)
         singles.push_back(c);
     // Characters that sort exactly as several letters (checked against the collator below).
     const std::pair<char32_t, const char *> expansions[] = {
-        {0xc6, "AE"}, {0xe6, "ae"}, {0xdf, "ss"}, {0x152, "OE"}, {0x153, "oe"},
-        {0x132, "IJ"}, {0x133, "ij"}, {0x2026, "..."},
+        {0xc6, "AE"},  {0xe6, "ae"},  {0xdf, "ss"},  {0x152, "OE"},
+        {0x153, "oe"}, {0x132, "IJ"}, {0x133, "ij"}, {0x2026, "..."},
     };
 
     auto text = textOf;
@@ -85,9 +87,11 @@ void CollationTables::build(const QCollator &collator)
     std::iota(byKey.begin(), byKey.end(), 0);
     // Ignorable characters have no weight of their own: left to the collator.
     const QCollatorSortKey nothing = collator.sortKey(QString());
-    byKey.erase(std::remove_if(byKey.begin(), byKey.end(), [&](size_t i) { return keys[i].compare(nothing) == 0; }),
-                byKey.end());
-    std::stable_sort(byKey.begin(), byKey.end(), [&](size_t a, size_t b) { return keys[a].compare(keys[b]) < 0; });
+    byKey.erase(
+        std::remove_if(byKey.begin(), byKey.end(), [&](size_t i) { return keys[i].compare(nothing) == 0; }),
+        byKey.end());
+    std::stable_sort(byKey.begin(), byKey.end(),
+                     [&](size_t a, size_t b) { return keys[a].compare(keys[b]) < 0; });
     std::vector<char32_t> sorted;
     sorted.reserve(byKey.size());
     for (const size_t i : byKey)
@@ -138,9 +142,9 @@ void CollationTables::build(const QCollator &collator)
             m_entries[c] = e;
             continue;
         }
-        if (as.size() != 2 || collator.compare(text(c), as) < 0
-            || collator.compare(text(c) + QLatin1Char('b'), as + QLatin1Char('a')) <= 0
-            || collator.compare(as + QLatin1Char('b'), text(c) + QLatin1Char('a')) <= 0)
+        if (as.size() != 2 || collator.compare(text(c), as) < 0 ||
+            collator.compare(text(c) + QLatin1Char('b'), as + QLatin1Char('a')) <= 0 ||
+            collator.compare(as + QLatin1Char('b'), text(c) + QLatin1Char('a')) <= 0)
             continue;
         // Where the mark sits shows in how the character compares with the letters carrying an
         // accent: on the first letter's own weight (it then outweighs an accent on either letter),
@@ -208,7 +212,8 @@ void CollationTables::keepNumbersApart(const QCollator &numeric)
         if (first != zero - 1 && first != zero + 10)
             continue;
         const int side = sign(first - int(zero));
-        if (sign(numeric.compare(textOf(c), smallest)) != side || sign(numeric.compare(textOf(c), large)) != side) {
+        if (sign(numeric.compare(textOf(c), smallest)) != side ||
+            sign(numeric.compare(textOf(c), large)) != side) {
             m_usable = false;
             return;
         }
@@ -228,8 +233,7 @@ void CollationTables::appendPrimary(quint16 primary, std::string &key) const
     }
 }
 
-template <typename Next>
-bool CollationTables::appendKeyOf(Next next, std::string &key) const
+template <typename Next> bool CollationTables::appendKeyOf(Next next, std::string &key) const
 {
     if (!m_usable)
         return false;

@@ -17,7 +17,8 @@
 #include <string_view>
 #include <vector>
 
-class CollationTables {
+class CollationTables
+{
 public:
     // The tables of this collator (its locale, case sensitivity ignored: letters compare
     // case-insensitively, and its numeric mode); shared between callers.
@@ -44,12 +45,11 @@ private:
     void build(const QCollator &collator);
     void keepNumbersApart(const QCollator &numeric);
 
-    template <typename Next>
-    bool appendKeyOf(Next next, std::string &key) const;
+    template <typename Next> bool appendKeyOf(Next next, std::string &key) const;
     void appendPrimary(quint16 primary, std::string &key) const;
 
     std::vector<Entry> m_entries; // by code point, up to U+20AC
     bool m_usable = false;
-    bool m_widePrimary = false;   // more than 253 primary weights: two bytes each in keys
-    bool m_numeric = false;       // digit runs weigh as numbers
+    bool m_widePrimary = false; // more than 253 primary weights: two bytes each in keys
+    bool m_numeric = false;     // digit runs weigh as numbers
 };

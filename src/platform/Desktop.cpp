@@ -4,8 +4,10 @@
 
 #include <QDesktopServices>
 
-namespace Desktop {
-namespace {
+namespace Desktop
+{
+namespace
+{
 Handler &installedHandler()
 {
     static Handler handler;

@@ -6,7 +6,8 @@
 
 #include <functional>
 
-namespace Desktop {
+namespace Desktop
+{
 
 using Handler = std::function<bool(const QUrl &)>;
 

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <iterator>
 
-namespace {
+namespace
+{
 bool isDigit(QChar c)
 {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
@@ -59,7 +60,8 @@ QValidator::State DigitsValidator::validate(QString &input, int &pos) const
         ++prefix;
     const int suffixLimit = int(std::min<qsizetype>(input.size() - pos, before.size() - prefix));
     int suffix = 0;
-    while (suffix < suffixLimit && before.at(before.size() - 1 - suffix) == input.at(input.size() - 1 - suffix))
+    while (suffix < suffixLimit &&
+           before.at(before.size() - 1 - suffix) == input.at(input.size() - 1 - suffix))
         ++suffix;
     const QString inserted = input.mid(prefix, input.size() - prefix - suffix);
 

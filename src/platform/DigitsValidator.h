@@ -9,7 +9,8 @@
 
 class QLineEdit;
 
-class DigitsValidator : public QValidator {
+class DigitsValidator : public QValidator
+{
     Q_OBJECT
 
 public:

@@ -16,9 +16,11 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-namespace FileAttributes {
+namespace FileAttributes
+{
 
-namespace {
+namespace
+{
 
 constexpr const char *DosAttribName = "user.DOSATTRIB";
 constexpr int DosBits = Hidden | System | Archive;
@@ -37,7 +39,8 @@ struct File {
 
 bool onFatMount(const File &file)
 {
-    struct statfs fs {};
+    struct statfs fs {
+    };
     const int done = file.fd >= 0 ? ::fstatfs(file.fd, &fs) : ::statfs(file.path.constData(), &fs);
     return done == 0 && fs.f_type == MSDOS_SUPER_MAGIC;
 }
@@ -177,7 +180,8 @@ mode_t modeFor(mode_t current, bool readOnly)
 }
 
 // Keeps errno as it is at its making through the calls that undo a failed change.
-class ErrnoKept {
+class ErrnoKept
+{
 public:
     ErrnoKept() : m_errno(errno) {}
     ~ErrnoKept() { errno = m_errno; }
@@ -198,8 +202,9 @@ QString failureReason(int error, const struct stat &st)
         // User extended attributes live on files and folders only (the kernel refuses them on a
         // FIFO, a socket or a device), and only their owner may change a file's mode.
         if (!plainFileOrFolder)
-            return QStringLiteral("ce n'est pas un fichier ordinaire : il ne peut pas garder les attributs caché, "
-                                  "système et archive");
+            return QStringLiteral(
+                "ce n'est pas un fichier ordinaire : il ne peut pas garder les attributs caché, "
+                "système et archive");
         if (st.st_uid != ::geteuid())
             return QStringLiteral("le fichier appartient à un autre utilisateur");
         return QStringLiteral("permission refusée");

@@ -9,7 +9,8 @@
 
 #include <sys/types.h>
 
-namespace FileAttributes {
+namespace FileAttributes
+{
 
 constexpr int ReadOnly = 1;
 constexpr int Hidden = 2;

@@ -3,8 +3,10 @@
 #include <QFileDialog>
 #include <QStringList>
 
-namespace FileDialogs {
-namespace {
+namespace FileDialogs
+{
+namespace
+{
 Handler &installedHandler()
 {
     static Handler handler;
@@ -37,8 +39,9 @@ QString toQtFilter(const QString &classicFilter)
         if (label.isEmpty())
             continue;
         // A label that already shows its pattern is kept as it is.
-        filters << (label.contains(QLatin1Char('(')) ? label
-                                                     : label + QStringLiteral(" (") + pattern + QLatin1Char(')'));
+        filters << (label.contains(QLatin1Char('('))
+                        ? label
+                        : label + QStringLiteral(" (") + pattern + QLatin1Char(')'));
     }
     return filters.join(QStringLiteral(";;"));
 }

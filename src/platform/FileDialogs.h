@@ -8,7 +8,8 @@
 
 class QWidget;
 
-namespace FileDialogs {
+namespace FileDialogs
+{
 
 struct Request {
     enum Kind { SaveFile, ExistingDirectory } kind;

@@ -27,7 +27,8 @@ bool sameFile(const QString &a, const QString &b)
     struct stat sa {
     }, sb{};
     return !a.isEmpty() && !b.isEmpty() && ::stat(PathCodec::encode(a).constData(), &sa) == 0 &&
-           ::stat(PathCodec::encode(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+           ::stat(PathCodec::encode(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 Check check(const QString &destination, const QString &protectedFile)
@@ -36,9 +37,11 @@ Check check(const QString &destination, const QString &protectedFile)
         return refused(Refusal::NoName, QStringLiteral("aucun fichier de destination n'est donné"));
     const QString folder = QFileInfo(destination).absolutePath();
     if (!QFileInfo(folder).isDir())
-        return refused(Refusal::FolderMissing, QStringLiteral("le dossier « %1 » est introuvable").arg(folder));
+        return refused(Refusal::FolderMissing,
+                       QStringLiteral("le dossier « %1 » est introuvable").arg(folder));
     if (sameFile(destination, protectedFile))
-        return refused(Refusal::ProtectedFile, QStringLiteral("« %1 » est le catalogue lui-même").arg(destination));
+        return refused(Refusal::ProtectedFile,
+                       QStringLiteral("« %1 » est le catalogue lui-même").arg(destination));
     struct stat there {
     };
     if (::stat(PathCodec::encode(destination).constData(), &there) != 0)
@@ -46,10 +49,11 @@ Check check(const QString &destination, const QString &protectedFile)
     if (S_ISDIR(there.st_mode))
         return refused(Refusal::Folder, fileFailureText(EISDIR, destination));
     if (!S_ISREG(there.st_mode))
-        return refused(Refusal::NotRegular,
-                       QStringLiteral("« %1 » n'est pas un fichier ordinaire (périphérique, tube ou socket) : "
-                                      "il n'est pas remplacé")
-                           .arg(destination));
+        return refused(
+            Refusal::NotRegular,
+            QStringLiteral("« %1 » n'est pas un fichier ordinaire (périphérique, tube ou socket) : "
+                           "il n'est pas remplacé")
+                .arg(destination));
     return {};
 }
 

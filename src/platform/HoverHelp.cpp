@@ -8,7 +8,8 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-namespace {
+namespace
+{
 bool isNamedControl(const QWidget *w)
 {
     const QString name = w->objectName();

@@ -14,7 +14,8 @@
 class QLabel;
 class QWidget;
 
-class HoverHelp : public QObject {
+class HoverHelp : public QObject
+{
     Q_OBJECT
 public:
     // Watches root and every widget inside it (mouse tracking is turned on for them).

@@ -6,6 +6,7 @@
 class QFont;
 class QLabel;
 
-namespace LabelFit {
+namespace LabelFit
+{
 void fit(QLabel *label, const QFont &font, int minimumPixelSize);
 }

@@ -3,8 +3,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace Messages {
-namespace {
+namespace Messages
+{
+namespace
+{
 Handler &installedHandler()
 {
     static Handler handler;
@@ -14,11 +16,16 @@ Handler &installedHandler()
 QMessageBox::Icon toQt(Icon icon)
 {
     switch (icon) {
-    case Icon::Information: return QMessageBox::Information;
-    case Icon::Critical: return QMessageBox::Critical;
-    case Icon::Question: return QMessageBox::Question;
-    case Icon::Warning: return QMessageBox::Warning;
-    case Icon::None: break;
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::Critical:
+        return QMessageBox::Critical;
+    case Icon::Question:
+        return QMessageBox::Question;
+    case Icon::Warning:
+        return QMessageBox::Warning;
+    case Icon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }

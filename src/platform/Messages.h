@@ -8,7 +8,8 @@
 
 class QWidget;
 
-namespace Messages {
+namespace Messages
+{
 
 enum class Icon { None, Information, Critical, Question, Warning };
 enum class Buttons { Ok, YesNo };
@@ -25,8 +26,8 @@ using Handler = std::function<Answer(const Box &)>;
 
 // Shows a modal message box (or hands it to the installed handler). A box without a stated title
 // shows the program's title "Trakola".
-Answer show(QWidget *parent, const QString &text, Icon icon = Icon::None,
-            Buttons buttons = Buttons::Ok, const QString &title = QStringLiteral("Trakola"));
+Answer show(QWidget *parent, const QString &text, Icon icon = Icon::None, Buttons buttons = Buttons::Ok,
+            const QString &title = QStringLiteral("Trakola"));
 
 // Replaces the real message boxes (tests). An empty handler restores them.
 void setHandler(Handler handler);

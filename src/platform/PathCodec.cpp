@@ -2,9 +2,11 @@
 
 #include <QStringEncoder>
 
-namespace PathCodec {
+namespace PathCodec
+{
 
-namespace {
+namespace
+{
 
 constexpr char16_t EscapeBase = 0xDC00; // byte b (0x80..0xFF) is U+DC00 + b
 
@@ -41,7 +43,8 @@ int validSequence(const unsigned char *p, const unsigned char *end)
         c = (c << 6) | (p[i] & 0x3F);
     }
     // Overlong forms, surrogates and code points past U+10FFFF are not valid UTF-8.
-    if ((length == 3 && c < 0x800) || (length == 4 && (c < 0x10000 || c > 0x10FFFF)) || (c >= 0xD800 && c <= 0xDFFF))
+    if ((length == 3 && c < 0x800) || (length == 4 && (c < 0x10000 || c > 0x10FFFF)) ||
+        (c >= 0xD800 && c <= 0xDFFF))
         return 0;
     return length;
 }
@@ -86,7 +89,8 @@ QByteArray encode(QStringView path)
     return bytes;
 }
 
-namespace {
+namespace
+{
 void appendUtf8(QStringView text, QByteArray &to)
 {
     if (text.isEmpty())

@@ -9,10 +9,14 @@
 #include <QByteArray>
 #include <QString>
 
-namespace PathCodec {
+namespace PathCodec
+{
 
 QString decode(const char *bytes, qsizetype size);
-inline QString decode(const QByteArray &bytes) { return decode(bytes.constData(), bytes.size()); }
+inline QString decode(const QByteArray &bytes)
+{
+    return decode(bytes.constData(), bytes.size());
+}
 QByteArray encode(QStringView path);
 // The same bytes appended to to (no byte array of its own: for many names in a row).
 void appendEncoded(QStringView path, QByteArray &to);

@@ -12,7 +12,8 @@
 
 #include <vector>
 
-namespace PngPictures {
+namespace PngPictures
+{
 
 QPixmap pixmap(const QString &path)
 {
@@ -28,7 +29,8 @@ QPixmap pixmap(const QString &path)
     return p;
 }
 
-namespace {
+namespace
+{
 
 // The size of the PNG file at path, read from its header only (an empty size when unreadable).
 QSize sizeOf(const QString &path)
@@ -45,8 +47,8 @@ class PngIconEngine : public QIconEngine
 public:
     struct File {
         QString path;
-        QSize pixels;          // the file's size
-        qreal pixelsPerPoint;  // 2 for an "@2x" file
+        QSize pixels;         // the file's size
+        qreal pixelsPerPoint; // 2 for an "@2x" file
     };
 
     void add(const QString &path, qreal pixelsPerPoint)

@@ -9,7 +9,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace PngPictures {
+namespace PngPictures
+{
 
 // The picture at path (a null pixmap when it cannot be read).
 QPixmap pixmap(const QString &path);

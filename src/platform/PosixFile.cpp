@@ -10,7 +10,8 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
-namespace PosixFile {
+namespace PosixFile
+{
 
 Fd &Fd::operator=(Fd &&other) noexcept
 {
@@ -35,7 +36,8 @@ void Fd::reset()
     m_fd = -1;
 }
 
-namespace {
+namespace
+{
 
 // An empty path or one holding a NUL: the system would see another (shorter) path.
 bool unusable(const QByteArray &path)
@@ -63,7 +65,8 @@ Fd open(const QByteArray &path, int flags)
 
 std::optional<struct stat> status(const QByteArray &path)
 {
-    struct stat st {};
+    struct stat st {
+    };
     if (unusable(path) || ::stat(path.constData(), &st) != 0)
         return std::nullopt;
     return st;
@@ -71,7 +74,8 @@ std::optional<struct stat> status(const QByteArray &path)
 
 std::optional<struct stat> status(int fd)
 {
-    struct stat st {};
+    struct stat st {
+    };
     if (::fstat(fd, &st) != 0)
         return std::nullopt;
     return st;
@@ -97,7 +101,8 @@ qint64 readAt(int fd, char *into, qint64 n, qint64 offset)
 bool writeAllAt(int fd, const char *data, qint64 n, qint64 offset, const WriteFunction &write)
 {
     while (n > 0) {
-        const qint64 w = write ? write(fd, data, n, offset) : qint64(::pwrite(fd, data, size_t(n), off_t(offset)));
+        const qint64 w =
+            write ? write(fd, data, n, offset) : qint64(::pwrite(fd, data, size_t(n), off_t(offset)));
         if (w < 0 && errno == EINTR)
             continue;
         if (w <= 0)

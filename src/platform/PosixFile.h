@@ -11,10 +11,12 @@
 
 #include <sys/stat.h>
 
-namespace PosixFile {
+namespace PosixFile
+{
 
 // An open file descriptor, closed when the object goes; -1 when none.
-class Fd {
+class Fd
+{
 public:
     Fd() = default;
     explicit Fd(int fd) : m_fd(fd) {}

@@ -7,14 +7,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace ProcessStart {
+namespace ProcessStart
+{
 
-namespace {
+namespace
+{
 
 // The mask from /proc/self/status, which reading leaves as it is; through umask() only where the
 // system does not show it there (read at start-up, before any other thread).

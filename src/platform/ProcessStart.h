@@ -3,7 +3,8 @@
 
 #include <sys/types.h>
 
-namespace ProcessStart {
+namespace ProcessStart
+{
 
 // Standard input, output and error that the caller left closed are occupied by /dev/null opened for
 // reading only: the descriptors the program opens itself (the event loop's, a database file) can

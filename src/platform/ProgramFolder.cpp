@@ -11,11 +11,11 @@
 
 #include <cerrno>
 #include <climits>
-#include <tuple>
 #include <fcntl.h>
 #include <pwd.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 #ifndef TRAKOLA_TEMPLATE_FROM_BINDIR
@@ -25,9 +25,11 @@
 #define TRAKOLA_TEMPLATE_FROM_LIBEXECDIR "../../share/trakola/template"
 #endif
 
-namespace ProgramFolder {
+namespace ProgramFolder
+{
 
-namespace {
+namespace
+{
 
 const QString CatalogueName = QStringLiteral("Trakola.mdb");
 
@@ -71,13 +73,15 @@ bool makeFolder(const QString &folder, const QString &mustExist, QString *reason
     if (!mustExist.isEmpty()) {
         const QFileInfo root(mustExist);
         if (!root.exists()) {
-            *reason = QStringLiteral("le dossier personnel « %1 » (HOME) n'existe pas ; le programme ne le crée "
-                                     "pas")
-                          .arg(mustExist);
+            *reason =
+                QStringLiteral("le dossier personnel « %1 » (HOME) n'existe pas ; le programme ne le crée "
+                               "pas")
+                    .arg(mustExist);
             return false;
         }
         if (!root.isDir()) {
-            *reason = QStringLiteral("le dossier personnel « %1 » (HOME) n'est pas un dossier").arg(mustExist);
+            *reason =
+                QStringLiteral("le dossier personnel « %1 » (HOME) n'est pas un dossier").arg(mustExist);
             return false;
         }
     }
@@ -91,7 +95,8 @@ bool makeFolder(const QString &folder, const QString &mustExist, QString *reason
         if (done.isEmpty() || done == QStringLiteral("/"))
             continue;
         const QByteArray name = PathCodec::encode(done);
-        struct stat st {};
+        struct stat st {
+        };
         if (::stat(name.constData(), &st) == 0) {
             if (!S_ISDIR(st.st_mode)) {
                 *reason = QStringLiteral("« %1 » n'est pas un dossier").arg(done);
@@ -102,7 +107,8 @@ bool makeFolder(const QString &folder, const QString &mustExist, QString *reason
         if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) {
             const int error = errno;
             *reason = error == EACCES || error == EPERM || error == EROFS
-                          ? QStringLiteral("accès refusé : « %1 » est en lecture seule").arg(QFileInfo(done).absolutePath())
+                          ? QStringLiteral("accès refusé : « %1 » est en lecture seule")
+                                .arg(QFileInfo(done).absolutePath())
                           : fileFailureText(error, done);
             return false;
         }
@@ -158,7 +164,8 @@ Places current()
     // libexec/trakola/ (trakola-cli-print). A read-only catalogue beside the executable (a copy on a
     // read-only medium) serves as the template too.
     for (const char *relative : {TRAKOLA_TEMPLATE_FROM_BINDIR, TRAKOLA_TEMPLATE_FROM_LIBEXECDIR, "."}) {
-        const QString candidate = QDir::cleanPath(exe.filePath(QString::fromUtf8(relative) + QLatin1Char('/') + CatalogueName));
+        const QString candidate =
+            QDir::cleanPath(exe.filePath(QString::fromUtf8(relative) + QLatin1Char('/') + CatalogueName));
         if (!places.templates.contains(candidate))
             places.templates.append(candidate);
     }
@@ -174,7 +181,8 @@ Choice choose(const Places &places)
     return {QDir::cleanPath(places.userDataFolder), Origin::UserData};
 }
 
-namespace {
+namespace
+{
 
 bool seedFolder(const QString &folder, const QStringList &templates, QString *error, const QString &mustExist)
 {
@@ -226,13 +234,13 @@ bool seedFolder(const QString &folder, const QStringList &templates, QString *er
         }
         if (failure != 0) {
             *error = QStringLiteral("Impossible d'installer le catalogue vide dans « %1 » : %2.")
-                             .arg(folder, fileFailureText(failure, catalogue));
+                         .arg(folder, fileFailureText(failure, catalogue));
             return false;
         }
         return true;
     }
     *error = QStringLiteral("Aucun catalogue vide n'est installé avec le programme (%1).")
-                     .arg(templates.join(QStringLiteral(", ")));
+                 .arg(templates.join(QStringLiteral(", ")));
     return false;
 }
 

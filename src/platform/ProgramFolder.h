@@ -13,7 +13,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace ProgramFolder {
+namespace ProgramFolder
+{
 
 enum class Origin { Environment, Executable, UserData };
 

@@ -4,7 +4,8 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-namespace QtTranslations {
+namespace QtTranslations
+{
 
 bool installFrench(QCoreApplication &app)
 {

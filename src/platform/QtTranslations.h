@@ -5,7 +5,8 @@
 
 class QCoreApplication;
 
-namespace QtTranslations {
+namespace QtTranslations
+{
 
 // Installs the French translations on the application; false when the system has none.
 bool installFrench(QCoreApplication &app);

@@ -8,7 +8,8 @@
 #include <unistd.h>
 #endif
 
-namespace {
+namespace
+{
 std::unique_ptr<QLockFile> lockAt(const QString &path)
 {
     auto lock = std::make_unique<QLockFile>(path);

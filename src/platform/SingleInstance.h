@@ -10,7 +10,8 @@
 
 #include <memory>
 
-class SingleInstance {
+class SingleInstance
+{
 public:
     // The lock file path for the current user: <temp folder>/trakola-<user id>.lock
     static QString lockFilePath();
@@ -18,7 +19,8 @@ public:
     static QString catalogueLockPath(const QString &programFolder);
 
     // catalogueLock empty: the per-user lock only.
-    explicit SingleInstance(const QString &lockFile = lockFilePath(), const QString &catalogueLock = QString());
+    explicit SingleInstance(const QString &lockFile = lockFilePath(),
+                            const QString &catalogueLock = QString());
     ~SingleInstance();
     SingleInstance(const SingleInstance &) = delete;
     SingleInstance &operator=(const SingleInstance &) = delete;

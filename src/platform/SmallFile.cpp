@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <fcntl.h>
 
-namespace SmallFile {
+namespace SmallFile
+{
 
 std::optional<QByteArray> readStart(const QString &path, qint64 maxBytes)
 {

@@ -9,7 +9,8 @@
 
 #include <optional>
 
-namespace SmallFile {
+namespace SmallFile
+{
 
 // At most maxBytes bytes from the start of the regular file at path; nothing when the file is
 // missing, is not a regular file or cannot be read.

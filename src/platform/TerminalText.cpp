@@ -1,8 +1,10 @@
 #include "TerminalText.h"
 
-namespace TerminalText {
+namespace TerminalText
+{
 
-namespace {
+namespace
+{
 
 void appendHex(QByteArray &out, const char *prefix, unsigned value, int digits)
 {
@@ -12,7 +14,8 @@ void appendHex(QByteArray &out, const char *prefix, unsigned value, int digits)
 
 bool isBidiControl(char32_t c)
 {
-    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
 }
 
 // The length of the valid UTF-8 sequence at p (at most n bytes) and its code point; 0 when invalid.
@@ -52,10 +55,18 @@ void appendEscaped(QByteArray &out, std::string_view utf8)
         const unsigned char b = p[i];
         if (b < 0x80) {
             switch (b) {
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
-            case '\r': out += "\\r"; break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
             default:
                 if (b < 0x20 || b == 0x7F)
                     appendHex(out, "\\x", b, 2);

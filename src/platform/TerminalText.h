@@ -11,7 +11,8 @@
 
 #include <string_view>
 
-namespace TerminalText {
+namespace TerminalText
+{
 
 void appendEscaped(QByteArray &out, std::string_view utf8);
 QString escaped(const QString &text);

@@ -5,7 +5,8 @@
 
 #include "PathCodec.h"
 
-namespace Trash {
+namespace Trash
+{
 
 bool moveToTrash(const QString &path)
 {

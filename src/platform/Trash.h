@@ -6,7 +6,8 @@
 
 #include <QString>
 
-namespace Trash {
+namespace Trash
+{
 
 // Moves the file at path (a name as PathCodec decodes it) to the trash; false when it could not
 // (no trash can be made on its volume, no right to move the file).

@@ -3,9 +3,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-namespace WholeFileWriter {
+namespace WholeFileWriter
+{
 
-namespace {
+namespace
+{
 
 // Why a file could not be made in place of path: what stands in the way, seen from outside.
 QString openFailure(const QString &path)
@@ -17,7 +19,8 @@ QString openFailure(const QString &path)
     if (!folder.exists())
         return QStringLiteral("le dossier « %1 » n'existe pas").arg(folder.filePath());
     if (!folder.isWritable())
-        return QStringLiteral("le dossier « %1 » est en lecture seule ou son accès est refusé").arg(folder.filePath());
+        return QStringLiteral("le dossier « %1 » est en lecture seule ou son accès est refusé")
+            .arg(folder.filePath());
     if (file.exists() && !file.isWritable())
         return QStringLiteral("le fichier est en lecture seule");
     return QStringLiteral("le fichier ne peut pas être créé");

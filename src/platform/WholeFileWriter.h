@@ -6,7 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
-namespace WholeFileWriter {
+namespace WholeFileWriter
+{
 
 // False when the file could not be replaced; reason (optional) then says why, in French.
 bool replace(const QString &path, const QByteArray &bytes, QString *reason = nullptr);

@@ -2,7 +2,8 @@
 
 #include "PlaybinComponent.h"
 
-namespace {
+namespace
+{
 PlaybackComponent::Maker &installedMaker()
 {
     static PlaybackComponent::Maker maker;

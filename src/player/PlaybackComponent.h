@@ -15,7 +15,8 @@
 #include <functional>
 #include <memory>
 
-class PlaybackComponent : public QObject {
+class PlaybackComponent : public QObject
+{
     Q_OBJECT
 public:
     using QObject::QObject;

@@ -12,7 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace
+{
 // playbin's flags: audio only, the volume applied by a volume element in the pipeline (not the
 // sound server's stream volume, which the server may remember and apply to other streams).
 constexpr guint PlayAudio = 1u << 1;
@@ -34,7 +35,8 @@ gchar *uriFor(const QString &path)
 }
 } // namespace
 
-class PlaybinComponent::PipelineCall {
+class PlaybinComponent::PipelineCall
+{
 public:
     explicit PipelineCall(PlaybinComponent &c) : m_c(c)
     {
@@ -54,8 +56,7 @@ private:
     PlaybinComponent &m_c;
 };
 
-PlaybinComponent::PlaybinComponent(QObject *parent)
-    : PlaybackComponent(parent)
+PlaybinComponent::PlaybinComponent(QObject *parent) : PlaybackComponent(parent)
 {
     if (!initialised())
         return;
@@ -178,7 +179,8 @@ void PlaybinComponent::open(const QString &path, qint64 startNs)
     g_free(uri);
     // Prerolled first when a seek is to come: nothing of the start is heard before it.
     const bool playAtOnce = m_wantPlaying && m_pendingSeekNs < 0;
-    if (gst_element_set_state(m_playbin, playAtOnce ? GST_STATE_PLAYING : GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
+    if (gst_element_set_state(m_playbin, playAtOnce ? GST_STATE_PLAYING : GST_STATE_PAUSED) ==
+        GST_STATE_CHANGE_FAILURE)
         fail();
 }
 
@@ -286,8 +288,8 @@ void PlaybinComponent::seekTo(qint64 ns)
         return;
     }
     PipelineCall call(*this);
-    if (gst_element_seek_simple(m_playbin, GST_FORMAT_TIME, GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
-                                ns)) {
+    if (gst_element_seek_simple(m_playbin, GST_FORMAT_TIME,
+                                GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), ns)) {
         m_seekingToNs = ns;
         m_seekClock.start();
         m_lastPositionNs = ns;
@@ -303,7 +305,8 @@ double PlaybinComponent::duration() const
 qint64 PlaybinComponent::queryDuration() const
 {
     gint64 ns = 0;
-    if (!m_playbin || m_loading || m_failed || !gst_element_query_duration(m_playbin, GST_FORMAT_TIME, &ns) || ns < 0)
+    if (!m_playbin || m_loading || m_failed || !gst_element_query_duration(m_playbin, GST_FORMAT_TIME, &ns) ||
+        ns < 0)
         return 0;
     return ns;
 }
@@ -355,7 +358,8 @@ bool PlaybinComponent::looksLikeAudio(const QString &path)
                                                   gsize(head.size()), nullptr);
     if (!caps)
         return false;
-    const QByteArray kind = gst_caps_get_size(caps) > 0 ? gst_structure_get_name(gst_caps_get_structure(caps, 0)) : "";
+    const QByteArray kind =
+        gst_caps_get_size(caps) > 0 ? gst_structure_get_name(gst_caps_get_structure(caps, 0)) : "";
     gst_caps_unref(caps);
     return kind.startsWith("audio/") || kind == "application/x-apetag";
 }
@@ -385,7 +389,8 @@ void PlaybinComponent::onMessage(GstMessage *message, quint64 load)
         break;
     case GST_MESSAGE_DURATION_CHANGED:
         // (The next file's, while the end of this one plays, is taken when the player takes it on.)
-        if (const qint64 length = queryDuration(); length > 0 && length != m_durationNs && !m_atEnd && m_tailFromNs < 0) {
+        if (const qint64 length = queryDuration();
+            length > 0 && length != m_durationNs && !m_atEnd && m_tailFromNs < 0) {
             m_durationNs = length;
             emit durationChanged(double(length) / 1e9);
         }
@@ -485,7 +490,12 @@ void PlaybinComponent::fail()
     // started meanwhile.
     const quint64 asked = m_asks;
     QMetaObject::invokeMethod(
-        this, [this, asked] { if (asked == m_asks) emit failed(); }, Qt::QueuedConnection);
+        this,
+        [this, asked] {
+            if (asked == m_asks)
+                emit failed();
+        },
+        Qt::QueuedConnection);
 }
 
 void PlaybinComponent::aboutToFinish(GstElement *playbin, void *data)

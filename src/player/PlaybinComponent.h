@@ -25,7 +25,8 @@
 typedef struct _GstElement GstElement; // NOLINT(bugprone-reserved-identifier)
 typedef struct _GstMessage GstMessage; // NOLINT(bugprone-reserved-identifier)
 
-class PlaybinComponent : public PlaybackComponent {
+class PlaybinComponent : public PlaybackComponent
+{
     Q_OBJECT
 public:
     explicit PlaybinComponent(QObject *parent = nullptr);
@@ -65,7 +66,10 @@ private:
     void fail();
     void seekTo(qint64 ns);
     qint64 queryDuration() const;
-    qint64 tailPositionNs() const { return m_tailFromNs + (m_tailClock.isValid() ? m_tailClock.nsecsElapsed() : 0); }
+    qint64 tailPositionNs() const
+    {
+        return m_tailFromNs + (m_tailClock.isValid() ? m_tailClock.nsecsElapsed() : 0);
+    }
     // The streaming thread's side of about-to-finish.
     static void aboutToFinish(GstElement *playbin, void *self);
     QString askUpcoming();
@@ -81,16 +85,16 @@ private:
     bool m_stoppedByError = false; // an error stopped the pipeline after the load
     bool m_streamStarted = false;  // the loaded file's own stream has started
     qint64 m_durationNs = 0;
-    qint64 m_pendingSeekNs = -1; // asked while loading: made once prerolled
-    qint64 m_seekingToNs = -1;   // a seek on its way: the position until it is done
-    QElapsedTimer m_seekClock;   // since that seek was asked
-    mutable qint64 m_lastPositionNs = 0; // the pipeline's last answer
+    qint64 m_pendingSeekNs = -1;           // asked while loading: made once prerolled
+    qint64 m_seekingToNs = -1;             // a seek on its way: the position until it is done
+    QElapsedTimer m_seekClock;             // since that seek was asked
+    mutable qint64 m_lastPositionNs = 0;   // the pipeline's last answer
     mutable QElapsedTimer m_positionClock; // since that answer
     // Once the queued file's stream has started, the sink still plays the end of the file before
     // it: the position it was at then (-1 otherwise), counted on by m_tailClock until the end.
     qint64 m_tailFromNs = -1;
-    QElapsedTimer m_tailClock; // invalid while paused
-    quint64 m_asks = 0;          // loads asked: an answer to an earlier one is dropped
+    QElapsedTimer m_tailClock;      // invalid while paused
+    quint64 m_asks = 0;             // loads asked: an answer to an earlier one is dropped
     std::atomic<quint64> m_load{0}; // loads so far: a message of an earlier one is dropped
 
     // The file queued for after this one and the one that has taken over (its stream started),

@@ -10,7 +10,8 @@ const QString Player::InitialTitle = QStringLiteral("    Trakola par ORLO");
 const QString Player::ZeroTime = QStringLiteral("       0:00 / 0:00");
 const QString Player::InitialTrayTip = QStringLiteral("Trakola - cliquez pour restaurer la fenêtre");
 
-namespace {
+namespace
+{
 constexpr int PollingInterval = 20; // ms
 
 int wholeSeconds(double seconds)
@@ -51,8 +52,8 @@ QString Player::titleFor(const QString &name, int index, int count, TitleStyle s
 
 QString Player::timeText(int seconds, const QString &total)
 {
-    return QStringLiteral("       ") + QString::number(seconds / 60) + QLatin1Char(':')
-        + QStringLiteral("%1").arg(seconds % 60, 2, 10, QLatin1Char('0')) + QStringLiteral(" / ") + total;
+    return QStringLiteral("       ") + QString::number(seconds / 60) + QLatin1Char(':') +
+           QStringLiteral("%1").arg(seconds % 60, 2, 10, QLatin1Char('0')) + QStringLiteral(" / ") + total;
 }
 
 void Player::reset()

@@ -21,7 +21,8 @@
 
 class FileListAccess;
 
-class Player : public QObject {
+class Player : public QObject
+{
     Q_OBJECT
 public:
     // files: the main window's file list. component: the playback component (nullptr: the default one,
@@ -30,9 +31,9 @@ public:
                     QObject *parent = nullptr);
     ~Player() override;
 
-    static const QString InitialTitle;    // "    Trakola par ORLO"
-    static const QString ZeroTime;        // "       0:00 / 0:00"
-    static const QString InitialTrayTip;  // "Trakola - cliquez pour restaurer la fenêtre"
+    static const QString InitialTitle;   // "    Trakola par ORLO"
+    static const QString ZeroTime;       // "       0:00 / 0:00"
+    static const QString InitialTrayTip; // "Trakola - cliquez pour restaurer la fenêtre"
 
     // How a title shows the entry's position.
     enum class TitleStyle {
@@ -86,11 +87,11 @@ public:
     int currentIndex() const { return m_index; } // the entry playing (current entry of the list)
     QString path() const { return m_path; }      // the path loaded last
     bool isPlaying() const;
-    bool isPaused() const { return m_pause; }    // the Pause flag
+    bool isPaused() const { return m_pause; } // the Pause flag
     bool randomOrderChosen() const { return m_randomOn; }
-    bool randomOrderDrawn() const { return m_randomDrawn; } // PremierClic
+    bool randomOrderDrawn() const { return m_randomDrawn; }          // PremierClic
     const std::vector<int> &randomOrder() const { return m_random; } // list indices, in order
-    int randomPosition() const { return m_randomPosition; }         // -1 before the first step
+    int randomPosition() const { return m_randomPosition; }          // -1 before the first step
     // The full path the automatic advance would load at the end of the current track, in the
     // order chosen now; empty at the end of the list (what the component may queue ahead).
     QString upcomingPath() const;

@@ -7,7 +7,8 @@
 #include <random>
 #include <vector>
 
-class RandomOrder {
+class RandomOrder
+{
 public:
     // The generator is seeded from the time of day (seconds since midnight).
     RandomOrder();

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-namespace VolumeScale {
+namespace VolumeScale
+{
 
 double gainFor(int hundredthsOfDecibel)
 {

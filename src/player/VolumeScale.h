@@ -5,7 +5,8 @@
 #include <QLocale>
 #include <QString>
 
-namespace VolumeScale {
+namespace VolumeScale
+{
 
 // Linear gain for an attenuation in hundredths of a decibel (0 → 1, -2000 → 0.1): 10^(v / 2000).
 double gainFor(int hundredthsOfDecibel);

@@ -1,6 +1,7 @@
 #include "ColumnTable.h"
 
-namespace ColumnTable {
+namespace ColumnTable
+{
 
 const Column &column(int entry)
 {

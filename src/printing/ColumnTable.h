@@ -11,14 +11,15 @@
 
 #include <array>
 
-namespace ColumnTable {
+namespace ColumnTable
+{
 
 struct Column {
     const char *widthBox;
-    const char *label;                // UTF-8
-    CatalogueFields::Position field;  // also the grid column of the catalogue window
-    int defaultWidth;                 // twips
-    int printedColumn;                // 1..13, 0 when the column is not printed
+    const char *label;               // UTF-8
+    CatalogueFields::Position field; // also the grid column of the catalogue window
+    int defaultWidth;                // twips
+    int printedColumn;               // 1..13, 0 when the column is not printed
 };
 
 constexpr int Count = CatalogueFields::UserCount;
@@ -28,15 +29,24 @@ inline constexpr std::array<Column, Count> columns = {{
     {"Text1", "Titre :", CatalogueFields::Titre, 1500, 1},
     {"Text2", "Artiste :", CatalogueFields::Artiste, 1500, 2},
     {"Text3", "Album :", CatalogueFields::Album, 1000, 3},
-    {"Text4", "Ann\xc3\xa9" "e :", CatalogueFields::Annee, 700, 4},
+    {"Text4",
+     "Ann\xc3\xa9"
+     "e :",
+     CatalogueFields::Annee, 700, 4},
     {"Text5", "Genre :", CatalogueFields::Genre, 800, 5},
     {"Text6", "Commentaire :", CatalogueFields::Commentaire, 1500, 6},
     {"Text7", "Nom fichier :", CatalogueFields::Nom_Fichier, 3000, 7},
     {"TextArchive", "Nom archive :", CatalogueFields::Nom_Archive, 1350, 8},
     {"Text8", "Taille :", CatalogueFields::Taille, 800, 9},
-    {"Text9", "Dur\xc3\xa9" "e :", CatalogueFields::Duree, 680, 10},
+    {"Text9",
+     "Dur\xc3\xa9"
+     "e :",
+     CatalogueFields::Duree, 680, 10},
     {"Text10", "Type :", CatalogueFields::Type, 1500, 11},
-    {"Text11", "D\xc3\xa9" "bit :", CatalogueFields::Debit, 1650, 12},
+    {"Text11",
+     "D\xc3\xa9"
+     "bit :",
+     CatalogueFields::Debit, 1650, 12},
     {"Text12", "Mode :", CatalogueFields::Mode, 1600, 13},
     {"Text13", "CRC :", CatalogueFields::CRC, 550, 0},
     {"Text14", "Copyright :", CatalogueFields::Copyright, 800, 0},

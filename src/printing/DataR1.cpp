@@ -17,16 +17,18 @@ static void initReportPictures()
     Q_INIT_RESOURCE(printing_pictures);
 }
 
-namespace {
+namespace
+{
 
 constexpr int TwipsPerPoint = 20;
 
 // The fields of the printed columns 1..13.
 constexpr std::array<CatalogueFields::Position, PrintLayout::Columns> printedFields = {
-    CatalogueFields::Titre,       CatalogueFields::Artiste,     CatalogueFields::Album,  CatalogueFields::Annee,
-    CatalogueFields::Genre,       CatalogueFields::Commentaire, CatalogueFields::Nom_Fichier,
-    CatalogueFields::Nom_Archive, CatalogueFields::Taille,      CatalogueFields::Duree,  CatalogueFields::Type,
-    CatalogueFields::Debit,       CatalogueFields::Mode,
+    CatalogueFields::Titre,       CatalogueFields::Artiste,     CatalogueFields::Album,
+    CatalogueFields::Annee,       CatalogueFields::Genre,       CatalogueFields::Commentaire,
+    CatalogueFields::Nom_Fichier, CatalogueFields::Nom_Archive, CatalogueFields::Taille,
+    CatalogueFields::Duree,       CatalogueFields::Type,        CatalogueFields::Debit,
+    CatalogueFields::Mode,
 };
 
 // A font of the given size in twips (the painter's unit, so the size is not scaled twice).
@@ -56,9 +58,13 @@ QString DataR1::catalogueFile() const
     return m_rows->catalogueFile();
 }
 
-DataR1::DataR1(const RecordSet &records) : DataR1(std::make_unique<RecordSetRows>(records)) {}
+DataR1::DataR1(const RecordSet &records) : DataR1(std::make_unique<RecordSetRows>(records))
+{
+}
 
-DataR1::DataR1(RecordStream &rows) : DataR1(std::make_unique<StreamedRows>(rows)) {}
+DataR1::DataR1(RecordStream &rows) : DataR1(std::make_unique<StreamedRows>(rows))
+{
+}
 
 DataR1::~DataR1() = default;
 
@@ -76,7 +82,8 @@ DataR1::DataR1(std::unique_ptr<const ReportRows> rows)
 void DataR1::setMargins(QPagedPaintDevice &device)
 {
     device.setPageMargins(QMarginsF(double(LeftMargin) / TwipsPerPoint, double(TopMargin) / TwipsPerPoint,
-                                    double(RightMargin) / TwipsPerPoint, double(BottomMargin) / TwipsPerPoint),
+                                    double(RightMargin) / TwipsPerPoint,
+                                    double(BottomMargin) / TwipsPerPoint),
                           QPageLayout::Point);
 }
 
@@ -136,8 +143,10 @@ void DataR1::paintReportHeader(QPainter &painter) const
     painter.setPen(Qt::black);
     const QRect titleBox(1827, 127, 5977, 330);
     QFont titleFont = m_titleFont;
-    const QString title = PrintedText::inBox(m_title, QFontMetricsF(arial(m_font.pixelSize(), true)), titleBox.width());
-    titleFont.setPixelSize(PrintedText::fittingPixelSize(title, m_titleFont, titleBox.width(), m_font.pixelSize()));
+    const QString title =
+        PrintedText::inBox(m_title, QFontMetricsF(arial(m_font.pixelSize(), true)), titleBox.width());
+    titleFont.setPixelSize(
+        PrintedText::fittingPixelSize(title, m_titleFont, titleBox.width(), m_font.pixelSize()));
     const double titleWidth = QFontMetricsF(titleFont).horizontalAdvance(title);
     const double baseline = titleBox.top() + QFontMetricsF(m_titleFont).ascent();
     painter.setFont(titleFont);
@@ -172,7 +181,8 @@ void DataR1::paintDetail(QPainter &painter, int row, int top) const
         const PrintLayout::Column &c = m_layout.columns[size_t(k)];
         if (!c.shown)
             continue;
-        const QString text = PrintedText::inBox(m_rows->value(row, printedFields[size_t(k)]), metrics, c.width);
+        const QString text =
+            PrintedText::inBox(m_rows->value(row, printedFields[size_t(k)]), metrics, c.width);
         if (text.isEmpty())
             continue;
         // Text longer than its box is cut at the box's edge; a clip costs a lot more than a text

@@ -1,8 +1,8 @@
 #pragma once
 // The printed catalogue: a banded report over the shared record set (or the rows of a stream), one
-// line of 13 columns per record in the record set's present order. Report header once (the page title centred, the
-// program's icon, "Trakola" in grey), a page header and a page footer on every page ("Imprimé le"
-// date "à" time on the left, page "/" total on the right), the detail bands between them.
+// line of 13 columns per record in the record set's present order. Report header once (the page title
+// centred, the program's icon, "Trakola" in grey), a page header and a page footer on every page ("Imprimé
+// le" date "à" time on the left, page "/" total on the right), the detail bands between them.
 //
 // Pages are painted one at a time, on demand: nothing of a page is kept once it is painted, so the
 // memory needed does not grow with the number of pages. All report coordinates are twips, from the
@@ -27,7 +27,8 @@ class RecordSet;
 class RecordStream;
 class ReportRows;
 
-class DataR1 {
+class DataR1
+{
 public:
     static constexpr int LeftMargin = 1000;
     static constexpr int RightMargin = 1000;
@@ -46,7 +47,7 @@ public:
 
     void setLayout(const PrintLayout::Layout &layout) { m_layout = layout; }
     const PrintLayout::Layout &layout() const { return m_layout; }
-    void setTitle(const QString &title) { m_title = title; }     // caption of lblTitrePage
+    void setTitle(const QString &title) { m_title = title; } // caption of lblTitrePage
     QString title() const { return m_title; }
     // The file of the catalogue printed: no printed file may take its place.
     QString catalogueFile() const;
@@ -82,10 +83,10 @@ private:
     PrintLayout::Layout m_layout;
     QString m_title;
     QDateTime m_printedAt;
-    QFont m_font;      // the report's font, Arial 8.25 pt
-    QFont m_titleFont; // Arial 15.75 pt bold
-    QFont m_nameFont;  // Arial 12 pt bold italic
+    QFont m_font;            // the report's font, Arial 8.25 pt
+    QFont m_titleFont;       // Arial 15.75 pt bold
+    QFont m_nameFont;        // Arial 12 pt bold italic
     QFontMetricsF m_metrics; // of m_font
-    QImage m_logo;     // the program's 32 x 32 icon
+    QImage m_logo;           // the program's 32 x 32 icon
     mutable int m_paintedPages = 0;
 };

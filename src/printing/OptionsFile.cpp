@@ -124,12 +124,14 @@ bool OptionsFile::write(const QStringList &texts, const QString &path, QString *
     for (int i = 0; i < texts.size(); ++i) {
         const QString &t = texts.at(i);
         for (const QChar c : t)
-            if (c == QLatin1Char('"') || c == QLatin1Char('\r') || c == QLatin1Char('\n') || c.unicode() > 0xff)
+            if (c == QLatin1Char('"') || c == QLatin1Char('\r') || c == QLatin1Char('\n') ||
+                c.unicode() > 0xff)
                 return fail(QStringLiteral("La largeur « %1 » (%2) ne peut pas être enregistrée.")
                                 .arg(t, ColumnTable::label(i + 1)));
     }
     QString reason;
     if (!WholeFileWriter::replace(path, format(texts), &reason))
-        return fail(QStringLiteral("Impossible d'écrire le fichier des options « %1 » : %2").arg(path, reason));
+        return fail(
+            QStringLiteral("Impossible d'écrire le fichier des options « %1 » : %2").arg(path, reason));
     return true;
 }

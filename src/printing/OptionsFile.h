@@ -14,7 +14,8 @@
 
 #include <array>
 
-class OptionsFile {
+class OptionsFile
+{
 public:
     static QString defaultPath();
     // How much of the file a reader looks at: one line of 17 widths needs far less. Only a regular
@@ -35,7 +36,8 @@ public:
     // Replaces the whole file with the 17 texts (written all at once or not at all). False, with a
     // French message, when a text cannot stand in the file (a double quote, a line end, a character
     // outside 8-bit text) or the file cannot be written.
-    static bool write(const QStringList &texts, const QString &path = defaultPath(), QString *error = nullptr);
+    static bool write(const QStringList &texts, const QString &path = defaultPath(),
+                      QString *error = nullptr);
 
     // The file's content for 17 texts (no check).
     static QByteArray format(const QStringList &texts);

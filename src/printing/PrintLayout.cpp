@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace PrintLayout {
+namespace PrintLayout
+{
 
 bool Layout::operator==(const Layout &other) const
 {
@@ -18,7 +19,8 @@ bool Layout::operator==(const Layout &other) const
     return lines == other.lines;
 }
 
-namespace {
+namespace
+{
 
 // w / r - narrowing in single precision, rounded half to even (the default rounding mode).
 int scaled(int width, float ratio, int narrowing)
@@ -77,7 +79,8 @@ std::array<int, Columns> widthsOf(const QStringList &texts)
         // More than four digits only come from a file edited by hand.
         bool ok = false;
         const qlonglong value = text.toLongLong(&ok);
-        widths[size_t(k)] = ok ? int(std::min<qlonglong>(value, OptionsFile::MaxWidth)) : OptionsFile::MaxWidth;
+        widths[size_t(k)] =
+            ok ? int(std::min<qlonglong>(value, OptionsFile::MaxWidth)) : OptionsFile::MaxWidth;
     }
     return widths;
 }

@@ -15,7 +15,8 @@
 
 #include <array>
 
-namespace PrintLayout {
+namespace PrintLayout
+{
 
 constexpr int Columns = 13;
 constexpr int RowWidth = 9620;    // from the left border to the right border

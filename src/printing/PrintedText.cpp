@@ -13,7 +13,8 @@ namespace
 
 bool isControl(QChar c)
 {
-    return c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    return c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+           c == QChar::ParagraphSeparator;
 }
 
 // The first `count` characters of text (a surrogate pair is not split), controls as spaces.
@@ -35,7 +36,8 @@ QString inBox(const QString &text, const QFontMetricsF &metrics, double width)
     // Start with twice the characters of average width that fill the box; double until the piece is
     // wider than the box or holds the whole text.
     const double average = std::max(1.0, metrics.averageCharWidth());
-    qsizetype count = qsizetype(std::min<double>(double(text.size()), 2 * std::max(width, 0.0) / average + 16));
+    qsizetype count =
+        qsizetype(std::min<double>(double(text.size()), 2 * std::max(width, 0.0) / average + 16));
     for (;;) {
         QString piece = printable(text, count);
         if (piece.size() >= text.size() || metrics.horizontalAdvance(piece) > width)

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-namespace ReportPages {
+namespace ReportPages
+{
 
-namespace {
+namespace
+{
 constexpr int FirstDetailTop = ReportHeaderHeight + PageHeaderHeight;
 
 // Detail bands that fit between top and the page footer; at least one, so a page too short for a

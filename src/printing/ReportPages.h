@@ -4,7 +4,8 @@
 // detail band per record in between. The report footer after the last record is empty and takes no
 // room: a full last page is the last page. All heights in twips.
 
-namespace ReportPages {
+namespace ReportPages
+{
 
 constexpr int ReportHeaderHeight = 585;
 constexpr int PageHeaderHeight = 165;
@@ -19,7 +20,8 @@ struct Page {
     int detailTop = 0;         // top of its first detail band
 };
 
-class Pagination {
+class Pagination
+{
 public:
     // pageHeight: the height of the printable area of a page (inside the margins).
     Pagination(int pageHeight, int rowCount);

@@ -27,7 +27,7 @@ bool write(const DataR1 &report, const QString &path, const QPageLayout &paper, 
     } // the writer writes the end of the file as it goes
     if (!painted) {
         // A write the file refused stops the painting too: its reason comes first.
-        *reason = !file.failure().isEmpty()           ? file.failure()
+        *reason = !file.failure().isEmpty()         ? file.failure()
                   : !report.readFailure().isEmpty() ? report.readFailure()
                                                     : QStringLiteral("le rapport n'a pas pu être dessiné");
         return false;

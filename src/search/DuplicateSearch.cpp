@@ -51,21 +51,25 @@ std::vector<std::vector<int>> DuplicateSearch::run(const FileListWalk::Hooks &ho
     for (auto &[key, entries] : byAudio)
         if (entries.size() > 1)
             groups.push_back(std::move(entries));
-    std::sort(groups.begin(), groups.end(), [](const auto &a, const auto &b) { return a.front() < b.front(); });
+    std::sort(groups.begin(), groups.end(),
+              [](const auto &a, const auto &b) { return a.front() < b.front(); });
     return groups;
 }
 
 QString DuplicateSearch::message(const std::vector<std::vector<int>> &groups)
 {
     if (groups.empty())
-        return QStringLiteral("Aucun doublon trouvé dans la liste : aucun fichier n'a le même contenu audio qu'un autre.");
+        return QStringLiteral(
+            "Aucun doublon trouvé dans la liste : aucun fichier n'a le même contenu audio qu'un autre.");
     size_t files = 0;
     for (const auto &g : groups)
         files += g.size();
     const bool one = groups.size() == 1;
-    return QStringLiteral("%1 %2 (%3 fichiers au même contenu audio, tags exclus) : ils sont sélectionnés dans la "
-                          "liste.")
+    return QStringLiteral(
+               "%1 %2 (%3 fichiers au même contenu audio, tags exclus) : ils sont sélectionnés dans la "
+               "liste.")
         .arg(groups.size())
-        .arg(one ? QStringLiteral("groupe de doublons trouvé") : QStringLiteral("groupes de doublons trouvés"))
+        .arg(one ? QStringLiteral("groupe de doublons trouvé")
+                 : QStringLiteral("groupes de doublons trouvés"))
         .arg(files);
 }

@@ -8,16 +8,17 @@
 
 struct PanelTexts;
 
-class FileListAccess {
+class FileListAccess
+{
 public:
     virtual ~FileListAccess() = default;
 
-    virtual int fileCount() const = 0;              // items of File1
+    virtual int fileCount() const = 0;               // items of File1
     virtual QString fileNameAt(int index) const = 0; // bare name, File1 item
     virtual QString fullPathAt(int index) const = 0; // folder and name, empty out of range
     // Makes entry index current exactly as a click would (the detail display runs).
     virtual void selectFile(int index) = 0;
-    virtual QString currentPath() const = 0;        // caption of lblNom, empty when none
+    virtual QString currentPath() const = 0; // caption of lblNom, empty when none
     // What the detail panel and the tag editor show now (texts of their controls, genre box text).
     virtual PanelTexts currentPanelTexts() const = 0;
 

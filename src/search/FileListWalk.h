@@ -21,7 +21,8 @@
 class FileListAccess;
 class ReadAhead;
 
-class FileListWalk {
+class FileListWalk
+{
 public:
     struct Hooks {
         std::function<void()> yield;                        // lets waiting events run; may be empty
@@ -47,7 +48,11 @@ public:
 
     // Walks only these entries, in this order (an update leaves out the files it knows unchanged,
     // which are then neither selected nor read ahead).
-    void setEntries(QVector<int> entries) { m_entries = std::move(entries); m_someEntries = true; }
+    void setEntries(QVector<int> entries)
+    {
+        m_entries = std::move(entries);
+        m_someEntries = true;
+    }
 
     // Whether each entry is made current before the act (the default); a walk that reads the
     // files itself leaves the current entry and the window's panels alone.

@@ -23,7 +23,8 @@
 #include <string>
 #include <string_view>
 
-namespace {
+namespace
+{
 constexpr int PollEvery = 256; // entries between two calls of keepGoing in a large folder
 
 bool isDotOrDotDot(const char *n)
@@ -50,7 +51,8 @@ bool endsWithAscii(const char *name, size_t len, const QByteArray &lowerSuffix)
 }
 } // namespace
 
-namespace {
+namespace
+{
 
 FolderLister::EntryReader &entryReader()
 {
@@ -158,7 +160,8 @@ bool FolderLister::tableOrder(const QStringList &names, std::vector<int> &order)
     }
     keyStart.push_back(keyText.size());
     auto key = [&](int i) {
-        return std::string_view(keyText.data() + keyStart[size_t(i)], keyStart[size_t(i) + 1] - keyStart[size_t(i)]);
+        return std::string_view(keyText.data() + keyStart[size_t(i)],
+                                keyStart[size_t(i) + 1] - keyStart[size_t(i)]);
     };
     std::sort(order.begin(), order.end(), [&](int a, int b) {
         const int c = key(a).compare(key(b));
@@ -188,7 +191,8 @@ void FolderLister::readMountTable()
     }
 }
 
-namespace {
+namespace
+{
 struct LinuxDirent64 {
     ino64_t d_ino;
     off64_t d_off;
@@ -252,7 +256,10 @@ FolderLister::Content FolderLister::list(const QString &folder, bool wantFolders
             if (type == DT_UNKNOWN) {
                 if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
                     continue;
-                type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : S_ISLNK(st.st_mode) ? DT_LNK : DT_UNKNOWN;
+                type = S_ISDIR(st.st_mode)   ? DT_DIR
+                       : S_ISREG(st.st_mode) ? DT_REG
+                       : S_ISLNK(st.st_mode) ? DT_LNK
+                                             : DT_UNKNOWN;
             }
             if (type == DT_DIR) {
                 if (!wantFolders)

@@ -23,7 +23,8 @@
 #include <string>
 #include <vector>
 
-class FolderLister {
+class FolderLister
+{
 public:
     struct Content {
         bool readable = false; // false: the folder could not be opened or read to its end (lists empty)

@@ -2,7 +2,8 @@
 
 #include "SearchTarget.h"
 
-namespace {
+namespace
+{
 const QString Mp3Pattern = QStringLiteral("*.mp3");
 }
 
@@ -156,6 +157,6 @@ QString Mp3Search::secondsText(qint64 hundredths, const QLocale &locale)
 
 QString Mp3Search::resultMessage(int files, int folders, qint64 hundredths, const QLocale &locale)
 {
-    return QString::number(files) + QStringLiteral(" MP3 trouvés dans ") + QString::number(folders)
-        + QStringLiteral(" dossiers en ") + secondsText(hundredths, locale) + QStringLiteral(" secondes");
+    return QString::number(files) + QStringLiteral(" MP3 trouvés dans ") + QString::number(folders) +
+           QStringLiteral(" dossiers en ") + secondsText(hundredths, locale) + QStringLiteral(" secondes");
 }

@@ -20,14 +20,18 @@
 
 class SearchTarget;
 
-class Mp3Search {
+class Mp3Search
+{
 public:
     explicit Mp3Search(SearchTarget &target);
 
     // Called between items, at most once every intervalMs milliseconds (0: after every item).
     void setYield(std::function<void()> yield, int intervalMs = 10);
     // Called for each folder that could not be read, with the reason (errno).
-    void setOnSkipped(std::function<void(const QString &folder, int error)> skipped) { m_skipped = std::move(skipped); }
+    void setOnSkipped(std::function<void(const QString &folder, int error)> skipped)
+    {
+        m_skipped = std::move(skipped);
+    }
 
     // Clears the target, lists the start folder (with its whole sub-folder tree when subFolders is
     // true), then the MP3 files of every listed folder. The start folder text is used as it is for

@@ -9,7 +9,8 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 // One line of RecPath.opt: ten values, path and flag alternately. A path is "quoted" with no
 // escaping (or, written by hand, bare text without a comma, or nothing); a flag is 0, 1 or nothing.
 // Since a quote inside a path is not escaped, the closing quote of a path is the first quote after
@@ -19,7 +20,8 @@ namespace {
 // Whether the rest of the line reads as valid from a given place is worked out once per place and
 // entry, from the end of the line backwards, so a damaged line of any length is read in linear
 // time (trying every closing quote at every entry in turn would take the fifth power of its length).
-class LineParser {
+class LineParser
+{
 public:
     explicit LineParser(const QString &line) : m_line(line), n(int(line.size())) {}
 
@@ -51,7 +53,10 @@ public:
 
 private:
     QChar at(int pos) const { return pos >= 0 && pos < n ? m_line[pos] : QChar(); }
-    int flagEnd(int pos) const { return at(pos) == QLatin1Char('0') || at(pos) == QLatin1Char('1') ? pos + 1 : pos; }
+    int flagEnd(int pos) const
+    {
+        return at(pos) == QLatin1Char('0') || at(pos) == QLatin1Char('1') ? pos + 1 : pos;
+    }
 
     // The flag of entry k starting at pos, then the rest of the line, read.
     bool flagAndRestRead(int k, int pos) const
@@ -84,7 +89,8 @@ private:
                 if (at(p) == QLatin1Char('"'))
                     rest[size_t(p)] = closingAhead[size_t(p) + 1];
                 else
-                    rest[size_t(p)] = m_nextComma[size_t(p)] >= 0 && flagAndRestRead(k, m_nextComma[size_t(p)] + 1);
+                    rest[size_t(p)] =
+                        m_nextComma[size_t(p)] >= 0 && flagAndRestRead(k, m_nextComma[size_t(p)] + 1);
             }
         }
     }
@@ -102,7 +108,9 @@ QString RecentFolders::defaultFile()
     return ProgramFolder::file(QStringLiteral("RecPath.opt"));
 }
 
-RecentFolders::RecentFolders(const QString &file) : m_file(file) {}
+RecentFolders::RecentFolders(const QString &file) : m_file(file)
+{
+}
 
 bool RecentFolders::load()
 {

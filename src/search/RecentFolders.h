@@ -12,7 +12,8 @@ struct RecentEntry {
     int flag = -1; // 0 or 1 (sub-folders included); -1: never set
 };
 
-class RecentFolders {
+class RecentFolders
+{
 public:
     static constexpr int Count = 5;
 

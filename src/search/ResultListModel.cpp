@@ -1,6 +1,8 @@
 #include "ResultListModel.h"
 
-ResultListModel::ResultListModel(QObject *parent) : QAbstractListModel(parent) {}
+ResultListModel::ResultListModel(QObject *parent) : QAbstractListModel(parent)
+{
+}
 
 int ResultListModel::rowCount(const QModelIndex &parent) const
 {

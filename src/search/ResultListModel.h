@@ -8,7 +8,8 @@
 #include <QAbstractListModel>
 #include <QStringList>
 
-class ResultListModel : public QAbstractListModel {
+class ResultListModel : public QAbstractListModel
+{
     Q_OBJECT
 public:
     explicit ResultListModel(QObject *parent = nullptr);

@@ -1,6 +1,8 @@
 #include "SearchResultLists.h"
 
-SearchResultLists::SearchResultLists(QObject *parent) : QObject(parent) {}
+SearchResultLists::SearchResultLists(QObject *parent) : QObject(parent)
+{
+}
 
 void SearchResultLists::clearResults()
 {

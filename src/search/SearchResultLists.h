@@ -20,8 +20,8 @@ public:
     ResultListModel *folderList() { return &m_folders; } // List1
     ResultListModel *fileList() { return &m_files; }     // File1, with File2 as each row's folder
 
-    const QStringList &folders() const { return m_folders.texts(); }   // List1
-    const QStringList &files() const { return m_files.texts(); }       // File1
+    const QStringList &folders() const { return m_folders.texts(); }     // List1
+    const QStringList &files() const { return m_files.texts(); }         // File1
     const QStringList &fileFolders() const { return m_files.folders(); } // File2
 
     void clearResults() override;

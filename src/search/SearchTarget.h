@@ -5,7 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-class SearchTarget {
+class SearchTarget
+{
 public:
     virtual ~SearchTarget() = default;
 

@@ -9,8 +9,10 @@
 
 #include <algorithm>
 
-namespace Volumes {
-namespace {
+namespace Volumes
+{
+namespace
+{
 bool isInside(const QString &path, const QString &root)
 {
     if (root == QLatin1String("/"))
@@ -69,10 +71,9 @@ QList<Mount> parseMountInfo(const QByteArray &table)
 bool isVirtualFileSystem(const QByteArray &type)
 {
     static const char *const kinds[] = {
-        "proc",     "sysfs",     "devtmpfs", "devpts",      "cgroup",   "cgroup2",
-        "securityfs", "debugfs", "tracefs",  "configfs",    "pstore",   "bpf",
-        "mqueue",   "hugetlbfs", "fusectl",  "binfmt_misc", "efivarfs", "selinuxfs",
-        "rpc_pipefs", "nsfs",
+        "proc",    "sysfs",       "devtmpfs", "devpts",    "cgroup",     "cgroup2", "securityfs",
+        "debugfs", "tracefs",     "configfs", "pstore",    "bpf",        "mqueue",  "hugetlbfs",
+        "fusectl", "binfmt_misc", "efivarfs", "selinuxfs", "rpc_pipefs", "nsfs",
     };
     for (const char *k : kinds)
         if (type == k)

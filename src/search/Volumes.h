@@ -9,7 +9,8 @@
 
 #include <sys/types.h>
 
-namespace Volumes {
+namespace Volumes
+{
 
 // Root folders of the volumes: the home folder first, then the mounted file systems with real
 // storage (no kernel, memory or snap file systems), in path order.

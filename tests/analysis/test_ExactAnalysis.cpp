@@ -8,7 +8,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 QByteArray syncsafe(qint64 n)
 {
@@ -47,7 +48,10 @@ TEST(ExactAnalysis, ACoverPictureIsSkippedUnread)
                                   frame(major, "TPE1", QByteArray("\x03Quelqu'un", 10));
         const QByteArray pictureStart = QByteArray("\0image/jpeg\0\x03\0\xFF\xD8\xFF", 16);
         const QByteArray pictureHeader = frame(major, "APIC", QByteArray(), picture);
-        const QByteArray after = frame(major, "TALB", QByteArray("\x03" "Album", 6));
+        const QByteArray after = frame(major, "TALB",
+                                       QByteArray("\x03"
+                                                  "Album",
+                                                  6));
         const qint64 body = before.size() + pictureHeader.size() + picture + after.size();
         const qint64 audio = 10 + body;
         Mp3Builder b(audio + 30 * 417);
@@ -62,8 +66,10 @@ TEST(ExactAnalysis, ACoverPictureIsSkippedUnread)
         const int result = runInChild(
             [&] {
                 const ExactAnalysis a = analyseExactly(path);
-                if (!a.id3v2 || a.id3v2->title != QLatin1String("Titre") || a.id3v2->artist != QLatin1String("Quelqu'un") ||
-                    a.id3v2->album != QLatin1String("Album") || a.id3v2->version != QStringLiteral("2.%1").arg(major))
+                if (!a.id3v2 || a.id3v2->title != QLatin1String("Titre") ||
+                    a.id3v2->artist != QLatin1String("Quelqu'un") ||
+                    a.id3v2->album != QLatin1String("Album") ||
+                    a.id3v2->version != QStringLiteral("2.%1").arg(major))
                     return 1;
                 if (!a.stream || a.stream->firstFrameOffset != audio || a.stream->frames != 30)
                     return 2;

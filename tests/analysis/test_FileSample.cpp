@@ -13,11 +13,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 const QByteArray kFrame("\xFF\xFB\x90\x64", 4);
 
-class Sample : public ::testing::Test {
+class Sample : public ::testing::Test
+{
 protected:
     QTemporaryDir dir;
     QString path(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
@@ -42,7 +44,8 @@ TEST_F(Sample, EachKindOfPath)
         {path("d.mp3"), FileSample::Status::NotRegular, -1, false, "ce n'est pas un fichier ordinaire"},
         // A FIFO without a writer: the open does not wait and nothing is read.
         {path("fifo.mp3"), FileSample::Status::NotRegular, -1, false, "ce n'est pas un fichier ordinaire"},
-        {QStringLiteral("/dev/null"), FileSample::Status::NotRegular, -1, false, "ce n'est pas un fichier ordinaire"},
+        {QStringLiteral("/dev/null"), FileSample::Status::NotRegular, -1, false,
+         "ce n'est pas un fichier ordinaire"},
         {path("missing.mp3"), FileSample::Status::Missing, -1, false, "fichier introuvable"},
         {QString(), FileSample::Status::Missing, -1, false, "fichier introuvable"},
     };
@@ -69,14 +72,16 @@ TEST_F(Sample, EachKindOfPath)
 
 TEST_F(Sample, KeptDescriptorIsTheFileRead)
 {
-    ASSERT_TRUE(Mp3Builder(5000).header(0, kFrame).id3v1({"Titre", "", "", "", "", 1}).writeTo(path("a.mp3")));
+    ASSERT_TRUE(
+        Mp3Builder(5000).header(0, kFrame).id3v1({"Titre", "", "", "", "", 1}).writeTo(path("a.mp3")));
     const FileSample s = FileSample::read(path("a.mp3"), true, true, false, true);
     ASSERT_GE(s.descriptor(), 0);
     EXPECT_TRUE(S_ISREG(s.mode()));
     EXPECT_EQ(s.headSize(), 4096);
     EXPECT_TRUE(s.hasTail());
     EXPECT_EQ(QByteArray(s.tail(), 3), "TAG");
-    struct stat st {};
+    struct stat st {
+    };
     ASSERT_EQ(::fstat(s.descriptor(), &st), 0);
     EXPECT_EQ(qint64(st.st_size), 5000);
     EXPECT_NE(::fcntl(s.descriptor(), F_GETFD) & FD_CLOEXEC, 0);
@@ -90,7 +95,8 @@ TEST_F(Sample, FileWithoutReadPermissionKeepsItsLength)
     const QString p = path("n.mp3");
     auto check = [p]() -> int {
         const FileSample s = FileSample::read(p, true, true, true, true);
-        if (s.status() != FileSample::Status::Unreadable || s.size() != 4000 || s.opened() || s.descriptor() >= 0)
+        if (s.status() != FileSample::Status::Unreadable || s.size() != 4000 || s.opened() ||
+            s.descriptor() >= 0)
             return 1;
         return s.problem() == QStringLiteral("lecture refusée (droits insuffisants)") ? 0 : 2;
     };

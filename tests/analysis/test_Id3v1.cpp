@@ -11,23 +11,27 @@
 
 #include <gtest/gtest.h>
 
+#include "OrdinaryUser.h"
 #include <algorithm>
 #include <cerrno>
-#include <memory>
 #include <csignal>
 #include <fcntl.h>
+#include <memory>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include "OrdinaryUser.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
-QByteArray field30(const QByteArray &bytes) { return bytes + QByteArray(30 - bytes.size(), ' '); }
+QByteArray field30(const QByteArray &bytes)
+{
+    return bytes + QByteArray(30 - bytes.size(), ' ');
+}
 
 // ---- Reading -----------------------------------------------------------------------------------
 
@@ -37,9 +41,14 @@ struct FieldCase {
     QString text;
 };
 
-void PrintTo(const FieldCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const FieldCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-class TitleField : public ::testing::TestWithParam<FieldCase> {};
+class TitleField : public ::testing::TestWithParam<FieldCase>
+{
+};
 
 TEST_P(TitleField, Reads)
 {
@@ -56,11 +65,13 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"SpacePadded", field30("Title"), QStringLiteral("Title")},
         FieldCase{"NulPadded", QByteArray("Title") + QByteArray(25, '\0'), QStringLiteral("Title")},
         // Trailing spaces go first, then the cut at the NUL: the spaces before the NULs stay.
-        FieldCase{"SpacesThenNuls", QByteArray("Title     ") + QByteArray(20, '\0'), QStringLiteral("Title     ")},
+        FieldCase{"SpacesThenNuls", QByteArray("Title     ") + QByteArray(20, '\0'),
+                  QStringLiteral("Title     ")},
         FieldCase{"NulInside", QByteArray("Ab\0cd", 5) + QByteArray(25, ' '), QStringLiteral("Ab")},
         FieldCase{"AllSpaces", QByteArray(30, ' '), QString()},
         FieldCase{"LeadingSpacesKept", field30("  x"), QStringLiteral("  x")},
-        FieldCase{"FullWidth", QByteArray("abcdefghijklmnopqrstuvwxyz0123"), QStringLiteral("abcdefghijklmnopqrstuvwxyz0123")},
+        FieldCase{"FullWidth", QByteArray("abcdefghijklmnopqrstuvwxyz0123"),
+                  QStringLiteral("abcdefghijklmnopqrstuvwxyz0123")},
         FieldCase{"Windows1252", field30("Caf\xE9 \x80 \x9C\x8A \xFF"), QString::fromUtf8("Café € œŠ ÿ")},
         FieldCase{"UndefinedBytes", field30("a\x81z\x9D"), QString::fromUtf8("a\u0081z\u009D")},
         FieldCase{"ControlBytesKept", field30("a\tb"), QStringLiteral("a\tb")}),
@@ -68,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Id3v1Read, AllFieldsAndGenre)
 {
-    Id3v1Fields f{"Titre", "Artiste", "Album", "1999", QByteArray("abc\0", 4) + QByteArray(25, '\0') + "\x07", 32};
+    Id3v1Fields f{"Titre", "Artiste", "Album", "1999", QByteArray("abc\0", 4) + QByteArray(25, '\0') + "\x07",
+                  32};
     const auto tag = parseId3v1(f.toBlock());
     ASSERT_TRUE(tag.has_value());
     EXPECT_EQ(tag->title, "Titre");
@@ -84,7 +96,7 @@ TEST(Id3v1Read, NotATag)
     Id3v1Fields f{"Titre", "", "", "", "", 0};
     QByteArray lower = f.toBlock();
     lower[0] = 't';
-    EXPECT_FALSE(parseId3v1(lower).has_value());               // "TAG" is case-sensitive
+    EXPECT_FALSE(parseId3v1(lower).has_value());                 // "TAG" is case-sensitive
     EXPECT_FALSE(parseId3v1(f.toBlock().left(127)).has_value()); // too short
     EXPECT_FALSE(parseId3v1(f.toBlock() + 'x').has_value());     // not a 128-byte block
     EXPECT_FALSE(parseId3v1(QByteArray()).has_value());
@@ -93,7 +105,8 @@ TEST(Id3v1Read, NotATag)
 TEST(Id3v1Read, FromFiles)
 {
     QTemporaryDir dir;
-    const QString tagged = dir.filePath("t.mp3"), small = dir.filePath("s.mp3"), exact = dir.filePath("e.mp3");
+    const QString tagged = dir.filePath("t.mp3"), small = dir.filePath("s.mp3"),
+                  exact = dir.filePath("e.mp3");
     Id3v1Fields f{"Titre", "Artiste", "", "", "", 255};
     ASSERT_TRUE(Mp3Builder(10000).id3v1(f).writeTo(tagged));
     ASSERT_TRUE(writeBytes(small, f.toBlock().left(127)));
@@ -111,7 +124,7 @@ TEST(Id3v1Read, FromFiles)
 TEST(Id3v1Build, PadsCutsAndEncodes)
 {
     Id3v1Tag t;
-    t.title = QStringLiteral("123456789012345678901234567890"); // exactly 30
+    t.title = QStringLiteral("123456789012345678901234567890");      // exactly 30
     t.artist = QStringLiteral("1234567890123456789012345678901234"); // cut to 30
     t.album = QString::fromUtf8("Été € œ");
     t.year = QStringLiteral("99");
@@ -131,8 +144,12 @@ TEST(Id3v1Build, PadsCutsAndEncodes)
 
 TEST(Id3v1Build, ReadBackGivesTheTextsWithoutPadding)
 {
-    Id3v1Tag t{QString::fromUtf8("Chanson d'été"), QStringLiteral("Zoé"), QString(), QStringLiteral("2003"),
-               QString::fromUtf8("Señor \u0081"), 17};
+    Id3v1Tag t{QString::fromUtf8("Chanson d'été"),
+               QStringLiteral("Zoé"),
+               QString(),
+               QStringLiteral("2003"),
+               QString::fromUtf8("Señor \u0081"),
+               17};
     const auto back = parseId3v1(buildId3v1Block(t));
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->title, t.title);
@@ -160,10 +177,11 @@ TEST(Windows1252Codec, EveryByteRoundTrips)
 Id3v1Tag sampleTag()
 {
     return Id3v1Tag{QStringLiteral("Nouveau"), QStringLiteral("Quelqu'un"), QStringLiteral("Disque"),
-                    QStringLiteral("2024"), QStringLiteral("Remarque"), 8};
+                    QStringLiteral("2024"),    QStringLiteral("Remarque"),  8};
 }
 
-class Id3v1Write : public ::testing::Test {
+class Id3v1Write : public ::testing::Test
+{
 protected:
     void TearDown() override { Id3v1Io::setWriteFunction({}); }
     QTemporaryDir dir;
@@ -205,8 +223,10 @@ TEST_F(Id3v1Write, TheTrackNumberStaysWhenTheCommentLeavesRoomForIt)
         quint8 trackRead;        // read back
     };
     const Case cases[] = {
-        {"comment unchanged", QStringLiteral("abc"), QByteArray("abc") + QByteArray(25, '\0') + QByteArray("\0\x05", 2), 5},
-        {"trailing spaces", QStringLiteral("abc  "), QByteArray("abc  ") + QByteArray(23, '\0') + QByteArray("\0\x05", 2), 5},
+        {"comment unchanged", QStringLiteral("abc"),
+         QByteArray("abc") + QByteArray(25, '\0') + QByteArray("\0\x05", 2), 5},
+        {"trailing spaces", QStringLiteral("abc  "),
+         QByteArray("abc  ") + QByteArray(23, '\0') + QByteArray("\0\x05", 2), 5},
         {"28 characters", QString(28, QLatin1Char('c')), QByteArray(28, 'c') + QByteArray("\0\x05", 2), 5},
         {"29 characters", QString(29, QLatin1Char('c')), QByteArray(29, 'c') + ' ', 0},
         {"30 characters", QString(30, QLatin1Char('c')), QByteArray(30, 'c'), 0},
@@ -282,7 +302,8 @@ TEST_F(Id3v1Write, AppendsABlockWhenTheFileHasNone)
         const char *name;
         QByteArray content;
     };
-    const Case cases[] = {{"audio", audio(10000)}, {"one block long", audio(128)},
+    const Case cases[] = {{"audio", audio(10000)},
+                          {"one block long", audio(128)},
                           {"lowercase tag", audio(1000) + QByteArray("tag") + QByteArray(125, 'x')}};
     for (const Case &c : cases) {
         ASSERT_TRUE(writeBytes(path("b.mp3"), c.content));

@@ -17,7 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 const QByteArray kWorked("\xFF\xFB\x90\x64", 4);
 const QLocale kFrench(QLocale::French, QLocale::France);
@@ -33,10 +34,12 @@ QStringList tagTexts(const PanelTexts &t)
     return {t.titre, t.artiste, t.album, t.annee, t.commentaire, t.genreText, t.genreNum};
 }
 const QStringList kResetDetails = {"", "", "", "", "", "", "", "", ""};
-const QStringList kAnalyserReset = {"0", "0:00", "MPEG 0.0 layer 0", "0kbit, 0 frames", "0Hz ", "Faux", "Faux", "Faux", ""};
+const QStringList kAnalyserReset = {
+    "0", "0:00", "MPEG 0.0 layer 0", "0kbit, 0 frames", "0Hz ", "Faux", "Faux", "Faux", ""};
 const QStringList kNoTag = {"", "", "", "", "", "Other", ""};
 
-class Panel : public ::testing::Test {
+class Panel : public ::testing::Test
+{
 protected:
     QTemporaryDir dir;
     QString path(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
@@ -68,9 +71,14 @@ struct PanelCase {
     int genreIndex;
 };
 
-void PrintTo(const PanelCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const PanelCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-class PanelTable : public Panel, public ::testing::WithParamInterface<PanelCase> {};
+class PanelTable : public Panel, public ::testing::WithParamInterface<PanelCase>
+{
+};
 
 TEST_P(PanelTable, ShowsTheFile)
 {
@@ -89,35 +97,71 @@ INSTANTIATE_TEST_SUITE_P(
         // An empty file: the size and nothing else, even with bytes that would be a tag elsewhere.
         PanelCase{"Empty", Mp3Builder(0), "0 Mo", kResetDetails, kNoTag, 12},
         // No tag: header texts, empty tag texts, genre Other.
-        PanelCase{"NoTag", Mp3Builder(1000000).header(0, QByteArray("\xFF\xFB\x94\x64", 4)), "0,95 Mo",
-                  {"1000000", "1:20", "MPEG 3.0 layer 1", "128kbit, 2604 frames", "48000Hz Joint Stereo", "Faux", "Faux", "Vrai", "None"},
-                  kNoTag, 12},
+        PanelCase{"NoTag",
+                  Mp3Builder(1000000).header(0, QByteArray("\xFF\xFB\x94\x64", 4)),
+                  "0,95 Mo",
+                  {"1000000", "1:20", "MPEG 3.0 layer 1", "128kbit, 2604 frames", "48000Hz Joint Stereo",
+                   "Faux", "Faux", "Vrai", "None"},
+                  kNoTag,
+                  12},
         // A 3000-byte file (0 Mo once rounded) still shows its tag; the analysis fails.
-        PanelCase{"SmallFileKeepsItsTag", Mp3Builder(3000).header(0, kWorked).id3v1({"Court", "", "", "", "", 17}),
-                  "0 Mo", kAnalyserReset, {"Court", "", "", "", "", "Rock", "17"}, 17},
+        PanelCase{"SmallFileKeepsItsTag",
+                  Mp3Builder(3000).header(0, kWorked).id3v1({"Court", "", "", "", "", 17}),
+                  "0 Mo",
+                  kAnalyserReset,
+                  {"Court", "", "", "", "", "Rock", "17"},
+                  17},
         // Genre 255: number shown, list on Other.
-        PanelCase{"Genre255", Mp3Builder(3000).id3v1({"X", "", "", "", "", 255}), "0 Mo", kAnalyserReset,
-                  {"X", "", "", "", "", "Other", "255"}, 12},
-        PanelCase{"Genre148", Mp3Builder(3000).id3v1({"X", "", "", "", "", 148}), "0 Mo", kAnalyserReset,
-                  {"X", "", "", "", "", "Other", "148"}, 12},
-        PanelCase{"Genre147", Mp3Builder(3000).id3v1({"X", "", "", "", "", 147}), "0 Mo", kAnalyserReset,
-                  {"X", "", "", "", "", "Synthpop", "147"}, 147},
+        PanelCase{"Genre255",
+                  Mp3Builder(3000).id3v1({"X", "", "", "", "", 255}),
+                  "0 Mo",
+                  kAnalyserReset,
+                  {"X", "", "", "", "", "Other", "255"},
+                  12},
+        PanelCase{"Genre148",
+                  Mp3Builder(3000).id3v1({"X", "", "", "", "", 148}),
+                  "0 Mo",
+                  kAnalyserReset,
+                  {"X", "", "", "", "", "Other", "148"},
+                  12},
+        PanelCase{"Genre147",
+                  Mp3Builder(3000).id3v1({"X", "", "", "", "", 147}),
+                  "0 Mo",
+                  kAnalyserReset,
+                  {"X", "", "", "", "", "Synthpop", "147"},
+                  147},
         // Genre byte 32 (a space) is Classical.
-        PanelCase{"Genre32", Mp3Builder(3000).id3v1({"", "", "", "", "", 32}), "0 Mo", kAnalyserReset,
-                  {"", "", "", "", "", "Classical", "32"}, 32},
+        PanelCase{"Genre32",
+                  Mp3Builder(3000).id3v1({"", "", "", "", "", 32}),
+                  "0 Mo",
+                  kAnalyserReset,
+                  {"", "", "", "", "", "Classical", "32"},
+                  32},
         // 3 565 158 bytes: 3.39999 Mo -> 3,4 Mo. Reserved version: texts as far as the analysis went.
-        PanelCase{"ReservedVersion", Mp3Builder(3565158).header(0, QByteArray("\xFF\xEB\x90\x64", 4)), "3,4 Mo",
-                  {"3565158", "0:00", "MPEG 1.0 layer 1", "128kbit, 0 frames", "0Hz ", "Faux", "Faux", "Vrai", ""},
-                  kNoTag, 12},
+        PanelCase{
+            "ReservedVersion",
+            Mp3Builder(3565158).header(0, QByteArray("\xFF\xEB\x90\x64", 4)),
+            "3,4 Mo",
+            {"3565158", "0:00", "MPEG 1.0 layer 1", "128kbit, 0 frames", "0Hz ", "Faux", "Faux", "Vrai", ""},
+            kNoTag,
+            12},
         // A rejected candidate and nothing else: its rate and codes stay on the panel.
-        PanelCase{"RateIndex3", Mp3Builder(20000).header(100, QByteArray("\xFF\xFD\x9C\x64", 4)), "0,02 Mo",
-                  {"20000", "0:00", "MPEG 3.0 layer 2", "160kbit, 0 frames", "99999Hz ", "Faux", "Faux", "Faux", ""},
-                  kNoTag, 12},
+        PanelCase{"RateIndex3",
+                  Mp3Builder(20000).header(100, QByteArray("\xFF\xFD\x9C\x64", 4)),
+                  "0,02 Mo",
+                  {"20000", "0:00", "MPEG 3.0 layer 2", "160kbit, 0 frames", "99999Hz ", "Faux", "Faux",
+                   "Faux", ""},
+                  kNoTag,
+                  12},
         // MPEG-2 Layer II, CRC, copyright, emphasis 50/15: 144 * 64000 / 24000 = 384; 100000 / 384 = 260.4;
         // 260 / 32.5 = 8 s.
-        PanelCase{"Mpeg2LayerII", Mp3Builder(100000).header(0, QByteArray("\xFF\xF4\x84\x0D", 4)), "0,1 Mo",
-                  {"100000", "0:08", "MPEG 2.0 layer 2", "64kbit, 260 frames", "24000Hz Stereo", "Vrai", "Vrai", "Vrai", "50/15 ms"},
-                  kNoTag, 12}),
+        PanelCase{"Mpeg2LayerII",
+                  Mp3Builder(100000).header(0, QByteArray("\xFF\xF4\x84\x0D", 4)),
+                  "0,1 Mo",
+                  {"100000", "0:08", "MPEG 2.0 layer 2", "64kbit, 260 frames", "24000Hz Stereo", "Vrai",
+                   "Vrai", "Vrai", "50/15 ms"},
+                  kNoTag,
+                  12}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Panel, LongDurationsAreNotCutAt59Minutes)
@@ -129,7 +173,8 @@ TEST_F(Panel, LongDurationsAreNotCutAt59Minutes)
 
 TEST_F(Panel, FiveGiBSparseFile)
 {
-    ASSERT_TRUE(Mp3Builder(5LL << 30).header(0, kWorked).id3v1({"Gros", "", "", "", "", 1}).writeTo(path("big.mp3")));
+    ASSERT_TRUE(
+        Mp3Builder(5LL << 30).header(0, kWorked).id3v1({"Gros", "", "", "", "", 1}).writeTo(path("big.mp3")));
     const PanelTexts t = panelTextsFor(path("big.mp3"), kFrench);
     EXPECT_EQ(t.tailleFichier, "5120 Mo");
     EXPECT_EQ(t.taille2, "5368709120");
@@ -143,7 +188,8 @@ TEST_F(Panel, NumbersFollowTheLocale)
     ASSERT_TRUE(Mp3Builder(3565158).writeTo(path("a.mp3")));
     EXPECT_EQ(panelTextsFor(path("a.mp3"), QLocale::c()).tailleFichier, "3.4 Mo");
     EXPECT_EQ(panelTextsFor(path("a.mp3"), QLocale(QLocale::German)).tailleFichier, "3,4 Mo");
-    EXPECT_EQ(panelTextsFor(path("a.mp3"), QLocale(QLocale::English, QLocale::UnitedStates)).tailleFichier, "3.4 Mo");
+    EXPECT_EQ(panelTextsFor(path("a.mp3"), QLocale(QLocale::English, QLocale::UnitedStates)).tailleFichier,
+              "3.4 Mo");
     // The default locale (French for these tests) when none is given; truth words stay French.
     EXPECT_EQ(panelTextsFor(path("a.mp3")).tailleFichier, "3,4 Mo");
     EXPECT_EQ(panelTextsFor(path("a.mp3"), QLocale::c()).crc2, "Faux");
@@ -166,7 +212,8 @@ TEST_F(Panel, ThingsThatAreNotReadableFiles)
 TEST_F(Panel, FileWithoutReadPermission)
 {
     // Its length shows, its tag and header cannot be read: the analyser's reset values.
-    ASSERT_TRUE(Mp3Builder(4000000).header(0, kWorked).id3v1({"Secret", "", "", "", "", 1}).writeTo(path("n.mp3")));
+    ASSERT_TRUE(
+        Mp3Builder(4000000).header(0, kWorked).id3v1({"Secret", "", "", "", "", 1}).writeTo(path("n.mp3")));
     ASSERT_EQ(::chmod(QFile::encodeName(path("n.mp3")).constData(), 0200), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     auto check = [&]() -> int {
@@ -206,22 +253,24 @@ TEST_F(Panel, AnalyserKeepsTheValuesOfTheFileShown)
 
 TEST_F(Panel, NeverShowsAValueOfThePreviousFile)
 {
-    ASSERT_TRUE(Mp3Builder(4000000).header(0, kWorked).id3v1({"Un", "", "", "", "", 1}).writeTo(path("a.mp3")));
+    ASSERT_TRUE(
+        Mp3Builder(4000000).header(0, kWorked).id3v1({"Un", "", "", "", "", 1}).writeTo(path("a.mp3")));
     ASSERT_TRUE(Mp3Builder(5000).writeTo(path("b.mp3")));
     clsMP3 analyser;
     panelTextsFor(path("a.mp3"), analyser, kFrench);
     const PanelTexts t = panelTextsFor(path("b.mp3"), analyser, kFrench);
-    EXPECT_EQ(details(t), QStringList({"5000", "0:00", "MPEG 0.0 layer 0", "0kbit, 0 frames", "0Hz ", "Faux", "Faux", "Faux", ""}));
+    EXPECT_EQ(details(t), QStringList({"5000", "0:00", "MPEG 0.0 layer 0", "0kbit, 0 frames", "0Hz ", "Faux",
+                                       "Faux", "Faux", ""}));
     EXPECT_EQ(tagTexts(t), kNoTag);
 }
 
 TEST(PanelFormats, MegabytesText)
 {
     const std::pair<qint64, const char *> cases[] = {
-        {0, "0 Mo"}, {5242, "0 Mo"}, {5243, "0,01 Mo"}, {1048576, "1 Mo"}, {1572864, "1,5 Mo"},
-        {131072, "0,12 Mo"},  // 0.125: half to even
-        {393216, "0,38 Mo"},  // 0.375: half to even
-        {3565158, "3,4 Mo"},  {4000000, "3,81 Mo"}, {1048576LL * 12345 + 10, "12345 Mo"},
+        {0, "0 Mo"},         {5242, "0 Mo"},       {5243, "0,01 Mo"},
+        {1048576, "1 Mo"},   {1572864, "1,5 Mo"},  {131072, "0,12 Mo"}, // 0.125: half to even
+        {393216, "0,38 Mo"},                                            // 0.375: half to even
+        {3565158, "3,4 Mo"}, {4000000, "3,81 Mo"}, {1048576LL * 12345 + 10, "12345 Mo"},
         {-1, "0 Mo"}};
     for (const auto &[bytes, text] : cases)
         EXPECT_EQ(megabytesText(bytes, kFrench), text) << bytes;
@@ -246,11 +295,24 @@ TEST(GenreTable, NamesLetterForLetter)
 {
     QStringList names = Genres::names();
     ASSERT_EQ(names.size(), 148);
-    const std::pair<int, const char *> spots[] = {
-        {0, "Blues"}, {7, "Hip -Hop"}, {12, "Other"}, {14, "R&b"}, {27, "Trip -Hop"}, {32, "Classical"},
-        {53, "Pop -Folk"}, {67, "Psychadelic"}, {71, "Lo -Fi"}, {85, "Bebob"}, {93, "Psychedelic Rock"},
-        {100, "Humour"}, {124, "Euro - House"}, {128, "Club - House"}, {132, "BritPop"},
-        {136, "Christian Gangsta Rap"}, {146, "JPop"}, {147, "Synthpop"}};
+    const std::pair<int, const char *> spots[] = {{0, "Blues"},
+                                                  {7, "Hip -Hop"},
+                                                  {12, "Other"},
+                                                  {14, "R&b"},
+                                                  {27, "Trip -Hop"},
+                                                  {32, "Classical"},
+                                                  {53, "Pop -Folk"},
+                                                  {67, "Psychadelic"},
+                                                  {71, "Lo -Fi"},
+                                                  {85, "Bebob"},
+                                                  {93, "Psychedelic Rock"},
+                                                  {100, "Humour"},
+                                                  {124, "Euro - House"},
+                                                  {128, "Club - House"},
+                                                  {132, "BritPop"},
+                                                  {136, "Christian Gangsta Rap"},
+                                                  {146, "JPop"},
+                                                  {147, "Synthpop"}};
     for (const auto &[n, name] : spots) {
         EXPECT_EQ(names.at(n), name) << n;
         EXPECT_EQ(Genres::name(n), name) << n;

@@ -18,14 +18,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 int entriesOf(const char *folder)
 {
-    return int(QDir(QString::fromLatin1(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size());
+    return int(QDir(QString::fromLatin1(folder))
+                   .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)
+                   .size());
 }
-int openDescriptors() { return entriesOf("/proc/self/fd"); }
-int threads() { return entriesOf("/proc/self/task"); }
+int openDescriptors()
+{
+    return entriesOf("/proc/self/fd");
+}
+int threads()
+{
+    return entriesOf("/proc/self/task");
+}
 
 // Puts path's bytes out of memory: written to the disk, then dropped from the page cache. The file
 // is read whole first, which waits for any read of it still under way (those pages could not be
@@ -36,17 +45,26 @@ bool evict(const QString &path)
     if (!whole.open(QIODevice::ReadOnly))
         return false;
     whole.readAll();
-    return ::fdatasync(whole.handle()) == 0 && ::posix_fadvise(whole.handle(), 0, 0, POSIX_FADV_DONTNEED) == 0;
+    return ::fdatasync(whole.handle()) == 0 &&
+           ::posix_fadvise(whole.handle(), 0, 0, POSIX_FADV_DONTNEED) == 0;
 }
 
 QStringList shown(const PanelTexts &t)
 {
-    return {t.tailleFichier, QString::number(t.fileLength), t.taille2, t.duree2, t.mpg, t.bitFrame, t.hzSon,
-            t.crc2, t.copyright2, t.original2, t.emphasis2, t.titre, t.artiste, t.album, t.annee,
-            t.commentaire, t.genreText, t.genreNum, t.problem};
+    return {t.tailleFichier, QString::number(t.fileLength),
+            t.taille2,       t.duree2,
+            t.mpg,           t.bitFrame,
+            t.hzSon,         t.crc2,
+            t.copyright2,    t.original2,
+            t.emphasis2,     t.titre,
+            t.artiste,       t.album,
+            t.annee,         t.commentaire,
+            t.genreText,     t.genreNum,
+            t.problem};
 }
 
-class ReadAheadTest : public ::testing::Test {
+class ReadAheadTest : public ::testing::Test
+{
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
@@ -58,7 +76,8 @@ protected:
             const QString path = dir.filePath(QStringLiteral("%1.mp3").arg(i, 4, 10, QLatin1Char('0')));
             Id3v1Fields tag;
             tag.title = "Titre " + QByteArray::number(i);
-            EXPECT_TRUE(Mp3Builder(20000).header(0, QByteArray("\xFF\xFB\x90\x64", 4)).id3v1(tag).writeTo(path));
+            EXPECT_TRUE(
+                Mp3Builder(20000).header(0, QByteArray("\xFF\xFB\x90\x64", 4)).id3v1(tag).writeTo(path));
             paths.append(path);
         }
         return paths;
@@ -175,10 +194,16 @@ TEST_F(ReadAheadTest, AFileChangedBetweenItsHintAndItsTurnReadsAsWithoutReadingA
     };
     const Case cases[] = {
         {"removed", [](const QString &p) { ASSERT_TRUE(QFile::remove(p)); }},
-        {"replaced by a folder", [](const QString &p) { ASSERT_TRUE(QFile::remove(p)); ASSERT_TRUE(QDir().mkdir(p)); }},
+        {"replaced by a folder",
+         [](const QString &p) {
+             ASSERT_TRUE(QFile::remove(p));
+             ASSERT_TRUE(QDir().mkdir(p));
+         }},
         {"emptied", [](const QString &p) { ASSERT_TRUE(writeBytes(p, QByteArray())); }},
-        {"cut short", [](const QString &p) { ASSERT_TRUE(writeBytes(p, QByteArray("\xFF\xFB\x90\x64", 4))); }},
-        {"rewritten with another tag", [](const QString &p) {
+        {"cut short",
+         [](const QString &p) { ASSERT_TRUE(writeBytes(p, QByteArray("\xFF\xFB\x90\x64", 4))); }},
+        {"rewritten with another tag",
+         [](const QString &p) {
              Id3v1Fields tag;
              tag.title = "Autre titre";
              ASSERT_TRUE(Mp3Builder(9000).id3v1(tag).writeTo(p));
@@ -202,7 +227,8 @@ TEST_F(ReadAheadTest, AFileChangedBetweenItsHintAndItsTurnReadsAsWithoutReadingA
         QFile::remove(changed);
         Id3v1Fields tag;
         tag.title = "Titre 2";
-        ASSERT_TRUE(Mp3Builder(20000).header(0, QByteArray("\xFF\xFB\x90\x64", 4)).id3v1(tag).writeTo(changed));
+        ASSERT_TRUE(
+            Mp3Builder(20000).header(0, QByteArray("\xFF\xFB\x90\x64", 4)).id3v1(tag).writeTo(changed));
     }
 }
 
@@ -212,7 +238,8 @@ TEST_F(ReadAheadTest, AFileChangedBetweenItsHintAndItsTurnReadsAsWithoutReadingA
 TEST_F(ReadAheadTest, AFileOutOfMemoryIsColdAndOnlyThen)
 {
     const QStringList paths = makeFiles(2);
-    for (const QString &path : {paths.first(), dir.filePath("absent"), dir.path(), QStringLiteral("/dev/null")}) {
+    for (const QString &path :
+         {paths.first(), dir.filePath("absent"), dir.path(), QStringLiteral("/dev/null")}) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_FALSE(ReadAhead::isCold(path));
     }

@@ -17,9 +17,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
-class Robustness : public ::testing::Test {
+class Robustness : public ::testing::Test
+{
 protected:
     QTemporaryDir dir;
     QString path(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
@@ -36,7 +38,8 @@ TEST_F(Robustness, FifoNeverBlocks)
         const PanelTexts t = panelTextsFor(fifo, QLocale::c());
         const bool tag = readId3v1(fifo).has_value();
         const TagWriteResult w = writeId3v1(fifo, Id3v1Tag{});
-        return !analysed && t.tailleFichier == "0 Mo" && t.taille2.isEmpty() && !tag && w == TagWriteResult::Failed;
+        return !analysed && t.tailleFichier == "0 Mo" && t.taille2.isEmpty() && !tag &&
+               w == TagWriteResult::Failed;
     });
     const bool done = all.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
     if (!done) {
@@ -54,10 +57,10 @@ TEST_F(Robustness, OddPathsAreNotFiles)
     ASSERT_TRUE(Mp3Builder(4000000).header(0, QByteArray("\xFF\xFB\x90\x64", 4)).writeTo(path("song.mp3")));
     ASSERT_EQ(::symlink("loop", QFile::encodeName(path("loop")).constData()), 0);
     const QString cases[] = {
-        path("song.mp3") + QChar(0) + QStringLiteral(".txt"), // a NUL must not cut the name
-        path("loop"),                                         // a symbolic link to itself
+        path("song.mp3") + QChar(0) + QStringLiteral(".txt"),            // a NUL must not cut the name
+        path("loop"),                                                    // a symbolic link to itself
         dir.path() + QLatin1Char('/') + QString(5000, QLatin1Char('a')), // a name longer than allowed
-        QStringLiteral("/dev/zero"),                          // endless device
+        QStringLiteral("/dev/zero"),                                     // endless device
         QStringLiteral("/dev/null"),
     };
     for (const QString &p : cases) {

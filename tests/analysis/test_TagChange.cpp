@@ -11,9 +11,9 @@ TEST(TagRules, GenresByNumberOrByNameWhateverTheCaseAccentsAndBlanks)
         int genre; // -1: unknown
     };
     const Case cases[] = {
-        {"7", 7},     {"0", 0},      {"147", 147},       {"148", -1},      {"-1", -1},
-        {"rock", 17}, {"ROCK", 17},  {"hip-hop", 7},     {"Hip -Hop", 7},  {"  Other ", 12},
-        {"rok", -1},  {"", -1},      {"Pop/Funk", 62},   {"euro-house", 124}, {"Rock & Roll", 78},
+        {"7", 7},     {"0", 0},     {"147", 147},     {"148", -1},         {"-1", -1},
+        {"rock", 17}, {"ROCK", 17}, {"hip-hop", 7},   {"Hip -Hop", 7},     {"  Other ", 12},
+        {"rok", -1},  {"", -1},     {"Pop/Funk", 62}, {"euro-house", 124}, {"Rock & Roll", 78},
     };
     for (const Case &c : cases) {
         const std::optional<int> g = TagRules::genreFromText(QString::fromUtf8(c.text));
@@ -52,7 +52,8 @@ TEST(TagRules, TrackNumbersAreKeptReplacedOrRemoved)
         const char *text;
         int track; // -1: refused
     };
-    const Case cases[] = {{"7", 7}, {" 12 ", 12}, {"0", 0}, {"255", 255}, {"256", -1}, {"-1", -1}, {"3/12", -1}, {"", -1}};
+    const Case cases[] = {{"7", 7},    {" 12 ", 12}, {"0", 0},     {"255", 255},
+                          {"256", -1}, {"-1", -1},   {"3/12", -1}, {"", -1}};
     for (const Case &c : cases)
         EXPECT_EQ(TagRules::trackFromText(QString::fromUtf8(c.text)).value_or(-1), c.track) << c.text;
 

@@ -1,8 +1,8 @@
 // The analyser object over real files: refresh, the ReadComplete signal, the reset on a new
 // filename, files that cannot be analysed, and the time conversion.
-#include "clsMP3.h"
 #include "Mp3Builder.h"
 #include "TestFiles.h"
+#include "clsMP3.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -12,7 +12,8 @@
 
 #include <functional>
 
-namespace {
+namespace
+{
 
 const QByteArray kWorked("\xFF\xFB\x90\x64", 4);
 
@@ -34,7 +35,8 @@ struct Values {
     QTime time;
 };
 
-const Values kNothing{false, 0, 0, 0, "", "", false, 0, 0, 0, 0, "", false, false, 0, "", 0, 0, 0, QTime(0, 0)};
+const Values kNothing{false, 0,  0,     0,     "", "", false, 0, 0, 0,
+                      0,     "", false, false, 0,  "", 0,     0, 0, QTime(0, 0)};
 
 struct FileCase {
     const char *name;
@@ -65,7 +67,8 @@ void expectValues(const clsMP3 &mp3, const Values &v)
     EXPECT_EQ(mp3.Time().time(), v.time);
 }
 
-class ClsMp3 : public ::testing::Test {
+class ClsMp3 : public ::testing::Test
+{
 protected:
     QTemporaryDir dir;
     QString path(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
@@ -77,19 +80,24 @@ TEST_F(ClsMp3, RefreshReportsTheFileWhateverCameBefore)
         return [=](const QString &p) { return Mp3Builder(size).header(0, header).writeTo(p); };
     };
     const FileCase cases[] = {
-        {"worked example", mp3File(4000000, kWorked),
-         {true, 4000000, 3, 1, "MPEG-1.0", "Layer III", false, 128000, 44100, 1, 2, "Joint Stereo", false, true, 0,
-          "None", 417, 9592, 249, QTime(0, 4, 9)}},
+        {"worked example",
+         mp3File(4000000, kWorked),
+         {true, 4000000,        3,     1,    "MPEG-1.0", "Layer III", false, 128000, 44100, 1,
+          2,    "Joint Stereo", false, true, 0,          "None",      417,   9592,   249,   QTime(0, 4, 9)}},
         // L = 384; 1000000 / 384 = 2604.2; 2604 / 32.5 = 80.1
-        {"48 kHz", mp3File(1000000, QByteArray("\xFF\xFB\x94\x64", 4)),
-         {true, 1000000, 3, 1, "MPEG-1.0", "Layer III", false, 128000, 48000, 1, 2, "Joint Stereo", false, true, 0,
-          "None", 384, 2604, 80, QTime(0, 1, 20)}},
+        {"48 kHz",
+         mp3File(1000000, QByteArray("\xFF\xFB\x94\x64", 4)),
+         {true, 1000000,        3,     1,    "MPEG-1.0", "Layer III", false, 128000, 48000, 1,
+          2,    "Joint Stereo", false, true, 0,          "None",      384,   2604,   80,    QTime(0, 1, 20)}},
         // 5 GiB (sparse): 5368709120 / 417 = 12874602.2; / 38.5 = 334405.3 s, 3 days and 20:53:25.
-        {"over 4 GiB", mp3File(5LL << 30, kWorked),
-         {true, 5LL << 30, 3, 1, "MPEG-1.0", "Layer III", false, 128000, 44100, 1, 2, "Joint Stereo", false, true, 0,
-          "None", 417, 12874602, 334405, QTime(20, 53, 25)}},
+        {"over 4 GiB", mp3File(5LL << 30, kWorked), {true,       5LL << 30,   3,      1,
+                                                     "MPEG-1.0", "Layer III", false,  128000,
+                                                     44100,      1,           2,      "Joint Stereo",
+                                                     false,      true,        0,      "None",
+                                                     417,        12874602,    334405, QTime(20, 53, 25)}},
         // No header anywhere: only the size is known.
-        {"no header", [](const QString &p) { return Mp3Builder(100000).writeTo(p); },
+        {"no header",
+         [](const QString &p) { return Mp3Builder(100000).writeTo(p); },
          {false, 100000, 0, 0, "", "", false, 0, 0, 0, 0, "", false, false, 0, "", 0, 0, 0, QTime(0, 0)}},
         {"4095 bytes", mp3File(4095, kWorked), kNothing},
         {"empty", [](const QString &p) { return writeBytes(p, QByteArray()); }, kNothing},
@@ -101,7 +109,8 @@ TEST_F(ClsMp3, RefreshReportsTheFileWhateverCameBefore)
         const QString file = path(c.name);
         ASSERT_TRUE(c.make(file));
         // A new analyser, and one that has just analysed another file: the same values.
-        ASSERT_TRUE(Mp3Builder(4000000).header(0, QByteArray("\xFF\xF3\x80\xC0", 4)).writeTo(path("before.mp3")));
+        ASSERT_TRUE(
+            Mp3Builder(4000000).header(0, QByteArray("\xFF\xF3\x80\xC0", 4)).writeTo(path("before.mp3")));
         clsMP3 used;
         used.setFilename(path("before.mp3"));
         ASSERT_TRUE(used.refresh());

@@ -22,11 +22,13 @@ inline QString installedEmptyCatalogue()
 }
 
 // Copies the empty catalogue to dir/name and returns its path (empty on failure, with a test failure).
-inline QString copyEmptyCatalogue(const QTemporaryDir &dir, const QString &name = QStringLiteral("Trakola.mdb"))
+inline QString copyEmptyCatalogue(const QTemporaryDir &dir,
+                                  const QString &name = QStringLiteral("Trakola.mdb"))
 {
     const QString path = dir.filePath(name);
     if (!QFile::copy(installedEmptyCatalogue(), path)) {
-        ADD_FAILURE() << "no empty catalogue beside the test executable: " << qPrintable(installedEmptyCatalogue());
+        ADD_FAILURE() << "no empty catalogue beside the test executable: "
+                      << qPrintable(installedEmptyCatalogue());
         return QString();
     }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);

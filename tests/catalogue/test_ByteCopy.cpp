@@ -45,7 +45,8 @@ TEST(ByteCopy, ACopyTakenBetweenTwoStoresIsAValidCatalogue)
         target.write(source.readAll());
         target.close();
 
-        EXPECT_EQ(SqlProbe(copyPath).scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        EXPECT_EQ(SqlProbe(copyPath).scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
+                  QStringLiteral("ok"));
         CatalogueStore copied;
         ASSERT_TRUE(copied.open(copyPath)) << qPrintable(copied.errorText());
         RecordSet fromCopy;

@@ -1,7 +1,6 @@
 // Adding files to the catalogue: the records reach the file in committed batches (the command-line
 // add) or go through the shared record set as the catalogue window adds them; both store the same
 // record for a file. A refusal of the file, a stop request and the progress are checked on both.
-#include "Sqlite3Command.h"
 #include "CatalogueAdder.h"
 #include "CatalogueBatchSink.h"
 #include "CatalogueFields.h"
@@ -10,6 +9,7 @@
 #include "PanelTexts.h"
 #include "RecordSet.h"
 #include "RecordSetSink.h"
+#include "Sqlite3Command.h"
 #include "TempCatalogue.h"
 
 #include <QDir>
@@ -20,7 +20,8 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 
 CatalogueStore::Values titled(const QString &title)
 {

@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 PackedRecord row(qint64 compteur, const QString &title, const QString &artist, const QString &duration)
 {
@@ -35,13 +36,17 @@ TEST(CatalogueDuplicates, ByTagsIgnoresCaseAndTheFormOfAccentsAndKeepsDurationsW
 {
     const std::vector<PackedRecord> rows = {
         row(1, QString::fromUtf8("Été indien"), QStringLiteral("Joe Dassin"), QStringLiteral("3:58")),
-        row(2, QString::fromUtf8("E\u0301TE\u0301 INDIEN"), QStringLiteral("joe dassin"), QStringLiteral("4:00")),
-        row(3, QString::fromUtf8("Été indien"), QStringLiteral("Joe Dassin"), QStringLiteral("4:01")), // 3 s from the first
-        row(4, QString::fromUtf8("Ete indien"), QStringLiteral("Joe Dassin"), QStringLiteral("3:58")), // no accent: another text
+        row(2, QString::fromUtf8("E\u0301TE\u0301 INDIEN"), QStringLiteral("joe dassin"),
+            QStringLiteral("4:00")),
+        row(3, QString::fromUtf8("Été indien"), QStringLiteral("Joe Dassin"),
+            QStringLiteral("4:01")), // 3 s from the first
+        row(4, QString::fromUtf8("Ete indien"), QStringLiteral("Joe Dassin"),
+            QStringLiteral("3:58")), // no accent: another text
         row(5, QString::fromUtf8("Été indien"), QStringLiteral("Autre"), QStringLiteral("3:58")),
-        row(6, QString(), QStringLiteral("Joe Dassin"), QStringLiteral("3:58")),                      // no title
+        row(6, QString(), QStringLiteral("Joe Dassin"), QStringLiteral("3:58")), // no title
         row(7, QStringLiteral(""), QStringLiteral("Joe Dassin"), QStringLiteral("3:58")),
-        row(8, QString::fromUtf8("Été indien"), QStringLiteral("Joe Dassin"), QStringLiteral("")),      // no duration
+        row(8, QString::fromUtf8("Été indien"), QStringLiteral("Joe Dassin"),
+            QStringLiteral("")), // no duration
         row(9, QStringLiteral("Ete indien"), QStringLiteral("JOE DASSIN"), QStringLiteral("3:59")),
         row(10, QString::fromUtf8("Été indien"), QStringLiteral("Joe Dassin"), QStringLiteral("4:02")),
     };
@@ -60,8 +65,8 @@ TEST(CatalogueDuplicates, DurationsAreReadAsTheAddWritesThem)
 
 TEST(CatalogueDuplicates, ByAudioGroupsTheRowsOfOneHash)
 {
-    const std::vector<PackedRecord> rows = {row(1, "a", "", "1:00"), row(2, "b", "", "1:00"), row(3, "c", "", "1:00"),
-                                            row(4, "d", "", "1:00")};
+    const std::vector<PackedRecord> rows = {row(1, "a", "", "1:00"), row(2, "b", "", "1:00"),
+                                            row(3, "c", "", "1:00"), row(4, "d", "", "1:00")};
     QHash<qint64, FileState> states;
     states.insert(1, FileState{QStringLiteral("/a"), 1, 1, QStringLiteral("aa")});
     states.insert(3, FileState{QStringLiteral("/c"), 1, 1, QStringLiteral("aa")});

@@ -22,7 +22,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 QByteArray bytesOf(const QString &path)
 {
@@ -112,9 +113,10 @@ TEST(CatalogueStore, AMissingFileInADataFolderThatCouldNotBeMadeReadyNamesThatCa
     EXPECT_FALSE(store.open(folder + QStringLiteral("/Trakola.mdb")));
     EXPECT_EQ(store.status(), CatalogueStore::Status::Missing);
     EXPECT_EQ(store.errorText(),
-              QStringLiteral("Le catalogue « %1/Trakola.mdb » est introuvable : le dossier des données n'a pas pu être "
-                             "préparé. Impossible de créer le dossier « %1 » : le dossier personnel « %2 » (HOME) "
-                             "n'existe pas ; le programme ne le crée pas.")
+              QStringLiteral(
+                  "Le catalogue « %1/Trakola.mdb » est introuvable : le dossier des données n'a pas pu être "
+                  "préparé. Impossible de créer le dossier « %1 » : le dossier personnel « %2 » (HOME) "
+                  "n'existe pas ; le programme ne le crée pas.")
                   .arg(folder, home));
     EXPECT_FALSE(QFileInfo::exists(home));
 }
@@ -144,11 +146,22 @@ TEST(CatalogueStore, FilesThatAreNotCataloguesAreRefusedAndLeftAsTheyWere)
         };
     };
     const std::vector<Case> cases = {
-        {"text file", [](const QString &p) { QFile f(p); f.open(QIODevice::WriteOnly); f.write("Bonjour, je ne suis pas une base de données\n"); f.write(QByteArray(4096, 'x')); },
+        {"text file",
+         [](const QString &p) {
+             QFile f(p);
+             f.open(QIODevice::WriteOnly);
+             f.write("Bonjour, je ne suis pas une base de données\n");
+             f.write(QByteArray(4096, 'x'));
+         },
          CatalogueStore::Status::NotACatalogue, "n'est pas un catalogue"},
-        {"empty file", [](const QString &p) { QFile f(p); f.open(QIODevice::WriteOnly); },
+        {"empty file",
+         [](const QString &p) {
+             QFile f(p);
+             f.open(QIODevice::WriteOnly);
+         },
          CatalogueStore::Status::NotACatalogue, "ListeMP3"},
-        {"other table", [](const QString &p) { makeDatabase(p, {QStringLiteral("CREATE TABLE Autre (x TEXT)")}); },
+        {"other table",
+         [](const QString &p) { makeDatabase(p, {QStringLiteral("CREATE TABLE Autre (x TEXT)")}); },
          CatalogueStore::Status::NotACatalogue, "ListeMP3"},
         {"field without accent", [=](const QString &p) { makeDatabase(p, {createTable(plainAnnee)}); },
          CatalogueStore::Status::WrongFields, "Annee"},
@@ -156,15 +169,19 @@ TEST(CatalogueStore, FilesThatAreNotCataloguesAreRefusedAndLeftAsTheyWere)
          CatalogueStore::Status::WrongFields, "19 champs"},
         {"fields out of order", [=](const QString &p) { makeDatabase(p, {createTable(swapped)}); },
          CatalogueStore::Status::WrongFields, "champ 2"},
-        {"text key", withDeclaration(QStringLiteral("\"Compteur\" INTEGER PRIMARY KEY AUTOINCREMENT"),
-                                     QStringLiteral("\"Compteur\" TEXT")),
+        {"text key",
+         withDeclaration(QStringLiteral("\"Compteur\" INTEGER PRIMARY KEY AUTOINCREMENT"),
+                         QStringLiteral("\"Compteur\" TEXT")),
          CatalogueStore::Status::WrongFields, "Compteur"},
         // Text fields that would turn "007" into 7.
-        {"numeric text field", withDeclaration(QStringLiteral("\"Taille\" TEXT"), QStringLiteral("\"Taille\" NUMERIC")),
+        {"numeric text field",
+         withDeclaration(QStringLiteral("\"Taille\" TEXT"), QStringLiteral("\"Taille\" NUMERIC")),
          CatalogueStore::Status::WrongFields, "Taille"},
-        {"integer text field", withDeclaration(QStringLiteral("\"Année\" TEXT"), QStringLiteral("\"Année\" INT")),
+        {"integer text field",
+         withDeclaration(QStringLiteral("\"Année\" TEXT"), QStringLiteral("\"Année\" INT")),
          CatalogueStore::Status::WrongFields, "Année"},
-        {"untyped text field", withDeclaration(QStringLiteral("\"Emphasis\" TEXT"), QStringLiteral("\"Emphasis\"")),
+        {"untyped text field",
+         withDeclaration(QStringLiteral("\"Emphasis\" TEXT"), QStringLiteral("\"Emphasis\"")),
          CatalogueStore::Status::WrongFields, "sans type"},
     };
     for (const Case &c : cases) {
@@ -175,7 +192,8 @@ TEST(CatalogueStore, FilesThatAreNotCataloguesAreRefusedAndLeftAsTheyWere)
         CatalogueStore store;
         EXPECT_FALSE(store.open(path)) << c.what;
         EXPECT_EQ(store.status(), c.status) << c.what;
-        EXPECT_TRUE(store.errorText().contains(QString::fromUtf8(c.inMessage))) << c.what << ": " << qPrintable(store.errorText());
+        EXPECT_TRUE(store.errorText().contains(QString::fromUtf8(c.inMessage)))
+            << c.what << ": " << qPrintable(store.errorText());
         EXPECT_EQ(bytesOf(path), before) << c.what;
         EXPECT_FALSE(store.isOpen());
     }
@@ -239,7 +257,8 @@ TEST(CatalogueStore, TextFieldsDeclaredWithOtherTextTypesOpen)
     EXPECT_EQ(rows.at(0).field(CatalogueFields::Annee), QStringLiteral("007"));
 }
 
-namespace {
+namespace
+{
 
 // A catalogue of many rows (opened for writing through store).
 QString manyRowCatalogue(const QTemporaryDir &dir, CatalogueStore &store)
@@ -296,7 +315,8 @@ TEST(CatalogueStore, ADamagedCatalogueIsRefusedForWritingAndLeftAsItWas)
     ASSERT_TRUE(store.open(path, CatalogueStore::Access::ReadOnly)) << qPrintable(store.errorText());
     std::vector<PackedRecord> rows;
     EXPECT_FALSE(store.selectRecords(RecordFilter::everyRow(), rows));
-    EXPECT_EQ(store.errorText(), QStringLiteral("Lecture impossible : le catalogue « %1 » est endommagé").arg(path));
+    EXPECT_EQ(store.errorText(),
+              QStringLiteral("Lecture impossible : le catalogue « %1 » est endommagé").arg(path));
     EXPECT_EQ(bytesOf(path), before);
 }
 
@@ -315,7 +335,8 @@ TEST(CatalogueStore, OpeningForReadingChangesNothingInTheFile)
         ASSERT_TRUE(store.selectRecords(RecordFilter::everyRow(), rows));
         EXPECT_EQ(rows.size(), 1u);
         EXPECT_EQ(store.insertRecord({}), 0);
-        EXPECT_TRUE(store.errorText().contains(QStringLiteral("lecture seule"))) << qPrintable(store.errorText());
+        EXPECT_TRUE(store.errorText().contains(QStringLiteral("lecture seule")))
+            << qPrintable(store.errorText());
     }
     EXPECT_EQ(bytesOf(path), before);
     EXPECT_EQ(SqlProbe(path).scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
@@ -331,18 +352,21 @@ TEST(CatalogueStore, AReadOfACatalogueLockedByAnotherProgramSaysItIsOccupied)
     ASSERT_TRUE(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
     std::vector<PackedRecord> rows;
     EXPECT_FALSE(store.selectRecords(RecordFilter::everyRow(), rows)); // after the busy timeout
-    EXPECT_EQ(store.errorText(), QStringLiteral("Lecture impossible : le catalogue « %1 » est occupé par un autre "
-                                                "programme ; réessayez dans un instant")
-                                     .arg(path));
+    EXPECT_EQ(store.errorText(),
+              QStringLiteral("Lecture impossible : le catalogue « %1 » est occupé par un autre "
+                             "programme ; réessayez dans un instant")
+                  .arg(path));
     other.exec(QStringLiteral("ROLLBACK"));
 }
 
-namespace {
+namespace
+{
 
 // The file's modification and access times.
 struct timespec modificationTime(const QString &path)
 {
-    struct stat st {};
+    struct stat st {
+    };
     EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
     return st.st_mtim;
 }
@@ -388,8 +412,8 @@ TEST(CatalogueStore, TheCheckRecordSparesOnlyTheCheckOfAFileLeftAsItWas)
              store.close();
          },
          true},
-        {"record missing", [](CatalogueStore &, const QString &, const QString &record) { QFile::remove(record); },
-         true},
+        {"record missing",
+         [](CatalogueStore &, const QString &, const QString &record) { QFile::remove(record); }, true},
         {"record of another file",
          [](CatalogueStore &, const QString &path, const QString &) {
              const QString other = path + QStringLiteral(".copie");
@@ -431,7 +455,8 @@ TEST(CatalogueStore, TheCheckRecordSparesOnlyTheCheckOfAFileLeftAsItWas)
         EXPECT_EQ(store.pagesChecked(), c.checked);
         if (c.damaged) {
             EXPECT_EQ(store.status(), CatalogueStore::Status::Damaged);
-            EXPECT_TRUE(store.errorText().contains(QStringLiteral("endommagé"))) << qPrintable(store.errorText());
+            EXPECT_TRUE(store.errorText().contains(QStringLiteral("endommagé")))
+                << qPrintable(store.errorText());
             EXPECT_EQ(bytesOf(path), before);
             EXPECT_FALSE(store.open(path)); // and again: a refused file leaves no record behind
             EXPECT_TRUE(store.pagesChecked());
@@ -476,7 +501,9 @@ TEST(CatalogueStore, TheCheckRecordIsNeverWrittenThroughALink)
     ASSERT_TRUE(store.open(path));
     EXPECT_TRUE(store.pagesChecked());
     store.close();
-    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral(".Trakola.mdb-sain.*")}, QDir::Hidden | QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(dir.path())
+                    .entryList({QStringLiteral(".Trakola.mdb-sain.*")}, QDir::Hidden | QDir::Files)
+                    .isEmpty());
 }
 
 // Without a check record (the command line), every opening for writing checks every page.
@@ -508,5 +535,6 @@ TEST(CatalogueStore, TheSchemaCannotCallTheProgramsOwnFunctions)
     EXPECT_EQ(store.insertRecord(values), 0);
     EXPECT_FALSE(store.errorText().isEmpty());
     store.close();
-    EXPECT_EQ(SqlProbe(path).column(QStringLiteral("SELECT count(*) FROM ListeMP3")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(SqlProbe(path).column(QStringLiteral("SELECT count(*) FROM ListeMP3")),
+              QStringList{QStringLiteral("0")});
 }

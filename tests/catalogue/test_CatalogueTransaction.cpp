@@ -11,7 +11,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 CatalogueStore::Values titled(const QString &title)
 {
@@ -21,7 +22,8 @@ CatalogueStore::Values titled(const QString &title)
     return values;
 }
 
-class CatalogueTransactionTest : public ::testing::Test {
+class CatalogueTransactionTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -62,7 +64,8 @@ TEST_F(CatalogueTransactionTest, RowsReachTheFileTogetherWhenTheTransactionCommi
         expectedTypes << (title.isNull() ? QStringLiteral("null") : QStringLiteral("text"));
     }
     EXPECT_EQ(probe.column(QStringLiteral("SELECT Titre FROM ListeMP3 ORDER BY Compteur")), expectedTitles);
-    EXPECT_EQ(probe.column(QStringLiteral("SELECT typeof(Titre) FROM ListeMP3 ORDER BY Compteur")), expectedTypes);
+    EXPECT_EQ(probe.column(QStringLiteral("SELECT typeof(Titre) FROM ListeMP3 ORDER BY Compteur")),
+              expectedTypes);
     EXPECT_EQ(probe.column(QStringLiteral("SELECT DISTINCT typeof(Artiste) || typeof(Frames) FROM ListeMP3")),
               QStringList{QStringLiteral("textnull")});
 }

@@ -1,17 +1,18 @@
 // The file states beside ListeMP3: made on demand, stored per row, and gone with their row however
 // the row is deleted (one row from the window, a group by "Supprimer tout", the store itself).
-#include "Sqlite3Command.h"
 #include "CatalogueStore.h"
 #include "CatalogueTransaction.h"
 #include "FileState.h"
 #include "RecordSet.h"
+#include "Sqlite3Command.h"
 #include "TempCatalogue.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 class FileStates : public ::testing::Test
 {
@@ -70,7 +71,8 @@ TEST_F(FileStates, AreMadeOnDemandAndGoWithTheirRows)
     ASSERT_TRUE(rs.open(&store));
     rs.MoveFirst();
     ASSERT_TRUE(rs.Delete());
-    EXPECT_EQ(sql(path, QStringLiteral("SELECT group_concat(Compteur) FROM ListeMP3Etat")), QByteArray::number(b));
+    EXPECT_EQ(sql(path, QStringLiteral("SELECT group_concat(Compteur) FROM ListeMP3Etat")),
+              QByteArray::number(b));
     ASSERT_TRUE(rs.deleteGroup({b}));
     EXPECT_EQ(sql(path, QStringLiteral("SELECT COUNT(*) FROM ListeMP3Etat")), "0");
     EXPECT_EQ(sql(path, QStringLiteral("SELECT COUNT(*) FROM ListeMP3")), "0");

@@ -10,7 +10,8 @@
 #include <array>
 #include <string_view>
 
-namespace {
+namespace
+{
 
 constexpr qint64 kCompteur = 9007199254740993LL; // beyond what a double holds exactly
 
@@ -59,7 +60,8 @@ PackedRecord packUtf8(const PackedRecord::Values &values)
     for (int i = 1; i < 20; ++i) {
         bytes[size_t(i)] = values[size_t(i)].toUtf8();
         if (!values[size_t(i)].isNull())
-            views[size_t(i)] = std::string_view(bytes[size_t(i)].constData(), size_t(bytes[size_t(i)].size()));
+            views[size_t(i)] =
+                std::string_view(bytes[size_t(i)].constData(), size_t(bytes[size_t(i)].size()));
     }
     return PackedRecord(kCompteur, views);
 }
@@ -109,7 +111,8 @@ TEST(PackedRecord, FieldsOfEveryLengthComeBackWhole)
         {"65536 bytes", ascii(65536)},
         {"2097151 bytes", ascii(2097151)},
         // Characters of several bytes: the prefix counts bytes, not characters.
-        {"63 accented letters and one more: 127 bytes", repeated(QStringLiteral("é"), 63, QStringLiteral("a"))},
+        {"63 accented letters and one more: 127 bytes",
+         repeated(QStringLiteral("é"), 63, QStringLiteral("a"))},
         {"64 accented letters: 128 bytes", repeated(QStringLiteral("é"), 64)},
         {"126 bytes then a 3-byte euro sign", ascii(126) + QStringLiteral("€")},
         {"32 four-byte characters: 128 bytes", repeated(QString::fromUtf8("\U0001F3B5"), 32)},

@@ -13,14 +13,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 // The tree, relative to the test folder, with the archive of each file.
 const std::vector<std::pair<const char *, const char *>> treeFiles = {
-    {"CD1", "media/CD1/a.mp3"},         {"CD1", "media/CD1/b.mp3"},
-    {"CD1", "media/CD1/Album/c.mp3"},   {"CD1", "media/CD1/Album/d.mp3"},
-    {"CD2", "music/CD2/x.mp3"},         {"CD2", "music/CD2/y.mp3"},
-    {"CD2", "music/CD2/Live/z.mp3"},    {"CD2", "music/CD2/Solo/s.mp3"},
+    {"CD1", "media/CD1/a.mp3"},
+    {"CD1", "media/CD1/b.mp3"},
+    {"CD1", "media/CD1/Album/c.mp3"},
+    {"CD1", "media/CD1/Album/d.mp3"},
+    {"CD2", "music/CD2/x.mp3"},
+    {"CD2", "music/CD2/y.mp3"},
+    {"CD2", "music/CD2/Live/z.mp3"},
+    {"CD2", "music/CD2/Solo/s.mp3"},
     // A second medium under the same archive name.
     {"CD2", "usb/Extra/e.mp3"},
 };
@@ -37,14 +42,20 @@ struct Case {
     bool needsBlockedFolder = false;
 };
 
-void removeFile(const QDir &d, const char *rel) { ASSERT_TRUE(QFile::remove(d.filePath(QLatin1String(rel)))); }
+void removeFile(const QDir &d, const char *rel)
+{
+    ASSERT_TRUE(QFile::remove(d.filePath(QLatin1String(rel))));
+}
 
 const char *reasonName(PrunePlan::Reason r)
 {
     switch (r) {
-    case PrunePlan::Reason::FolderAbsent: return "absent";
-    case PrunePlan::Reason::FolderUnreadable: return "illisible";
-    case PrunePlan::Reason::NothingPresent: return "vide";
+    case PrunePlan::Reason::FolderAbsent:
+        return "absent";
+    case PrunePlan::Reason::FolderUnreadable:
+        return "illisible";
+    case PrunePlan::Reason::NothingPresent:
+        return "vide";
     }
     return "?";
 }
@@ -66,9 +77,10 @@ protected:
         }
         // Stored without their extension, and a bare name: judged by the four-character rule, and
         // not judged at all.
-        rows.push_back({qint64(rows.size() + 1), QStringLiteral("CD2"), root.filePath(QStringLiteral("music/CD2/x")),
+        rows.push_back({qint64(rows.size() + 1), QStringLiteral("CD2"),
+                        root.filePath(QStringLiteral("music/CD2/x")), QStringLiteral("0 Mo")});
+        rows.push_back({qint64(rows.size() + 1), QStringLiteral("CD2"), QStringLiteral("y.mp3"),
                         QStringLiteral("0 Mo")});
-        rows.push_back({qint64(rows.size() + 1), QStringLiteral("CD2"), QStringLiteral("y.mp3"), QStringLiteral("0 Mo")});
         for (const QString &d : {QStringLiteral("media"), QStringLiteral("music"), QStringLiteral("usb")})
             ::chmod(QFile::encodeName(root.filePath(d)).constData(), 0755);
     }
@@ -153,10 +165,14 @@ INSTANTIATE_TEST_SUITE_P(
              },
              nullptr, "music/CD2/y.mp3", "CD1|media/CD1|absent|4|0"},
         Case{"RootMovedAwayRemovedWithOffline",
-             [](const QDir &d) { ASSERT_TRUE(QDir(d).rename(QStringLiteral("media/CD1"), QStringLiteral("media/ailleurs"))); },
+             [](const QDir &d) {
+                 ASSERT_TRUE(QDir(d).rename(QStringLiteral("media/CD1"), QStringLiteral("media/ailleurs")));
+             },
              "CD1", "", "CD1|media/CD1|absent|4|1"},
         Case{"OfflineOfAnotherArchiveRemovesNothing",
-             [](const QDir &d) { ASSERT_TRUE(QDir(d).rename(QStringLiteral("media/CD1"), QStringLiteral("media/ailleurs"))); },
+             [](const QDir &d) {
+                 ASSERT_TRUE(QDir(d).rename(QStringLiteral("media/CD1"), QStringLiteral("media/ailleurs")));
+             },
              "CD2", "", "CD1|media/CD1|absent|4|0"},
         Case{"EmptyMountPoint",
              [](const QDir &d) {
@@ -178,11 +194,14 @@ INSTANTIATE_TEST_SUITE_P(
                  ASSERT_TRUE(other.open(QIODevice::WriteOnly));
              },
              nullptr, "", "CD1|media/CD1|vide|3|0"},
-        Case{"WholeTreeOfTheArchiveGone",
-             [](const QDir &d) { ASSERT_TRUE(QDir(d.filePath(QStringLiteral("media"))).removeRecursively()); },
-             nullptr, "", "CD1|media|absent|4|0"},
+        Case{
+            "WholeTreeOfTheArchiveGone",
+            [](const QDir &d) { ASSERT_TRUE(QDir(d.filePath(QStringLiteral("media"))).removeRecursively()); },
+            nullptr, "", "CD1|media|absent|4|0"},
         Case{"AlbumDeletedFromADiscThatIsIn",
-             [](const QDir &d) { ASSERT_TRUE(QDir(d.filePath(QStringLiteral("music/CD2/Live"))).removeRecursively()); },
+             [](const QDir &d) {
+                 ASSERT_TRUE(QDir(d.filePath(QStringLiteral("music/CD2/Live"))).removeRecursively());
+             },
              nullptr, "music/CD2/Live/z.mp3", ""},
         Case{"SecondMediumOfTheArchiveOut",
              [](const QDir &d) {
@@ -190,35 +209,43 @@ INSTANTIATE_TEST_SUITE_P(
                  ASSERT_TRUE(d.mkpath(QStringLiteral("usb"))); // its mount point, empty
              },
              nullptr, "", "CD2|usb/Extra|absent|1|0"},
-        Case{"LastFileOfAFolderLeavesItEmpty", [](const QDir &d) { removeFile(d, "music/CD2/Solo/s.mp3"); }, nullptr,
-             "", "CD2|music/CD2/Solo|vide|1|0"},
+        Case{"LastFileOfAFolderLeavesItEmpty", [](const QDir &d) { removeFile(d, "music/CD2/Solo/s.mp3"); },
+             nullptr, "", "CD2|music/CD2/Solo|vide|1|0"},
         Case{"RootUnreadable",
              [](const QDir &d) {
                  removeFile(d, "music/CD2/y.mp3");
-                 ASSERT_EQ(::chmod(QFile::encodeName(d.filePath(QStringLiteral("media/CD1"))).constData(), 0), 0);
+                 ASSERT_EQ(::chmod(QFile::encodeName(d.filePath(QStringLiteral("media/CD1"))).constData(), 0),
+                           0);
              },
              "CD1", "music/CD2/y.mp3", "CD1|media/CD1|illisible|4|0", true}),
     [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
 
 TEST(PrunePlanText, SaysWhatWasKeptAndWhy)
 {
-    PrunePlan::Row row{1, QStringLiteral("CD1"), QStringLiteral("/media/cdrom/a.mp3"), QStringLiteral("3,47 Mo")};
+    PrunePlan::Row row{1, QStringLiteral("CD1"), QStringLiteral("/media/cdrom/a.mp3"),
+                       QStringLiteral("3,47 Mo")};
     PrunePlan::Group g;
     g.archive = QStringLiteral("CD1");
     g.folder = QStringLiteral("/media/cdrom");
     g.rows = std::vector<const PrunePlan::Row *>(200, &row);
-    EXPECT_EQ(PrunePlan::describe(g), QString::fromUtf8("CD1 : 200 lignes hors ligne, conservées (dossier « /media/cdrom » absent)"));
+    EXPECT_EQ(PrunePlan::describe(g),
+              QString::fromUtf8("CD1 : 200 lignes hors ligne, conservées (dossier « /media/cdrom » absent)"));
     g.reason = PrunePlan::Reason::NothingPresent;
     g.rows.resize(1);
     EXPECT_EQ(PrunePlan::describe(g),
-              QString::fromUtf8("CD1 : 1 ligne hors ligne, conservée (aucun fichier de l'archive dans « /media/cdrom »)"));
+              QString::fromUtf8(
+                  "CD1 : 1 ligne hors ligne, conservée (aucun fichier de l'archive dans « /media/cdrom »)"));
     g.reason = PrunePlan::Reason::FolderUnreadable;
     g.removed = true;
     g.archive.clear();
     EXPECT_EQ(PrunePlan::describe(g, true),
-              QString::fromUtf8("(archive sans nom) : 1 ligne hors ligne, serait supprimée (dossier « /media/cdrom » illisible)"));
+              QString::fromUtf8("(archive sans nom) : 1 ligne hors ligne, serait supprimée (dossier « "
+                                "/media/cdrom » illisible)"));
     g.rows.resize(3, &row);
-    EXPECT_EQ(PrunePlan::describe(g), QString::fromUtf8("(archive sans nom) : 3 lignes hors ligne, supprimées (dossier « /media/cdrom » illisible)"));
+    EXPECT_EQ(
+        PrunePlan::describe(g),
+        QString::fromUtf8(
+            "(archive sans nom) : 3 lignes hors ligne, supprimées (dossier « /media/cdrom » illisible)"));
 }
 
 } // namespace

@@ -24,22 +24,24 @@ TEST(StoredName, FollowsTheAddOptions)
         {true, false, "/Musique/Titre.mp3", "Titre.mp3", "/Musique/Titre"},
         {false, true, "/Musique/Titre.mp3", "Titre.mp3", "Titre.mp3"},
         {false, false, "/Musique/Titre.mp3", "Titre.mp3", "Titre"},
-        {false, false, "/x/abc", "abc", "abc"},          // shorter than four characters: whole
-        {false, false, "/x/abcd", "abcd", ""},           // exactly four: all removed
+        {false, false, "/x/abc", "abc", "abc"},                        // shorter than four characters: whole
+        {false, false, "/x/abcd", "abcd", ""},                         // exactly four: all removed
         {false, false, "/x/Chanson.flac", "Chanson.flac", "Chanson."}, // whatever the four are
     };
     for (const Case &c : cases) {
         AddOptions o;
         o.CheminComplet = c.full;
         o.AvecExtension = c.extension;
-        EXPECT_EQ(storedName(QString::fromUtf8(c.path), QString::fromUtf8(c.name), o), QString::fromUtf8(c.expected))
+        EXPECT_EQ(storedName(QString::fromUtf8(c.path), QString::fromUtf8(c.name), o),
+                  QString::fromUtf8(c.expected))
             << c.path << " " << c.full << c.extension;
     }
     const AddOptions defaults;
     EXPECT_TRUE(defaults.CheminComplet && defaults.AvecExtension && !defaults.AjoutAnnule);
 }
 
-class RecordFillingTest : public ::testing::Test {
+class RecordFillingTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

@@ -15,9 +15,11 @@
 #include <functional>
 #include <set>
 
-namespace {
+namespace
+{
 
-class RecordSetTest : public ::testing::Test {
+class RecordSetTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -119,7 +121,8 @@ TEST_F(RecordSetTest, ANewRowIsCountedAtOnceAndStoredByUpdateOrByMoving)
 
     // So does moving.
     rs.MoveFirst();
-    EXPECT_EQ(fileColumn(QStringLiteral("Titre")), (QStringList{QStringLiteral("premier"), QStringLiteral("second")}));
+    EXPECT_EQ(fileColumn(QStringLiteral("Titre")),
+              (QStringList{QStringLiteral("premier"), QStringLiteral("second")}));
     EXPECT_EQ(rs.editMode(), RecordSet::EditMode::None);
     EXPECT_GT(rs.Field(CatalogueFields::Compteur).toLongLong(), 0);
 }
@@ -216,15 +219,18 @@ TEST_F(RecordSetTest, AnEditIsStoredOnUpdateAndDroppedOnCancel)
     ASSERT_TRUE(rs.SetField(QStringLiteral("Album"), QStringLiteral("Été 85")));
     EXPECT_EQ(rs.editMode(), RecordSet::EditMode::Editing);
     EXPECT_EQ(rs.Field(QStringLiteral("Album")), QStringLiteral("Été 85"));
-    EXPECT_EQ(fileColumn(QStringLiteral("Album")), (QStringList{QStringLiteral("<NULL>"), QStringLiteral("<NULL>")}));
+    EXPECT_EQ(fileColumn(QStringLiteral("Album")),
+              (QStringList{QStringLiteral("<NULL>"), QStringLiteral("<NULL>")}));
     ASSERT_TRUE(rs.Update());
-    EXPECT_EQ(fileColumn(QStringLiteral("Album")), (QStringList{QStringLiteral("Été 85"), QStringLiteral("<NULL>")}));
+    EXPECT_EQ(fileColumn(QStringLiteral("Album")),
+              (QStringList{QStringLiteral("Été 85"), QStringLiteral("<NULL>")}));
 
     rs.SetField(QStringLiteral("Album"), QStringLiteral("autre"));
     rs.CancelUpdate();
     EXPECT_EQ(rs.Field(QStringLiteral("Album")), QStringLiteral("Été 85"));
     rs.MoveNext();
-    EXPECT_EQ(fileColumn(QStringLiteral("Album")), (QStringList{QStringLiteral("Été 85"), QStringLiteral("<NULL>")}));
+    EXPECT_EQ(fileColumn(QStringLiteral("Album")),
+              (QStringList{QStringLiteral("Été 85"), QStringLiteral("<NULL>")}));
     EXPECT_FALSE(rs.SetField(QStringLiteral("Inconnu"), QStringLiteral("x")));
 }
 
@@ -233,7 +239,8 @@ TEST_F(RecordSetTest, AStoreTheFileRefusesLeavesMemoryMatchingTheFile)
     addTitles({QStringLiteral("a")});
     {
         SqlProbe other(path);
-        ASSERT_TRUE(other.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON ListeMP3 BEGIN SELECT RAISE(ABORT, 'refus'); END")));
+        ASSERT_TRUE(other.exec(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE INSERT ON ListeMP3 BEGIN SELECT RAISE(ABORT, 'refus'); END")));
         ASSERT_TRUE(other.exec(QStringLiteral("DELETE FROM ListeMP3")));
     }
     rs.AddNew();
@@ -261,7 +268,9 @@ TEST_F(RecordSetTest, SortOrdersByTextWithoutCaseNullFirstAndKeepsTheCurrentRow)
     const std::vector<Case> cases = {
         {"Taille", {"9,8 Mo", "10,2 Mo", "1 Mo", "12 Mo"}, {"1 Mo", "10,2 Mo", "12 Mo", "9,8 Mo"}},
         {"Durée", {"3:45", "10:05", "0:59"}, {"0:59", "10:05", "3:45"}},
-        {"Titre", {"zèbre", "Élan", "eau", "Ecole", "ABBA", "abba", "Abc"}, {"ABBA", "abba", "Abc", "eau", "Ecole", "Élan", "zèbre"}},
+        {"Titre",
+         {"zèbre", "Élan", "eau", "Ecole", "ABBA", "abba", "Abc"},
+         {"ABBA", "abba", "Abc", "eau", "Ecole", "Élan", "zèbre"}},
         {"Album", {"b", "<NULL>", "", "a"}, {"<NULL>", "", "a", "b"}},
     };
     for (const Case &c : cases) {
@@ -293,8 +302,10 @@ TEST_F(RecordSetTest, SortTouchesMemoryOnlyAndRefusesUnknownFields)
 {
     addTitles({QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c")});
     ASSERT_TRUE(rs.Sort(QStringLiteral("Titre")));
-    EXPECT_EQ(memoryColumn(CatalogueFields::Titre), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
-    EXPECT_EQ(fileColumn(QStringLiteral("Titre")), (QStringList{QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c")}));
+    EXPECT_EQ(memoryColumn(CatalogueFields::Titre),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(fileColumn(QStringLiteral("Titre")),
+              (QStringList{QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c")}));
     // A new row goes after the last until the next sort.
     addTitles({QStringLiteral("0")});
     EXPECT_EQ(memoryColumn(CatalogueFields::Titre).last(), QStringLiteral("0"));
@@ -353,7 +364,8 @@ TEST_F(RecordSetTest, ReopeningReadsTheWholeTableInStoreOrder)
     EXPECT_GT(again.memoryBytes(), 0);
 }
 
-namespace {
+namespace
+{
 
 // Where the cursor stands after an operation: the current row's title ("<aucune>" without one), the
 // two flags and the count.
@@ -370,7 +382,8 @@ struct Place {
 
 void PrintTo(const Place &p, std::ostream *os)
 {
-    *os << "{" << p.current.toStdString() << ", BOF " << p.bof << ", EOF " << p.eof << ", " << p.count << " lignes}";
+    *os << "{" << p.current.toStdString() << ", BOF " << p.bof << ", EOF " << p.eof << ", " << p.count
+        << " lignes}";
 }
 
 const QString none = QStringLiteral("<aucune>");
@@ -386,7 +399,10 @@ TEST_F(RecordSetTest, CursorAfterEachOperationFromEachStartingPosition)
             ASSERT_TRUE(r.Find(QStringLiteral("Titre = '%1'").arg(QString::fromUtf8(title))));
         };
     };
-    auto deleteRow = [](RecordSet &r) { EXPECT_TRUE(r.Delete()) << qPrintable(r.lastError()); r.Update(); };
+    auto deleteRow = [](RecordSet &r) {
+        EXPECT_TRUE(r.Delete()) << qPrintable(r.lastError());
+        r.Update();
+    };
     auto newRow = [](const char *title) {
         return [title](RecordSet &r) {
             ASSERT_TRUE(r.AddNew());
@@ -408,8 +424,9 @@ TEST_F(RecordSetTest, CursorAfterEachOperationFromEachStartingPosition)
     };
     // A deletion the file refuses (row "c").
     auto refuseDeletingC = [this](RecordSet &) {
-        SqlProbe(path).exec(QStringLiteral("CREATE TRIGGER garde BEFORE DELETE ON ListeMP3 WHEN old.Titre = 'c' "
-                                           "BEGIN SELECT RAISE(ABORT, 'refus'); END"));
+        SqlProbe(path).exec(
+            QStringLiteral("CREATE TRIGGER garde BEFORE DELETE ON ListeMP3 WHEN old.Titre = 'c' "
+                           "BEGIN SELECT RAISE(ABORT, 'refus'); END"));
     };
     // "Supprimer tout": from the first row, delete, store and move on until no row is left or the
     // end is reached.
@@ -429,35 +446,82 @@ TEST_F(RecordSetTest, CursorAfterEachOperationFromEachStartingPosition)
         Place expected;
     };
     const std::vector<Case> cases = {
-        {"MoveNext after Delete", then({goTo("b"), deleteRow}), [](RecordSet &r) { r.MoveNext(); }, {"c", false, false, 3}},
-        {"MovePrevious after Delete", then({goTo("b"), deleteRow}), [](RecordSet &r) { r.MovePrevious(); }, {"a", false, false, 3}},
-        {"Sort after Delete", then({goTo("c"), deleteRow}), sortByTitle, {none, true, false, 3}},
-        {"a second Delete after Sort after Delete", then({goTo("c"), deleteRow, sortByTitle}),
-         [](RecordSet &r) { EXPECT_FALSE(r.Delete()); }, {none, true, false, 3}},
-        {"MoveNext after Sort after Delete", then({goTo("c"), deleteRow, sortByTitle}), [](RecordSet &r) { r.MoveNext(); },
+        {"MoveNext after Delete",
+         then({goTo("b"), deleteRow}),
+         [](RecordSet &r) { r.MoveNext(); },
+         {"c", false, false, 3}},
+        {"MovePrevious after Delete",
+         then({goTo("b"), deleteRow}),
+         [](RecordSet &r) { r.MovePrevious(); },
          {"a", false, false, 3}},
-        {"MoveNext after deleting the last row", then({goTo("d"), deleteRow}), [](RecordSet &r) { r.MoveNext(); },
+        {"Sort after Delete", then({goTo("c"), deleteRow}), sortByTitle, {none, true, false, 3}},
+        {"a second Delete after Sort after Delete",
+         then({goTo("c"), deleteRow, sortByTitle}),
+         [](RecordSet &r) { EXPECT_FALSE(r.Delete()); },
+         {none, true, false, 3}},
+        {"MoveNext after Sort after Delete",
+         then({goTo("c"), deleteRow, sortByTitle}),
+         [](RecordSet &r) { r.MoveNext(); },
+         {"a", false, false, 3}},
+        {"MoveNext after deleting the last row",
+         then({goTo("d"), deleteRow}),
+         [](RecordSet &r) { r.MoveNext(); },
          {none, false, true, 3}},
-        {"MovePrevious after deleting the last row", then({goTo("d"), deleteRow}), [](RecordSet &r) { r.MovePrevious(); },
+        {"MovePrevious after deleting the last row",
+         then({goTo("d"), deleteRow}),
+         [](RecordSet &r) { r.MovePrevious(); },
          {"c", false, false, 3}},
         {"Delete of the only row", onlyRowLeft, deleteRow, {none, true, true, 0}},
-        {"MoveNext after deleting the only row", then({onlyRowLeft, deleteRow}), [](RecordSet &r) { r.MoveNext(); },
+        {"MoveNext after deleting the only row",
+         then({onlyRowLeft, deleteRow}),
+         [](RecordSet &r) { r.MoveNext(); },
          {none, true, true, 0}},
-        {"Sort with a pending new row", then({goTo("a"), newRow("bb")}), sortByTitle, {"bb", false, false, 5}},
-        {"Find with a pending new row", newRow("e"), [](RecordSet &r) { r.MoveFirst(); r.Find(QStringLiteral("Titre = 'e'")); },
+        {"Sort with a pending new row",
+         then({goTo("a"), newRow("bb")}),
+         sortByTitle,
+         {"bb", false, false, 5}},
+        {"Find with a pending new row",
+         newRow("e"),
+         [](RecordSet &r) {
+             r.MoveFirst();
+             r.Find(QStringLiteral("Titre = 'e'"));
+         },
          {"e", false, false, 5}},
-        {"setCurrentRow with a pending new row", newRow("e"), [](RecordSet &r) { r.setCurrentRow(0); }, {"a", false, false, 5}},
-        {"CancelUpdate after AddNew", then({goTo("b"), newRow("e")}), [](RecordSet &r) { r.CancelUpdate(); },
+        {"setCurrentRow with a pending new row",
+         newRow("e"),
+         [](RecordSet &r) { r.setCurrentRow(0); },
+         {"a", false, false, 5}},
+        {"CancelUpdate after AddNew",
+         then({goTo("b"), newRow("e")}),
+         [](RecordSet &r) { r.CancelUpdate(); },
          {"b", false, false, 4}},
-        {"CancelUpdate after AddNew from the beginning", then({[](RecordSet &r) { r.MoveFirst(); r.MovePrevious(); }, newRow("e")}),
-         [](RecordSet &r) { r.CancelUpdate(); }, {none, true, false, 4}},
-        {"CancelUpdate after AddNew on a deleted place", then({goTo("b"), deleteRow, newRow("e")}),
-         [](RecordSet &r) { r.CancelUpdate(); r.MoveNext(); }, {"c", false, false, 3}},
-        {"a refused Delete", then({refuseDeletingC, goTo("c")}), [](RecordSet &r) { EXPECT_FALSE(r.Delete()); r.Update(); },
+        {"CancelUpdate after AddNew from the beginning",
+         then({[](RecordSet &r) {
+                   r.MoveFirst();
+                   r.MovePrevious();
+               },
+               newRow("e")}),
+         [](RecordSet &r) { r.CancelUpdate(); },
+         {none, true, false, 4}},
+        {"CancelUpdate after AddNew on a deleted place",
+         then({goTo("b"), deleteRow, newRow("e")}),
+         [](RecordSet &r) {
+             r.CancelUpdate();
+             r.MoveNext();
+         },
+         {"c", false, false, 3}},
+        {"a refused Delete",
+         then({refuseDeletingC, goTo("c")}),
+         [](RecordSet &r) {
+             EXPECT_FALSE(r.Delete());
+             r.Update();
+         },
          {"c", false, false, 4}},
         {"Supprimer tout over a row the file keeps", refuseDeletingC, deleteAll, {none, false, true, 1}},
         {"Supprimer tout", [](RecordSet &) {}, deleteAll, {none, true, true, 0}},
-        {"Find ignores letter case", [](RecordSet &r) { r.MoveFirst(); }, [](RecordSet &r) { r.Find(QStringLiteral("Titre = 'C'")); },
+        {"Find ignores letter case",
+         [](RecordSet &r) { r.MoveFirst(); },
+         [](RecordSet &r) { r.Find(QStringLiteral("Titre = 'C'")); },
          {"c", false, false, 4}},
     };
     for (const Case &c : cases) {
@@ -511,7 +575,8 @@ TEST_F(RecordSetTest, FindComparesTextAsTheStoreDoesAndTellsNullFromEmpty)
 TEST_F(RecordSetTest, TheReasonOfAFailureStaysUntilTheNextOperationThatCanFail)
 {
     addTitles({QStringLiteral("a"), QStringLiteral("b")});
-    SqlProbe(path).exec(QStringLiteral("CREATE TRIGGER garde BEFORE DELETE ON ListeMP3 BEGIN SELECT RAISE(ABORT, 'refus'); END"));
+    SqlProbe(path).exec(QStringLiteral(
+        "CREATE TRIGGER garde BEFORE DELETE ON ListeMP3 BEGIN SELECT RAISE(ABORT, 'refus'); END"));
     rs.MoveFirst();
     EXPECT_FALSE(rs.Delete());
     const QString reason = rs.lastError();
@@ -563,9 +628,9 @@ TEST_F(RecordSetTest, AStoreThatEndsTheGroupsTransactionTakesItsWaitingRowsOutOf
     addTitles({QStringLiteral("avant")});
     {
         SqlProbe other(path);
-        ASSERT_TRUE(other.exec(QStringLiteral(
-            "CREATE TRIGGER refuse BEFORE INSERT ON ListeMP3 WHEN NEW.Titre = 'boum' "
-            "BEGIN SELECT RAISE(ROLLBACK, 'refus'); END")));
+        ASSERT_TRUE(other.exec(
+            QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON ListeMP3 WHEN NEW.Titre = 'boum' "
+                           "BEGIN SELECT RAISE(ROLLBACK, 'refus'); END")));
     }
     rs.beginStoreGroup(CommitBatching(100, 1000 * 1000));
     addTitles({QStringLiteral("a"), QStringLiteral("b")});
@@ -580,7 +645,8 @@ TEST_F(RecordSetTest, AStoreThatEndsTheGroupsTransactionTakesItsWaitingRowsOutOf
     // The group goes on in a new transaction.
     addTitles({QStringLiteral("c")});
     EXPECT_TRUE(rs.endStoreGroup());
-    EXPECT_EQ(fileColumn(QStringLiteral("Titre")), (QStringList{QStringLiteral("avant"), QStringLiteral("c")}));
+    EXPECT_EQ(fileColumn(QStringLiteral("Titre")),
+              (QStringList{QStringLiteral("avant"), QStringLiteral("c")}));
     EXPECT_EQ(fileColumn(QStringLiteral("Titre")), memoryColumn(CatalogueFields::Titre));
 }
 
@@ -594,7 +660,8 @@ TEST_F(RecordSetTest, ACommitTheFileRefusesTakesTheWaitingRowsOutOfMemory)
     {
         SqlProbe reader(path);
         ASSERT_TRUE(reader.exec(QStringLiteral("BEGIN")));
-        ASSERT_EQ(reader.column(QStringLiteral("SELECT Titre FROM ListeMP3")), QStringList{QStringLiteral("avant")});
+        ASSERT_EQ(reader.column(QStringLiteral("SELECT Titre FROM ListeMP3")),
+                  QStringList{QStringLiteral("avant")});
         EXPECT_FALSE(rs.endStoreGroup());
         EXPECT_FALSE(rs.lastError().isEmpty());
     }
@@ -624,15 +691,25 @@ TEST_F(RecordSetTest, ADeletionGroupLeavesMemoryAsTheFileHoldsIt)
              p.exec(QStringLiteral("CREATE TRIGGER garde BEFORE DELETE ON ListeMP3 WHEN old.Titre = 'c' "
                                    "BEGIN SELECT RAISE(ABORT, 'refus'); END"));
          },
-         {"a", "b", "c", "d"}, true, {"c"}, {"c"}},
-        {"another program writing", [](SqlProbe &p) { p.exec(QStringLiteral("BEGIN IMMEDIATE")); },
-         {"a", "b", "c"}, false, {"a", "b", "c", "d"}, {}},
+         {"a", "b", "c", "d"},
+         true,
+         {"c"},
+         {"c"}},
+        {"another program writing",
+         [](SqlProbe &p) { p.exec(QStringLiteral("BEGIN IMMEDIATE")); },
+         {"a", "b", "c"},
+         false,
+         {"a", "b", "c", "d"},
+         {}},
         {"another program reading through the commit",
          [](SqlProbe &p) {
              p.exec(QStringLiteral("BEGIN"));
              p.column(QStringLiteral("SELECT Titre FROM ListeMP3"));
          },
-         {"a", "c"}, false, {"a", "b", "c", "d"}, {}},
+         {"a", "c"},
+         false,
+         {"a", "b", "c", "d"},
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

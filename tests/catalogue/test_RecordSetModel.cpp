@@ -12,10 +12,12 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // A model over the record set of an empty catalogue of its own.
-class RecordSetModelTest : public ::testing::Test {
+class RecordSetModelTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

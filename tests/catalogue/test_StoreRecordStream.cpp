@@ -15,16 +15,35 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // Texts that tie, nearly tie, or order differently by bytes and by the catalogue's order.
 const QStringList trickyTexts = {
-    QString(), QStringLiteral(""), QStringLiteral("abc"), QStringLiteral("ABC"), QStringLiteral("Abc"),
-    QStringLiteral("école"), QStringLiteral("Ecole"), QStringLiteral("ecole"), QStringLiteral("éCOLE"),
-    QStringLiteral("Œuvre"), QStringLiteral("oeuvre"), QStringLiteral("Straße"), QStringLiteral("strasse"),
-    QStringLiteral("10,2 Mo"), QStringLiteral("9,8 Mo"), QStringLiteral(" espace"), QStringLiteral("l’été"),
-    QStringLiteral("l'ete"), QStringLiteral("/musique/a/01 - x.mp3"), QStringLiteral("/musique/A/01 - X.mp3"),
-    QStringLiteral("e\u0301cole"), QStringLiteral("zèbre"), QStringLiteral("Zebre"), QStringLiteral("…"),
+    QString(),
+    QStringLiteral(""),
+    QStringLiteral("abc"),
+    QStringLiteral("ABC"),
+    QStringLiteral("Abc"),
+    QStringLiteral("école"),
+    QStringLiteral("Ecole"),
+    QStringLiteral("ecole"),
+    QStringLiteral("éCOLE"),
+    QStringLiteral("Œuvre"),
+    QStringLiteral("oeuvre"),
+    QStringLiteral("Straße"),
+    QStringLiteral("strasse"),
+    QStringLiteral("10,2 Mo"),
+    QStringLiteral("9,8 Mo"),
+    QStringLiteral(" espace"),
+    QStringLiteral("l’été"),
+    QStringLiteral("l'ete"),
+    QStringLiteral("/musique/a/01 - x.mp3"),
+    QStringLiteral("/musique/A/01 - X.mp3"),
+    QStringLiteral("e\u0301cole"),
+    QStringLiteral("zèbre"),
+    QStringLiteral("Zebre"),
+    QStringLiteral("…"),
 };
 // Texts outside the key tables: a column holding one of them is ordered by the collator throughout.
 const QStringList collatorTexts = {QStringLiteral("Ωmega"), QStringLiteral("日本語"), QStringLiteral("ωmega"),
@@ -47,7 +66,8 @@ QStringList streamed(RecordStream &rows)
     return texts;
 }
 
-class StoreRecordStreamTest : public ::testing::Test {
+class StoreRecordStreamTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -71,7 +91,8 @@ protected:
         ASSERT_TRUE(transaction.commit());
         // Bytes another program may have stored that are not UTF-8.
         SqlProbe probe(path);
-        probe.exec(QStringLiteral("UPDATE ListeMP3 SET Genre = CAST(x'66e9746520' AS TEXT) WHERE Compteur % 13 = 0"));
+        probe.exec(QStringLiteral(
+            "UPDATE ListeMP3 SET Genre = CAST(x'66e9746520' AS TEXT) WHERE Compteur % 13 = 0"));
     }
     QStringList recordSetRows(const QString &sortField)
     {
@@ -98,7 +119,8 @@ TEST_F(StoreRecordStreamTest, GivesTheRecordSetsRowsInTheRecordSetsOrderForEvery
     sorts.prepend(QString()); // the store's own order
     for (const QString &field : sorts) {
         StoreRecordStream rows(store);
-        ASSERT_TRUE(rows.open(RecordFilter::everyRow(), field.isEmpty() ? 0 : CatalogueFields::position(field)))
+        ASSERT_TRUE(
+            rows.open(RecordFilter::everyRow(), field.isEmpty() ? 0 : CatalogueFields::position(field)))
             << qPrintable(rows.errorText());
         const QStringList expected = recordSetRows(field);
         EXPECT_EQ(rows.size(), expected.size()) << qPrintable(field);
@@ -149,6 +171,7 @@ TEST_F(StoreRecordStreamTest, AReadOfAClosedStoreFailsWithTheStoresReason)
     store.close();
     EXPECT_FALSE(rows.open(RecordFilter::everyRow(), 0));
     EXPECT_TRUE(rows.failed());
-    EXPECT_TRUE(rows.errorText().startsWith(QStringLiteral("Lecture impossible"))) << qPrintable(rows.errorText());
+    EXPECT_TRUE(rows.errorText().startsWith(QStringLiteral("Lecture impossible")))
+        << qPrintable(rows.errorText());
     EXPECT_EQ(rows.next(), nullptr);
 }

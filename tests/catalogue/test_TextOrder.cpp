@@ -11,14 +11,16 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 QString alphabet()
 {
     QString a;
     for (char16_t c = 0x20; c < 0x7f; ++c)
         a += QChar(c);
-    a += QStringLiteral("àâäçéèêëîïôöùûüÿÀÂÄÇÉÈÊËÎÏÔÖÙÛÜÁÍÓÚÑñãõåøØœŒæÆßĳ’‘«»“”–—€…łŁšŠžčćőűĐđÞþð°²µ¿¡\u00a0");
+    a +=
+        QStringLiteral("àâäçéèêëîïôöùûüÿÀÂÄÇÉÈÊËÎÏÔÖÙÛÜÁÍÓÚÑñãõåøØœŒæÆßĳ’‘«»“”–—€…łŁšŠžčćőűĐđÞþð°²µ¿¡\u00a0");
     return a;
 }
 
@@ -35,7 +37,8 @@ QString randomText(QRandomGenerator &rng, const QString &from, int maxLength)
 
 TEST(TextOrder, TableKeysOrderAsTheCollator)
 {
-    for (const QLocale &locale : {QLocale(QLocale::French, QLocale::France), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+    for (const QLocale &locale :
+         {QLocale(QLocale::French, QLocale::France), QLocale(QLocale::English, QLocale::UnitedStates)}) {
         const TextOrder order(locale);
         QRandomGenerator rng(1234);
         // Short texts over few letters, so that ties and near-ties are frequent.
@@ -60,8 +63,8 @@ TEST(TextOrder, TableKeysOrderAsTheCollator)
             ASSERT_TRUE(order.tableKey(a.toStdString(), ka)) << qPrintable(a);
             ASSERT_TRUE(order.tableKey(b.toStdString(), kb)) << qPrintable(b);
             const int byKeys = ka < kb ? -1 : (kb < ka ? 1 : 0);
-            ASSERT_EQ(byKeys, order.compare(a, b)) << qPrintable(a) << " / " << qPrintable(b) << " "
-                                                    << qPrintable(locale.name());
+            ASSERT_EQ(byKeys, order.compare(a, b))
+                << qPrintable(a) << " / " << qPrintable(b) << " " << qPrintable(locale.name());
         }
     }
 }
@@ -74,7 +77,8 @@ TEST(TextOrder, OtherCharactersLeaveTheWholeColumnToTheCollator)
         EXPECT_FALSE(order.tableKey(text, key)) << text;
 
     // Nine different texts out of ten: keyed text by text.
-    const std::vector<std::string> texts = {"zèbre", "Élan", "eau", "Ecole", "10,2 Mo", "9,8 Mo", "", "ABBA", "abba", "Zorro"};
+    const std::vector<std::string> texts = {"zèbre",  "Élan", "eau",  "Ecole", "10,2 Mo",
+                                            "9,8 Mo", "",     "ABBA", "abba",  "Zorro"};
     std::vector<std::string_view> views(texts.begin(), texts.end());
     std::vector<bool> nulls(views.size(), false);
     const std::vector<int> plain = order.ranks(views, nulls);
@@ -88,7 +92,8 @@ TEST(TextOrder, OtherCharactersLeaveTheWholeColumnToTheCollator)
     EXPECT_EQ(withCollator.back(), 0); // NULL first
     for (size_t i = 0; i < views.size(); ++i)
         for (size_t j = 0; j < views.size(); ++j)
-            EXPECT_EQ(plain[i] < plain[j], withCollator[i] < withCollator[j]) << texts[i] << " / " << texts[j];
+            EXPECT_EQ(plain[i] < plain[j], withCollator[i] < withCollator[j])
+                << texts[i] << " / " << texts[j];
     // A column that repeats its values is keyed per distinct text: the same order.
     std::vector<std::string_view> repeated;
     for (int k = 0; k < 5; ++k)
@@ -96,7 +101,8 @@ TEST(TextOrder, OtherCharactersLeaveTheWholeColumnToTheCollator)
     const std::vector<int> perDistinct = order.ranks(repeated, std::vector<bool>(repeated.size(), false));
     for (size_t i = 0; i < views.size(); ++i)
         for (size_t j = 0; j < views.size(); ++j)
-            EXPECT_EQ(plain[i] < plain[j], perDistinct[i + 3 * views.size()] < perDistinct[j]) << texts[i] << " / " << texts[j];
+            EXPECT_EQ(plain[i] < plain[j], perDistinct[i + 3 * views.size()] < perDistinct[j])
+                << texts[i] << " / " << texts[j];
     EXPECT_EQ(plain[7], plain[8]); // ABBA and abba are equal under the order
     EXPECT_LT(plain[4], plain[5]); // "10,2 Mo" before "9,8 Mo"
     EXPECT_LT(plain[6], plain[2]); // the empty text before every other
@@ -124,16 +130,15 @@ TEST(TextOrder, LongSharedBeginnings)
         int group;
     };
     const Row rows[] = {
-        {nullptr, 0},
-        {"", 1}, // the folder itself
-        {"10 - ete.mp3", 2}, {"10 - Ete.mp3", 2}, {"10 - ETE.mp3", 2},
-        {"10 - été.mp3", 3}, {"10 - ÉTÉ.mp3", 3}, // an accent counts after the letters...
-        {"10 - etf.mp3", 4},                     // ...which decide first
-        {"9 - Titre.mp3", 5},                    // numbers are text: "10" before "9"
-        {"Chanson a.mp3", 6},
-        {"Chanson a.mp4", 7},                    // only the last character differs
-        {"Chanson b.mp3", 8}, {"chanson B.mp3", 8}, {"CHANSON B.MP3", 8},
-        {"Chanson é.mp3", 9},                    // the shared bytes end inside a character
+        {nullptr, 0},          {"", 1}, // the folder itself
+        {"10 - ete.mp3", 2},   {"10 - Ete.mp3", 2},
+        {"10 - ETE.mp3", 2},   {"10 - été.mp3", 3},
+        {"10 - ÉTÉ.mp3", 3},                         // an accent counts after the letters...
+        {"10 - etf.mp3", 4},                         // ...which decide first
+        {"9 - Titre.mp3", 5},                        // numbers are text: "10" before "9"
+        {"Chanson a.mp3", 6},  {"Chanson a.mp4", 7}, // only the last character differs
+        {"Chanson b.mp3", 8},  {"chanson B.mp3", 8},
+        {"CHANSON B.MP3", 8},  {"Chanson é.mp3", 9}, // the shared bytes end inside a character
         {"Chanson è.mp3", 10},
     };
     std::vector<std::string> texts;
@@ -147,7 +152,8 @@ TEST(TextOrder, LongSharedBeginnings)
             nulls.push_back(!r.end);
             groups.push_back(r.group);
         }
-    auto check = [&](const std::vector<std::string> &column, const std::vector<bool> &columnNulls, const char *how) {
+    auto check = [&](const std::vector<std::string> &column, const std::vector<bool> &columnNulls,
+                     const char *how) {
         SCOPED_TRACE(how);
         const std::vector<std::string_view> views(column.begin(), column.end());
         const std::vector<int> sorted = order.order(views, columnNulls);
@@ -201,7 +207,8 @@ TEST(TextOrderLocales, TheCLocaleOrdersAsFrenchARealLocaleAsItself)
     for (const Case &c : cases) {
         QStringList texts = {"zoé", "Zorro", "Öster", "Émile"};
         TextOrder order(c.locale);
-        std::sort(texts.begin(), texts.end(), [&](const QString &a, const QString &b) { return order.compare(a, b) < 0; });
+        std::sort(texts.begin(), texts.end(),
+                  [&](const QString &a, const QString &b) { return order.compare(a, b) < 0; });
         EXPECT_EQ(texts, c.expected) << qPrintable(c.locale.name());
     }
 }

@@ -20,7 +20,8 @@
 
 inline const QByteArray Mpeg1Layer3 = QByteArray::fromHex("FFFB9064"); // 128 kbit/s, 44100 Hz, joint stereo
 
-class CatalogueWindowFixture : public MainWindowFixture {
+class CatalogueWindowFixture : public MainWindowFixture
+{
 protected:
     void SetUp() override
     {

@@ -18,9 +18,11 @@
 #include <QTableView>
 #include <QTest>
 
-namespace {
+namespace
+{
 
-class GridCurrentRowTest : public ::testing::Test {
+class GridCurrentRowTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -50,7 +52,8 @@ protected:
         grid.setSelectionBehavior(QAbstractItemView::SelectRows);
         grid.setSelectionMode(QAbstractItemView::SingleSelection);
         grid.resize(400, 150);
-        current = new GridCurrentRow(&grid, model, {[this] { return adding; }, [this] { return deleting; }}, &grid);
+        current =
+            new GridCurrentRow(&grid, model, {[this] { return adding; }, [this] { return deleting; }}, &grid);
         if (shown)
             current->showCurrentRow();
     }

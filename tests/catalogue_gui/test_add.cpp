@@ -15,12 +15,14 @@
 #include <QProgressBar>
 #include <QRadioButton>
 
-namespace {
+namespace
+{
 
 using CatalogueWindowRules::counterText;
 using CatalogueWindowRules::progressText;
 
-class AddSearchResult : public CatalogueWindowFixture {
+class AddSearchResult : public CatalogueWindowFixture
+{
 protected:
     QStringList column(int position)
     {
@@ -95,11 +97,12 @@ TEST_F(AddSearchResult, ThreeFilesCountTheProgressThenTheRows)
         counters.append(t);
         maxima.append(bui->ProgressBar1->maximum());
         if (t.startsWith("Ajout"))
-            stopCaption = stopCaption && bui->btnFermer->text() == "Arrêter" && !bui->btnAjoutTout->isEnabled()
-                          && !bui->btnModif->isEnabled();
+            stopCaption = stopCaption && bui->btnFermer->text() == "Arrêter" &&
+                          !bui->btnAjoutTout->isEnabled() && !bui->btnModif->isEnabled();
     });
     addAll();
-    EXPECT_EQ(counters, (QStringList{progressText(0, 3), progressText(1, 3), progressText(2, 3), counterText(3)}));
+    EXPECT_EQ(counters,
+              (QStringList{progressText(0, 3), progressText(1, 3), progressText(2, 3), counterText(3)}));
     EXPECT_EQ(progressText(1, 3), "Ajout en cours... ( 1 / 3 )");
     EXPECT_EQ(maxima.value(2), 2);
     EXPECT_TRUE(stopCaption);
@@ -177,15 +180,21 @@ TEST_F(AddSearchResult, AStoppedRunLeavesNoReaderAheadNorOpenFile)
         ~ReadersAsked() { qunsetenv("TRAKOLA_READERS"); }
     } readersAsked;
     const auto entries = [](const char *folder) {
-        return QDir(QString::fromLatin1(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size();
+        return QDir(QString::fromLatin1(folder))
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)
+            .size();
     };
     struct Case {
         const char *how;
         std::function<void(frmBase *)> stop;
     };
     const Case cases[] = {
-        {"Arrêter", [](frmBase *window) { QMetaObject::invokeMethod(window->form()->btnFermer, "click", Qt::QueuedConnection); }},
-        {"closing the window", [](frmBase *window) { QTimer::singleShot(0, window, [window] { window->close(); }); }},
+        {"Arrêter",
+         [](frmBase *window) {
+             QMetaObject::invokeMethod(window->form()->btnFermer, "click", Qt::QueuedConnection);
+         }},
+        {"closing the window",
+         [](frmBase *window) { QTimer::singleShot(0, window, [window] { window->close(); }); }},
     };
     listFiles(400);
     for (const Case &c : cases) {
@@ -255,7 +264,9 @@ struct NameCase {
     const char *example;
 };
 
-class StoredNames : public AddSearchResult, public ::testing::WithParamInterface<NameCase> {};
+class StoredNames : public AddSearchResult, public ::testing::WithParamInterface<NameCase>
+{
+};
 
 TEST_P(StoredNames, FollowTheOptions)
 {
@@ -278,10 +289,11 @@ TEST_P(StoredNames, FollowTheOptions)
 
 INSTANTIATE_TEST_SUITE_P(
     Options, StoredNames,
-    ::testing::Values(NameCase{"FullPath", false, true, "%1Titre01.mp3", "Ex: C:\\Mes Documents\\Mon Titre.mp3"},
-                      NameCase{"FullPathNoExtension", false, false, "%1Titre01", "Ex: C:\\Mes Documents\\Mon Titre.mp3"},
-                      NameCase{"NameOnly", true, true, "Titre01.mp3", "Ex: Mon Titre.mp3"},
-                      NameCase{"NameOnlyNoExtension", true, false, "Titre01", "Ex: Mon Titre.mp3"}),
+    ::testing::Values(
+        NameCase{"FullPath", false, true, "%1Titre01.mp3", "Ex: C:\\Mes Documents\\Mon Titre.mp3"},
+        NameCase{"FullPathNoExtension", false, false, "%1Titre01", "Ex: C:\\Mes Documents\\Mon Titre.mp3"},
+        NameCase{"NameOnly", true, true, "Titre01.mp3", "Ex: Mon Titre.mp3"},
+        NameCase{"NameOnlyNoExtension", true, false, "Titre01", "Ex: Mon Titre.mp3"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(AddSearchResult, WindowAndCommandLineStoreTheSameRecord)
@@ -309,8 +321,10 @@ TEST_F(AddSearchResult, WindowAndCommandLineStoreTheSameRecord)
         for (int p = 1; p < CatalogueFields::Count; ++p) {
             if (p == CatalogueFields::Nom_Archive)
                 continue;
-            EXPECT_EQ(rs().recordAt(r).field(p), fromCli[size_t(r)].field(p)) << CatalogueFields::name(p).toStdString();
-            EXPECT_EQ(rs().recordAt(r).isNull(p), fromCli[size_t(r)].isNull(p)) << CatalogueFields::name(p).toStdString();
+            EXPECT_EQ(rs().recordAt(r).field(p), fromCli[size_t(r)].field(p))
+                << CatalogueFields::name(p).toStdString();
+            EXPECT_EQ(rs().recordAt(r).isNull(p), fromCli[size_t(r)].isNull(p))
+                << CatalogueFields::name(p).toStdString();
         }
     }
 }
@@ -337,9 +351,10 @@ TEST_F(AddSearchResult, AStoreTheFileRefusesEndsTheRunWithOneMessageAndTheGridKe
         SCOPED_TRACE(c.refusal);
         ASSERT_TRUE(SqlProbe(file).exec(QStringLiteral("DELETE FROM ListeMP3")));
         ASSERT_TRUE(context->dataE1().rsListeMP3().open(&context->dataE1().Connection1()));
-        ASSERT_TRUE(SqlProbe(file).exec(QStringLiteral(
-            "CREATE TRIGGER refuse BEFORE INSERT ON ListeMP3 WHEN NEW.Titre = 'Titre 2' "
-            "BEGIN SELECT RAISE(%1, 'disque plein'); END").arg(QLatin1String(c.refusal))));
+        ASSERT_TRUE(SqlProbe(file).exec(
+            QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON ListeMP3 WHEN NEW.Titre = 'Titre 2' "
+                           "BEGIN SELECT RAISE(%1, 'disque plein'); END")
+                .arg(QLatin1String(c.refusal))));
         recorder.boxes.clear();
         QStringList counters;
         const auto seen = QObject::connect(base, &frmBase::counterTextChanged, base,
@@ -347,7 +362,8 @@ TEST_F(AddSearchResult, AStoreTheFileRefusesEndsTheRunWithOneMessageAndTheGridKe
         addAll();
         QObject::disconnect(seen);
         ASSERT_EQ(recorder.boxes.size(), 1);
-        EXPECT_TRUE(recorder.boxes[0].text.startsWith(QStringLiteral("Ajout refusé"))) << qPrintable(recorder.boxes[0].text);
+        EXPECT_TRUE(recorder.boxes[0].text.startsWith(QStringLiteral("Ajout refusé")))
+            << qPrintable(recorder.boxes[0].text);
         EXPECT_TRUE(recorder.boxes[0].text.contains(file)) << qPrintable(recorder.boxes[0].text);
         EXPECT_EQ(recorder.boxes[0].icon, Messages::Icon::Critical);
         EXPECT_FALSE(counters.contains(progressText(4, 5))) << "no file is taken after the refusal";
@@ -387,7 +403,8 @@ TEST_F(AddSearchResult, ABusyCatalogueEndsTheAddAtTheFirstRefusedStore)
         holder.exec(QStringLiteral("ROLLBACK"));
     }
     ASSERT_EQ(recorder.boxes.size(), 1);
-    EXPECT_TRUE(recorder.boxes[0].text.contains(QStringLiteral("occupé"))) << qPrintable(recorder.boxes[0].text);
+    EXPECT_TRUE(recorder.boxes[0].text.contains(QStringLiteral("occupé")))
+        << qPrintable(recorder.boxes[0].text);
     EXPECT_FALSE(counters.contains(progressText(2, 6))) << "the add ends at the first refused store";
     EXPECT_EQ(rs().RecordCount(), 0);
     EXPECT_EQ(SqlProbe(file).column(QStringLiteral("SELECT Titre FROM ListeMP3")), QStringList());

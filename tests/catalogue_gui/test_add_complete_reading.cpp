@@ -12,13 +12,15 @@
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 
-namespace {
+namespace
+{
 
 using EncodedFiles::Kind;
 
 const QString kLongTitle = QStringLiteral("Un titre bien plus long que les trente caractères d'un tag ID3v1");
 
-class AddInEachReading : public CatalogueWindowFixture {
+class AddInEachReading : public CatalogueWindowFixture
+{
 protected:
     // Two files: one whose audio lies after a 200 KB cover, with a long ID3v2 title; one VBR file
     // without a Xing frame.

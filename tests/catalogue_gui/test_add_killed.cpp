@@ -13,7 +13,8 @@
 #include <csignal>
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 constexpr const char *ChildVariable = "TRAKOLA_TEST_KILLED_ADD_CHILD";
 constexpr int Files = 3000;
@@ -21,7 +22,8 @@ constexpr int KillFrom = 1200; // the first painted count past the first thousan
 
 // In the child: after the counter label has painted a progress text "( k / n )" with k at least
 // KillFrom, prints k and the program folder, then dies by SIGKILL.
-class KillAfterPaint : public QObject {
+class KillAfterPaint : public QObject
+{
 public:
     KillAfterPaint(QLabel *counter, QString folder) : m_counter(counter), m_folder(std::move(folder)) {}
 
@@ -31,7 +33,8 @@ protected:
         if (watched != m_counter || event->type() != QEvent::Paint)
             return false;
         static_cast<QObject *>(m_counter)->event(event); // painted first
-        static const QRegularExpression progress(QStringLiteral("^Ajout en cours\\.\\.\\. \\( (\\d+) / \\d+ \\)$"));
+        static const QRegularExpression progress(
+            QStringLiteral("^Ajout en cours\\.\\.\\. \\( (\\d+) / \\d+ \\)$"));
         const QRegularExpressionMatch m = progress.match(m_counter->text());
         if (m.hasMatch() && m.captured(1).toInt() >= KillFrom) {
             std::printf("shown %d in %s\n", m.captured(1).toInt(), qPrintable(m_folder));
@@ -46,7 +49,9 @@ private:
     QString m_folder;
 };
 
-class AddKilled : public CatalogueWindowFixture {};
+class AddKilled : public CatalogueWindowFixture
+{
+};
 
 } // namespace
 
@@ -77,7 +82,8 @@ TEST_F(AddKilled, KillNineLosesNoRowTheCounterShowed)
                 {QStringLiteral("--gtest_filter=AddKilled.KillNineLosesNoRowTheCounterShowed")});
     ASSERT_TRUE(child.waitForFinished(120000));
     const QString out = QString::fromUtf8(child.readAllStandardOutput());
-    const QRegularExpressionMatch shown = QRegularExpression(QStringLiteral("shown (\\d+) in (.+)\n")).match(out);
+    const QRegularExpressionMatch shown =
+        QRegularExpression(QStringLiteral("shown (\\d+) in (.+)\n")).match(out);
     ASSERT_TRUE(shown.hasMatch()) << out.toStdString() << child.readAllStandardError().toStdString();
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
     QDir folder(shown.captured(2));
@@ -89,6 +95,8 @@ TEST_F(AddKilled, KillNineLosesNoRowTheCounterShowed)
     const int stored = sql(file, QStringLiteral("SELECT COUNT(DISTINCT Nom_Fichier) FROM ListeMP3")).toInt();
     EXPECT_GE(stored, shown.captured(1).toInt()) << "rows in the file after the kill";
     EXPECT_EQ(sql(file, QStringLiteral("SELECT COUNT(*) FROM ListeMP3")).toInt(), stored);
-    EXPECT_EQ(sql(file, QStringLiteral("SELECT COUNT(*) FROM ListeMP3 WHERE Emphasis IS NULL OR Mode IS NULL")), "0");
+    EXPECT_EQ(
+        sql(file, QStringLiteral("SELECT COUNT(*) FROM ListeMP3 WHERE Emphasis IS NULL OR Mode IS NULL")),
+        "0");
     folder.removeRecursively();
 }

@@ -8,16 +8,19 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
-namespace {
+namespace
+{
 
-class AddUpdateWindow : public CatalogueWindowFixture {
+class AddUpdateWindow : public CatalogueWindowFixture
+{
 protected:
     QStringList rows()
     {
         QStringList texts;
         for (int r = 0; r < rs().RecordCount(); ++r)
-            texts.append(QStringLiteral("%1|%2|%3").arg(rs().value(r, 0), rs().value(r, CatalogueFields::Titre),
-                                                         rs().value(r, CatalogueFields::Nom_Archive)));
+            texts.append(QStringLiteral("%1|%2|%3")
+                             .arg(rs().value(r, 0), rs().value(r, CatalogueFields::Titre),
+                                  rs().value(r, CatalogueFields::Nom_Archive)));
         return texts;
     }
     void retitle(const QString &name, const QByteArray &title, qint64 size = 20000)
@@ -34,7 +37,8 @@ protected:
             ASSERT_NE(box, nullptr);
             EXPECT_FALSE(box->isChecked()) << "unchecked at every opening";
             EXPECT_EQ(box->text(), QString::fromUtf8("Mettre à jour les fichiers déjà présents"));
-            EXPECT_LE(box->sizeHint().width(), box->width()) << "the caption shows whole: " << box->sizeHint().width();
+            EXPECT_LE(box->sizeHint().width(), box->width())
+                << "the caption shows whole: " << box->sizeHint().width();
             EXPECT_LE(box->geometry().bottom(), d->findChild<QWidget *>("btnOk")->geometry().top());
             QTest::mouseClick(box, Qt::LeftButton);
             d->findChild<QLineEdit *>("txtNomArchive")->setText(archive);

@@ -11,11 +11,14 @@
 #include <QSignalSpy>
 #include <QTimer>
 
-namespace {
+namespace
+{
 
 using CatalogueWindowRules::counterText;
 
-class CatalogueWindow : public CatalogueWindowFixture {};
+class CatalogueWindow : public CatalogueWindowFixture
+{
+};
 
 TEST_F(CatalogueWindow, EmptyCatalogueOpensMaximisedHidingTheMainWindowUntilItCloses)
 {
@@ -49,19 +52,19 @@ TEST_F(CatalogueWindow, RestoredFromMaximisedItIsCentredOnTheScreen)
     for (int turn = 0; turn < 3; ++turn) // what the restore itself puts off runs first
         QCoreApplication::processEvents();
     base->move(available.right() - 200, available.bottom() - 150);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !base->isMaximized() && !available.contains(base->frameGeometry()); }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !base->isMaximized() && !available.contains(base->frameGeometry()); }));
     base->showMaximized();
     ASSERT_TRUE(QTest::qWaitFor([&] { return base->isMaximized(); }));
     const auto centred = [&] {
         const QRect frame = base->frameGeometry();
-        return !base->isMaximized() && available.contains(frame)
-               && (frame.center() - available.center()).manhattanLength() <= 2;
+        return !base->isMaximized() && available.contains(frame) &&
+               (frame.center() - available.center()).manhattanLength() <= 2;
     };
     base->showNormal();
-    ASSERT_TRUE(QTest::qWaitFor(centred)) << "frame " << base->frameGeometry().x() << ","
-                                          << base->frameGeometry().y() << " "
-                                          << base->frameGeometry().width() << "x"
-                                          << base->frameGeometry().height();
+    ASSERT_TRUE(QTest::qWaitFor(centred))
+        << "frame " << base->frameGeometry().x() << "," << base->frameGeometry().y() << " "
+        << base->frameGeometry().width() << "x" << base->frameGeometry().height();
     EXPECT_GE(base->width(), 683);
     EXPECT_GE(base->height(), 501);
 }
@@ -73,8 +76,11 @@ TEST_F(CatalogueWindow, GridShowsTheTwentyFieldsWithFramesAndTauxHidden)
     QHeaderView *header = bui->DataGrid1->horizontalHeader();
     ASSERT_EQ(bui->DataGrid1->model()->columnCount(), 20);
     for (int c = 0; c < 20; ++c) {
-        EXPECT_EQ(bui->DataGrid1->model()->headerData(c, Qt::Horizontal).toString(), CatalogueFields::name(c));
-        EXPECT_EQ(bui->DataGrid1->isColumnHidden(c), c == CatalogueFields::Frames || c == CatalogueFields::Taux) << c;
+        EXPECT_EQ(bui->DataGrid1->model()->headerData(c, Qt::Horizontal).toString(),
+                  CatalogueFields::name(c));
+        EXPECT_EQ(bui->DataGrid1->isColumnHidden(c),
+                  c == CatalogueFields::Frames || c == CatalogueFields::Taux)
+            << c;
     }
     EXPECT_EQ(header->sectionSize(CatalogueFields::Compteur), 61); // 915 twips
     EXPECT_EQ(bui->lblCompteur->text(), "2 MP3 dans la base de données");
@@ -84,11 +90,13 @@ TEST_F(CatalogueWindow, GridShowsTheTwentyFieldsWithFramesAndTauxHidden)
 
 struct WidthCase {
     const char *name;
-    const char *file; // nullptr: no Trakola.opt
+    const char *file;                 // nullptr: no Trakola.opt
     int titre, annee, mode, emphasis; // pixels expected
 };
 
-class StoredWidths : public CatalogueWindowFixture, public ::testing::WithParamInterface<WidthCase> {};
+class StoredWidths : public CatalogueWindowFixture, public ::testing::WithParamInterface<WidthCase>
+{
+};
 
 TEST_P(StoredWidths, ApplyToTheirGridColumns)
 {
@@ -123,7 +131,8 @@ TEST_F(CatalogueWindow, MissingCatalogueIsReportedAndTheWindowDoesNotOpen)
     ASSERT_TRUE(QFile::remove(dir.filePath("Trakola.mdb")));
     EXPECT_EQ(openBase(), nullptr);
     ASSERT_EQ(recorder.boxes.size(), 1);
-    EXPECT_TRUE(recorder.boxes[0].text.contains(dir.filePath("Trakola.mdb"))) << recorder.boxes[0].text.toStdString();
+    EXPECT_TRUE(recorder.boxes[0].text.contains(dir.filePath("Trakola.mdb")))
+        << recorder.boxes[0].text.toStdString();
     EXPECT_EQ(recorder.boxes[0].icon, Messages::Icon::Critical);
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(ui->btnBase->isEnabled());
@@ -132,7 +141,8 @@ TEST_F(CatalogueWindow, MissingCatalogueIsReportedAndTheWindowDoesNotOpen)
 
 TEST_F(CatalogueWindow, GridRowAndRecordSetRowFollowEachOther)
 {
-    appendRows({{{CatalogueFields::Titre, "A"}}, {{CatalogueFields::Titre, "B"}}, {{CatalogueFields::Titre, "C"}}});
+    appendRows(
+        {{{CatalogueFields::Titre, "A"}}, {{CatalogueFields::Titre, "B"}}, {{CatalogueFields::Titre, "C"}}});
     rs().MoveFirst();
     ASSERT_NE(openBase(), nullptr);
     QTableView *grid = bui->DataGrid1;
@@ -155,7 +165,8 @@ TEST_F(CatalogueWindow, DeleteOneRowAsksAndDeletesOnlyOnYes)
     recorder.answerNext(Messages::Answer::No);
     QTest::mouseClick(bui->btnSuppr, Qt::LeftButton);
     ASSERT_EQ(recorder.boxes.size(), 1);
-    EXPECT_EQ(recorder.boxes[0].text, "Cette opération ne pourra pas être annulée\r\nConfirmez vous l'effacement ?");
+    EXPECT_EQ(recorder.boxes[0].text,
+              "Cette opération ne pourra pas être annulée\r\nConfirmez vous l'effacement ?");
     EXPECT_EQ(recorder.boxes[0].title, "Effacement d'une ligne");
     EXPECT_EQ(recorder.boxes[0].buttons, Messages::Buttons::YesNo);
     EXPECT_EQ(recorder.boxes[0].icon, Messages::Icon::None);
@@ -177,14 +188,16 @@ TEST_F(CatalogueWindow, DeleteOneRowAsksAndDeletesOnlyOnYes)
 
 TEST_F(CatalogueWindow, AClickInTheRowSelectorMarginMakesThatRowCurrentAndSupprimerDeletesIt)
 {
-    appendRows({{{CatalogueFields::Titre, "A"}}, {{CatalogueFields::Titre, "B"}}, {{CatalogueFields::Titre, "C"}}});
+    appendRows(
+        {{{CatalogueFields::Titre, "A"}}, {{CatalogueFields::Titre, "B"}}, {{CatalogueFields::Titre, "C"}}});
     rs().MoveFirst();
     ASSERT_NE(openBase(), nullptr);
     QTableView *grid = bui->DataGrid1;
     QHeaderView *margin = grid->verticalHeader();
     ASSERT_EQ(rs().currentRow(), 0);
     const auto clickMargin = [&](int row) {
-        const QPoint at(margin->width() / 2, margin->sectionViewportPosition(row) + margin->sectionSize(row) / 2);
+        const QPoint at(margin->width() / 2,
+                        margin->sectionViewportPosition(row) + margin->sectionSize(row) / 2);
         QTest::mouseClick(margin->viewport(), Qt::LeftButton, {}, at);
     };
 
@@ -197,7 +210,8 @@ TEST_F(CatalogueWindow, AClickInTheRowSelectorMarginMakesThatRowCurrentAndSuppri
         EXPECT_TRUE(grid->selectionModel()->isRowSelected(row));
         for (int other = 0; other < 3; ++other) {
             EXPECT_EQ(grid->model()->headerData(other, Qt::Vertical).toString(),
-                      other == row ? QString(RecordSetModel::CurrentMarker) : QString()) << other;
+                      other == row ? QString(RecordSetModel::CurrentMarker) : QString())
+                << other;
             if (other != row) {
                 EXPECT_FALSE(grid->selectionModel()->isRowSelected(other)) << other;
             }
@@ -215,13 +229,15 @@ TEST_F(CatalogueWindow, AClickInTheRowSelectorMarginMakesThatRowCurrentAndSuppri
 
 TEST_F(CatalogueWindow, DeleteAllCountsDownRowByRowAndOnlyOnYes)
 {
-    appendRows({{{CatalogueFields::Titre, "A"}}, {{CatalogueFields::Titre, "B"}}, {{CatalogueFields::Titre, "C"}}});
+    appendRows(
+        {{{CatalogueFields::Titre, "A"}}, {{CatalogueFields::Titre, "B"}}, {{CatalogueFields::Titre, "C"}}});
     ASSERT_NE(openBase(), nullptr);
     recorder.answerNext(Messages::Answer::No);
     bui->mnuSuppTout->trigger();
     ASSERT_EQ(recorder.boxes.size(), 1);
-    EXPECT_EQ(recorder.boxes[0].text, "Toutes les informations seront perdu et\r\ncette opération ne pourra pas être "
-                                      "annulée\r\nConfirmez vous l'effacement ?");
+    EXPECT_EQ(recorder.boxes[0].text,
+              "Toutes les informations seront perdu et\r\ncette opération ne pourra pas être "
+              "annulée\r\nConfirmez vous l'effacement ?");
     EXPECT_EQ(recorder.boxes[0].title, "Effacement de la liste");
     EXPECT_EQ(rs().RecordCount(), 3);
 
@@ -232,7 +248,8 @@ TEST_F(CatalogueWindow, DeleteAllCountsDownRowByRowAndOnlyOnYes)
         counters.append(t);
         panelDisabled = panelDisabled && !bui->Frame1->isEnabled();
     });
-    QObject::connect(bui->ProgressBar1, &QProgressBar::valueChanged, base, [&](int v) { progress.append(v); });
+    QObject::connect(bui->ProgressBar1, &QProgressBar::valueChanged, base,
+                     [&](int v) { progress.append(v); });
     recorder.answerNext(Messages::Answer::Yes);
     bui->mnuSuppTout->trigger();
     EXPECT_EQ(rs().RecordCount(), 0);
@@ -269,13 +286,15 @@ TEST_F(CatalogueWindow, DeleteAllEmptiesTheCatalogueWhateverRowIsClickedMeanwhil
     bui->mnuSuppTout->trigger();
     EXPECT_EQ(clicks, 3);
     EXPECT_EQ(rs().RecordCount(), 0);
-    EXPECT_EQ(SqlProbe(dir.filePath("Trakola.mdb")).column(QStringLiteral("SELECT Titre FROM ListeMP3")), QStringList());
+    EXPECT_EQ(SqlProbe(dir.filePath("Trakola.mdb")).column(QStringLiteral("SELECT Titre FROM ListeMP3")),
+              QStringList());
     EXPECT_EQ(bui->lblCompteur->text(), counterText(0));
     EXPECT_EQ(recorder.boxes.size(), 1u) << "no message beyond the question";
 }
 
 // Counts the paints of a widget.
-class PaintCount : public QObject {
+class PaintCount : public QObject
+{
 public:
     explicit PaintCount(QWidget *w) { w->installEventFilter(this); }
     int paints = 0;
@@ -296,8 +315,9 @@ quint32 changeCounter(const QString &file)
     if (!f.open(QIODevice::ReadOnly))
         return 0;
     const QByteArray header = f.read(28);
-    return header.size() < 28 ? 0 : (quint32(quint8(header[24])) << 24) | (quint32(quint8(header[25])) << 16)
-                                        | (quint32(quint8(header[26])) << 8) | quint32(quint8(header[27]));
+    return header.size() < 28 ? 0
+                              : (quint32(quint8(header[24])) << 24) | (quint32(quint8(header[25])) << 16) |
+                                    (quint32(quint8(header[26])) << 8) | quint32(quint8(header[27]));
 }
 
 // "Supprimer tout" deletes in groups, each one transaction, and repaints the grid at the screen's
@@ -314,7 +334,8 @@ TEST_F(CatalogueWindow, DeleteAllCommitsAndPaintsTheGridByGroupsNotByRows)
     const quint32 before = changeCounter(file);
     PaintCount gridPaints(bui->DataGrid1->viewport());
     QList<int> progress;
-    QObject::connect(bui->ProgressBar1, &QProgressBar::valueChanged, base, [&](int v) { progress.append(v); });
+    QObject::connect(bui->ProgressBar1, &QProgressBar::valueChanged, base,
+                     [&](int v) { progress.append(v); });
     recorder.answerNext(Messages::Answer::Yes);
     bui->mnuSuppTout->trigger();
     EXPECT_EQ(rs().RecordCount(), 0);
@@ -335,7 +356,9 @@ struct SortCase {
     QStringList expected; // grid order after the sort
 };
 
-class SortItems : public CatalogueWindowFixture, public ::testing::WithParamInterface<SortCase> {};
+class SortItems : public CatalogueWindowFixture, public ::testing::WithParamInterface<SortCase>
+{
+};
 
 TEST_P(SortItems, OrderTheGridByText)
 {
@@ -356,19 +379,29 @@ TEST_P(SortItems, OrderTheGridByText)
 
 INSTANTIATE_TEST_SUITE_P(
     Items, SortItems,
-    ::testing::Values(SortCase{"mnuTrieDuree", CatalogueFields::Duree, {"3:45", "10:05", "0:59"}, {"0:59", "10:05", "3:45"}},
-                      SortCase{"mnuTrieTaille", CatalogueFields::Taille, {"9,8 Mo", "10,2 Mo", "1 Mo"}, {"1 Mo", "10,2 Mo", "9,8 Mo"}},
-                      SortCase{"mnuTriArchive", CatalogueFields::Nom_Archive, {"b", "C", "a"}, {"a", "b", "C"}}),
+    ::testing::Values(
+        SortCase{
+            "mnuTrieDuree", CatalogueFields::Duree, {"3:45", "10:05", "0:59"}, {"0:59", "10:05", "3:45"}},
+        SortCase{"mnuTrieTaille",
+                 CatalogueFields::Taille,
+                 {"9,8 Mo", "10,2 Mo", "1 Mo"},
+                 {"1 Mo", "10,2 Mo", "9,8 Mo"}},
+        SortCase{"mnuTriArchive", CatalogueFields::Nom_Archive, {"b", "C", "a"}, {"a", "b", "C"}}),
     [](const auto &info) { return std::string(info.param.item); });
 
 TEST_F(CatalogueWindow, HasTheMenusAndSeventeenSortItems)
 {
     ASSERT_NE(openBase(), nullptr);
-    const std::pair<const char *, const char *> items[] = {
-        {"mnuExporter", "Exporter..."}, {"mnuFermer", "Fermer"}, {"mnuRecherche", "Rechercher"},
-        {"mnuSuppTout", "Supprimer tout"}, {"mnuLargCol", "Largeur des colonnes"}, {"mnuTrieTitre", "Titre"},
-        {"mnuTrieNomFichier", "Nom du fichier"}, {"mnuTriArchive", "Nom de l'archive"}, {"mnuTrieDebit", "Débit"},
-        {"mnuTrieEmphasis", "Emphasis"}};
+    const std::pair<const char *, const char *> items[] = {{"mnuExporter", "Exporter..."},
+                                                           {"mnuFermer", "Fermer"},
+                                                           {"mnuRecherche", "Rechercher"},
+                                                           {"mnuSuppTout", "Supprimer tout"},
+                                                           {"mnuLargCol", "Largeur des colonnes"},
+                                                           {"mnuTrieTitre", "Titre"},
+                                                           {"mnuTrieNomFichier", "Nom du fichier"},
+                                                           {"mnuTriArchive", "Nom de l'archive"},
+                                                           {"mnuTrieDebit", "Débit"},
+                                                           {"mnuTrieEmphasis", "Emphasis"}};
     for (const auto &[name, text] : items) {
         QAction *a = base->findChild<QAction *>(name);
         ASSERT_NE(a, nullptr) << name;
@@ -402,11 +435,13 @@ TEST_F(CatalogueWindow, HoverHelpNamesTheCommands)
     ASSERT_NE(openBase(), nullptr);
     QTest::mouseMove(bui->btnSuppr);
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        return bui->lblInfo->text() == "Efface la ligne sélectionnée (sélection par la flèche noire à gauche)";
+        return bui->lblInfo->text() ==
+               "Efface la ligne sélectionnée (sélection par la flèche noire à gauche)";
     }));
     QTest::mouseMove(bui->DataGrid1->viewport());
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return bui->lblInfo->text() == "Trakola - Pointer sur une commande pour obtenir une description"; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return bui->lblInfo->text() == "Trakola - Pointer sur une commande pour obtenir une description";
+    }));
 }
 
 } // namespace

@@ -8,17 +8,21 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace {
+namespace
+{
 
-class RowEditor : public CatalogueWindowFixture {
+class RowEditor : public CatalogueWindowFixture
+{
 protected:
     void SetUp() override
     {
         CatalogueWindowFixture::SetUp();
         std::vector<std::vector<std::pair<int, QString>>> rows;
         for (const char *t : {"Premier", "Deuxième", "Dernier"})
-            rows.push_back({{CatalogueFields::Titre, t}, {CatalogueFields::Genre, "Rock"},
-                            {CatalogueFields::Nom_Archive, "CD 1"}, {CatalogueFields::Annee, "1999"},
+            rows.push_back({{CatalogueFields::Titre, t},
+                            {CatalogueFields::Genre, "Rock"},
+                            {CatalogueFields::Nom_Archive, "CD 1"},
+                            {CatalogueFields::Annee, "1999"},
                             {CatalogueFields::Nom_Fichier, QString(220, QLatin1Char('n'))}});
         appendRows(rows);
         ASSERT_NE(openBase(), nullptr);
@@ -249,7 +253,8 @@ TEST_F(RowEditor, EnterOnTheOpenedGenreListWithoutAChoiceKeepsTheText)
         const QString expected = c.choose ? chosen : genreText;
         EXPECT_EQ(rs().value(0, CatalogueFields::Genre), expected);
         SqlProbe probe(dir.filePath("Trakola.mdb"));
-        EXPECT_EQ(probe.column("SELECT Genre FROM ListeMP3 ORDER BY Compteur LIMIT 1"), QStringList{expected});
+        EXPECT_EQ(probe.column("SELECT Genre FROM ListeMP3 ORDER BY Compteur LIMIT 1"),
+                  QStringList{expected});
     }
 }
 
@@ -273,14 +278,16 @@ TEST_F(RowEditor, YearBoxTakesOnlyFourDigits)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 // A stored title of 5 MB and a genre of 1 MB: the boxes show their limit plus a margin, a notice says
 // why, and the stored texts stay whole unless their box is edited. The grid cells hold what a cell
 // can show.
 TEST_F(RowEditor, ATextLongerThanItsBoxShowsIsShownCutAndKeptUnlessEdited)
 {
-    const QString huge = QString(5 * 1024 * 1024 / 4, QChar(0x00E9)) + QString(5 * 1024 * 1024 / 4, QLatin1Char('x'));
+    const QString huge =
+        QString(5 * 1024 * 1024 / 4, QChar(0x00E9)) + QString(5 * 1024 * 1024 / 4, QLatin1Char('x'));
     const QString genre(1024 * 1024, QLatin1Char('g'));
     rs().MoveFirst();
     ASSERT_TRUE(rs().SetField(CatalogueFields::Titre, huge));
@@ -297,8 +304,9 @@ TEST_F(RowEditor, ATextLongerThanItsBoxShowsIsShownCutAndKeptUnlessEdited)
         auto *notice = e->findChild<QLabel *>("lblTexteLong");
         ASSERT_NE(notice, nullptr);
         EXPECT_TRUE(notice->isVisible());
-        EXPECT_EQ(notice->text(), "Le texte enregistré de « Titre », « Genre » est plus long que ce que la case "
-                                  "montre : il est gardé tel quel tant que vous ne modifiez pas cette case.");
+        EXPECT_EQ(notice->text(),
+                  "Le texte enregistré de « Titre », « Genre » est plus long que ce que la case "
+                  "montre : il est gardé tel quel tant que vous ne modifiez pas cette case.");
         EXPECT_LE(notice->geometry().bottom(), e->height()) << "the notice shows inside the window";
         // Another box edited and applied: the long texts stay as stored.
         e->findChild<QLineEdit *>("txtNomArchive")->setText("CD 9");

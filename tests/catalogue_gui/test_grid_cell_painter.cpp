@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
-class GridCellPainterTest : public CatalogueWindowFixture {
+class GridCellPainterTest : public CatalogueWindowFixture
+{
 protected:
     // The grid as it shows now, painted by painter (the grid's own when nullptr).
     QImage gridWith(QAbstractItemDelegate *painter)
@@ -42,13 +44,19 @@ protected:
 TEST_F(GridCellPainterTest, PageOfVariedRowsLooksAsQtPaintsIt)
 {
     using namespace CatalogueFields;
-    const QString longTitle = QStringLiteral("Une très longue chanson dont le titre ne tient jamais dans sa colonne");
+    const QString longTitle =
+        QStringLiteral("Une très longue chanson dont le titre ne tient jamais dans sa colonne");
     appendRows({
         {{Titre, "Été indien"}, {Artiste, "Joë Dassin"}, {Album, "L'Album"}, {Annee, "1975"}, {Genre, "Pop"}},
-        {{Titre, longTitle}, {Artiste, "Artiste au nom vraiment beaucoup trop long pour la colonne"},
+        {{Titre, longTitle},
+         {Artiste, "Artiste au nom vraiment beaucoup trop long pour la colonne"},
          {Commentaire, "ÀÉÎÕÜ çà et là, œuvre — « guillemets »"}},
         {{Titre, ""}, {Artiste, ""}, {Nom_Fichier, "/musique/Ça/01 - Piste.mp3"}},
-        {{Titre, "Ñandú"}, {Taille, "3,4 Mo"}, {Duree, "3:05"}, {Type, "MPEG 1.0 layer 3"}, {Debit, "128kbit"}},
+        {{Titre, "Ñandú"},
+         {Taille, "3,4 Mo"},
+         {Duree, "3:05"},
+         {Type, "MPEG 1.0 layer 3"},
+         {Debit, "128kbit"}},
         {{Titre, "x"}, {Annee, "1"}, {Mode, "44100Hz Joint Stereo"}, {CRC, "Faux"}, {Copyright, "Vrai"}},
         {{Titre, "WWWWWWWWWWWWWWWWWWWWWWWWWWWW"}, {Artiste, "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii"}},
         {{Titre, "Chanson"}, {Album, "Ünïcödé ẞ ĳ ǅ"}, {Emphasis, "None"}},

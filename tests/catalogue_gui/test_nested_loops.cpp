@@ -13,12 +13,14 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 
 using CatalogueWindowRules::counterText;
 using CatalogueWindowRules::progressText;
 
-class NestedLoops : public CatalogueWindowFixture {
+class NestedLoops : public CatalogueWindowFixture
+{
 protected:
     QStringList gridTitles() const { return gridColumn(CatalogueFields::Titre); }
     QStringList storedTitles()
@@ -82,9 +84,9 @@ TEST_F(NestedLoops, CommandsChosenDuringDeleteAllNeverRunInsideIt)
         if (sent || bui->ProgressBar1->value() == 0)
             return;
         sent = true;
-        for (QAbstractButton *b : {static_cast<QAbstractButton *>(bui->btnAjoutTout),
-                                   static_cast<QAbstractButton *>(bui->btnSuppr),
-                                   static_cast<QAbstractButton *>(bui->btnModif)})
+        for (QAbstractButton *b :
+             {static_cast<QAbstractButton *>(bui->btnAjoutTout),
+              static_cast<QAbstractButton *>(bui->btnSuppr), static_cast<QAbstractButton *>(bui->btnModif)})
             queueClick(b);
         QMetaObject::invokeMethod(bui->mnuSuppTout, "trigger", Qt::QueuedConnection);
         QMetaObject::invokeMethod(bui->mnuExporter, "trigger", Qt::QueuedConnection);

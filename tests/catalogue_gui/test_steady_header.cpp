@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // Counts how often the header's inner scroll bars are measured, which a header does each time it
 // lays out its inner parts.
-class ScrollBarMeasures : public QProxyStyle {
+class ScrollBarMeasures : public QProxyStyle
+{
 public:
     int measures = 0;
     QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,

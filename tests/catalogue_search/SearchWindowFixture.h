@@ -14,7 +14,8 @@
 
 #include <memory>
 
-class SearchWindowFixture : public CatalogueWindowFixture {
+class SearchWindowFixture : public CatalogueWindowFixture
+{
 protected:
     // Rows of the catalogue: the title, and the other fields made from it.
     void storeTitles(const QStringList &titles)
@@ -25,7 +26,8 @@ protected:
             if (!t.isNull())
                 fields.push_back({CatalogueFields::Titre, t});
             fields.push_back({CatalogueFields::Artiste, QStringLiteral("Artiste de ") + t});
-            fields.push_back({CatalogueFields::Debit, QStringLiteral("%1kbit").arg(64 + 16 * int(rows.size()))});
+            fields.push_back(
+                {CatalogueFields::Debit, QStringLiteral("%1kbit").arg(64 + 16 * int(rows.size()))});
             fields.push_back({CatalogueFields::Nom_Archive, QStringLiteral("CD 1")});
             rows.push_back(fields);
         }
@@ -88,13 +90,12 @@ protected:
 
     static bool jumpCommandsEnabled(frmMotRech *window, bool enabled)
     {
-        return window->form()->btnAtteindre->isEnabled() == enabled
-               && window->form()->btnModifBase->isEnabled() == enabled;
+        return window->form()->btnAtteindre->isEnabled() == enabled &&
+               window->form()->btnModifBase->isEnabled() == enabled;
     }
 
     // Runs act on the next modal dialog of type T as soon as it shows.
-    template <typename T>
-    void onNext(std::function<void(T *)> act)
+    template <typename T> void onNext(std::function<void(T *)> act)
     {
         auto *poll = new QTimer(w.get());
         poll->setInterval(0);

@@ -6,12 +6,13 @@
 #include "TempCatalogue.h"
 
 #include <QSignalSpy>
-#include <QThread>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
-class KeywordQueriesTest : public ::testing::Test {
+class KeywordQueriesTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

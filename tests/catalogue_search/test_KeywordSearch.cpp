@@ -15,9 +15,9 @@
 TEST(KeywordPattern, FollowsTheTypingRules)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"abba", "ABBA%"},     {"*abba", "%ABBA"}, {"*abba*", "%ABBA%"}, {"a*z", "A%Z"},
-        {"   ", "%"},          {"  abba  ", "ABBA%"}, {"été", "ÉTÉ%"},   {"l'a", "L'A%"},
-        {"a_b", "A_B%"},       {"50%", "50%"},     {"straße", "STRAßE%"}, {"\tx", "\tX%"},
+        {"abba", "ABBA%"}, {"*abba", "%ABBA"},    {"*abba*", "%ABBA%"},  {"a*z", "A%Z"},
+        {"   ", "%"},      {"  abba  ", "ABBA%"}, {"été", "ÉTÉ%"},       {"l'a", "L'A%"},
+        {"a_b", "A_B%"},   {"50%", "50%"},        {"straße", "STRAßE%"}, {"\tx", "\tX%"},
     };
     for (const auto &[typed, pattern] : cases)
         EXPECT_EQ(keywordPattern(QString::fromUtf8(typed)), QString::fromUtf8(pattern)) << typed;
@@ -30,18 +30,39 @@ TEST(UnicodeLike, MatchesWithoutRegardToCaseInAnyAlphabet)
         bool matches;
     };
     const Case cases[] = {
-        {"abba", "ABBA%", true},       {"Abbaye", "ABBA%", true},     {"xabba", "ABBA%", false},
-        {"xabba", "%ABBA", true},      {"abbax", "%ABBA", false},     {"la Abba fin", "%ABBA%", true},
-        {"azz", "A%Z", true},          {"az", "A%Z", true},           {"aza", "A%Z", false},
-        {"été", "ÉTÉ%", true},         {"Été 85", "ÉTÉ%", true},      {"ÉTÉ", "été", true},
-        {"Ωmega", "ωMEGA", true},      {"привет", "ПРИВ%", true},     {"abc", "A_C", true},
-        {"abbc", "A_C", false},        {"aéc", "A_C", true},          {"", "%", true},
-        {"x", "", false},              {"a%b", "A%%B", true},         {"aaab", "%A%AB", true},
-        {"mississippi", "%SIS%IP%", true}, {"mississippi", "%SIS%IPX%", false},
+        {"abba", "ABBA%", true},
+        {"Abbaye", "ABBA%", true},
+        {"xabba", "ABBA%", false},
+        {"xabba", "%ABBA", true},
+        {"abbax", "%ABBA", false},
+        {"la Abba fin", "%ABBA%", true},
+        {"azz", "A%Z", true},
+        {"az", "A%Z", true},
+        {"aza", "A%Z", false},
+        {"été", "ÉTÉ%", true},
+        {"Été 85", "ÉTÉ%", true},
+        {"ÉTÉ", "été", true},
+        {"Ωmega", "ωMEGA", true},
+        {"привет", "ПРИВ%", true},
+        {"abc", "A_C", true},
+        {"abbc", "A_C", false},
+        {"aéc", "A_C", true},
+        {"", "%", true},
+        {"x", "", false},
+        {"a%b", "A%%B", true},
+        {"aaab", "%A%AB", true},
+        {"mississippi", "%SIS%IP%", true},
+        {"mississippi", "%SIS%IPX%", false},
         // The dotless ı and the dotted İ: ı, I, i and İ find each other, in the value and the pattern.
-        {"Şımarık", "ŞIMARIK%", true}, {"ŞIMARIK", "ŞIMARIK%", true}, {"şimarik", "ŞIMARIK", true},
-        {"Işık", "IŞIK", true},        {"işık", "İŞİK", true},        {"İstanbul", "ist%", true},
-        {"istanbul", "İSTANBUL", true}, {"ılık", "_L_K", true},        {"Işık", "ŞIK", false},
+        {"Şımarık", "ŞIMARIK%", true},
+        {"ŞIMARIK", "ŞIMARIK%", true},
+        {"şimarik", "ŞIMARIK", true},
+        {"Işık", "IŞIK", true},
+        {"işık", "İŞİK", true},
+        {"İstanbul", "ist%", true},
+        {"istanbul", "İSTANBUL", true},
+        {"ılık", "_L_K", true},
+        {"Işık", "ŞIK", false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(likeMatches(QString::fromUtf8(c.value), QString::fromUtf8(c.pattern)), c.matches)
@@ -58,7 +79,8 @@ TEST(UnicodeLike, MatchesWithoutRegardToCaseInAnyAlphabet)
     EXPECT_FALSE(likeMatches(u"500", u"50\\%", U'\\'));
 }
 
-class KeywordSearchTest : public ::testing::Test {
+class KeywordSearchTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -66,8 +88,8 @@ protected:
         ASSERT_TRUE(store.open(path));
         ASSERT_TRUE(rs.open(&store));
         const QStringList titres = {
-            "abba gold",  "ABBA Live", "Zabba",   "Mamma abba", "Été indien", "été 85", "L'été",
-            "L'amour",    "a_b",       "axb",     "10% de plus", "",         "Straße",  "Ω",
+            "abba gold", "ABBA Live", "Zabba", "Mamma abba",  "Été indien", "été 85", "L'été",
+            "L'amour",   "a_b",       "axb",   "10% de plus", "",           "Straße", "Ω",
         };
         for (const QString &t : titres) {
             rs.AddNew();
@@ -158,7 +180,8 @@ TEST_F(KeywordSearchTest, ResultsAscendByTheChosenFieldWithAllFields)
     EXPECT_EQ(rows.at(1).field(CatalogueFields::Artiste), QStringLiteral("art 10% de plus"));
     for (size_t i = 0; i < rows.size(); ++i) {
         EXPECT_GT(rows[i].compteur(), 0);
-        EXPECT_EQ(rows[i].field(CatalogueFields::Artiste), QStringLiteral("art ") + rows[i].field(CatalogueFields::Titre));
+        EXPECT_EQ(rows[i].field(CatalogueFields::Artiste),
+                  QStringLiteral("art ") + rows[i].field(CatalogueFields::Titre));
         EXPECT_TRUE(rows[i].isNull(CatalogueFields::Frames));
     }
     EXPECT_EQ(titles(QStringLiteral("Artiste"), QStringLiteral("sans")), QStringList{QString()});
@@ -166,12 +189,13 @@ TEST_F(KeywordSearchTest, ResultsAscendByTheChosenFieldWithAllFields)
 
 TEST_F(KeywordSearchTest, FieldsOutsideTheListAreRefused)
 {
-    const QStringList offered = {"Titre", "Artiste", "Album", "Année", "Genre", "Commentaire",
-                                 "Nom_Fichier", "Nom_Archive", "Taille", "Durée", "Type", "Debit",
-                                 "Mode", "CRC", "Copyright", "Original", "Emphasis"};
+    const QStringList offered = {
+        "Titre", "Artiste", "Album", "Année", "Genre", "Commentaire", "Nom_Fichier", "Nom_Archive", "Taille",
+        "Durée", "Type",    "Debit", "Mode",  "CRC",   "Copyright",   "Original",    "Emphasis"};
     EXPECT_EQ(CatalogueFields::userNames(), offered);
-    const char *refused[] = {"Compteur", "Frames", "Taux", "titre", "Annee", "Titre; DROP TABLE ListeMP3",
-                             "Titre\" OR 1=1 --", ""};
+    const char *refused[] = {
+        "Compteur",          "Frames", "Taux", "titre", "Annee", "Titre; DROP TABLE ListeMP3",
+        "Titre\" OR 1=1 --", ""};
     for (const char *field : refused) {
         std::vector<PackedRecord> rows;
         EXPECT_FALSE(search.run(QString::fromUtf8(field), QStringLiteral("a"), rows)) << field;
@@ -180,7 +204,8 @@ TEST_F(KeywordSearchTest, FieldsOutsideTheListAreRefused)
     }
     for (const QString &field : CatalogueFields::userNames()) {
         std::vector<PackedRecord> rows;
-        EXPECT_TRUE(search.run(field, QStringLiteral("x"), rows)) << qPrintable(field) << qPrintable(search.errorText());
+        EXPECT_TRUE(search.run(field, QStringLiteral("x"), rows))
+            << qPrintable(field) << qPrintable(search.errorText());
     }
     RecordSet again;
     ASSERT_TRUE(again.open(&store));
@@ -211,9 +236,12 @@ TEST_F(KeywordSearchTest, AccentsMatchWhetherStoredOrTypedDecomposed)
     rs.AddNew();
     rs.SetField(CatalogueFields::Titre, QStringLiteral("Cafe\u0301 noir")); // "e" + combining acute
     ASSERT_TRUE(rs.Update());
-    EXPECT_EQ(titles(QStringLiteral("Titre"), QStringLiteral("caf\u00e9")), QStringList{QStringLiteral("Cafe\u0301 noir")});
-    EXPECT_EQ(titles(QStringLiteral("Titre"), QStringLiteral("*E\u0301 NOIR")), QStringList{QStringLiteral("Cafe\u0301 noir")});
-    EXPECT_EQ(titles(QStringLiteral("Titre"), QStringLiteral("e\u0301t\u00e9")), (QStringList{"été 85", "Été indien"}));
+    EXPECT_EQ(titles(QStringLiteral("Titre"), QStringLiteral("caf\u00e9")),
+              QStringList{QStringLiteral("Cafe\u0301 noir")});
+    EXPECT_EQ(titles(QStringLiteral("Titre"), QStringLiteral("*E\u0301 NOIR")),
+              QStringList{QStringLiteral("Cafe\u0301 noir")});
+    EXPECT_EQ(titles(QStringLiteral("Titre"), QStringLiteral("e\u0301t\u00e9")),
+              (QStringList{"été 85", "Été indien"}));
 }
 
 // Turkish letters: the search's upper-cased pattern turns a typed ı into I, which must still find
@@ -227,14 +255,10 @@ TEST_F(KeywordSearchTest, DotlessAndDottedIFindEachOther)
         ASSERT_TRUE(rs.Update());
     }
     const std::pair<const char *, QStringList> cases[] = {
-        {"Şımarık", {"ŞIMARIK", "Şımarık"}},
-        {"şımar", {"ŞIMARIK", "Şımarık"}},
-        {"ŞIMARIK", {"ŞIMARIK", "Şımarık"}},
-        {"Işık", {"Işık", "ışık"}},
-        {"ışık", {"Işık", "ışık"}},
-        {"isik", {}},
-        {"istanbul", {"İstanbul"}},
-        {"ıstanbul", {"İstanbul"}},
+        {"Şımarık", {"ŞIMARIK", "Şımarık"}}, {"şımar", {"ŞIMARIK", "Şımarık"}},
+        {"ŞIMARIK", {"ŞIMARIK", "Şımarık"}}, {"Işık", {"Işık", "ışık"}},
+        {"ışık", {"Işık", "ışık"}},          {"isik", {}},
+        {"istanbul", {"İstanbul"}},          {"ıstanbul", {"İstanbul"}},
     };
     for (const auto &[typed, found] : cases) {
         QStringList titlesFound = titles(QStringLiteral("Titre"), QString::fromUtf8(typed));

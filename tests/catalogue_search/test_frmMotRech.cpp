@@ -12,16 +12,29 @@
 #include <QFile>
 #include <QLineEdit>
 
-namespace {
+namespace
+{
 const QStringList Titles = {
-    "abba gold", "ABBA Live", "Zabba",     "Mamma abba",  "az",           "azz", "aza",
-    "L'amour",   "l'Aube",    "a_c",       "abc",         "abbc",         "Été indien",
+    "abba gold",
+    "ABBA Live",
+    "Zabba",
+    "Mamma abba",
+    "az",
+    "azz",
+    "aza",
+    "L'amour",
+    "l'Aube",
+    "a_c",
+    "abc",
+    "abbc",
+    "Été indien",
     QStringLiteral("E\u0301te\u0301 85"), // decomposed accents
     "Straße",
 };
-const QStringList UserHeaders = {"Titre", "Artiste", "Album", "Année", "Genre", "Commentaire",
-                                 "Nom du fichier", "Nom de l'archive", "Taille", "Durée", "Type",
-                                 "Débit", "Mode", "CRC", "Copyright", "Original", "Emphasis"};
+const QStringList UserHeaders = {
+    "Titre",   "Artiste", "Album", "Année", "Genre", "Commentaire", "Nom du fichier", "Nom de l'archive",
+    "Taille",  "Durée",   "Type",  "Débit", "Mode",  "CRC",         "Copyright",      "Original",
+    "Emphasis"};
 
 void writeOptions(const QString &path, const QStringList &values)
 {
@@ -34,7 +47,8 @@ void writeOptions(const QString &path, const QStringList &values)
 }
 } // namespace
 
-class SearchWindow : public SearchWindowFixture {
+class SearchWindow : public SearchWindowFixture
+{
 protected:
     void SetUp() override
     {
@@ -66,13 +80,14 @@ TEST_F(SearchWindow, OpensOnTheTitleFieldWithAnEmptyList)
     QStringList entries;
     for (int i = 0; i < sui->cmbColonne->count(); ++i)
         entries << sui->cmbColonne->itemText(i);
-    EXPECT_EQ(entries, (QStringList{"Titre", "Artiste", "Album", "Année", "Genre", "Commentaire", "Nom_Fichier",
-                                    "Nom_Archive", "Taille", "Durée", "Type", "Debit", "Mode", "CRC", "Copyright",
-                                    "Original", "Emphasis"}));
+    EXPECT_EQ(entries, (QStringList{"Titre", "Artiste", "Album", "Année", "Genre", "Commentaire",
+                                    "Nom_Fichier", "Nom_Archive", "Taille", "Durée", "Type", "Debit", "Mode",
+                                    "CRC", "Copyright", "Original", "Emphasis"}));
     EXPECT_FALSE(sui->cmbColonne->isEditable());
     EXPECT_EQ(sui->cmbColonne->currentText(), QStringLiteral("Titre"));
 
-    const QStringList tips = {sui->btnAtteindre->toolTip(), sui->btnModifBase->toolTip(), sui->btnFermer->toolTip()};
+    const QStringList tips = {sui->btnAtteindre->toolTip(), sui->btnModifBase->toolTip(),
+                              sui->btnFermer->toolTip()};
     EXPECT_EQ(tips, (QStringList{"Affiche la ligne sélectionnée dans la base",
                                  "Modifie les champs de la ligne sélectionnée dans la base",
                                  "Ferme le moteur de recherche"}));
@@ -241,10 +256,12 @@ TEST_F(SearchWindow, RowsShowEveryFieldAndAreKeyedByTheirRecordNumber)
     rs().MoveFirst();
     ASSERT_TRUE(rs().findCompteur(compteur));
     EXPECT_EQ(results()->key(0), QStringLiteral("K%1").arg(compteur));
-    EXPECT_EQ(results()->index(0, 0).data(KeywordResultModel::KeyRole).toString(), QStringLiteral("K%1").arg(compteur));
+    EXPECT_EQ(results()->index(0, 0).data(KeywordResultModel::KeyRole).toString(),
+              QStringLiteral("K%1").arg(compteur));
     EXPECT_EQ(column(18), QStringList{QString::number(compteur)});
     for (int c = 1; c <= 17; ++c)
-        EXPECT_EQ(column(c), QStringList{rs().Field(CatalogueFields::userFields[size_t(c - 1)])}) << "column " << c;
+        EXPECT_EQ(column(c), QStringList{rs().Field(CatalogueFields::userFields[size_t(c - 1)])})
+            << "column " << c;
     EXPECT_EQ(column(2), QStringList{"Artiste de Mamma abba"});
     EXPECT_EQ(column(3), QStringList{QString()}); // Album: NULL
 }
@@ -302,12 +319,12 @@ TEST_F(SearchWindow, JumpCommandsEndTheSameWhateverTheTypingSpeed)
         bool enabled; // after the last key
     };
     const Case cases[] = {
-        {"ab", true},      // "a" finds rows
-        {"qa", false},     // "q" finds none
-        {"*abba*", true},  // "*abba" finds rows
-        {"*abb", false},   // "*ab" finds none
-        {"abq", true},     // "ab" finds rows, "abq" none
-        {"abqz", false},   // "abq" finds none
+        {"ab", true},     // "a" finds rows
+        {"qa", false},    // "q" finds none
+        {"*abba*", true}, // "*abba" finds rows
+        {"*abb", false},  // "*ab" finds none
+        {"abq", true},    // "ab" finds rows, "abq" none
+        {"abqz", false},  // "abq" finds none
     };
     for (const Case &c : cases) {
         for (bool fast : {true, false}) {
@@ -441,7 +458,8 @@ TEST_F(SearchWindow, FermerAndEscapeCloseTheWindow)
 // ---------------------------------------------------------------------------------------------
 // From the catalogue window
 
-class SearchFromCatalogue : public SearchWindow {
+class SearchFromCatalogue : public SearchWindow
+{
 protected:
     // Opens the search engine with "Rechercher" and runs act in it; returns when it has closed.
     void runSearch(std::function<void(frmMotRech *)> act, bool fromMenu = false)
@@ -492,7 +510,8 @@ TEST_F(SearchFromCatalogue, AtteindreAndDoubleClickMakeTheRecordCurrentInTheGrid
             c.fromMenu);
         ASSERT_NE(chosen, 0) << c.how;
         EXPECT_EQ(currentCompteur(), chosen) << c.how;
-        EXPECT_EQ(rs().Field(CatalogueFields::Titre), c.fromMenu ? QStringLiteral("Mamma abba") : QStringLiteral("Zabba"));
+        EXPECT_EQ(rs().Field(CatalogueFields::Titre),
+                  c.fromMenu ? QStringLiteral("Mamma abba") : QStringLiteral("Zabba"));
         EXPECT_EQ(gridRow(), rs().currentRow()) << c.how;
     }
 }
@@ -594,11 +613,11 @@ TEST_F(SearchFromCatalogue, ModifierDuringAnAddEditsTheFoundRecordOnly)
         qint64 chosen = -1;
         QStringList boxes;
         bool searched = false, edited = false;
-        QMetaObject::Connection once = QObject::connect(base, &frmBase::counterTextChanged, base,
-                                                        [&](const QString &t) {
-            if (t == CatalogueWindowRules::progressText(2, 8) && !searched)
-                QMetaObject::invokeMethod(bui->mnuRecherche, "trigger", Qt::QueuedConnection);
-        });
+        QMetaObject::Connection once =
+            QObject::connect(base, &frmBase::counterTextChanged, base, [&](const QString &t) {
+                if (t == CatalogueWindowRules::progressText(2, 8) && !searched)
+                    QMetaObject::invokeMethod(bui->mnuRecherche, "trigger", Qt::QueuedConnection);
+            });
         onNext<frmMotRech>([&](frmMotRech *s) {
             searched = true;
             type(QStringLiteral("Zab"), s);
@@ -630,9 +649,10 @@ TEST_F(SearchFromCatalogue, ModifierDuringAnAddEditsTheFoundRecordOnly)
         if (c.clickRow) {
             ASSERT_GT(chosen, 0);
             EXPECT_EQ(boxes.first(), QStringLiteral("Zabba"));
-            EXPECT_EQ(SqlProbe(dir.filePath("Trakola.mdb"))
-                          .column(QStringLiteral("SELECT Titre FROM ListeMP3 WHERE Compteur = %1").arg(chosen)),
-                      QStringList{QStringLiteral("Zabba modifié")});
+            EXPECT_EQ(
+                SqlProbe(dir.filePath("Trakola.mdb"))
+                    .column(QStringLiteral("SELECT Titre FROM ListeMP3 WHERE Compteur = %1").arg(chosen)),
+                QStringList{QStringLiteral("Zabba modifié")});
         } else {
             EXPECT_EQ(chosen, 0);
             EXPECT_EQ(boxes, QStringList(17, QString()));
@@ -640,10 +660,11 @@ TEST_F(SearchFromCatalogue, ModifierDuringAnAddEditsTheFoundRecordOnly)
         QStringList added;
         for (int r = rowsBefore; r < rs().RecordCount(); ++r)
             added << rs().value(r, CatalogueFields::Titre);
-        EXPECT_EQ(added, (QStringList{"Titre 0", "Titre 1", "Titre 2", "Titre 3", "Titre 4", "Titre 5", "Titre 6",
-                                      "Titre 7"}));
+        EXPECT_EQ(added, (QStringList{"Titre 0", "Titre 1", "Titre 2", "Titre 3", "Titre 4", "Titre 5",
+                                      "Titre 6", "Titre 7"}));
         EXPECT_EQ(SqlProbe(dir.filePath("Trakola.mdb"))
-                      .column(QStringLiteral("SELECT Titre FROM ListeMP3 WHERE Titre LIKE 'Titre %' ORDER BY Compteur"))
+                      .column(QStringLiteral(
+                          "SELECT Titre FROM ListeMP3 WHERE Titre LIKE 'Titre %' ORDER BY Compteur"))
                       .size(),
                   (c.clickRow ? 8 : 16));
     }

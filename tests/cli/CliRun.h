@@ -75,7 +75,8 @@ inline CliRun runCli(const QStringList &args, const CliSetup &setup = CliSetup()
         p.start(QStringLiteral(TRAKOLA_CLI_PATH), args);
     else
         p.start(QStringLiteral("sh"),
-                QStringList{QStringLiteral("-c"), setup.shellScript, QStringLiteral(TRAKOLA_CLI_PATH)} + args);
+                QStringList{QStringLiteral("-c"), setup.shellScript, QStringLiteral(TRAKOLA_CLI_PATH)} +
+                    args);
     CliRun r;
     if (!p.waitForStarted(10000))
         return r;
@@ -105,9 +106,9 @@ inline CliRun runCliAsOrdinaryUser(const QStringList &args, const QString &readO
     const QByteArray errFile = QFile::encodeName(outputs.filePath(QStringLiteral("err")));
     // The build tree may be out of the ordinary user's reach (a clone in a folder only its owner
     // may enter): they run a copy of the program beside the outputs.
-    const QString reachable = ::geteuid() == 0
-                                  ? reachableCopy(QStringLiteral(TRAKOLA_CLI_PATH), outputs.filePath(QStringLiteral("bin")))
-                                  : QStringLiteral(TRAKOLA_CLI_PATH);
+    const QString reachable = ::geteuid() == 0 ? reachableCopy(QStringLiteral(TRAKOLA_CLI_PATH),
+                                                               outputs.filePath(QStringLiteral("bin")))
+                                               : QStringLiteral(TRAKOLA_CLI_PATH);
     if (reachable.isEmpty()) {
         CliRun unreachable;
         unreachable.exitCode = -1;
@@ -169,7 +170,8 @@ protected:
     void SetUp() override
     {
         catalogue = dir.filePath(QStringLiteral("Trakola.mdb"));
-        ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/Trakola.mdb"), catalogue));
+        ASSERT_TRUE(
+            QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/Trakola.mdb"), catalogue));
         QFile::setPermissions(catalogue, QFile::ReadOwner | QFile::WriteOwner);
     }
 

@@ -1,9 +1,9 @@
 #pragma once
 // MP3 files made by a current encoder (lame) from a 10-second two-tone signal at 44.1 kHz, as
 // users' files are: constant bit rate with and without LAME's Info frame, variable bit rate with
-// its Xing frame and without it (as written to a pipe), ID3v2.3 and ID3v2.4 tags that carry a 200 KB picture (the tags are written
-// with TagLib over lame's output), and an ID3v1.1 block with a track number. Made once per test
-// run, into a temporary folder; copies go to each test.
+// its Xing frame and without it (as written to a pipe), ID3v2.3 and ID3v2.4 tags that carry a 200 KB picture
+// (the tags are written with TagLib over lame's output), and an ID3v1.1 block with a track number. Made once
+// per test run, into a temporary folder; copies go to each test.
 
 #include <QByteArray>
 #include <QDir>
@@ -21,14 +21,24 @@
 #include <cstring>
 #include <memory>
 
-namespace EncodedFiles {
+namespace EncodedFiles
+{
 
 constexpr int SampleRate = 44100;
 constexpr int Seconds = 10;
 constexpr int PictureBytes = 200 * 1024;
 
-enum class Kind { Cbr, CbrWithoutInfo, Vbr, Id3v23Picture, Id3v24Picture, Id3v11Track, VbrWithoutXing, Cbr128WithoutInfo,
-                  Mpeg2Mono };
+enum class Kind {
+    Cbr,
+    CbrWithoutInfo,
+    Vbr,
+    Id3v23Picture,
+    Id3v24Picture,
+    Id3v11Track,
+    VbrWithoutXing,
+    Cbr128WithoutInfo,
+    Mpeg2Mono
+};
 
 inline QByteArray wave()
 {
@@ -40,8 +50,14 @@ inline QByteArray wave()
         const qint16 both[2] = {qToLittleEndian(left), qToLittleEndian(right)};
         std::memcpy(pcm.data() + i * 4, both, 4);
     }
-    auto u32 = [](quint32 v) { v = qToLittleEndian(v); return QByteArray(reinterpret_cast<const char *>(&v), 4); };
-    auto u16 = [](quint16 v) { v = qToLittleEndian(v); return QByteArray(reinterpret_cast<const char *>(&v), 2); };
+    auto u32 = [](quint32 v) {
+        v = qToLittleEndian(v);
+        return QByteArray(reinterpret_cast<const char *>(&v), 4);
+    };
+    auto u16 = [](quint16 v) {
+        v = qToLittleEndian(v);
+        return QByteArray(reinterpret_cast<const char *>(&v), 2);
+    };
     return "RIFF" + u32(36 + quint32(pcm.size())) + "WAVEfmt " + u32(16) + u16(1) + u16(2) + u32(SampleRate) +
            u32(SampleRate * 4) + u16(4) + u16(16) + "data" + u32(quint32(pcm.size())) + pcm;
 }
@@ -77,15 +93,24 @@ inline bool addPictureTag(const QString &path, int version)
 inline QString fileName(Kind kind)
 {
     switch (kind) {
-    case Kind::Cbr: return QStringLiteral("cbr.mp3");
-    case Kind::CbrWithoutInfo: return QStringLiteral("cbr-sans-info.mp3");
-    case Kind::Vbr: return QStringLiteral("vbr.mp3");
-    case Kind::Id3v23Picture: return QStringLiteral("id3v23.mp3");
-    case Kind::Id3v24Picture: return QStringLiteral("id3v24.mp3");
-    case Kind::Id3v11Track: return QStringLiteral("id3v11.mp3");
-    case Kind::VbrWithoutXing: return QStringLiteral("vbr-sans-xing.mp3");
-    case Kind::Cbr128WithoutInfo: return QStringLiteral("cbr128-sans-info.mp3");
-    case Kind::Mpeg2Mono: return QStringLiteral("mpeg2-mono.mp3");
+    case Kind::Cbr:
+        return QStringLiteral("cbr.mp3");
+    case Kind::CbrWithoutInfo:
+        return QStringLiteral("cbr-sans-info.mp3");
+    case Kind::Vbr:
+        return QStringLiteral("vbr.mp3");
+    case Kind::Id3v23Picture:
+        return QStringLiteral("id3v23.mp3");
+    case Kind::Id3v24Picture:
+        return QStringLiteral("id3v24.mp3");
+    case Kind::Id3v11Track:
+        return QStringLiteral("id3v11.mp3");
+    case Kind::VbrWithoutXing:
+        return QStringLiteral("vbr-sans-xing.mp3");
+    case Kind::Cbr128WithoutInfo:
+        return QStringLiteral("cbr128-sans-info.mp3");
+    case Kind::Mpeg2Mono:
+        return QStringLiteral("mpeg2-mono.mp3");
     }
     return QString();
 }
@@ -117,7 +142,8 @@ inline QString folder(QString *error = nullptr)
         {Kind::Id3v23Picture, {"-b", "192"}},
         {Kind::Id3v24Picture, {"-b", "192"}},
         {Kind::Id3v11Track,
-         {"-b", "128", "--id3v1-only", "--tt", "Titre", "--ta", "Artiste", "--tc", "Un commentaire", "--tn", "5"}},
+         {"-b", "128", "--id3v1-only", "--tt", "Titre", "--ta", "Artiste", "--tc", "Un commentaire", "--tn",
+          "5"}},
     };
     for (const Encoding &e : encodings) {
         if (!failure.isEmpty())
@@ -125,7 +151,8 @@ inline QString folder(QString *error = nullptr)
         QProcess lame;
         lame.start(QStringLiteral("lame"),
                    QStringList{"--silent"} + e.options + QStringList{wav, dir->filePath(fileName(e.kind))});
-        if (!lame.waitForFinished(120000) || lame.exitStatus() != QProcess::NormalExit || lame.exitCode() != 0)
+        if (!lame.waitForFinished(120000) || lame.exitStatus() != QProcess::NormalExit ||
+            lame.exitCode() != 0)
             failure = QStringLiteral("lame failed (is it installed? scripts/setup.sh installs it)");
     }
     if (failure.isEmpty() && (!addPictureTag(dir->filePath(fileName(Kind::Id3v23Picture)), 3) ||

@@ -23,7 +23,8 @@ static long long left_bytes = -2;
 
 static ssize_t failing_pwrite(int fd, const void *data, size_t size, off_t offset, const char *name)
 {
-    ssize_t (*real)(int, const void *, size_t, off_t) = (ssize_t(*)(int, const void *, size_t, off_t))dlsym(RTLD_NEXT, name);
+    ssize_t (*real)(int, const void *, size_t, off_t) =
+        (ssize_t(*)(int, const void *, size_t, off_t))dlsym(RTLD_NEXT, name);
     if (left_bytes == -2) {
         const char *text = getenv("TRAKOLA_TEST_PWRITE_BUDGET");
         left_bytes = text ? atoll(text) : -1;

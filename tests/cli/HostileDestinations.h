@@ -26,8 +26,8 @@ inline QByteArray destinationSnapshot(const QString &path)
     const QByteArray name = QFile::encodeName(path);
     if (::lstat(name.constData(), &st) != 0)
         return "<absent>";
-    QByteArray snapshot = QByteArray::number(st.st_mode) + ' ' + QByteArray::number(qulonglong(st.st_ino)) + ' ' +
-                          QByteArray::number(qulonglong(st.st_rdev));
+    QByteArray snapshot = QByteArray::number(st.st_mode) + ' ' + QByteArray::number(qulonglong(st.st_ino)) +
+                          ' ' + QByteArray::number(qulonglong(st.st_rdev));
     if (S_ISREG(st.st_mode)) {
         QFile f(path);
         snapshot += ' ' + (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<illisible>"));
@@ -50,7 +50,8 @@ inline QList<HostileDestination> hostileDestinations(const QString &folder, cons
     const QString linkedFolder = folder + QStringLiteral("/raccourci");
     const QFileInfo catalogueInfo(catalogue);
     if (::symlink(bytes(catalogueInfo.absolutePath()).constData(), bytes(linkedFolder).constData()) == 0)
-        made.append({"the catalogue through a linked folder", linkedFolder + QLatin1Char('/') + catalogueInfo.fileName()});
+        made.append({"the catalogue through a linked folder",
+                     linkedFolder + QLatin1Char('/') + catalogueInfo.fileName()});
     const QString fifo = folder + QStringLiteral("/tube");
     if (::mkfifo(bytes(fifo).constData(), 0644) == 0)
         made.append({"a named pipe", fifo});

@@ -5,7 +5,8 @@
 #include <QByteArray>
 #include <QList>
 
-namespace Id3v2Bytes {
+namespace Id3v2Bytes
+{
 
 inline QByteArray syncSafe(qint64 v)
 {
@@ -47,8 +48,8 @@ inline QByteArray text(int major, const QByteArray &id, const QByteArray &value)
 inline QByteArray tag(int major, const QByteArray &frames, int padding = 64, qint64 declaredBody = -1)
 {
     const qint64 body = frames.size() + padding;
-    return "ID3" + QByteArray(1, char(major)) + QByteArray(2, '\0') + syncSafe(declaredBody >= 0 ? declaredBody : body) +
-           frames + QByteArray(padding, '\0');
+    return "ID3" + QByteArray(1, char(major)) + QByteArray(2, '\0') +
+           syncSafe(declaredBody >= 0 ? declaredBody : body) + frames + QByteArray(padding, '\0');
 }
 
 // count MPEG-1 Layer III frames of 128 kbit/s at 44.1 kHz (417 bytes each), each marked with its number.

@@ -17,8 +17,8 @@
 
 #include <csignal>
 
-
-namespace {
+namespace
+{
 
 class AddUpdate : public CliCatalogueTest
 {
@@ -37,20 +37,26 @@ protected:
         Id3v1Fields tag;
         tag.title = title;
         tag.artist = "Joe";
-        ASSERT_TRUE(Mp3Builder(size).header(0, QByteArray("\xFF\xFB\x90\x64", 4)).id3v1(tag).writeTo(path(name)));
+        ASSERT_TRUE(
+            Mp3Builder(size).header(0, QByteArray("\xFF\xFB\x90\x64", 4)).id3v1(tag).writeTo(path(name)));
     }
-    QString path(const QString &name) const { return music + QLatin1Char('/') + name + QStringLiteral(".mp3"); }
+    QString path(const QString &name) const
+    {
+        return music + QLatin1Char('/') + name + QStringLiteral(".mp3");
+    }
 
     CliRun add(const QStringList &more)
     {
-        return runCli(QStringList{QStringLiteral("add"), QStringLiteral("--catalogue"), catalogue} + more + QStringList{music});
+        return runCli(QStringList{QStringLiteral("add"), QStringLiteral("--catalogue"), catalogue} + more +
+                      QStringList{music});
     }
 
     // "Compteur|Titre|Taille|Nom_Archive" per row, in Compteur order.
     QStringList rows() const
     {
-        return SqlProbe(catalogue).column(QStringLiteral(
-            "SELECT Compteur || '|' || Titre || '|' || Taille || '|' || Nom_Archive FROM ListeMP3 ORDER BY Compteur"));
+        return SqlProbe(catalogue).column(
+            QStringLiteral("SELECT Compteur || '|' || Titre || '|' || Taille || '|' || Nom_Archive FROM "
+                           "ListeMP3 ORDER BY Compteur"));
     }
 
     QString music;
@@ -63,11 +69,14 @@ TEST_F(AddUpdate, RowsFollowTheirFilesInPlaceAndUnchangedFilesAreNotRead)
     ASSERT_EQ(add({QStringLiteral("--archive"), QStringLiteral("CD1")}).exitCode, 0);
     // A catalogue without file states works as before; its first update makes their table (and
     // reads every file once, having nothing to compare with).
-    EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'ListeMP3Etat'")), "0");
+    EXPECT_EQ(
+        sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'ListeMP3Etat'")),
+        "0");
     CliRun r = add({QStringLiteral("--update")});
     ASSERT_EQ(r.exitCode, 0) << r.err.constData();
-    EXPECT_EQ(QString::fromUtf8(r.out), QString::fromUtf8("0 MP3 ajouté au catalogue ; 3 mis à jour ; 0 inchangé, "
-                                                          "laissé de côté ; 3 MP3 dans la base de données\n"));
+    EXPECT_EQ(QString::fromUtf8(r.out),
+              QString::fromUtf8("0 MP3 ajouté au catalogue ; 3 mis à jour ; 0 inchangé, "
+                                "laissé de côté ; 3 MP3 dans la base de données\n"));
     const QStringList before = rows();
     EXPECT_EQ(before, (QStringList{"1|Titre a|0 Mo|CD1", "2|Titre b|0 Mo|CD1", "3|Titre c|0 Mo|CD1"}));
 
@@ -75,8 +84,9 @@ TEST_F(AddUpdate, RowsFollowTheirFilesInPlaceAndUnchangedFilesAreNotRead)
     const QMap<QString, int> reads = readsDuring(music, [&] { r = add({QStringLiteral("--update")}); });
     EXPECT_TRUE(reads.isEmpty()) << qPrintable(QStringList(reads.keys()).join(QLatin1Char(',')));
     EXPECT_EQ(r.exitCode, 0) << r.err.constData();
-    EXPECT_EQ(QString::fromUtf8(r.out), QString::fromUtf8("0 MP3 ajouté au catalogue ; 0 mis à jour ; 3 inchangés, "
-                                                          "laissés de côté ; 3 MP3 dans la base de données\n"));
+    EXPECT_EQ(QString::fromUtf8(r.out),
+              QString::fromUtf8("0 MP3 ajouté au catalogue ; 0 mis à jour ; 3 inchangés, "
+                                "laissés de côté ; 3 MP3 dans la base de données\n"));
     EXPECT_EQ(rows(), before);
 
     // A retag (same size), a file that grew, a new file; the archive named now is for new rows only.
@@ -87,8 +97,9 @@ TEST_F(AddUpdate, RowsFollowTheirFilesInPlaceAndUnchangedFilesAreNotRead)
         r = add({QStringLiteral("--update"), QStringLiteral("--archive"), QStringLiteral("CD2")});
     });
     ASSERT_EQ(r.exitCode, 0) << r.err.constData();
-    EXPECT_EQ(QString::fromUtf8(r.out), QString::fromUtf8("1 MP3 ajouté au catalogue ; 2 mis à jour ; 1 inchangé, "
-                                                          "laissé de côté ; 4 MP3 dans la base de données\n"));
+    EXPECT_EQ(QString::fromUtf8(r.out),
+              QString::fromUtf8("1 MP3 ajouté au catalogue ; 2 mis à jour ; 1 inchangé, "
+                                "laissé de côté ; 4 MP3 dans la base de données\n"));
     EXPECT_EQ(rows(), (QStringList{"1|Nouveau titre|0 Mo|CD1", "2|Titre b|3 Mo|CD1", "3|Titre c|0 Mo|CD1",
                                    "4|Titre d|0 Mo|CD2"}));
     EXPECT_FALSE(changed.contains(QStringLiteral("c.mp3")));
@@ -125,8 +136,8 @@ TEST_F(AddUpdate, AFileThatCannotBeReadKeepsItsRowAndABadCombinationIsRefused)
         ::chmod(QFile::encodeName(p).constData(), 0777);
     ::chmod(QFile::encodeName(catalogue).constData(), 0666);
     ::chmod(QFile::encodeName(path(QStringLiteral("a"))).constData(), 0);
-    CliRun r = runCliAsOrdinaryUser({QStringLiteral("add"), QStringLiteral("--catalogue"), catalogue,
-                                     QStringLiteral("--update"), music});
+    CliRun r = runCliAsOrdinaryUser(
+        {QStringLiteral("add"), QStringLiteral("--catalogue"), catalogue, QStringLiteral("--update"), music});
     if (r.exitCode == -1)
         GTEST_SKIP() << "no ordinary user to meet an unreadable file";
     EXPECT_EQ(r.exitCode, 1);
@@ -136,7 +147,8 @@ TEST_F(AddUpdate, AFileThatCannotBeReadKeepsItsRowAndABadCombinationIsRefused)
     for (const char *option : {"--name-only", "--skip-existing", "--verbose"}) {
         r = add({QStringLiteral("--update"), QLatin1String(option)});
         EXPECT_EQ(r.exitCode, 2) << option;
-        EXPECT_TRUE(r.err.startsWith("--update suit chaque fichier par son chemin complet")) << r.err.constData();
+        EXPECT_TRUE(r.err.startsWith("--update suit chaque fichier par son chemin complet"))
+            << r.err.constData();
     }
     EXPECT_EQ(rows(), before);
 }
@@ -161,8 +173,8 @@ TEST_F(AddUpdate, KillDuringAnUpdateLeavesTheCatalogueAsBeforeOrAsAfter)
         QFile::setPermissions(catalogue, QFile::ReadOwner | QFile::WriteOwner);
         QProcess p;
         p.setProcessEnvironment(localeEnvironment());
-        p.start(QStringLiteral(TRAKOLA_CLI_PATH),
-                {QStringLiteral("add"), QStringLiteral("--catalogue"), catalogue, QStringLiteral("--update"), music});
+        p.start(QStringLiteral(TRAKOLA_CLI_PATH), {QStringLiteral("add"), QStringLiteral("--catalogue"),
+                                                   catalogue, QStringLiteral("--update"), music});
         ASSERT_TRUE(p.waitForStarted());
         QThread::msleep(delayMs);
         ::kill(pid_t(p.processId()), SIGKILL);
@@ -172,12 +184,15 @@ TEST_F(AddUpdate, KillDuringAnUpdateLeavesTheCatalogueAsBeforeOrAsAfter)
         const CliRun list = runCli({QStringLiteral("list"), QStringLiteral("--catalogue"), catalogue});
         ASSERT_EQ(list.exitCode, 0) << list.err.constData();
         EXPECT_EQ(sql(catalogue, QStringLiteral("PRAGMA integrity_check")), "ok");
-        const QByteArray renewed = sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM ListeMP3 WHERE Titre = 'Nouveau'"));
+        const QByteArray renewed =
+            sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM ListeMP3 WHERE Titre = 'Nouveau'"));
         const QByteArray states =
-            sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'ListeMP3Etat'")) == "1"
+            sql(catalogue,
+                QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'ListeMP3Etat'")) == "1"
                 ? sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM ListeMP3Etat"))
                 : QByteArray("-");
-        EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM ListeMP3")), QByteArray::number(Files + 3));
+        EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM ListeMP3")),
+                  QByteArray::number(Files + 3));
         if (renewed == "0") {
             EXPECT_EQ(states, "-") << delayMs;
             ++sawBefore;

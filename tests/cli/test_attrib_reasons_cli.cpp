@@ -25,8 +25,9 @@ TEST(AttribReasons, ARefusedChangeSaysWhy)
     };
     const Case cases[] = {
         {"a FIFO", fifo, false,
-         QStringLiteral("ce n'est pas un fichier ordinaire : il ne peut pas garder les attributs caché, système et "
-                        "archive")},
+         QStringLiteral(
+             "ce n'est pas un fichier ordinaire : il ne peut pas garder les attributs caché, système et "
+             "archive")},
         {"another user's file", owned, true, QStringLiteral("le fichier appartient à un autre utilisateur")},
     };
     for (const Case &c : cases) {
@@ -42,8 +43,8 @@ TEST(AttribReasons, ARefusedChangeSaysWhy)
         }
         const QString err = QString::fromUtf8(r.err);
         EXPECT_EQ(r.exitCode, 1) << c.what << ": " << qPrintable(err);
-        EXPECT_TRUE(err.contains(c.path + QStringLiteral(" : les attributs n'ont pas pu être changés (") + c.reason
-                                 + QStringLiteral(") ; le fichier n'a pas été modifié")))
+        EXPECT_TRUE(err.contains(c.path + QStringLiteral(" : les attributs n'ont pas pu être changés (") +
+                                 c.reason + QStringLiteral(") ; le fichier n'a pas été modifié")))
             << c.what << ": " << qPrintable(err);
         const CliRun shown = runCli({QStringLiteral("attrib"), c.path});
         EXPECT_TRUE(shown.out.contains("Caché : Faux")) << c.what << ": " << shown.out.constData();

@@ -1,9 +1,9 @@
 // trakola-cli add / list / search over a real catalogue file, and what the file survives: Ctrl-C,
 // kill -9 in the middle of an add, two adders at once, a commit refused in the middle of an add.
-#include "Sqlite3Command.h"
 #include "CliRun.h"
 #include "Mp3Builder.h"
 #include "SqlProbe.h"
+#include "Sqlite3Command.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,7 +21,8 @@
 
 #include <csignal>
 
-namespace {
+namespace
+{
 
 class CatalogueCli : public CliCatalogueTest
 {
@@ -106,7 +107,10 @@ TEST_F(CatalogueCli, AddListAndSearchRoundTrip)
     tag.title = "\xC9t\xE9 indien"; // Windows-1252 "Été indien"
     tag.artist = "Joe";
     tag.genre = 17;
-    ASSERT_TRUE(Mp3Builder(1572864).header(0, QByteArray("\xFF\xFB\x90\x64", 4)).id3v1(tag).writeTo(music + "/b.mp3"));
+    ASSERT_TRUE(Mp3Builder(1572864)
+                    .header(0, QByteArray("\xFF\xFB\x90\x64", 4))
+                    .id3v1(tag)
+                    .writeTo(music + "/b.mp3"));
     ASSERT_TRUE(Mp3Builder(0).writeTo(music + "/a.mp3"));
     ASSERT_TRUE(Mp3Builder(4096).writeTo(music + "/CD2/c.mp3"));
 
@@ -135,20 +139,24 @@ TEST_F(CatalogueCli, AddListAndSearchRoundTrip)
     EXPECT_TRUE(rows.at(2).contains("/CD2/c.mp3"));
 
     // The file holds NULL in Frames and Taux, "" in the empty tag texts.
-    EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM ListeMP3 WHERE Frames IS NULL AND Taux IS NULL")), "3");
+    EXPECT_EQ(
+        sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM ListeMP3 WHERE Frames IS NULL AND Taux IS NULL")),
+        "3");
     EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM ListeMP3 WHERE Titre = ''")), "2");
 
-    r = runCli({QStringLiteral("list"), QStringLiteral("--catalogue"), catalogue, QStringLiteral("--sort"), QStringLiteral("Taille")});
+    r = runCli({QStringLiteral("list"), QStringLiteral("--catalogue"), catalogue, QStringLiteral("--sort"),
+                QStringLiteral("Taille")});
     ASSERT_EQ(r.exitCode, 0);
     EXPECT_TRUE(outputLines(r.out).at(0).split('\t').at(9) == "0 Mo");
 
-    r = runCli({QStringLiteral("search"), QStringLiteral("--catalogue"), catalogue, QStringLiteral("Titre"), QStringLiteral("ÉTÉ")});
+    r = runCli({QStringLiteral("search"), QStringLiteral("--catalogue"), catalogue, QStringLiteral("Titre"),
+                QStringLiteral("ÉTÉ")});
     ASSERT_EQ(r.exitCode, 0) << r.err.constData();
     ASSERT_EQ(outputLines(r.out).size(), 1);
     EXPECT_TRUE(r.out.startsWith("2\tÉté indien\t"));
 
     r = runCli({QStringLiteral("search"), QStringLiteral("--catalogue"), catalogue, QStringLiteral("--json"),
-             QStringLiteral("Nom_Fichier"), QStringLiteral("*.mp3")});
+                QStringLiteral("Nom_Fichier"), QStringLiteral("*.mp3")});
     ASSERT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out.count("\"Compteur\""), 3);
     EXPECT_TRUE(r.out.contains("\"Frames\":null"));
@@ -159,11 +167,15 @@ TEST_F(CatalogueCli, AddOptionsShapeTheStoredName)
     const QString folder = makeFiles(QStringLiteral("m"), 1);
     QDir().mkpath(folder + QStringLiteral("/sous"));
     ASSERT_TRUE(Mp3Builder(4096).writeTo(folder + QStringLiteral("/sous/x.mp3")));
-    const CliRun r = runCli(addArgs({QStringLiteral("--name-only"), QStringLiteral("--no-extension"),
-                                  QStringLiteral("--no-recursive"), QStringLiteral("--archive"), QString(), folder}));
+    const CliRun r =
+        runCli(addArgs({QStringLiteral("--name-only"), QStringLiteral("--no-extension"),
+                        QStringLiteral("--no-recursive"), QStringLiteral("--archive"), QString(), folder}));
     ASSERT_EQ(r.exitCode, 0) << r.err.constData();
-    EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT Nom_Fichier || '|' || Nom_Archive || '|' || (Nom_Archive IS NULL) FROM ListeMP3")),
-              "0000||0");
+    EXPECT_EQ(
+        sql(catalogue,
+            QStringLiteral(
+                "SELECT Nom_Fichier || '|' || Nom_Archive || '|' || (Nom_Archive IS NULL) FROM ListeMP3")),
+        "0000||0");
 }
 
 TEST_F(CatalogueCli, BadInputIsRefusedWithAClearMessageAndNothingChanges)
@@ -181,7 +193,9 @@ TEST_F(CatalogueCli, BadInputIsRefusedWithAClearMessageAndNothingChanges)
         {{"search", "--catalogue", missing, "Titre", "a"}, 1, "introuvable"},
         {{"add", "--catalogue", catalogue, dir.filePath("pas-de-dossier")}, 1, "Dossier introuvable"},
         {{"search", "--catalogue", catalogue, "Compteur", "1"}, 2, "n'est pas un champ de recherche"},
-        {{"search", "--catalogue", catalogue, "Titre\" OR 1=1 --", "a"}, 2, "n'est pas un champ de recherche"},
+        {{"search", "--catalogue", catalogue, "Titre\" OR 1=1 --", "a"},
+         2,
+         "n'est pas un champ de recherche"},
         {{"list", "--catalogue", catalogue, "--sort", "Titre; DROP TABLE ListeMP3"}, 2, "n'est pas un champ"},
         {{"add", "--catalogue", catalogue, "--bizarre", folder}, 2, "Option inconnue"},
         {{"list", "--catalogue", folder + "/0000.mp3"}, 1, "n'est pas un catalogue"},
@@ -215,9 +229,11 @@ TEST_F(CatalogueCli, CtrlCStopsAfterTheCurrentFileAndKeepsEveryStoredRow)
     QList<QByteArray> stored = outputLines(out);
     ASSERT_FALSE(stored.isEmpty());
     const QByteArray summary = stored.takeLast();
-    EXPECT_TRUE(summary.startsWith(QByteArray::number(stored.size()) + " MP3 ajoutés")) << summary.constData();
+    EXPECT_TRUE(summary.startsWith(QByteArray::number(stored.size()) + " MP3 ajoutés"))
+        << summary.constData();
     EXPECT_LT(stored.size(), 5000);
-    EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM ListeMP3")), QByteArray::number(stored.size()));
+    EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM ListeMP3")),
+              QByteArray::number(stored.size()));
 }
 
 TEST_F(CatalogueCli, KillDuringAnAddLeavesAValidCatalogueWithEveryStoredRow)
@@ -248,7 +264,9 @@ TEST_F(CatalogueCli, KillDuringAnAddLeavesAValidCatalogueWithEveryStoredRow)
     for (const QByteArray &path : reported)
         EXPECT_TRUE(inFile.contains(path)) << path.constData();
     // The rows are whole: every one has its size text, none is half written.
-    EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM ListeMP3 WHERE Emphasis IS NULL OR Taille IS NULL")), "0");
+    EXPECT_EQ(sql(catalogue,
+                  QStringLiteral("SELECT COUNT(*) FROM ListeMP3 WHERE Emphasis IS NULL OR Taille IS NULL")),
+              "0");
 }
 
 TEST_F(CatalogueCli, TwoAddersAtOnceLoseNothing)
@@ -279,9 +297,12 @@ TEST_F(CatalogueCli, TwoAddersAtOnceLoseNothing)
         }
         storedTotal += int(out.size());
     }
-    EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM ListeMP3")), QByteArray::number(storedTotal));
-    EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT COUNT(DISTINCT Compteur) FROM ListeMP3")), QByteArray::number(storedTotal));
-    EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT COUNT(DISTINCT Nom_Fichier) FROM ListeMP3")), QByteArray::number(storedTotal));
+    EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM ListeMP3")),
+              QByteArray::number(storedTotal));
+    EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT COUNT(DISTINCT Compteur) FROM ListeMP3")),
+              QByteArray::number(storedTotal));
+    EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT COUNT(DISTINCT Nom_Fichier) FROM ListeMP3")),
+              QByteArray::number(storedTotal));
     EXPECT_EQ(sql(catalogue, QStringLiteral("PRAGMA integrity_check")), "ok");
 }
 
@@ -320,13 +341,15 @@ TEST_F(CatalogueCli, ACommitRefusedPastTheBusyTimeoutRollsBackThatBatchOnly)
     ASSERT_GT(committedBefore, 0);
     EXPECT_LT(committedBefore, 5000);
     EXPECT_EQ(stored.size(), committedBefore);
-    EXPECT_TRUE(summary.startsWith(QByteArray::number(committedBefore) + " MP3 ajoutés au catalogue ; "
-                                   + QByteArray::number(committedBefore) + " MP3 dans la base de données"))
+    EXPECT_TRUE(summary.startsWith(QByteArray::number(committedBefore) + " MP3 ajoutés au catalogue ; " +
+                                   QByteArray::number(committedBefore) + " MP3 dans la base de données"))
         << summary.constData();
-    EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM ListeMP3")), QByteArray::number(committedBefore));
+    EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM ListeMP3")),
+              QByteArray::number(committedBefore));
     const QSet<QByteArray> named(stored.begin(), stored.end());
     QSet<QByteArray> inFile;
-    for (const QByteArray &name : sql(catalogue, QStringLiteral("SELECT Nom_Fichier FROM ListeMP3")).split('\n'))
+    for (const QByteArray &name :
+         sql(catalogue, QStringLiteral("SELECT Nom_Fichier FROM ListeMP3")).split('\n'))
         inFile.insert(name);
     EXPECT_EQ(inFile, named);
     EXPECT_EQ(sql(catalogue, QStringLiteral("PRAGMA integrity_check")), "ok");
@@ -335,7 +358,8 @@ TEST_F(CatalogueCli, ACommitRefusedPastTheBusyTimeoutRollsBackThatBatchOnly)
     const QString more = makeFiles(QStringLiteral("encore"), 3);
     const CliRun again = runCli(addArgs({more}));
     EXPECT_EQ(again.exitCode, 0) << again.err.constData();
-    EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM ListeMP3")), QByteArray::number(committedBefore + 3));
+    EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT COUNT(*) FROM ListeMP3")),
+              QByteArray::number(committedBefore + 3));
 }
 
 TEST_F(CatalogueCli, SkipExistingAddsOnlyTheFilesNotYetStored)
@@ -349,11 +373,14 @@ TEST_F(CatalogueCli, SkipExistingAddsOnlyTheFilesNotYetStored)
     EXPECT_EQ(names().size(), 3);
 
     // Again with one more file: only the new one is added, and the output says how many were left.
-    ASSERT_TRUE(Mp3Builder(4096).header(0, QByteArray("\xFF\xFB\x90\x64", 4)).writeTo(music + QStringLiteral("/9999.mp3")));
+    ASSERT_TRUE(Mp3Builder(4096)
+                    .header(0, QByteArray("\xFF\xFB\x90\x64", 4))
+                    .writeTo(music + QStringLiteral("/9999.mp3")));
     r = runCli(addArgs({QStringLiteral("--skip-existing"), music}));
     ASSERT_EQ(r.exitCode, 0) << r.err.constData();
     EXPECT_EQ(QString::fromUtf8(r.out),
-              QString::fromUtf8("1 MP3 ajouté au catalogue ; 3 déjà présents, laissés de côté ; 4 MP3 dans la base de données\n"));
+              QString::fromUtf8("1 MP3 ajouté au catalogue ; 3 déjà présents, laissés de côté ; 4 MP3 dans "
+                                "la base de données\n"));
     QStringList expected;
     for (const char *n : {"0000", "0001", "0002", "9999"})
         expected << music + QLatin1Char('/') + QLatin1String(n) + QStringLiteral(".mp3");
@@ -369,11 +396,13 @@ TEST_F(CatalogueCli, PruneRemovesTheRowsOfVanishedFilesInOneGo)
 {
     const QString music = makeFiles(QStringLiteral("m"), 4);
     ASSERT_EQ(runCli(addArgs({music})).exitCode, 0);
-    ASSERT_EQ(runCli(addArgs({QStringLiteral("--name-only"), music})).exitCode, 0);       // bare names
-    ASSERT_EQ(runCli(addArgs({QStringLiteral("--no-extension"), music})).exitCode, 0);    // no ".mp3"
+    ASSERT_EQ(runCli(addArgs({QStringLiteral("--name-only"), music})).exitCode, 0);    // bare names
+    ASSERT_EQ(runCli(addArgs({QStringLiteral("--no-extension"), music})).exitCode, 0); // no ".mp3"
     QFile::remove(music + QStringLiteral("/0001.mp3"));
     QFile::remove(music + QStringLiteral("/0002.mp3"));
-    auto rows = [this] { return SqlProbe(catalogue).column(QStringLiteral("SELECT Nom_Fichier FROM ListeMP3 ORDER BY 1")); };
+    auto rows = [this] {
+        return SqlProbe(catalogue).column(QStringLiteral("SELECT Nom_Fichier FROM ListeMP3 ORDER BY 1"));
+    };
     const QStringList before = rows();
     ASSERT_EQ(before.size(), 12);
 
@@ -381,10 +410,12 @@ TEST_F(CatalogueCli, PruneRemovesTheRowsOfVanishedFilesInOneGo)
     // names and the rows of the files still there stay.
     QStringList gone;
     for (const char *n : {"0001", "0002"})
-        gone << music + QLatin1Char('/') + QLatin1String(n) << music + QLatin1Char('/') + QLatin1String(n) + QStringLiteral(".mp3");
+        gone << music + QLatin1Char('/') + QLatin1String(n)
+             << music + QLatin1Char('/') + QLatin1String(n) + QStringLiteral(".mp3");
     gone.sort();
 
-    CliRun r = runCli({QStringLiteral("prune"), QStringLiteral("--catalogue"), catalogue, QStringLiteral("--dry-run")});
+    CliRun r = runCli(
+        {QStringLiteral("prune"), QStringLiteral("--catalogue"), catalogue, QStringLiteral("--dry-run")});
     ASSERT_EQ(r.exitCode, 0) << r.err.constData();
     QStringList listed = QString::fromUtf8(r.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_FALSE(listed.isEmpty());
@@ -403,7 +434,8 @@ TEST_F(CatalogueCli, PruneRemovesTheRowsOfVanishedFilesInOneGo)
     EXPECT_EQ(rows(), kept);
 
     r = runCli({QStringLiteral("prune"), QStringLiteral("--catalogue"), catalogue});
-    EXPECT_EQ(QString::fromUtf8(r.out), QString::fromUtf8("0 ligne supprimée (fichier disparu) ; 8 MP3 dans la base de données\n"));
+    EXPECT_EQ(QString::fromUtf8(r.out),
+              QString::fromUtf8("0 ligne supprimée (fichier disparu) ; 8 MP3 dans la base de données\n"));
 }
 
 TEST_F(CatalogueCli, PruneThatTheFileRefusesRemovesNothing)

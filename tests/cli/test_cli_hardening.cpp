@@ -18,7 +18,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 class CliHardening : public CliCatalogueTest
 {
@@ -40,8 +41,9 @@ TEST_F(CliHardening, ADamagedCatalogueIsNeverWrittenInto)
     mp3(folder, QStringLiteral("a.mp3"));
     {
         SqlProbe probe(catalogue);
-        probe.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
-                                  "INSERT INTO ListeMP3 (Titre) SELECT printf('titre %d %.*c', i, 150, 'x') FROM n"));
+        probe.exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+            "INSERT INTO ListeMP3 (Titre) SELECT printf('titre %d %.*c', i, 150, 'x') FROM n"));
     }
     {
         QFile f(catalogue);
@@ -53,7 +55,8 @@ TEST_F(CliHardening, ADamagedCatalogueIsNeverWrittenInto)
     const QByteArray before = fileBytes(catalogue);
     const CliRun r = runCli({QStringLiteral("add"), QStringLiteral("--catalogue"), catalogue, folder});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(QString::fromUtf8(r.err).contains(QStringLiteral("Le catalogue « %1 » est endommagé").arg(catalogue)))
+    EXPECT_TRUE(
+        QString::fromUtf8(r.err).contains(QStringLiteral("Le catalogue « %1 » est endommagé").arg(catalogue)))
         << r.err.constData();
     EXPECT_TRUE(r.out.isEmpty()) << r.out.constData();
     EXPECT_EQ(fileBytes(catalogue), before);
@@ -75,7 +78,8 @@ TEST_F(CliHardening, ReadingCommandsLeaveACatalogueInWalModeAsItWas)
         EXPECT_TRUE(r.out.contains("\tun\t")) << r.out.constData();
         EXPECT_EQ(fileBytes(catalogue), before) << qPrintable(args.join(' '));
     }
-    EXPECT_EQ(SqlProbe(catalogue).scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    EXPECT_EQ(SqlProbe(catalogue).scalar(QStringLiteral("PRAGMA journal_mode")).toString(),
+              QStringLiteral("wal"));
 }
 
 TEST_F(CliHardening, AFileThatCannotBeReadIsAddedAndReported)
@@ -91,7 +95,8 @@ TEST_F(CliHardening, AFileThatCannotBeReadIsAddedAndReported)
     const QByteArray errFile = QFile::encodeName(dir.filePath(QStringLiteral("err.txt")));
     // The ordinary user runs a copy of the program beside the test's files: the build tree may be
     // out of their reach. Its program folder is the test's folder.
-    const QString reachable = ::geteuid() == 0 ? reachableCopy(QStringLiteral(TRAKOLA_CLI_PATH), dir.filePath(QStringLiteral("bin")))
+    const QString reachable = ::geteuid() == 0 ? reachableCopy(QStringLiteral(TRAKOLA_CLI_PATH),
+                                                               dir.filePath(QStringLiteral("bin")))
                                                : QStringLiteral(TRAKOLA_CLI_PATH);
     if (reachable.isEmpty())
         GTEST_SKIP() << "the program cannot be copied where an ordinary user may run it";
@@ -124,7 +129,8 @@ TEST_F(CliHardening, AFileThatCannotBeReadIsAddedAndReported)
     EXPECT_TRUE(err.contains(QStringLiteral("Fichier illisible, ajouté sans ses informations : ") + closed))
         << qPrintable(err);
     EXPECT_TRUE(err.contains(QStringLiteral("1 fichier n'a pas pu être lu"))) << qPrintable(err);
-    EXPECT_EQ(SqlProbe(catalogue).column(QStringLiteral("SELECT Nom_Fichier || '|' || Taille FROM ListeMP3 ORDER BY 1")),
+    EXPECT_EQ(SqlProbe(catalogue).column(
+                  QStringLiteral("SELECT Nom_Fichier || '|' || Taille FROM ListeMP3 ORDER BY 1")),
               (QStringList{closed + QStringLiteral("|0 Mo"), folder + QStringLiteral("/lisible.mp3|0 Mo")}));
 }
 
@@ -146,7 +152,8 @@ TEST_F(CliHardening, NamesWithControlCharactersAreEscapedOnATerminalAndWholeWith
     p.start(QStringLiteral("script"), {QStringLiteral("-qec"), command, QStringLiteral("/dev/null")});
     ASSERT_TRUE(p.waitForFinished(60000));
     const QByteArray shown = p.readAllStandardOutput();
-    EXPECT_TRUE(shown.contains((folder + QStringLiteral("/a\\x1b[31mb\\nc.mp3")).toUtf8())) << shown.constData();
+    EXPECT_TRUE(shown.contains((folder + QStringLiteral("/a\\x1b[31mb\\nc.mp3")).toUtf8()))
+        << shown.constData();
     EXPECT_FALSE(shown.contains('\x1b')) << shown.constData();
 }
 
@@ -173,8 +180,9 @@ TEST_F(CliHardening, InfoAndAttribEscapeControlCharactersOnATerminalOnly)
         SCOPED_TRACE(c.command);
         // On a terminal (script gives the command one): shown as text, no raw control character.
         QProcess p;
-        const QString command = QStringLiteral("%1 %2 '%3'").arg(QStringLiteral(TRAKOLA_CLI_PATH),
-                                                                 QString::fromLatin1(c.command), odd);
+        const QString command =
+            QStringLiteral("%1 %2 '%3'")
+                .arg(QStringLiteral(TRAKOLA_CLI_PATH), QString::fromLatin1(c.command), odd);
         p.start(QStringLiteral("script"), {QStringLiteral("-qec"), command, QStringLiteral("/dev/null")});
         ASSERT_TRUE(p.waitForFinished(60000));
         const QByteArray shown = p.readAllStandardOutput();
@@ -207,14 +215,15 @@ TEST_F(CliHardening, AFileWhoseNameIsNotUtf8IsScannedAnalysedAndAdded)
     // The path as a shell passes it: its own bytes.
     QProcess p;
     p.setProcessEnvironment(localeEnvironment());
-    const QString shellLine = QStringLiteral("%1 info --json \"$(%1 scan %2)\"").arg(QStringLiteral(TRAKOLA_CLI_PATH), folder);
+    const QString shellLine =
+        QStringLiteral("%1 info --json \"$(%1 scan %2)\"").arg(QStringLiteral(TRAKOLA_CLI_PATH), folder);
     p.start(QStringLiteral("sh"), {QStringLiteral("-c"), shellLine});
     ASSERT_TRUE(p.waitForFinished(60000));
     const QByteArray json = p.readAllStandardOutput();
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
-    EXPECT_TRUE(json.contains("MPEG 3.0 layer 1")) << json.constData(); // the file was analysed
+    EXPECT_TRUE(json.contains("MPEG 3.0 layer 1")) << json.constData();              // the file was analysed
     EXPECT_TRUE(json.contains("\xef\xbf\xbdt\xef\xbf\xbd.mp3")) << json.constData(); // shown with U+FFFD
-    EXPECT_EQ(QString::fromUtf8(json).toUtf8(), json); // valid UTF-8
+    EXPECT_EQ(QString::fromUtf8(json).toUtf8(), json);                               // valid UTF-8
 
     const CliRun add = runCli({QStringLiteral("add"), QStringLiteral("--catalogue"), catalogue, folder});
     EXPECT_EQ(add.exitCode, 0) << add.err.constData();
@@ -246,7 +255,8 @@ TEST_F(CliHardening, FoldersBeyondTheSystemsPathLimitAreReportedNotSilentlyLeftO
 
     const CliRun r = runCli({QStringLiteral("scan"), root});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.out.startsWith((root + QStringLiteral("/haut.mp3\n")).toUtf8())) << r.out.left(200).constData();
+    EXPECT_TRUE(r.out.startsWith((root + QStringLiteral("/haut.mp3\n")).toUtf8()))
+        << r.out.left(200).constData();
     EXPECT_TRUE(QString::fromUtf8(r.err).contains(QStringLiteral("Dossier laissé de côté : ")));
     EXPECT_TRUE(QString::fromUtf8(r.err).contains(QStringLiteral("(chemin trop long pour le système)")))
         << r.err.left(300).constData();
@@ -257,12 +267,14 @@ TEST_F(CliHardening, FoldersBeyondTheSystemsPathLimitAreReportedNotSilentlyLeftO
 
 TEST_F(CliHardening, UnderTheCLocaleTextsSortAsFrench)
 {
-    SqlProbe(catalogue).exec(QStringLiteral("INSERT INTO ListeMP3 (Artiste) VALUES ('zoé'), ('Émile'), ('Zorro'), ('eric')"));
-    for (const QString &locale : {QStringLiteral("C"), QStringLiteral("POSIX"), QStringLiteral("fr_FR.UTF-8")}) {
+    SqlProbe(catalogue).exec(
+        QStringLiteral("INSERT INTO ListeMP3 (Artiste) VALUES ('zoé'), ('Émile'), ('Zorro'), ('eric')"));
+    for (const QString &locale :
+         {QStringLiteral("C"), QStringLiteral("POSIX"), QStringLiteral("fr_FR.UTF-8")}) {
         CliSetup setup;
         setup.locale = locale;
-        const CliRun r = runCli({QStringLiteral("list"), QStringLiteral("--catalogue"), catalogue, QStringLiteral("--sort"),
-                                 QStringLiteral("Artiste")},
+        const CliRun r = runCli({QStringLiteral("list"), QStringLiteral("--catalogue"), catalogue,
+                                 QStringLiteral("--sort"), QStringLiteral("Artiste")},
                                 setup);
         ASSERT_EQ(r.exitCode, 0) << r.err.constData();
         QStringList artists;
@@ -295,8 +307,9 @@ TEST_F(CliHardening, EveryCommandEscapesC1AndBidirectionalControlsOnATerminal)
         SCOPED_TRACE(args.toStdString());
         QProcess p;
         p.setProcessEnvironment(localeEnvironment());
-        p.start(QStringLiteral("script"), {QStringLiteral("-qec"), QStringLiteral(TRAKOLA_CLI_PATH " ") + args,
-                                           QStringLiteral("/dev/null")});
+        p.start(QStringLiteral("script"),
+                {QStringLiteral("-qec"), QStringLiteral(TRAKOLA_CLI_PATH " ") + args,
+                 QStringLiteral("/dev/null")});
         ASSERT_TRUE(p.waitForFinished(60000));
         const QByteArray shown = p.readAllStandardOutput();
         EXPECT_TRUE(shown.contains(escapedName)) << shown.constData();
@@ -304,7 +317,8 @@ TEST_F(CliHardening, EveryCommandEscapesC1AndBidirectionalControlsOnATerminal)
             EXPECT_FALSE(shown.contains(raw)) << shown.constData();
     }
     // In a pipe: the bytes as they are.
-    EXPECT_TRUE(runCli({QStringLiteral("list"), QStringLiteral("--catalogue"), catalogue}).out.contains(odd.toUtf8()));
+    EXPECT_TRUE(runCli({QStringLiteral("list"), QStringLiteral("--catalogue"), catalogue})
+                    .out.contains(odd.toUtf8()));
 }
 
 TEST_F(CliHardening, AListLineLongerThanAnyPathIsAnErrorForThatLineAndTheReaderStaysSmall)
@@ -319,9 +333,10 @@ TEST_F(CliHardening, AListLineLongerThanAnyPathIsAnErrorForThatLineAndTheReaderS
     const CliRun r = runCli({QStringLiteral("info"), QStringLiteral("--files-from"), list});
     EXPECT_EQ(r.exitCode, 1);
     const QString err = QString::fromUtf8(r.err);
-    EXPECT_TRUE(err.contains(QStringLiteral("trakola-cli info : %1, ligne 1 : plus longue que le plus long chemin "
-                                            "possible (4096 octets), laissée de côté")
-                                 .arg(list)))
+    EXPECT_TRUE(
+        err.contains(QStringLiteral("trakola-cli info : %1, ligne 1 : plus longue que le plus long chemin "
+                                    "possible (4096 octets), laissée de côté")
+                         .arg(list)))
         << qPrintable(err);
     EXPECT_TRUE(err.contains(QStringLiteral("ligne 3 : plus longue"))) << qPrintable(err);
     EXPECT_EQ(r.out.count("Chemin : "), 1);
@@ -329,8 +344,10 @@ TEST_F(CliHardening, AListLineLongerThanAnyPathIsAnErrorForThatLineAndTheReaderS
 
     // An endless line: the reader keeps reading in a 300 MB address space, until stopped.
     CliSetup endless;
-    endless.shellScript = addressSpaceLimit(300000) + QStringLiteral("timeout 3 \"$0\" \"$@\"; echo \"fin $?\" >&2");
-    const CliRun zero = runCli({QStringLiteral("info"), QStringLiteral("--files-from"), QStringLiteral("/dev/zero")}, endless);
+    endless.shellScript =
+        addressSpaceLimit(300000) + QStringLiteral("timeout 3 \"$0\" \"$@\"; echo \"fin $?\" >&2");
+    const CliRun zero = runCli(
+        {QStringLiteral("info"), QStringLiteral("--files-from"), QStringLiteral("/dev/zero")}, endless);
     EXPECT_TRUE(zero.err.contains("/dev/zero, ligne 1 : plus longue")) << zero.err.constData();
     EXPECT_TRUE(zero.err.endsWith("fin 124\n")) << zero.err.constData();
 }
@@ -351,9 +368,10 @@ TEST_F(CliHardening, AReaderThatGoesAwayEndsTheCommandWithOne)
                                      QStringLiteral(TRAKOLA_CLI_PATH), catalogue});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.readAllStandardOutput(), QByteArray("fin 1\n"));
-    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError())
-                    .contains(QStringLiteral("Erreur d'écriture sur la sortie standard : le programme qui lisait la "
-                                             "sortie s'est arrêté")));
+    EXPECT_TRUE(
+        QString::fromUtf8(p.readAllStandardError())
+            .contains(QStringLiteral("Erreur d'écriture sur la sortie standard : le programme qui lisait la "
+                                     "sortie s'est arrêté")));
 }
 
 TEST_F(CliHardening, SkipExistingKnowsAFileByAnyNameOfItsFolderAndEitherUnicodeForm)
@@ -366,20 +384,24 @@ TEST_F(CliHardening, SkipExistingKnowsAFileByAnyNameOfItsFolderAndEitherUnicodeF
     // A file named in decomposed form, its row stored composed (a catalogue from another system).
     const QString decomposed = QStringLiteral("e\u0301te\u0301.mp3");
     mp3(dir.filePath(QStringLiteral("nfd")), decomposed);
-    const QString composedRow = dir.filePath(QStringLiteral("nfd/")) + decomposed.normalized(QString::NormalizationForm_C);
+    const QString composedRow =
+        dir.filePath(QStringLiteral("nfd/")) + decomposed.normalized(QString::NormalizationForm_C);
     ASSERT_TRUE(SqlProbe(catalogue).exec(
-        QStringLiteral("INSERT INTO ListeMP3 (Titre, Nom_Fichier) VALUES ('composé', '%1')").arg(composedRow)));
+        QStringLiteral("INSERT INTO ListeMP3 (Titre, Nom_Fichier) VALUES ('composé', '%1')")
+            .arg(composedRow)));
 
     for (const QString &root : {real, link, real, dir.filePath(QStringLiteral("nfd"))})
         EXPECT_EQ(runCli({QStringLiteral("add"), QStringLiteral("--catalogue"), catalogue,
                           QStringLiteral("--skip-existing"), root})
                       .exitCode,
                   0);
-    EXPECT_EQ(SqlProbe(catalogue).column(QStringLiteral("SELECT Nom_Fichier FROM ListeMP3 ORDER BY Compteur")),
-              (QStringList{composedRow, real + QStringLiteral("/a.mp3")}));
+    EXPECT_EQ(
+        SqlProbe(catalogue).column(QStringLiteral("SELECT Nom_Fichier FROM ListeMP3 ORDER BY Compteur")),
+        (QStringList{composedRow, real + QStringLiteral("/a.mp3")}));
     // prune finds the file under the other form of its name: the row stays.
     const CliRun pruned = runCli({QStringLiteral("prune"), QStringLiteral("--catalogue"), catalogue});
     EXPECT_EQ(pruned.exitCode, 0) << pruned.err.constData();
-    EXPECT_EQ(SqlProbe(catalogue).column(QStringLiteral("SELECT Nom_Fichier FROM ListeMP3 ORDER BY Compteur")),
-              (QStringList{composedRow, real + QStringLiteral("/a.mp3")}));
+    EXPECT_EQ(
+        SqlProbe(catalogue).column(QStringLiteral("SELECT Nom_Fichier FROM ListeMP3 ORDER BY Compteur")),
+        (QStringList{composedRow, real + QStringLiteral("/a.mp3")}));
 }

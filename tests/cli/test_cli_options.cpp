@@ -13,7 +13,8 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 
 std::string joined(const QStringList &args)
 {
@@ -174,5 +175,6 @@ TEST_F(CliOptions, AFileThatFailsIsNamedFirstWithoutTheProgramsName)
         for (const QByteArray &line : r.err.split('\n'))
             EXPECT_FALSE(line.startsWith("trakola-cli")) << joined(args) << ": " << r.err.constData();
     }
-    EXPECT_TRUE(runCli({"info", missing}).err.startsWith(missing.toUtf8() + " : ")) << runCli({"info", missing}).err.constData();
+    EXPECT_TRUE(runCli({"info", missing}).err.startsWith(missing.toUtf8() + " : "))
+        << runCli({"info", missing}).err.constData();
 }

@@ -30,7 +30,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 using EncodedFiles::Kind;
 
@@ -57,7 +58,8 @@ qint64 id3v2Size(const QByteArray &bytes)
 QByteArray audioOf(const QByteArray &bytes)
 {
     const qint64 start = id3v2Size(bytes);
-    const qint64 end = bytes.size() - (bytes.size() >= 128 && bytes.mid(bytes.size() - 128, 3) == "TAG" ? 128 : 0);
+    const qint64 end =
+        bytes.size() - (bytes.size() >= 128 && bytes.mid(bytes.size() - 128, 3) == "TAG" ? 128 : 0);
     return bytes.mid(start, end - start);
 }
 
@@ -209,7 +211,8 @@ TEST_F(EncodedFilesCli, TypedJsonIsTheSameUnderAFrenchAndACLocale)
     };
     const QJsonObject tagged = a.at(0).toObject();
     checkKeys(tagged);
-    EXPECT_EQ(tagged.keys(), (QStringList{"attributes", "display", "exact", "id3v1", "mpeg", "path", "size"}));
+    EXPECT_EQ(tagged.keys(),
+              (QStringList{"attributes", "display", "exact", "id3v1", "mpeg", "path", "size"}));
     EXPECT_TRUE(tagged["size"].isDouble());
     EXPECT_EQ(tagged["size"].toInteger(), QFileInfo(v11).size());
     const QJsonObject mpeg = tagged["mpeg"].toObject();
@@ -250,7 +253,8 @@ TEST_F(EncodedFilesCli, AFileWithoutAFrameHeaderSaysSoInText)
     const CliRun r = runCli({"info", zeros, good});
     ASSERT_EQ(r.exitCode, 0);
     const QString text = QString::fromUtf8(r.out);
-    EXPECT_EQ(text.count(QStringLiteral("Aucun en-tête MPEG trouvé dans les 4096 premiers octets\n")), 1) << qPrintable(text);
+    EXPECT_EQ(text.count(QStringLiteral("Aucun en-tête MPEG trouvé dans les 4096 premiers octets\n")), 1)
+        << qPrintable(text);
     EXPECT_LT(text.indexOf(QStringLiteral("Aucun en-tête")), text.indexOf(good));
 }
 
@@ -260,8 +264,8 @@ TEST_F(EncodedFilesCli, TagWritesTheId3v2TagThatPlayersRead)
         const QString path = copy(kind);
         SCOPED_TRACE(path.toStdString());
         const QByteArray before = fileBytes(path);
-        const CliRun r = runCli({"tag", "--title", "Été ☃ et une suite de plus de trente caractères", "--artist",
-                                 "Quelqu'un", "--track", "3", "--genre", "rock", path});
+        const CliRun r = runCli({"tag", "--title", "Été ☃ et une suite de plus de trente caractères",
+                                 "--artist", "Quelqu'un", "--track", "3", "--genre", "rock", path});
         ASSERT_EQ(r.exitCode, 0) << r.err.constData();
         EXPECT_TRUE(QString::fromUtf8(r.err).contains(QStringLiteral("Windows-1252"))) << r.err.constData();
 
@@ -269,9 +273,11 @@ TEST_F(EncodedFilesCli, TagWritesTheId3v2TagThatPlayersRead)
         ASSERT_TRUE(file.isValid());
         ASSERT_TRUE(file.hasID3v2Tag());
         TagLib::ID3v2::Tag *tag = file.ID3v2Tag();
-        EXPECT_EQ(QString::fromUtf8(tag->title().toCString(true)), QStringLiteral("Été ☃ et une suite de plus de trente caractères"));
+        EXPECT_EQ(QString::fromUtf8(tag->title().toCString(true)),
+                  QStringLiteral("Été ☃ et une suite de plus de trente caractères"));
         EXPECT_EQ(QString::fromUtf8(tag->artist().toCString(true)), QStringLiteral("Quelqu'un"));
-        EXPECT_EQ(QString::fromUtf8(tag->album().toCString(true)), QStringLiteral("Album v2")); // not given: kept
+        EXPECT_EQ(QString::fromUtf8(tag->album().toCString(true)),
+                  QStringLiteral("Album v2")); // not given: kept
         EXPECT_EQ(tag->track(), 3u);
         EXPECT_EQ(QString::fromUtf8(tag->genre().toCString(true)), QStringLiteral("Rock"));
         EXPECT_EQ(tag->header()->majorVersion(), kind == Kind::Id3v23Picture ? 3u : 4u);
@@ -306,14 +312,17 @@ TEST_F(EncodedFilesCli, TagWithoutAFieldIsAUsageErrorAndTouchesNothing)
     const QString tagless = copy(Kind::Cbr);
     const QString tagged = copy(Kind::Id3v11Track);
     const QByteArray tagless0 = fileBytes(tagless), tagged0 = fileBytes(tagged);
-    for (const QStringList &args : {QStringList{"tag", tagless, tagged}, QStringList{"tag", "--v1-only", tagless}}) {
+    for (const QStringList &args :
+         {QStringList{"tag", tagless, tagged}, QStringList{"tag", "--v1-only", tagless}}) {
         const CliRun r = runCli(args);
         EXPECT_EQ(r.exitCode, 2);
-        EXPECT_TRUE(QString::fromUtf8(r.err).contains(QStringLiteral("Aucun champ à écrire"))) << r.err.constData();
+        EXPECT_TRUE(QString::fromUtf8(r.err).contains(QStringLiteral("Aucun champ à écrire")))
+            << r.err.constData();
     }
     const CliRun bad = runCli({"tag", "--track", "256", tagged});
     EXPECT_EQ(bad.exitCode, 2);
-    EXPECT_TRUE(QString::fromUtf8(bad.err).contains(QStringLiteral("Numéro de piste invalide"))) << bad.err.constData();
+    EXPECT_TRUE(QString::fromUtf8(bad.err).contains(QStringLiteral("Numéro de piste invalide")))
+        << bad.err.constData();
     EXPECT_EQ(fileBytes(tagless), tagless0);
     EXPECT_EQ(fileBytes(tagged), tagged0);
 }
@@ -341,7 +350,8 @@ TEST_F(EncodedFilesCli, TagKeepsTheTrackNumberUnlessTheCommentNeedsItsPlace)
         ASSERT_TRUE(tag.has_value());
         EXPECT_EQ(tag->track, c.track);
         EXPECT_EQ(tag->comment, QString::fromUtf8(c.comment));
-        EXPECT_EQ(tag->title, c.options.first() == "--title" ? QStringLiteral("Nouveau") : QStringLiteral("Titre"));
+        EXPECT_EQ(tag->title,
+                  c.options.first() == "--title" ? QStringLiteral("Nouveau") : QStringLiteral("Titre"));
     }
 }
 
@@ -363,7 +373,8 @@ TEST_F(EncodedFilesCli, AFileChangedSinceItWasReadIsNotWritten)
             both ? writeBothTags(path, change, id3v1, read).result : writeId3v1(path, id3v1, read);
         EXPECT_EQ(result, TagWriteResult::Changed);
         EXPECT_EQ(fileBytes(path), cut);
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file left";
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1)
+            << "no temporary file left";
         QFile::remove(path);
     }
 }

@@ -20,7 +20,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using EncodedFiles::Kind;
 
@@ -75,10 +76,13 @@ QByteArray apeTag(int valueBytes)
         v = qToLittleEndian(v);
         return QByteArray(reinterpret_cast<const char *>(&v), 4);
     };
-    const QByteArray items = le32(quint32(valueBytes)) + le32(0) + QByteArray("Title", 6) + QByteArray(valueBytes, 'x');
+    const QByteArray items =
+        le32(quint32(valueBytes)) + le32(0) + QByteArray("Title", 6) + QByteArray(valueBytes, 'x');
     const quint32 size = quint32(items.size() + 32);
-    const QByteArray header = "APETAGEX" + le32(2000) + le32(size) + le32(1) + le32(0xA0000000u) + QByteArray(8, '\0');
-    const QByteArray footer = "APETAGEX" + le32(2000) + le32(size) + le32(1) + le32(0x80000000u) + QByteArray(8, '\0');
+    const QByteArray header =
+        "APETAGEX" + le32(2000) + le32(size) + le32(1) + le32(0xA0000000u) + QByteArray(8, '\0');
+    const QByteArray footer =
+        "APETAGEX" + le32(2000) + le32(size) + le32(1) + le32(0x80000000u) + QByteArray(8, '\0');
     return header + items + footer;
 }
 
@@ -194,7 +198,8 @@ TEST_F(ExactReadingCli, TheYearComesFromTdrcElseTyerElseTdrl)
             TagLib::MPEG::File file(QFile::encodeName(path).constData());
             TagLib::ID3v2::Tag *tag = file.ID3v2Tag(true);
             for (const auto &[id, text] : c.frames) {
-                auto *frame = new TagLib::ID3v2::TextIdentificationFrame(TagLib::ByteVector(id), TagLib::String::UTF8);
+                auto *frame =
+                    new TagLib::ID3v2::TextIdentificationFrame(TagLib::ByteVector(id), TagLib::String::UTF8);
                 frame->setText(TagLib::String(text, TagLib::String::UTF8));
                 tag->addFrame(frame);
             }
@@ -220,7 +225,8 @@ TEST_F(ExactReadingCli, TagYearTakesOnlyWhatTheYearBoxTakes)
         SCOPED_TRACE(bad);
         const CliRun r = runCli({"tag", "--year", QString::fromUtf8(bad), path});
         EXPECT_EQ(r.exitCode, 2);
-        EXPECT_TRUE(QString::fromUtf8(r.err).contains(QStringLiteral("Année invalide : « %1 »").arg(QString::fromUtf8(bad))))
+        EXPECT_TRUE(QString::fromUtf8(r.err).contains(
+            QStringLiteral("Année invalide : « %1 »").arg(QString::fromUtf8(bad))))
             << r.err.constData();
         EXPECT_EQ(readBytes(path), before);
     }
@@ -232,7 +238,8 @@ TEST_F(ExactReadingCli, TagYearTakesOnlyWhatTheYearBoxTakes)
     EXPECT_EQ(file.ID3v1Tag()->year(), 1999u);
 }
 
-namespace {
+namespace
+{
 
 class ExactAddCli : public CliCatalogueTest
 {
@@ -287,10 +294,14 @@ TEST_F(ExactReadingCli, EveryMadeFileLastsTheSamplesEncoded)
         const char *mode;
     };
     const Case cases[] = {
-        {Kind::Cbr, 44100, "Joint Stereo"},           {Kind::CbrWithoutInfo, 44100, "Joint Stereo"},
-        {Kind::Cbr128WithoutInfo, 44100, "Joint Stereo"}, {Kind::Vbr, 44100, "Joint Stereo"},
-        {Kind::VbrWithoutXing, 44100, "Joint Stereo"}, {Kind::Id3v23Picture, 44100, "Joint Stereo"},
-        {Kind::Id3v24Picture, 44100, "Joint Stereo"}, {Kind::Id3v11Track, 44100, "Joint Stereo"},
+        {Kind::Cbr, 44100, "Joint Stereo"},
+        {Kind::CbrWithoutInfo, 44100, "Joint Stereo"},
+        {Kind::Cbr128WithoutInfo, 44100, "Joint Stereo"},
+        {Kind::Vbr, 44100, "Joint Stereo"},
+        {Kind::VbrWithoutXing, 44100, "Joint Stereo"},
+        {Kind::Id3v23Picture, 44100, "Joint Stereo"},
+        {Kind::Id3v24Picture, 44100, "Joint Stereo"},
+        {Kind::Id3v11Track, 44100, "Joint Stereo"},
         {Kind::Mpeg2Mono, 22050, "Single Channel"},
     };
     for (const Case &c : cases) {

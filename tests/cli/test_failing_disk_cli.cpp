@@ -9,15 +9,17 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 TEST(FailingDiskCli, ACopyWhoseFolderSyncOrPermissionsFailIsReported)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString catalogue = dir.filePath(QStringLiteral("Trakola.mdb"));
-    ASSERT_TRUE(QFile::copy(QFileInfo(QStringLiteral(TRAKOLA_CLI_PATH)).dir().filePath(QStringLiteral("Trakola.mdb")),
-                            catalogue));
+    ASSERT_TRUE(
+        QFile::copy(QFileInfo(QStringLiteral(TRAKOLA_CLI_PATH)).dir().filePath(QStringLiteral("Trakola.mdb")),
+                    catalogue));
     QFile::setPermissions(catalogue, QFile::ReadOwner | QFile::WriteOwner);
     struct Case {
         const char *name;
@@ -44,7 +46,8 @@ TEST(FailingDiskCli, ACopyWhoseFolderSyncOrPermissionsFailIsReported)
         EXPECT_EQ(r.exitCode, 1) << qPrintable(err);
         EXPECT_TRUE(err.contains(QString::fromUtf8(c.says).arg(target))) << qPrintable(err);
         EXPECT_EQ(QFileInfo::exists(target), c.leavesTheCopy);
-        EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral(".copie*")}, QDir::Hidden | QDir::Files).isEmpty())
+        EXPECT_TRUE(
+            QDir(dir.path()).entryList({QStringLiteral(".copie*")}, QDir::Hidden | QDir::Files).isEmpty())
             << "a hidden file is left";
     }
 }

@@ -3,8 +3,8 @@
 // played back into it, and a long statement stops at Ctrl-C.
 #include "CliRun.h"
 #include "GeneratedRows.h"
-#include "Sqlite3Command.h"
 #include "SilentMp3.h"
+#include "Sqlite3Command.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,9 +13,11 @@
 
 #include <csignal>
 
-namespace {
+namespace
+{
 
-class ForeignCatalogueCli : public CliCatalogueTest {
+class ForeignCatalogueCli : public CliCatalogueTest
+{
 protected:
     void SetUp() override
     {
@@ -40,7 +42,8 @@ TEST_F(ForeignCatalogueCli, ASchemaThatWouldActIsRefusedByEveryCommandAndTheFile
          "contient un déclencheur « garde »"},
         {"CREATE VIEW apercu AS SELECT Titre FROM listemp3 WHERE Titre LIKE '%a%';",
          "contient une vue « apercu » sur la table ListeMP3"},
-        {"CREATE VIRTUAL TABLE index_plein USING fts5(texte);", "contient une table virtuelle « index_plein »"},
+        {"CREATE VIRTUAL TABLE index_plein USING fts5(texte);",
+         "contient une table virtuelle « index_plein »"},
     };
     const QString copy = dir.filePath(QStringLiteral("copie.mdb"));
     const std::vector<QStringList> commands = {
@@ -64,9 +67,11 @@ TEST_F(ForeignCatalogueCli, ASchemaThatWouldActIsRefusedByEveryCommandAndTheFile
             const CliRun r = runCli(command);
             EXPECT_EQ(r.exitCode, 1);
             const QString err = QString::fromUtf8(r.err);
-            EXPECT_TRUE(err.contains(QStringLiteral("Le catalogue « %1 » ").arg(catalogue) + QString::fromUtf8(c.named)))
+            EXPECT_TRUE(err.contains(QStringLiteral("Le catalogue « %1 » ").arg(catalogue) +
+                                     QString::fromUtf8(c.named)))
                 << qPrintable(err);
-            EXPECT_TRUE(err.contains(QStringLiteral("il n'est pas ouvert, et le fichier n'a pas été modifié")))
+            EXPECT_TRUE(
+                err.contains(QStringLiteral("il n'est pas ouvert, et le fichier n'a pas été modifié")))
                 << qPrintable(err);
             EXPECT_EQ(fileBytes(catalogue), before);
             EXPECT_FALSE(QFileInfo::exists(copy));
@@ -87,14 +92,16 @@ TEST_F(ForeignCatalogueCli, AJournalOfAnotherDatabaseIsNotPlayedBackIntoTheCatal
     // Another database, whose writer was killed in the middle of a commit that also changed its
     // schema: its hot journal is put beside the catalogue.
     const QString other = dir.filePath(QStringLiteral("autre.db"));
-    ASSERT_EQ(sql(other, QStringLiteral("CREATE TABLE t(a); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
-                                        "FROM n WHERE i < 2000) INSERT INTO t SELECT printf('%.100c', 'a') FROM n;")),
+    ASSERT_EQ(sql(other, QStringLiteral(
+                             "CREATE TABLE t(a); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                             "FROM n WHERE i < 2000) INSERT INTO t SELECT printf('%.100c', 'a') FROM n;")),
               QByteArray());
     QProcess p;
     p.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("sqlite3 \"$0\""), other});
     ASSERT_TRUE(p.waitForStarted());
-    p.write("PRAGMA cache_size = 2;\nBEGIN;\nCREATE TABLE u(b);\nUPDATE t SET a = a || printf('%.200c', 'x');\n"
-            ".shell kill -9 $PPID\n");
+    p.write(
+        "PRAGMA cache_size = 2;\nBEGIN;\nCREATE TABLE u(b);\nUPDATE t SET a = a || printf('%.200c', 'x');\n"
+        ".shell kill -9 $PPID\n");
     p.closeWriteChannel();
     ASSERT_TRUE(p.waitForFinished(60000));
     const QByteArray journal = fileBytes(other + QStringLiteral("-journal"));
@@ -104,13 +111,14 @@ TEST_F(ForeignCatalogueCli, AJournalOfAnotherDatabaseIsNotPlayedBackIntoTheCatal
     j.close();
 
     const QByteArray before = fileBytes(catalogue);
-    for (const QStringList &command : std::vector<QStringList>{{"list", "--catalogue", catalogue},
-                                                               {"prune", "--catalogue", catalogue}}) {
+    for (const QStringList &command :
+         std::vector<QStringList>{{"list", "--catalogue", catalogue}, {"prune", "--catalogue", catalogue}}) {
         SCOPED_TRACE(command.first().toStdString());
         const CliRun r = runCli(command);
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_TRUE(QString::fromUtf8(r.err).contains(
-            QStringLiteral("le journal « %1-journal » qui se trouve à côté de lui est celui d'une autre base de données")
+            QStringLiteral(
+                "le journal « %1-journal » qui se trouve à côté de lui est celui d'une autre base de données")
                 .arg(catalogue)))
             << r.err.constData();
         EXPECT_EQ(fileBytes(catalogue), before);
@@ -151,8 +159,8 @@ TEST_F(ForeignCatalogueCli, CtrlCStopsALongStatementAndTheCommandEndsWith130)
     QProcess p;
     p.setProcessEnvironment(localeEnvironment());
     p.setStandardOutputFile(QProcess::nullDevice());
-    p.start(QStringLiteral(TRAKOLA_CLI_PATH),
-            {QStringLiteral("list"), QStringLiteral("--catalogue"), catalogue, QStringLiteral("--sort"), QStringLiteral("Titre")});
+    p.start(QStringLiteral(TRAKOLA_CLI_PATH), {QStringLiteral("list"), QStringLiteral("--catalogue"),
+                                               catalogue, QStringLiteral("--sort"), QStringLiteral("Titre")});
     ASSERT_TRUE(p.waitForStarted());
     QThread::msleep(400);
     ASSERT_EQ(p.state(), QProcess::Running) << "the statement ended before the Ctrl-C";

@@ -25,7 +25,8 @@
 
 using namespace Id3v2Bytes;
 
-namespace {
+namespace
+{
 
 struct Id3v2Read {
     int major = 0;
@@ -51,13 +52,15 @@ Id3v2Read id3v2Of(const QString &path)
 
 QString hiddenFilesIn(const QString &folder)
 {
-    QStringList names =
-        QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort).filter(QStringLiteral(".trakola-"));
+    QStringList names = QDir(folder)
+                            .entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort)
+                            .filter(QStringLiteral(".trakola-"));
     names.sort(); // in byte order
     return names.join(' ');
 }
 
-class Id3v2RewriteCli : public ::testing::Test {
+class Id3v2RewriteCli : public ::testing::Test
+{
 protected:
     QString write(const QString &name, const QByteArray &bytes)
     {
@@ -68,7 +71,8 @@ protected:
     }
     QString plainFile(const QString &name, int audioFrames = 20)
     {
-        return write(name, tag(3, text(3, "TIT2", "Ancien") + text(3, "TPE1", "Quelqu'un")) + audio(audioFrames));
+        return write(name,
+                     tag(3, text(3, "TIT2", "Ancien") + text(3, "TPE1", "Quelqu'un")) + audio(audioFrames));
     }
 
     QTemporaryDir dir;
@@ -79,7 +83,8 @@ TEST_F(Id3v2RewriteCli, AFileOverFourGibibytesKeepsEveryByteOfItsAudio)
     // 4,295,049,356 bytes, sparse: the tag and a few frames at the start, a few frames at the end,
     // a hole between. The writer holds no more than the tag in memory (a 1 GB address space) and
     // keeps the hole (the limit is not set under AddressSanitizer).
-    struct statvfs fs {};
+    struct statvfs fs {
+    };
     ASSERT_EQ(::statvfs(QFile::encodeName(dir.path()).constData(), &fs), 0);
     if (qint64(fs.f_bavail) * qint64(fs.f_frsize) < (qint64(256) << 20))
         GTEST_SKIP() << "less than 256 MB free beside the test's files";
@@ -96,7 +101,8 @@ TEST_F(Id3v2RewriteCli, AFileOverFourGibibytesKeepsEveryByteOfItsAudio)
     }
     CliSetup limited;
     limited.shellScript = addressSpaceLimit(1000000) + QStringLiteral("exec \"$0\" \"$@\"");
-    const CliRun r = runCli({QStringLiteral("tag"), QStringLiteral("--title"), QStringLiteral("Nouveau"), path}, limited);
+    const CliRun r =
+        runCli({QStringLiteral("tag"), QStringLiteral("--title"), QStringLiteral("Nouveau"), path}, limited);
     ASSERT_EQ(r.exitCode, 0) << r.err.constData();
 
     const Id3v2Read v2 = id3v2Of(path);
@@ -114,7 +120,8 @@ TEST_F(Id3v2RewriteCli, AFileOverFourGibibytesKeepsEveryByteOfItsAudio)
     const std::optional<Id3v1Tag> v1 = parseId3v1(f.read(128));
     ASSERT_TRUE(v1.has_value());
     EXPECT_EQ(v1->title, QStringLiteral("Nouveau"));
-    struct stat st {};
+    struct stat st {
+    };
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
     EXPECT_LT(qint64(st.st_blocks) * 512, qint64(64) << 20) << "the hole is kept";
 }
@@ -138,10 +145,12 @@ TEST_F(Id3v2RewriteCli, ATagWhoseSizeDoesNotFitTheFileKeepsItsAudioAndGetsTheId3
         SCOPED_TRACE(c.what);
         const QByteArray old = tag(3, frames, 64, c.declared) + audio(196);
         const QString path = write(QStringLiteral("abime.mp3"), old);
-        const CliRun r = runCli({QStringLiteral("tag"), QStringLiteral("--title"), QStringLiteral("Nouveau"), path});
+        const CliRun r =
+            runCli({QStringLiteral("tag"), QStringLiteral("--title"), QStringLiteral("Nouveau"), path});
         EXPECT_EQ(r.exitCode, 1);
         const QString err = QString::fromUtf8(r.err);
-        EXPECT_TRUE(err.contains(QStringLiteral("tag ID3v2 laissé tel quel : sa taille déclarée"))) << qPrintable(err);
+        EXPECT_TRUE(err.contains(QStringLiteral("tag ID3v2 laissé tel quel : sa taille déclarée")))
+            << qPrintable(err);
         EXPECT_TRUE(err.contains(QString::fromUtf8(c.reason))) << qPrintable(err);
         EXPECT_TRUE(err.contains(QStringLiteral("seul le tag ID3v1 a été écrit"))) << qPrintable(err);
         EXPECT_TRUE(err.contains(QStringLiteral("1 fichier n'a reçu que le tag ID3v1."))) << qPrintable(err);
@@ -161,9 +170,11 @@ TEST_F(Id3v2RewriteCli, TagThroughALinkRewritesItsTargetAndTheLinkStays)
     const QString target = plainFile(QStringLiteral("vrai/a.mp3"));
     const QString link = dir.filePath(QStringLiteral("lien.mp3"));
     ASSERT_EQ(::symlink("vrai/a.mp3", QFile::encodeName(link).constData()), 0);
-    const CliRun r = runCli({QStringLiteral("tag"), QStringLiteral("--title"), QStringLiteral("Nouveau"), link});
+    const CliRun r =
+        runCli({QStringLiteral("tag"), QStringLiteral("--title"), QStringLiteral("Nouveau"), link});
     ASSERT_EQ(r.exitCode, 0) << r.err.constData();
-    struct stat st {};
+    struct stat st {
+    };
     ASSERT_EQ(::lstat(QFile::encodeName(link).constData(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(QFile::symLinkTarget(link), target);
@@ -184,10 +195,12 @@ TEST_F(Id3v2RewriteCli, TheRewrittenFileKeepsOwnerGroupModeAndExtendedAttributes
         GTEST_SKIP() << "the file system keeps no user extended attributes (" << errno << ")";
     ASSERT_EQ(::chown(name.constData(), 65534, 65534), 0);
     ASSERT_EQ(::chmod(name.constData(), 0640), 0);
-    const CliRun r = runCli({QStringLiteral("tag"), QStringLiteral("--title"), QStringLiteral("Nouveau"), path});
+    const CliRun r =
+        runCli({QStringLiteral("tag"), QStringLiteral("--title"), QStringLiteral("Nouveau"), path});
     ASSERT_EQ(r.exitCode, 0) << r.err.constData();
     EXPECT_EQ(id3v2Of(path).title, QStringLiteral("Nouveau"));
-    struct stat st {};
+    struct stat st {
+    };
     ASSERT_EQ(::stat(name.constData(), &st), 0);
     EXPECT_EQ(st.st_uid, 65534u);
     EXPECT_EQ(st.st_gid, 65534u);
@@ -207,14 +220,16 @@ TEST_F(Id3v2RewriteCli, AnotherUsersFileIsNeverGivenToWhoeverTagsIt)
     const QByteArray name = QFile::encodeName(path);
     ASSERT_EQ(::chmod(name.constData(), 0666), 0);
     const QByteArray old = fileBytes(path);
-    const CliRun r = runCliAsOrdinaryUser({QStringLiteral("tag"), QStringLiteral("--title"), QStringLiteral("Nouveau"), path});
+    const CliRun r = runCliAsOrdinaryUser(
+        {QStringLiteral("tag"), QStringLiteral("--title"), QStringLiteral("Nouveau"), path});
     if (r.exitCode < 0)
         GTEST_SKIP() << "cannot switch to an ordinary user";
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(QString::fromUtf8(r.err).contains(QStringLiteral(
         "tag ID3v2 laissé tel quel : le fichier appartient à un autre utilisateur ou à un autre groupe")))
         << r.err.constData();
-    struct stat st {};
+    struct stat st {
+    };
     ASSERT_EQ(::stat(name.constData(), &st), 0);
     EXPECT_EQ(st.st_uid, 0u);
     EXPECT_EQ(st.st_mode & 07777, 0666u);
@@ -233,19 +248,21 @@ TEST_F(Id3v2RewriteCli, TheNextTagRemovesTheLeftoversOfARunThatWasKilled)
         QFile f(p);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(QByteArray(4096, 'x')) == 4096);
         f.close();
-        const struct timespec times[2] = {{::time(nullptr) - ageSeconds, 0}, {::time(nullptr) - ageSeconds, 0}};
+        const struct timespec times[2] = {{::time(nullptr) - ageSeconds, 0},
+                                          {::time(nullptr) - ageSeconds, 0}};
         EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(p).constData(), times, 0), 0);
         return p;
     };
-    leftover(".a.mp3.trakola-AbC123", 3600);                 // an ended run's: removed
+    leftover(".a.mp3.trakola-AbC123", 3600);                      // an ended run's: removed
     const QString held = leftover(".a.mp3.trakola-XyZ789", 3600); // locked: a run still going
-    leftover(".a.mp3.trakola-Recent", 10);                   // too young to tell
-    leftover(".b.mp3.trakola-Other1", 3600);                 // another file's
-    leftover(".a.mp3.trakola-longer-name", 3600);            // not a name the program makes
+    leftover(".a.mp3.trakola-Recent", 10);                        // too young to tell
+    leftover(".b.mp3.trakola-Other1", 3600);                      // another file's
+    leftover(".a.mp3.trakola-longer-name", 3600);                 // not a name the program makes
     const int lock = ::open(QFile::encodeName(held).constData(), O_RDONLY);
     ASSERT_GE(lock, 0);
     ASSERT_EQ(::flock(lock, LOCK_EX), 0);
-    const CliRun r = runCli({QStringLiteral("tag"), QStringLiteral("--title"), QStringLiteral("Nouveau"), path});
+    const CliRun r =
+        runCli({QStringLiteral("tag"), QStringLiteral("--title"), QStringLiteral("Nouveau"), path});
     ::close(lock);
     ASSERT_EQ(r.exitCode, 0) << r.err.constData();
     EXPECT_EQ(hiddenFilesIn(dir.path()),
@@ -268,15 +285,18 @@ TEST_F(Id3v2RewriteCli, ATagOfMillionsOfTinyFramesIsReadWithinAFewMegabytes)
     frames.squeeze();
     CliSetup limited;
     limited.shellScript = addressSpaceLimit(250000) + QStringLiteral("exec \"$0\" \"$@\"");
-    const CliRun info = runCli({QStringLiteral("info"), QStringLiteral("--exact"), QStringLiteral("--json"), path}, limited);
+    const CliRun info =
+        runCli({QStringLiteral("info"), QStringLiteral("--exact"), QStringLiteral("--json"), path}, limited);
     ASSERT_EQ(info.exitCode, 0) << info.err.constData();
     EXPECT_TRUE(info.out.contains("\"Titre\"")) << info.out.left(2000).constData();
     EXPECT_TRUE(info.out.contains("\"Artiste\"")) << info.out.left(2000).constData();
 
     const QByteArray old = fileBytes(path);
-    const CliRun tagged = runCli({QStringLiteral("tag"), QStringLiteral("--title"), QStringLiteral("Nouveau"), path}, limited);
+    const CliRun tagged =
+        runCli({QStringLiteral("tag"), QStringLiteral("--title"), QStringLiteral("Nouveau"), path}, limited);
     EXPECT_EQ(tagged.exitCode, 1);
-    EXPECT_TRUE(QString::fromUtf8(tagged.err).contains(QStringLiteral("tag ID3v2 laissé tel quel : il a plus de 20000 cadres")))
+    EXPECT_TRUE(QString::fromUtf8(tagged.err)
+                    .contains(QStringLiteral("tag ID3v2 laissé tel quel : il a plus de 20000 cadres")))
         << tagged.err.constData();
     const QByteArray now = fileBytes(path);
     EXPECT_EQ(now.size(), old.size() + 128);
@@ -285,9 +305,10 @@ TEST_F(Id3v2RewriteCli, ATagOfMillionsOfTinyFramesIsReadWithinAFewMegabytes)
 
 TEST_F(Id3v2RewriteCli, AVersionTwoPointTwoTagIsWrittenAsTwoPointThreeAndSaysSo)
 {
-    const QString path =
-        write(QStringLiteral("v22.mp3"), tag(2, text(2, "TT2", "Ancien") + text(2, "TP1", "Quelqu'un")) + audio(20));
-    const CliRun r = runCli({QStringLiteral("tag"), QStringLiteral("--title"), QStringLiteral("Nouveau"), path});
+    const QString path = write(QStringLiteral("v22.mp3"),
+                               tag(2, text(2, "TT2", "Ancien") + text(2, "TP1", "Quelqu'un")) + audio(20));
+    const CliRun r =
+        runCli({QStringLiteral("tag"), QStringLiteral("--title"), QStringLiteral("Nouveau"), path});
     ASSERT_EQ(r.exitCode, 0) << r.err.constData();
     EXPECT_TRUE(QString::fromUtf8(r.err).contains(
         QStringLiteral("le tag ID3v2.2 est écrit en ID3v2.3 (TagLib ne sait pas écrire la version 2.2)")))
@@ -303,8 +324,10 @@ TEST_F(Id3v2RewriteCli, OnlyTheFieldsGivenAreAddedToTheTag)
     // No genre frame for a tag that had none (the ID3v1 block gets its "Other" all the same).
     for (const int major : {2, 3, 4}) {
         SCOPED_TRACE(major);
-        const QString path = write(QStringLiteral("a.mp3"), tag(major, text(major, major == 2 ? "TT2" : "TIT2", "Titre")) + audio(20));
-        const CliRun r = runCli({QStringLiteral("tag"), QStringLiteral("--artist"), QStringLiteral("X"), path});
+        const QString path = write(QStringLiteral("a.mp3"),
+                                   tag(major, text(major, major == 2 ? "TT2" : "TIT2", "Titre")) + audio(20));
+        const CliRun r =
+            runCli({QStringLiteral("tag"), QStringLiteral("--artist"), QStringLiteral("X"), path});
         ASSERT_EQ(r.exitCode, 0) << r.err.constData();
         EXPECT_EQ(id3v2Of(path).frames, (QStringList{QStringLiteral("TIT2"), QStringLiteral("TPE1")}));
     }
@@ -315,13 +338,15 @@ TEST_F(Id3v2RewriteCli, ATagWithAnEncryptedFrameIsLeftAsItIs)
     for (const int major : {3, 4}) {
         SCOPED_TRACE(major);
         // The encryption flag, then the method byte and the encrypted text.
-        const QByteArray encrypted = frame(major, "TIT2", QByteArray("\x80\x13\x37\x42\x99", 5), major == 3 ? 0x40 : 0x04);
+        const QByteArray encrypted =
+            frame(major, "TIT2", QByteArray("\x80\x13\x37\x42\x99", 5), major == 3 ? 0x40 : 0x04);
         const QByteArray old = tag(major, encrypted + text(major, "TPE1", "Quelqu'un")) + audio(20);
         const QString path = write(QStringLiteral("chiffre.mp3"), old);
-        const CliRun r = runCli({QStringLiteral("tag"), QStringLiteral("--title"), QStringLiteral("Nouveau"), path});
+        const CliRun r =
+            runCli({QStringLiteral("tag"), QStringLiteral("--title"), QStringLiteral("Nouveau"), path});
         EXPECT_EQ(r.exitCode, 1);
-        EXPECT_TRUE(QString::fromUtf8(r.err).contains(
-            QStringLiteral("tag ID3v2 laissé tel quel : il a un cadre chiffré, que le programme ne sait pas réécrire")))
+        EXPECT_TRUE(QString::fromUtf8(r.err).contains(QStringLiteral(
+            "tag ID3v2 laissé tel quel : il a un cadre chiffré, que le programme ne sait pas réécrire")))
             << r.err.constData();
         const QByteArray now = fileBytes(path);
         EXPECT_TRUE(now.startsWith(old));
@@ -331,7 +356,8 @@ TEST_F(Id3v2RewriteCli, ATagWithAnEncryptedFrameIsLeftAsItIs)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 TEST_F(Id3v2RewriteCli, AFileSizeLimitIsNamedAndTheFileStaysAsItWas)
 {
@@ -347,9 +373,10 @@ TEST_F(Id3v2RewriteCli, AFileSizeLimitIsNamedAndTheFileStaysAsItWas)
             args.insert(1, QStringLiteral("--v1-only"));
         const CliRun r = runCli(args, limited);
         EXPECT_EQ(r.exitCode, 1);
-        EXPECT_TRUE(QString::fromUtf8(r.err).contains(QStringLiteral(
-            "le fichier écrit dépasserait la taille de fichier permise à ce programme (limite ulimit -f) ; le fichier "
-            "n'a pas été modifié")))
+        EXPECT_TRUE(QString::fromUtf8(r.err).contains(
+            QStringLiteral("le fichier écrit dépasserait la taille de fichier permise à ce programme (limite "
+                           "ulimit -f) ; le fichier "
+                           "n'a pas été modifié")))
             << r.err.constData();
         EXPECT_EQ(fileBytes(path), old);
         EXPECT_EQ(hiddenFilesIn(dir.path()), QString());
@@ -358,7 +385,8 @@ TEST_F(Id3v2RewriteCli, AFileSizeLimitIsNamedAndTheFileStaysAsItWas)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 TEST_F(Id3v2RewriteCli, AFooterFlagInAVersionWithoutFooterKeepsTheTagAsItIs)
 {
@@ -367,10 +395,12 @@ TEST_F(Id3v2RewriteCli, AFooterFlagInAVersionWithoutFooterKeepsTheTagAsItIs)
     QByteArray old = tag(3, text(3, "TIT2", "Ancien")) + audio(20);
     old[5] = char(0x10);
     const QString path = write(QStringLiteral("drapeau.mp3"), old);
-    const CliRun r = runCli({QStringLiteral("tag"), QStringLiteral("--title"), QStringLiteral("Nouveau"), path});
+    const CliRun r =
+        runCli({QStringLiteral("tag"), QStringLiteral("--title"), QStringLiteral("Nouveau"), path});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(QString::fromUtf8(r.err).contains(QStringLiteral("tag ID3v2 laissé tel quel : son en-tête se lit de deux "
-                                                                 "façons")))
+    EXPECT_TRUE(QString::fromUtf8(r.err).contains(
+        QStringLiteral("tag ID3v2 laissé tel quel : son en-tête se lit de deux "
+                       "façons")))
         << r.err.constData();
     const QByteArray now = fileBytes(path);
     EXPECT_TRUE(now.startsWith(old));
@@ -379,7 +409,8 @@ TEST_F(Id3v2RewriteCli, AFooterFlagInAVersionWithoutFooterKeepsTheTagAsItIs)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 TEST_F(Id3v2RewriteCli, ExtendedAttributesTheCopyCouldNotKeepKeepTheTagAsItIs)
 {
@@ -394,12 +425,14 @@ TEST_F(Id3v2RewriteCli, ExtendedAttributesTheCopyCouldNotKeepKeepTheTagAsItIs)
         GTEST_SKIP() << "the file system keeps no security attributes (" << errno << ")";
     ASSERT_EQ(::chown(name.constData(), 65534, 65534), 0);
     const QByteArray old = fileBytes(path);
-    const CliRun r = runCliAsOrdinaryUser({QStringLiteral("tag"), QStringLiteral("--title"), QStringLiteral("Nouveau"), path});
+    const CliRun r = runCliAsOrdinaryUser(
+        {QStringLiteral("tag"), QStringLiteral("--title"), QStringLiteral("Nouveau"), path});
     if (r.exitCode < 0)
         GTEST_SKIP() << "cannot switch to an ordinary user";
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(QString::fromUtf8(r.err).contains(QStringLiteral(
-        "tag ID3v2 laissé tel quel : ses attributs étendus ne pourraient pas être gardés par sa copie réécrite")))
+    EXPECT_TRUE(QString::fromUtf8(r.err).contains(
+        QStringLiteral("tag ID3v2 laissé tel quel : ses attributs étendus ne pourraient pas être gardés par "
+                       "sa copie réécrite")))
         << r.err.constData();
     char value[16] = {};
     EXPECT_EQ(::getxattr(name.constData(), "security.trakola", value, sizeof value), 5);

@@ -13,10 +13,11 @@
 
 #include <sys/stat.h>
 
-namespace {
+namespace
+{
 
 CliRun cli(const QStringList &args, const QString &locale = QStringLiteral("fr_FR.UTF-8"),
-        const QByteArray &input = QByteArray())
+           const QByteArray &input = QByteArray())
 {
     CliSetup setup;
     setup.locale = locale;
@@ -24,9 +25,9 @@ CliRun cli(const QStringList &args, const QString &locale = QStringLiteral("fr_F
     return runCli(args, setup);
 }
 
-const QStringList kKeys = {"Chemin", "Taille", "Octets", "Durée", "Type", "Debit", "Mode", "CRC", "Copyright",
-                           "Original", "Emphasis", "Titre", "Artiste", "Album", "Année", "Commentaire",
-                           "Genre", "GenreNum"};
+const QStringList kKeys = {"Chemin",  "Taille", "Octets",    "Durée",       "Type",     "Debit",
+                           "Mode",    "CRC",    "Copyright", "Original",    "Emphasis", "Titre",
+                           "Artiste", "Album",  "Année",     "Commentaire", "Genre",    "GenreNum"};
 
 // The panel texts of object i: its "display" member.
 QJsonObject display(const QJsonArray &a, int i)
@@ -34,7 +35,8 @@ QJsonObject display(const QJsonArray &a, int i)
     return a.at(i).toObject().value(QStringLiteral("display")).toObject();
 }
 
-class CliInfo : public ::testing::Test {
+class CliInfo : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -68,10 +70,24 @@ TEST_F(CliInfo, JsonHasOneObjectPerFileInArgumentOrder)
     EXPECT_EQ(first.value("GenreNum").toString(), "");
 
     const QJsonObject tagged = display(a, 1);
-    const QStringList expected = {path("a.mp3"), "3,81 Mo", "4000000", "4:09", "MPEG 3.0 layer 1",
-                                  "128kbit, 9592 frames", "44100Hz Joint Stereo", "Faux", "Faux", "Vrai",
-                                  "None", QString::fromUtf8("Café \"noir\""), "Art\\iste", "Al\tbum", "1999",
-                                  "", "Other", "255"};
+    const QStringList expected = {path("a.mp3"),
+                                  "3,81 Mo",
+                                  "4000000",
+                                  "4:09",
+                                  "MPEG 3.0 layer 1",
+                                  "128kbit, 9592 frames",
+                                  "44100Hz Joint Stereo",
+                                  "Faux",
+                                  "Faux",
+                                  "Vrai",
+                                  "None",
+                                  QString::fromUtf8("Café \"noir\""),
+                                  "Art\\iste",
+                                  "Al\tbum",
+                                  "1999",
+                                  "",
+                                  "Other",
+                                  "255"};
     for (int i = 0; i < kKeys.size(); ++i)
         EXPECT_EQ(tagged.value(kKeys.at(i)).toString(), expected.at(i)) << qPrintable(kKeys.at(i));
 
@@ -195,10 +211,13 @@ TEST_F(CliInfo, ALongListPrintsTheSameWithOrWithoutReadersAhead)
         const QString name = path("f") + QString::number(i) + QStringLiteral(".mp3");
         if (i % 97 == 5) {
             ASSERT_TRUE(QDir().mkdir(name)); // not a file
-        } else if (i % 89 != 3) { // else missing
+        } else if (i % 89 != 3) {            // else missing
             Id3v1Fields tag;
             tag.title = "Titre " + QByteArray::number(i);
-            ASSERT_TRUE(Mp3Builder(3000 + 37 * i).header(0, QByteArray("\xFF\xFB\x90\x64", 4)).id3v1(tag).writeTo(name));
+            ASSERT_TRUE(Mp3Builder(3000 + 37 * i)
+                            .header(0, QByteArray("\xFF\xFB\x90\x64", 4))
+                            .id3v1(tag)
+                            .writeTo(name));
         }
         // The list runs backwards through the files, by a stride that is not the folder's order.
         list.prepend(QFile::encodeName(name) + '\n');

@@ -11,9 +11,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
-class InterruptedWriteCli : public CliCatalogueTest {
+class InterruptedWriteCli : public CliCatalogueTest
+{
 protected:
     void SetUp() override
     {
@@ -30,8 +32,9 @@ protected:
         QProcess p;
         p.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("sqlite3 \"$0\""), catalogue});
         ASSERT_TRUE(p.waitForStarted());
-        p.write("PRAGMA cache_size = 2;\nBEGIN;\nUPDATE ListeMP3 SET Titre = Titre || printf('%.200c', 'x');\n"
-                ".shell kill -9 $PPID\n");
+        p.write(
+            "PRAGMA cache_size = 2;\nBEGIN;\nUPDATE ListeMP3 SET Titre = Titre || printf('%.200c', 'x');\n"
+            ".shell kill -9 $PPID\n");
         p.closeWriteChannel();
         ASSERT_TRUE(p.waitForFinished(60000));
         ASSERT_GT(QFileInfo(journal()).size(), 0) << "no journal was left";
@@ -67,14 +70,16 @@ TEST_F(InterruptedWriteCli, ReadersPlayTheJournalBackAndReadTheLastCommittedRows
         const QString what = args.join(QLatin1Char(' '));
         EXPECT_EQ(r.exitCode, 0) << qPrintable(what) << ": " << r.err.constData();
         EXPECT_FALSE(QFile::exists(journal())) << qPrintable(what);
-        EXPECT_EQ(sql(catalogue, QStringLiteral("SELECT COUNT(*) || ' ' || MAX(LENGTH(Titre)) FROM ListeMP3")),
-                  "300 4")
+        EXPECT_EQ(
+            sql(catalogue, QStringLiteral("SELECT COUNT(*) || ' ' || MAX(LENGTH(Titre)) FROM ListeMP3")),
+            "300 4")
             << qPrintable(what) << ": the titles as last committed";
         if (args.first() == QLatin1String("list")) {
             EXPECT_EQ(outputLines(r.out).size(), 300);
         }
     }
-    EXPECT_EQ(sql(out + QStringLiteral(".mdb"), QStringLiteral("SELECT COUNT(*) || ' ' || MAX(LENGTH(Titre)) FROM ListeMP3")),
+    EXPECT_EQ(sql(out + QStringLiteral(".mdb"),
+                  QStringLiteral("SELECT COUNT(*) || ' ' || MAX(LENGTH(Titre)) FROM ListeMP3")),
               "300 4")
         << "the copy holds the committed rows";
 }
@@ -84,8 +89,8 @@ TEST_F(InterruptedWriteCli, AReaderThatMayNotWriteThereSaysWhy)
     interruptAWrite();
     ::chmod(QFile::encodeName(catalogue).constData(), 0644);
     // Run by the unprivileged user (the superuser may write anywhere) in a folder it cannot write.
-    const CliRun refused = runCliAsOrdinaryUser({QStringLiteral("list"), QStringLiteral("--catalogue"), catalogue},
-                                                dir.path());
+    const CliRun refused =
+        runCliAsOrdinaryUser({QStringLiteral("list"), QStringLiteral("--catalogue"), catalogue}, dir.path());
     const QString err = QString::fromUtf8(refused.err);
     const int exitCode = refused.exitCode;
     if (exitCode < 0)

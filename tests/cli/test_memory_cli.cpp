@@ -19,7 +19,8 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 
 // Peak resident memory of one run of trakola-cli with args, in KiB (its output goes nowhere);
 // exitCode gets its status (-1: ended by a signal).
@@ -53,20 +54,22 @@ long peakKib(const QStringList &args, int &exitCode)
 void catalogue(const QTemporaryDir &dir, const QString &name, int rows, QString *made)
 {
     const QString path = dir.filePath(name);
-    ASSERT_TRUE(QFile::copy(QFileInfo(QStringLiteral(TRAKOLA_CLI_PATH)).dir().filePath(QStringLiteral("Trakola.mdb")),
-                            path));
+    ASSERT_TRUE(QFile::copy(
+        QFileInfo(QStringLiteral(TRAKOLA_CLI_PATH)).dir().filePath(QStringLiteral("Trakola.mdb")), path));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     if (rows > 0) {
-        ASSERT_EQ(sql(path, QStringLiteral(
-                                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                "INSERT INTO ListeMP3 (Titre, Artiste, Album, Genre, Nom_Fichier, Nom_Archive, Taille, "
-                                "Type, Mode) SELECT printf('Titre de la chanson numéro %d', i), "
-                                "printf('Artiste %d', i % 713), printf('Album %d', i % 1201), 'Rock', "
-                                "printf('/musique/artiste %d/album %d/%02d - titre de la chanson %d.mp3', "
-                                "i % 713, i % 1201, i % 20, i), printf('CD %d', i % 300), "
-                                "printf('%d,%d Mo', 3 + i % 7, i % 10), 'MPEG 1 Layer 3', 'Joint stereo' FROM n;")
-                                .arg(rows)),
-                  QByteArray());
+        ASSERT_EQ(
+            sql(path,
+                QStringLiteral(
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                    "INSERT INTO ListeMP3 (Titre, Artiste, Album, Genre, Nom_Fichier, Nom_Archive, Taille, "
+                    "Type, Mode) SELECT printf('Titre de la chanson numéro %d', i), "
+                    "printf('Artiste %d', i % 713), printf('Album %d', i % 1201), 'Rock', "
+                    "printf('/musique/artiste %d/album %d/%02d - titre de la chanson %d.mp3', "
+                    "i % 713, i % 1201, i % 20, i), printf('CD %d', i % 300), "
+                    "printf('%d,%d Mo', 3 + i % 7, i % 10), 'MPEG 1 Layer 3', 'Joint stereo' FROM n;")
+                    .arg(rows)),
+            QByteArray());
     }
     *made = path;
 }
@@ -97,8 +100,8 @@ TEST(CliMemory, ListSearchAndExportReadTheCatalogueAFewRowsAtATime)
         const long peak = peakKib(QStringList(command) << QStringLiteral("--catalogue") << large, code);
         ASSERT_EQ(code, 0);
         // Holding the table would take more than the file itself.
-        EXPECT_LT(peak - floor, fileKib / 2) << "peak " << peak << " KiB, empty catalogue " << floor
-                                             << " KiB, file " << fileKib << " KiB";
+        EXPECT_LT(peak - floor, fileKib / 2)
+            << "peak " << peak << " KiB, empty catalogue " << floor << " KiB, file " << fileKib << " KiB";
     }
 }
 
@@ -124,7 +127,8 @@ TEST(CliMemory, AddHoldsLittleMoreThanTheNamesOfTheFiles)
     QByteArray folder;
     for (int i = 0; i < files; ++i) {
         if (i % perFolder == 0) {
-            const QString name = QStringLiteral("%1/Artiste %2/Album %3").arg(tree).arg(i / perFolder / 10).arg(i / perFolder);
+            const QString name =
+                QStringLiteral("%1/Artiste %2/Album %3").arg(tree).arg(i / perFolder / 10).arg(i / perFolder);
             ASSERT_TRUE(QDir().mkpath(name));
             folder = PathCodec::encode(name);
         }
@@ -138,12 +142,15 @@ TEST(CliMemory, AddHoldsLittleMoreThanTheNamesOfTheFiles)
     ASSERT_NO_FATAL_FAILURE(catalogue(dir, QStringLiteral("a.mdb"), 0, &first));
     ASSERT_NO_FATAL_FAILURE(catalogue(dir, QStringLiteral("b.mdb"), 0, &second));
     int code = -1;
-    const long floor = peakKib({QStringLiteral("add"), QStringLiteral("--catalogue"), first, emptyTree}, code);
+    const long floor =
+        peakKib({QStringLiteral("add"), QStringLiteral("--catalogue"), first, emptyTree}, code);
     ASSERT_EQ(code, 0);
     const long peak = peakKib({QStringLiteral("add"), QStringLiteral("--catalogue"), second, tree}, code);
     ASSERT_EQ(code, 0);
-    EXPECT_EQ(sql(dir.filePath(QStringLiteral("b.mdb")), QStringLiteral("SELECT COUNT(*) FROM ListeMP3")).trimmed(),
-              QByteArray::number(files));
+    EXPECT_EQ(
+        sql(dir.filePath(QStringLiteral("b.mdb")), QStringLiteral("SELECT COUNT(*) FROM ListeMP3")).trimmed(),
+        QByteArray::number(files));
     // A file's full path alone is about 160 bytes in memory here.
-    EXPECT_LT(double(peak - floor) * 1024 / files, 300.0) << "peak " << peak << " KiB, empty folder " << floor << " KiB";
+    EXPECT_LT(double(peak - floor) * 1024 / files, 300.0)
+        << "peak " << peak << " KiB, empty folder " << floor << " KiB";
 }

@@ -15,9 +15,11 @@
 #include <QLocale>
 #include <QRegularExpression>
 
-namespace {
+namespace
+{
 
-class PrintCli : public CliCatalogueTest {
+class PrintCli : public CliCatalogueTest
+{
 protected:
     void SetUp() override
     {
@@ -32,7 +34,8 @@ protected:
     CliRun print(const QStringList &more)
     {
         qputenv("TRAKOLA_DIR", dir.path().toUtf8());
-        const CliRun r = runCli(QStringList{QStringLiteral("print"), QStringLiteral("--catalogue"), catalogue} + more);
+        const CliRun r =
+            runCli(QStringList{QStringLiteral("print"), QStringLiteral("--catalogue"), catalogue} + more);
         qunsetenv("TRAKOLA_DIR");
         return r;
     }
@@ -91,7 +94,9 @@ TEST_F(PrintCli, UsageErrorsAndFailures)
     const QString blocked = dir.filePath(QStringLiteral("dossier/absent/liste.pdf"));
     const Case cases[] = {
         {"no --pdf", {}, 2, "--pdf FICHIER"},
-        {"unknown field", {QStringLiteral("--pdf"), pdf, QStringLiteral("--sort"), QStringLiteral("Titi")}, 2,
+        {"unknown field",
+         {QStringLiteral("--pdf"), pdf, QStringLiteral("--sort"), QStringLiteral("Titi")},
+         2,
          "« Titi » n'est pas un champ du catalogue"},
         {"stray argument", {QStringLiteral("--pdf"), pdf, QStringLiteral("x")}, 2, "Argument inconnu : x"},
         {"folder missing", {QStringLiteral("--pdf"), blocked}, 1, "Impossible d'écrire le fichier PDF"},
@@ -103,8 +108,9 @@ TEST_F(PrintCli, UsageErrorsAndFailures)
         EXPECT_TRUE(QString::fromUtf8(r.err).contains(QString::fromUtf8(c.message))) << r.err.toStdString();
         EXPECT_FALSE(QFile::exists(pdf));
     }
-    const CliRun missing = runCli({QStringLiteral("print"), QStringLiteral("--pdf"), pdf, QStringLiteral("--catalogue"),
-                                   dir.filePath(QStringLiteral("absent.mdb"))});
+    const CliRun missing =
+        runCli({QStringLiteral("print"), QStringLiteral("--pdf"), pdf, QStringLiteral("--catalogue"),
+                dir.filePath(QStringLiteral("absent.mdb"))});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_FALSE(missing.err.isEmpty());
     EXPECT_FALSE(QFile::exists(pdf));
@@ -142,7 +148,8 @@ TEST_F(PrintCli, FailuresAreSaidInFrench)
         const CliRun r = print({QStringLiteral("--pdf"), c.target});
         EXPECT_NE(r.exitCode, 0);
         EXPECT_TRUE(r.err.contains(c.reason)) << r.err.toStdString();
-        for (const char *english : {"Permission denied", "refers to a directory", "No such file", "Unknown error"})
+        for (const char *english :
+             {"Permission denied", "refers to a directory", "No such file", "Unknown error"})
             EXPECT_FALSE(r.err.contains(english)) << r.err.toStdString();
     }
 }
@@ -155,7 +162,8 @@ TEST_F(PrintCli, NeverWritesOverTheCatalogueOrANodeThatIsNotAFile)
     for (const HostileDestination &d : hostileDestinations(dir.path(), catalogue)) {
         SCOPED_TRACE(d.what);
         const QByteArray there = destinationSnapshot(d.path);
-        const QStringList entries = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+        const QStringList entries =
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
         const CliRun r = print({QStringLiteral("--pdf"), d.path});
         EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
         EXPECT_TRUE(r.err.startsWith("Impossible d'écrire le fichier PDF")) << r.err.toStdString();
@@ -248,7 +256,8 @@ TEST_F(PrintCli, TheFooterDateIsFrenchUnderTheCLocale)
     CliSetup c;
     c.locale = QStringLiteral("C");
     const QDate before = QDate::currentDate();
-    const CliRun r = runCli({QStringLiteral("print"), QStringLiteral("--catalogue"), catalogue, QStringLiteral("--pdf"), pdf}, c);
+    const CliRun r = runCli(
+        {QStringLiteral("print"), QStringLiteral("--catalogue"), catalogue, QStringLiteral("--pdf"), pdf}, c);
     const QDate after = QDate::currentDate();
     qunsetenv("TRAKOLA_DIR");
     ASSERT_EQ(r.exitCode, 0) << r.err.constData();
@@ -265,6 +274,7 @@ TEST_F(PrintCli, TheFooterDateIsFrenchUnderTheCLocale)
                 expected == french.toString(after, QLocale::ShortFormat))
         << qPrintable(dates.join(QLatin1Char(' ')));
     EXPECT_EQ(dates.value(3), QStringLiteral("à"));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-2][0-9]:[0-5][0-9]$")).match(dates.value(4)).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^[0-2][0-9]:[0-5][0-9]$")).match(dates.value(4)).hasMatch())
         << qPrintable(dates.join(QLatin1Char(' ')));
 }

@@ -10,7 +10,8 @@
 
 #include <functional>
 
-namespace {
+namespace
+{
 
 // Runs trakola-cli through the shell line script, in the real French locale (strerror included).
 CliRun runInShell(const QString &script, const QStringList &args, const QString &workingDirectory)
@@ -26,14 +27,14 @@ CliRun runInShell(const QString &script, const QStringList &args, const QString 
 QStringList entriesOf(const QString &folder)
 {
     QStringList entries;
-    for (const QFileInfo &info : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                                | QDir::NoDotAndDotDot,
-                                                            QDir::Name))
+    for (const QFileInfo &info : QDir(folder).entryInfoList(
+             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
         entries << info.fileName() + QLatin1Char(' ') + QString::number(info.size());
     return entries;
 }
 
-class ProcessLimitsCli : public CliCatalogueTest {
+class ProcessLimitsCli : public CliCatalogueTest
+{
 protected:
     void SetUp() override
     {
@@ -44,14 +45,17 @@ protected:
         music = dir.filePath(QStringLiteral("musique"));
         ASSERT_TRUE(QDir().mkpath(music));
         for (int i = 0; i < 60; ++i)
-            ASSERT_TRUE(Mp3Builder(4096)
-                            .header(0, QByteArray::fromHex("FFFB9064"))
-                            .writeTo(music + QStringLiteral("/un nom de fichier assez long pour remplir des pages %1.mp3")
-                                                 .arg(i)));
+            ASSERT_TRUE(
+                Mp3Builder(4096)
+                    .header(0, QByteArray::fromHex("FFFB9064"))
+                    .writeTo(music +
+                             QStringLiteral("/un nom de fichier assez long pour remplir des pages %1.mp3")
+                                 .arg(i)));
         out = dir.filePath(QStringLiteral("sorties"));
         ASSERT_TRUE(QDir().mkpath(out));
         for (const char *name : {"ancien.pdf", "ancien.xlsx", "ancien.mdb"})
-            ASSERT_TRUE(writeBytes(out + QLatin1Char('/') + QLatin1String(name), "ancien contenu, à garder entier"));
+            ASSERT_TRUE(
+                writeBytes(out + QLatin1Char('/') + QLatin1String(name), "ancien contenu, à garder entier"));
     }
 
     static bool writeBytes(const QString &path, const QByteArray &bytes)
@@ -74,29 +78,40 @@ TEST_F(ProcessLimitsCli, AWriteThatCrossesTheFileSizeLimitFailsCleanly)
 
     struct Case {
         const char *name;
-        int blocks;           // the limit
-        QStringList args;     // after trakola-cli
-        QString unchanged;    // the file that must keep its bytes
-        QString folder;       // the folder that must keep its entries
+        int blocks;        // the limit
+        QStringList args;  // after trakola-cli
+        QString unchanged; // the file that must keep its bytes
+        QString folder;    // the folder that must keep its entries
     };
     const std::vector<Case> cases = {
         {"tag", 20, {"tag", "--title", "Nouveau", tagless}, tagless, dir.path()},
-        {"export --xlsx", 8, {"export", "--catalogue", catalogue, "--xlsx", out + "/ancien.xlsx"},
-         out + "/ancien.xlsx", out},
-        {"export --copy", 8, {"export", "--catalogue", catalogue, "--copy", out + "/ancien.mdb"},
-         out + "/ancien.mdb", out},
-        {"print --pdf", 8, {"print", "--catalogue", catalogue, "--pdf", out + "/ancien.pdf"}, out + "/ancien.pdf",
+        {"export --xlsx",
+         8,
+         {"export", "--catalogue", catalogue, "--xlsx", out + "/ancien.xlsx"},
+         out + "/ancien.xlsx",
+         out},
+        {"export --copy",
+         8,
+         {"export", "--catalogue", catalogue, "--copy", out + "/ancien.mdb"},
+         out + "/ancien.mdb",
+         out},
+        {"print --pdf",
+         8,
+         {"print", "--catalogue", catalogue, "--pdf", out + "/ancien.pdf"},
+         out + "/ancien.pdf",
          out},
         {"add", catalogueBlocks, {"add", "--catalogue", catalogue, music}, catalogue, dir.path()},
     };
     for (const Case &c : cases) {
         const QByteArray before = fileBytes(c.unchanged);
         const QStringList entries = entriesOf(c.folder);
-        const CliRun r = runInShell(QStringLiteral("ulimit -f %1 && exec \"$0\" \"$@\"").arg(c.blocks), c.args, dir.path());
+        const CliRun r = runInShell(QStringLiteral("ulimit -f %1 && exec \"$0\" \"$@\"").arg(c.blocks),
+                                    c.args, dir.path());
         const QString err = QString::fromUtf8(r.err);
         EXPECT_EQ(r.exitCode, 1) << c.name << " (-1: ended by a signal): " << qPrintable(err);
         EXPECT_FALSE(err.trimmed().isEmpty()) << c.name;
-        EXPECT_FALSE(err.contains(QStringLiteral("too large"), Qt::CaseInsensitive)) << c.name << ": " << qPrintable(err);
+        EXPECT_FALSE(err.contains(QStringLiteral("too large"), Qt::CaseInsensitive))
+            << c.name << ": " << qPrintable(err);
         EXPECT_EQ(fileBytes(c.unchanged), before) << c.name;
         EXPECT_EQ(entriesOf(c.folder), entries) << c.name << ": something was left behind";
     }

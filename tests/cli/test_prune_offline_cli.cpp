@@ -14,7 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 class PruneOffline : public CliCatalogueTest
 {
@@ -46,8 +47,8 @@ protected:
 
     CliRun add(const QString &archive, const QString &folder)
     {
-        return runCli({QStringLiteral("add"), QStringLiteral("--catalogue"), catalogue, QStringLiteral("--archive"),
-                       archive, folder});
+        return runCli({QStringLiteral("add"), QStringLiteral("--catalogue"), catalogue,
+                       QStringLiteral("--archive"), archive, folder});
     }
 
     QStringList prune(const QStringList &more = {}) const
@@ -83,7 +84,9 @@ TEST_P(PruneOfflineCase, KeepsTheRowsOfADiscThatIsOutAndRemovesThemOnlyWithOffli
     const OfflineCase &c = GetParam();
     QFile::remove(cd2 + QStringLiteral("/1.mp3")); // a file really gone, from a disc that is in
     c.takeOut(cd1);
-    const auto run = [&](const QStringList &args) { return c.unreadable ? runCliAsOrdinaryUser(args) : runCli(args); };
+    const auto run = [&](const QStringList &args) {
+        return c.unreadable ? runCliAsOrdinaryUser(args) : runCli(args);
+    };
     if (c.unreadable && ::geteuid() == 0 && run(prune({QStringLiteral("--help")})).exitCode != 0)
         GTEST_SKIP() << "no ordinary user to meet an unreadable folder";
     const QString keptLine = QString::fromUtf8("CD1 : 3 lignes hors ligne, conservées (%1)\n")
@@ -93,14 +96,16 @@ TEST_P(PruneOfflineCase, KeepsTheRowsOfADiscThatIsOutAndRemovesThemOnlyWithOffli
     EXPECT_EQ(r.exitCode, 1) << r.err.constData();
     EXPECT_EQ(QString::fromUtf8(r.out),
               cd2 + QStringLiteral("/1.mp3\n") + keptLine +
-                  QString::fromUtf8("1 ligne serait supprimée (fichier disparu) ; 3 lignes hors ligne conservées\n"));
+                  QString::fromUtf8(
+                      "1 ligne serait supprimée (fichier disparu) ; 3 lignes hors ligne conservées\n"));
     EXPECT_EQ(rowsPerArchive(), QStringLiteral("CD1:3,CD2:2"));
 
     r = run(prune());
     EXPECT_EQ(r.exitCode, 1) << r.err.constData();
     EXPECT_EQ(QString::fromUtf8(r.out),
-              keptLine + QString::fromUtf8("1 ligne supprimée (fichier disparu) ; 3 lignes hors ligne conservées ; "
-                                           "4 MP3 dans la base de données\n"));
+              keptLine +
+                  QString::fromUtf8("1 ligne supprimée (fichier disparu) ; 3 lignes hors ligne conservées ; "
+                                    "4 MP3 dans la base de données\n"));
     EXPECT_EQ(rowsPerArchive(), QStringLiteral("CD1:3,CD2:1"));
 
     // Limited to the archive that is in, nothing is kept: success.
@@ -117,8 +122,9 @@ TEST_P(PruneOfflineCase, KeepsTheRowsOfADiscThatIsOutAndRemovesThemOnlyWithOffli
     } else {
         EXPECT_EQ(r.exitCode, 0) << r.err.constData();
         EXPECT_EQ(QString::fromUtf8(r.out),
-                  QString::fromUtf8("CD1 : 3 lignes hors ligne, supprimées (%1)\n0 ligne supprimée (fichier disparu) ; "
-                                    "3 lignes hors ligne supprimées ; 1 MP3 dans la base de données\n")
+                  QString::fromUtf8(
+                      "CD1 : 3 lignes hors ligne, supprimées (%1)\n0 ligne supprimée (fichier disparu) ; "
+                      "3 lignes hors ligne supprimées ; 1 MP3 dans la base de données\n")
                       .arg(QString::fromUtf8(c.reason).arg(cd1)));
         EXPECT_EQ(rowsPerArchive(), QStringLiteral("CD2:1"));
     }
@@ -127,31 +133,35 @@ TEST_P(PruneOfflineCase, KeepsTheRowsOfADiscThatIsOutAndRemovesThemOnlyWithOffli
 
 INSTANTIATE_TEST_SUITE_P(
     Discs, PruneOfflineCase,
-    ::testing::Values(
-        OfflineCase{"MovedAway",
-                    [](const QString &cd1) { ASSERT_TRUE(QDir().rename(cd1, cd1 + QStringLiteral("-ailleurs"))); },
-                    "dossier « %1 » absent"},
-        OfflineCase{"EmptyMountPoint",
-                    [](const QString &cd1) {
-                        ASSERT_TRUE(QDir(cd1).removeRecursively());
-                        ASSERT_TRUE(QDir().mkpath(cd1));
-                    },
-                    "aucun fichier de l'archive dans « %1 »"},
-        OfflineCase{"Unreadable",
-                    [](const QString &cd1) { ASSERT_EQ(::chmod(QFile::encodeName(cd1).constData(), 0), 0); },
-                    "dossier « %1 » illisible", true}),
+    ::testing::Values(OfflineCase{"MovedAway",
+                                  [](const QString &cd1) {
+                                      ASSERT_TRUE(QDir().rename(cd1, cd1 + QStringLiteral("-ailleurs")));
+                                  },
+                                  "dossier « %1 » absent"},
+                      OfflineCase{"EmptyMountPoint",
+                                  [](const QString &cd1) {
+                                      ASSERT_TRUE(QDir(cd1).removeRecursively());
+                                      ASSERT_TRUE(QDir().mkpath(cd1));
+                                  },
+                                  "aucun fichier de l'archive dans « %1 »"},
+                      OfflineCase{"Unreadable",
+                                  [](const QString &cd1) {
+                                      ASSERT_EQ(::chmod(QFile::encodeName(cd1).constData(), 0), 0);
+                                  },
+                                  "dossier « %1 » illisible", true}),
     [](const ::testing::TestParamInfo<OfflineCase> &info) { return std::string(info.param.name); });
 
 TEST_F(PruneOffline, OfflineNeedsOneArchiveAndAnArchiveThatIsThere)
 {
     CliRun r = runCli(prune({QStringLiteral("--offline")}));
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_TRUE(QString::fromUtf8(r.err).startsWith(
-        QString::fromUtf8("--offline supprime les lignes d'une seule archive : donnez-la avec --archive NOM.")))
+    EXPECT_TRUE(QString::fromUtf8(r.err).startsWith(QString::fromUtf8(
+        "--offline supprime les lignes d'une seule archive : donnez-la avec --archive NOM.")))
         << r.err.constData();
     r = runCli(prune({QStringLiteral("--archive"), QStringLiteral("CD9"), QStringLiteral("--offline")}));
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(QString::fromUtf8(r.err), QString::fromUtf8("Aucune ligne de l'archive « CD9 » dans le catalogue.\n"));
+    EXPECT_EQ(QString::fromUtf8(r.err),
+              QString::fromUtf8("Aucune ligne de l'archive « CD9 » dans le catalogue.\n"));
     EXPECT_EQ(rowsPerArchive(), QStringLiteral("CD1:3,CD2:2"));
     r = runCli(prune({QStringLiteral("--help")}));
     EXPECT_EQ(r.exitCode, 0);

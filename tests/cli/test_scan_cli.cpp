@@ -9,7 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-namespace {
+namespace
+{
 CliRun runScan(const QStringList &args, const QString &workingDirectory = QString())
 {
     CliSetup setup;
@@ -32,7 +33,8 @@ QByteArray lines(const QStringList &l)
     return out;
 }
 
-class ScanCli : public ::testing::Test {
+class ScanCli : public ::testing::Test
+{
 protected:
     QTemporaryDir tmp;
     QString root;
@@ -54,8 +56,9 @@ TEST_F(ScanCli, PrintsTheFileListInTheSearchWindowOrder)
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     Mp3Search(window).run(root, true);
     EXPECT_EQ(r.out, lines(window.fullPaths()));
-    EXPECT_EQ(r.out, lines({root + "/A.MP3", root + "/z.mp3", root + "/jazz/.cache.mp3", root + "/Rock/piste 2.mp3",
-                            root + "/Rock/piste 10.mp3", root + QString::fromUtf8("/Rock/Live/été.mp3")}));
+    EXPECT_EQ(r.out,
+              lines({root + "/A.MP3", root + "/z.mp3", root + "/jazz/.cache.mp3", root + "/Rock/piste 2.mp3",
+                     root + "/Rock/piste 10.mp3", root + QString::fromUtf8("/Rock/Live/été.mp3")}));
 }
 
 TEST_F(ScanCli, FoldersAndNonRecursiveOptions)

@@ -12,16 +12,19 @@
 
 #include <csignal>
 
-namespace {
+namespace
+{
 
 // The hidden entries of a folder (a write's sibling file: ".NAME.XXXXXX").
 QStringList hiddenEntries(const QString &folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+    return QDir(folder)
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
         .filter(QRegularExpression(QStringLiteral("^\\.")));
 }
 
-class SignalsCli : public CliCatalogueTest {
+class SignalsCli : public CliCatalogueTest
+{
 protected:
     void SetUp() override
     {
@@ -57,7 +60,8 @@ TEST_F(SignalsCli, ASignalDuringAWriteLeavesNoPartialFileAndTheOldOneWhole)
             QProcess p;
             p.setProcessEnvironment(localeEnvironment());
             p.start(QStringLiteral(TRAKOLA_CLI_PATH),
-                    {QLatin1String(c.command), QStringLiteral("--catalogue"), catalogue, QLatin1String(c.option), target});
+                    {QLatin1String(c.command), QStringLiteral("--catalogue"), catalogue,
+                     QLatin1String(c.option), target});
             ASSERT_TRUE(p.waitForStarted(10000));
             // Mid-way: once the hidden file has taken some of the rows.
             const QDeadlineTimer deadline(60000);

@@ -14,9 +14,11 @@
 
 #include <sys/stat.h>
 
-namespace {
+namespace
+{
 
-class TagAttribCli : public ::testing::Test {
+class TagAttribCli : public ::testing::Test
+{
 protected:
     // A file of size bytes with a first frame, and a tag block when tagged.
     QString file(const QString &name, int size = 8000, bool tagged = true)
@@ -67,7 +69,8 @@ TEST_F(TagAttribCli, TagOptionsFollowTheEditorsRules)
         {{"--genre", "HIP-HOP"}, {{"Genre", "Hip -Hop"}, {"N° de genre", "7"}}},
         {{"--genre", "techno industrial"}, {{"Genre", "Techno-Industrial"}}},
         {{"--genre", "32"}, {{"Genre", "Classical"}}},
-        {{"--artist", "", "--comment", "note"}, {{"Artiste", ""}, {"Commentaire", "note"}, {"Titre", "Ancien"}}},
+        {{"--artist", "", "--comment", "note"},
+         {{"Artiste", ""}, {"Commentaire", "note"}, {"Titre", "Ancien"}}},
     };
     for (const Case &c : cases) {
         const QString path = file(QStringLiteral("a.mp3"));
@@ -85,7 +88,8 @@ TEST_F(TagAttribCli, TagOptionsFollowTheEditorsRules)
     const QByteArray before = fileBytes(path);
     const CliRun r = runCli({QStringLiteral("tag"), QStringLiteral("--genre"), QStringLiteral("rok"), path});
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_TRUE(QString::fromUtf8(r.err).contains(QStringLiteral("Genre inconnu : « rok ». Les plus proches : Rock")))
+    EXPECT_TRUE(
+        QString::fromUtf8(r.err).contains(QStringLiteral("Genre inconnu : « rok ». Les plus proches : Rock")))
         << r.err.constData();
     EXPECT_EQ(fileBytes(path), before);
 }
@@ -99,8 +103,8 @@ TEST_F(TagAttribCli, FilesWithoutATagShortReadOnlyOrFailingMidway)
     ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
     const QByteArray tagless0 = fileBytes(tagless), tiny0 = fileBytes(tiny), readOnly0 = fileBytes(readOnly);
 
-    const CliRun r = runCli({QStringLiteral("tag"), QStringLiteral("--title"), QStringLiteral("Neuf"), tagless, tiny,
-                             readOnly, missing});
+    const CliRun r = runCli({QStringLiteral("tag"), QStringLiteral("--title"), QStringLiteral("Neuf"),
+                             tagless, tiny, readOnly, missing});
     EXPECT_EQ(r.exitCode, 1);
     const QString err = QString::fromUtf8(r.err);
     // The tagless file gained a block after its audio, the others are as they were.
@@ -112,8 +116,9 @@ TEST_F(TagAttribCli, FilesWithoutATagShortReadOnlyOrFailingMidway)
     EXPECT_EQ(fileBytes(tiny), tiny0);
     EXPECT_EQ(fileBytes(readOnly), readOnly0);
     EXPECT_TRUE(err.contains(tiny + QStringLiteral(" : fichier de moins de 128 octets"))) << qPrintable(err);
-    EXPECT_TRUE(err.contains(readOnly + QStringLiteral(" : Impossible de modifier un fichier en lecture seule, "
-                                                       "Décochez l'attribut correspondant puis recommencez.")))
+    EXPECT_TRUE(
+        err.contains(readOnly + QStringLiteral(" : Impossible de modifier un fichier en lecture seule, "
+                                               "Décochez l'attribut correspondant puis recommencez.")))
         << qPrintable(err);
     EXPECT_TRUE(err.contains(missing + QStringLiteral(" : fichier introuvable"))) << qPrintable(err);
     EXPECT_TRUE(err.contains(QStringLiteral("3 fichiers n'ont pas été modifiés."))) << qPrintable(err);
@@ -123,8 +128,10 @@ TEST_F(TagAttribCli, FilesWithoutATagShortReadOnlyOrFailingMidway)
     const QString nearLimit = file(QStringLiteral("limite.mp3"), 10200, false);
     const QByteArray nearLimit0 = fileBytes(nearLimit);
     QProcess p;
-    p.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; ulimit -f 20; exec \"$0\" tag --title x \"$1\""),
-                                   QStringLiteral(TRAKOLA_CLI_PATH), nearLimit});
+    p.start(QStringLiteral("sh"),
+            {QStringLiteral("-c"),
+             QStringLiteral("trap '' XFSZ; ulimit -f 20; exec \"$0\" tag --title x \"$1\""),
+             QStringLiteral(TRAKOLA_CLI_PATH), nearLimit});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 1) << p.readAllStandardError().constData();
     EXPECT_EQ(fileBytes(nearLimit), nearLimit0);
@@ -142,7 +149,8 @@ TEST_F(TagAttribCli, ARollbackThatFailsTooIsToldWithTheWayToMendTheFile)
         const char *says;
     };
     const Case cases[] = {
-        {"over the old block", true, false, "son ancien bloc ID3v1 n'a pas pu être remis : les 128 derniers octets"},
+        {"over the old block", true, false,
+         "son ancien bloc ID3v1 n'a pas pu être remis : les 128 derniers octets"},
         {"appended", false, true, "le fichier n'a pas pu être ramené à sa taille d'avant (%1 octets)"},
     };
     for (const Case &c : cases) {
@@ -154,11 +162,12 @@ TEST_F(TagAttribCli, ARollbackThatFailsTooIsToldWithTheWayToMendTheFile)
                                            "LD_PRELOAD=\"%2\" exec \"$0\" \"$@\"")
                                 .arg(c.cutFails ? 1 : 0)
                                 .arg(QStringLiteral(TRAKOLA_FAILING_DISK));
-        const CliRun r = runCli({QStringLiteral("tag"), QStringLiteral("--title"), QStringLiteral("Neuf"), path}, setup);
+        const CliRun r =
+            runCli({QStringLiteral("tag"), QStringLiteral("--title"), QStringLiteral("Neuf"), path}, setup);
         EXPECT_EQ(r.exitCode, 1);
         const QString err = QString::fromUtf8(r.err);
-        EXPECT_TRUE(err.contains(QStringLiteral("%1 : Le tag de « %1 » n'a pas pu être écrit, et ")
-                                     .arg(path)))
+        EXPECT_TRUE(
+            err.contains(QStringLiteral("%1 : Le tag de « %1 » n'a pas pu être écrit, et ").arg(path)))
             << qPrintable(err);
         EXPECT_TRUE(err.contains(QString::fromUtf8(c.says).arg(size))) << qPrintable(err);
         EXPECT_TRUE(err.contains(QStringLiteral("1 fichier est peut-être endommagé."))) << qPrintable(err);
@@ -189,7 +198,8 @@ TEST_F(TagAttribCli, AttributesRoundTrip)
     EXPECT_EQ(r.exitCode, 0) << r.err.constData();
     EXPECT_EQ(shown(a), json(a, false, true, true, false));
     EXPECT_EQ(shown(b), json(b, false, true, true, false));
-    r = runCli({QStringLiteral("attrib"), QStringLiteral("+r"), QStringLiteral("-h"), QStringLiteral("+s"), a});
+    r = runCli(
+        {QStringLiteral("attrib"), QStringLiteral("+r"), QStringLiteral("-h"), QStringLiteral("+s"), a});
     EXPECT_EQ(r.exitCode, 0) << r.err.constData();
     EXPECT_EQ(shown(a), json(a, true, false, true, true));
     EXPECT_EQ(QFileInfo(a).permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther), 0);
@@ -197,10 +207,12 @@ TEST_F(TagAttribCli, AttributesRoundTrip)
     // The text form as the attribute panel shows it, and a missing file among good ones.
     r = runCli({QStringLiteral("attrib"), a, dir.filePath(QStringLiteral("absent.mp3"))});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.out, (QStringLiteral("Chemin : ") + a +
-                      QStringLiteral("\nLecture seule : Vrai\nCaché : Faux\nArchive : Vrai\nSystème : Vrai\n"))
-                         .toUtf8());
-    r = runCli({QStringLiteral("attrib"), QStringLiteral("-r"), QStringLiteral("-a"), QStringLiteral("-s"), a});
+    EXPECT_EQ(r.out,
+              (QStringLiteral("Chemin : ") + a +
+               QStringLiteral("\nLecture seule : Vrai\nCaché : Faux\nArchive : Vrai\nSystème : Vrai\n"))
+                  .toUtf8());
+    r = runCli(
+        {QStringLiteral("attrib"), QStringLiteral("-r"), QStringLiteral("-a"), QStringLiteral("-s"), a});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(shown(a), json(a, false, false, false, false));
 }

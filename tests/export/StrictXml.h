@@ -28,7 +28,8 @@ inline QString strictXmlProblem(const QByteArray &xml)
     static const QRegularExpression reference(QStringLiteral("&#(x[0-9A-Fa-f]+|[0-9]+);"));
     for (auto m = reference.globalMatch(text); m.hasNext();) {
         const QString number = m.next().captured(1);
-        const uint c = number.startsWith(QLatin1Char('x')) ? number.mid(1).toUInt(nullptr, 16) : number.toUInt();
+        const uint c =
+            number.startsWith(QLatin1Char('x')) ? number.mid(1).toUInt(nullptr, 16) : number.toUInt();
         if (!isXmlCharacter(c))
             return QStringLiteral("forbidden character reference ") + number;
     }

@@ -210,7 +210,8 @@ public:
     explicit LoggingWriter(const QString &catalogue) : m_probe(catalogue)
     {
         m_probe.exec(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0"));
-        m_probe.exec(QStringLiteral("INSERT INTO ListeMP3 (Titre, Nom_Fichier) VALUES ('dans le journal', 'j.mp3')"));
+        m_probe.exec(
+            QStringLiteral("INSERT INTO ListeMP3 (Titre, Nom_Fichier) VALUES ('dans le journal', 'j.mp3')"));
     }
     bool isOpen() { return m_probe.isOpen(); }
 

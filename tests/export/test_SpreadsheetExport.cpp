@@ -2,21 +2,21 @@
 #include "ExportFixture.h"
 #include "FileBytes.h"
 #include "FrenchLocale.h"
-#include "Sqlite3Command.h"
-#include "StrictXml.h"
 #include "SpreadsheetExport.h"
+#include "Sqlite3Command.h"
 #include "StoreRecordStream.h"
+#include "StrictXml.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QUrl>
-#include <QRegularExpression>
 #include <QThread>
+#include <QUrl>
 
 #include <cstdio>
 #include <iterator>
@@ -111,15 +111,17 @@ TEST_F(ExportTest, RowsFollowTheRecordSetOrderAndItEndsPastTheLastRecord)
 
 TEST_F(ExportTest, RowsReadFromTheFileInTheSortOrderGiveTheSameSheetAsTheRecordSet)
 {
-    const QStringList titles = {QStringLiteral("charlie"), QStringLiteral("Alpha"), QString(), QStringLiteral("écho"),
-                                QStringLiteral("Echo"), QStringLiteral(""), QStringLiteral("bravo"), QStringLiteral("alpha")};
+    const QStringList titles = {QStringLiteral("charlie"), QStringLiteral("Alpha"), QString(),
+                                QStringLiteral("écho"),    QStringLiteral("Echo"),  QStringLiteral(""),
+                                QStringLiteral("bravo"),   QStringLiteral("alpha")};
     for (const QString &t : titles)
         addRows({userValues({t, QStringLiteral("x_x0041_y\x01")})});
     for (const QString &order : {QString(), QStringLiteral("Titre"), QStringLiteral("Compteur")}) {
         SCOPED_TRACE(order.toStdString());
         ASSERT_TRUE(rs.Sort(order));
         StoreRecordStream rows(store);
-        ASSERT_TRUE(rows.open(RecordFilter::everyRow(), order.isEmpty() ? 0 : CatalogueFields::position(order)));
+        ASSERT_TRUE(
+            rows.open(RecordFilter::everyRow(), order.isEmpty() ? 0 : CatalogueFields::position(order)));
         const QString file = dir.filePath(QStringLiteral("lue.xlsx"));
         ASSERT_TRUE(SpreadsheetExport::write(rows, file));
         expectSheetMatchesRecords(XlsxReader(file));
@@ -281,21 +283,25 @@ TEST_F(ExportTest, CharactersXmlForbidsGiveAWorkbookThatOpens)
     } cases[] = {
         {"U+FFFF", "41EFBFBF42", QStringLiteral("A") + QChar(0xFFFF) + QStringLiteral("B")},
         {"U+FFFE", "41EFBFBE42", QStringLiteral("A") + QChar(0xFFFE) + QStringLiteral("B")},
-        {"a lone surrogate", "41EDA08042", QStringLiteral("A") + QString(3, replacement) + QStringLiteral("B")},
+        {"a lone surrogate", "41EDA08042",
+         QStringLiteral("A") + QString(3, replacement) + QStringLiteral("B")},
         {"Latin-1", "E974E9", replacement + QStringLiteral("t") + replacement},
         {"a cut sequence at the end", "41C3", QStringLiteral("A") + replacement},
         {"an overlong form", "C0AF", QString(2, replacement)},
         {"beyond U+10FFFF", "F4908080", QString(4, replacement)},
-        {"a control character", "410142", QStringLiteral("A\x01" "B")},
+        {"a control character", "410142",
+         QStringLiteral("A\x01"
+                        "B")},
         {"escape, delete", "1B5B316D7F", QStringLiteral("\x1b[1m\x7f")},
         {"a NUL inside", "410042", QStringLiteral("A") + QChar(0) + QStringLiteral("B")},
         {"an escape lookalike next to a forbidden one", "5F7846464646", QStringLiteral("_xFFFF")},
     };
     for (const auto &c : cases) {
-        ASSERT_EQ(sql(path, QStringLiteral("INSERT INTO ListeMP3 (Titre, Nom_Fichier) VALUES (CAST(X'%1' AS TEXT), "
-                                           "'%2.mp3')")
-                                .arg(QLatin1String(c.hexBytes), QLatin1String(c.what))),
-                  QByteArray());
+        ASSERT_EQ(
+            sql(path, QStringLiteral("INSERT INTO ListeMP3 (Titre, Nom_Fichier) VALUES (CAST(X'%1' AS TEXT), "
+                                     "'%2.mp3')")
+                          .arg(QLatin1String(c.hexBytes), QLatin1String(c.what))),
+            QByteArray());
     }
     ASSERT_TRUE(rs.open(&store));
     ASSERT_EQ(rs.RecordCount(), int(std::size(cases)));
@@ -355,11 +361,12 @@ TEST_F(ExportTest, TextsAreCutAtTheCellLimitInUtf16UnitsAndTheCutRowsAreReported
         EXPECT_EQ(cut[i].row, cutRows[i]);
         EXPECT_EQ(cut[i].fields, (QStringList{QStringLiteral("Commentaire"), QStringLiteral("Nom_Archive")}));
     }
-    EXPECT_EQ(SpreadsheetExport::cutRowsText(cut),
-              QStringLiteral("Textes plus longs qu'une cellule, coupés à %1 caractères : ligne 1 (Commentaire, "
-                             "Nom_Archive), ligne 3 (Commentaire, Nom_Archive), ligne 5 (Commentaire, "
-                             "Nom_Archive).")
-                  .arg(QLocale(QLocale::French).toString(limit)));
+    EXPECT_EQ(
+        SpreadsheetExport::cutRowsText(cut),
+        QStringLiteral("Textes plus longs qu'une cellule, coupés à %1 caractères : ligne 1 (Commentaire, "
+                       "Nom_Archive), ligne 3 (Commentaire, Nom_Archive), ligne 5 (Commentaire, "
+                       "Nom_Archive).")
+            .arg(QLocale(QLocale::French).toString(limit)));
 }
 
 TEST(SpreadsheetExportText, ManyCutRowsAreCountedPastTheFirstOnes)
@@ -369,13 +376,14 @@ TEST(SpreadsheetExportText, ManyCutRowsAreCountedPastTheFirstOnes)
     for (int i = 0; i < 21; ++i)
         rows.push_back({1001 + i, {QStringLiteral("Titre")}});
     const QString one = SpreadsheetExport::cutRowsText(rows);
-    EXPECT_TRUE(one.endsWith(QStringLiteral("ligne %1 (Titre) et une autre ligne.")
-                                 .arg(QLocale(QLocale::French).toString(1020))))
+    EXPECT_TRUE(one.endsWith(
+        QStringLiteral("ligne %1 (Titre) et une autre ligne.").arg(QLocale(QLocale::French).toString(1020))))
         << qPrintable(one);
     for (int i = 0; i < 1979; ++i)
         rows.push_back({2000 + i, {QStringLiteral("Album")}});
     const QString many = SpreadsheetExport::cutRowsText(rows);
-    EXPECT_TRUE(many.endsWith(QStringLiteral(" et %1 autres lignes.").arg(QLocale(QLocale::French).toString(1980))))
+    EXPECT_TRUE(
+        many.endsWith(QStringLiteral(" et %1 autres lignes.").arg(QLocale(QLocale::French).toString(1980))))
         << qPrintable(many);
     EXPECT_EQ(many.count(QStringLiteral("ligne ")), int(SpreadsheetExport::CutRowsShown));
 }
@@ -394,12 +402,14 @@ QStringList libreOfficeFirstColumn(const QString &workbook, QString *problem)
     }
     QTemporaryDir work;
     QProcess convert;
-    convert.start(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(work.filePath(QStringLiteral("profil"))).toString(),
+    convert.start(soffice, {QStringLiteral("-env:UserInstallation=") +
+                                QUrl::fromLocalFile(work.filePath(QStringLiteral("profil"))).toString(),
                             QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                            QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"), QStringLiteral("--outdir"),
-                            work.path(), workbook});
+                            QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"),
+                            QStringLiteral("--outdir"), work.path(), workbook});
     if (!convert.waitForFinished(180000) || convert.exitCode() != 0) {
-        *problem = QStringLiteral("soffice failed: ") + QString::fromLocal8Bit(convert.readAllStandardError());
+        *problem =
+            QStringLiteral("soffice failed: ") + QString::fromLocal8Bit(convert.readAllStandardError());
         return {};
     }
     QFile csv(work.filePath(QFileInfo(workbook).completeBaseName() + QStringLiteral(".csv")));
@@ -429,10 +439,10 @@ QStringList libreOfficeFirstColumn(const QString &workbook, QString *problem)
 TEST_F(ExportTest, TextsThatLookLikeEscapesReadBackInLibreOfficeAsStored)
 {
     const QStringList texts = {
-        QStringLiteral("_x00_"),          QStringLiteral("_x0041_"),       QStringLiteral("_x005F_"),
-        QStringLiteral("a_x1_b"),         QStringLiteral("_xD83C_"),       QStringLiteral("__x0041__"),
-        QStringLiteral("_x005F_x0041_"), QStringLiteral("fin _x"),        QStringLiteral("_X0041_"),
-        QStringLiteral("mon_xylophone"),  QStringLiteral("_x0041"),        QStringLiteral("x_x_x_"),
+        QStringLiteral("_x00_"),         QStringLiteral("_x0041_"), QStringLiteral("_x005F_"),
+        QStringLiteral("a_x1_b"),        QStringLiteral("_xD83C_"), QStringLiteral("__x0041__"),
+        QStringLiteral("_x005F_x0041_"), QStringLiteral("fin _x"),  QStringLiteral("_X0041_"),
+        QStringLiteral("mon_xylophone"), QStringLiteral("_x0041"),  QStringLiteral("x_x_x_"),
     };
     for (const QString &t : texts)
         addRows({userValues({t})});

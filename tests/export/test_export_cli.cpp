@@ -111,9 +111,10 @@ TEST_F(ExportCliTest, NoExportWritesOverTheCatalogueOrANodeThatIsNotAFile)
             SCOPED_TRACE(std::string(d.what) + " " + option);
             const CliRun r = exportWith({QString::fromLatin1(option), d.path});
             EXPECT_EQ(r.exitCode, 1) << r.err.constData();
-            const QByteArray expected = QByteArray(option) == "--copy"
-                                            ? QByteArray(QFileInfo(d.path).isFile() ? "ERREUR N° 113 : " : "ERREUR N° 5 : ")
-                                            : QByteArray("L'exportation vers Excel a échoué : ");
+            const QByteArray expected =
+                QByteArray(option) == "--copy"
+                    ? QByteArray(QFileInfo(d.path).isFile() ? "ERREUR N° 113 : " : "ERREUR N° 5 : ")
+                    : QByteArray("L'exportation vers Excel a échoué : ");
             EXPECT_TRUE(r.err.startsWith(expected)) << r.err.constData();
             EXPECT_EQ(r.err.count('\n'), 1) << r.err.constData();
             EXPECT_EQ(destinationSnapshot(d.path), before);
@@ -175,11 +176,13 @@ TEST_F(ExportCliTest, ASheetLargerThanTheFileSizeLimitFailsAndKeepsTheOldFile)
     CliSetup limited;
     limited.shellScript = QStringLiteral("ulimit -f %1 && exec \"$0\" \"$@\"").arg(limitBlocks);
     const QStringList args{QStringLiteral("--xlsx"), target};
-    const CliRun r = runCli(QStringList{QStringLiteral("export"), QStringLiteral("--catalogue"), path} + args, limited);
+    const CliRun r =
+        runCli(QStringList{QStringLiteral("export"), QStringLiteral("--catalogue"), path} + args, limited);
     EXPECT_EQ(r.exitCode, 1) << r.err.constData();
-    EXPECT_EQ(QString::fromUtf8(r.err),
-              QStringLiteral("L'exportation vers Excel a échoué : « %1 » dépasse la taille de fichier permise.\n")
-                  .arg(target));
+    EXPECT_EQ(
+        QString::fromUtf8(r.err),
+        QStringLiteral("L'exportation vers Excel a échoué : « %1 » dépasse la taille de fichier permise.\n")
+            .arg(target));
     EXPECT_EQ(fileBytes(target), QByteArray("ancienne liste"));
     EXPECT_EQ(folderEntries(dir.path()), entries) << "nothing left behind";
 
@@ -213,8 +216,9 @@ TEST_F(ExportCliTest, TheCopyOfALoggedCatalogueHoldsEveryCommittedRow)
     addRows({numberedRow(0)});
     store.close();
     SqlProbe writer(path);
-    ASSERT_TRUE(writer.exec(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; "
-                                           "INSERT INTO ListeMP3 (Titre, Nom_Fichier) VALUES ('journal', 'j.mp3')")));
+    ASSERT_TRUE(
+        writer.exec(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; "
+                                   "INSERT INTO ListeMP3 (Titre, Nom_Fichier) VALUES ('journal', 'j.mp3')")));
     const QString target = dir.filePath(QStringLiteral("sauvegarde.mdb"));
     const CliRun r = exportWith({QStringLiteral("--copy"), target});
     EXPECT_EQ(r.exitCode, 0) << r.err.constData();

@@ -67,7 +67,8 @@ TEST_F(ExportMenuTest, TheMenuOpensTheExportWindowOverTheCatalogue)
 // to the grid (the focus returning to it makes no row current): "Supprimer" then has no row to take.
 TEST_F(ExportMenuTest, TheGridStaysPastTheLastRecordWhenItTakesTheFocusBack)
 {
-    appendRows({{{CatalogueFields::Titre, QStringLiteral("Un")}}, {{CatalogueFields::Titre, QStringLiteral("Deux")}}});
+    appendRows({{{CatalogueFields::Titre, QStringLiteral("Un")}},
+                {{CatalogueFields::Titre, QStringLiteral("Deux")}}});
     ASSERT_NE(openBase(), nullptr);
     rs().MoveFirst();
     Desktop::setHandler([this](const QUrl &url) {
@@ -82,7 +83,8 @@ TEST_F(ExportMenuTest, TheGridStaysPastTheLastRecordWhenItTakesTheFocusBack)
     });
     bui->mnuExporter->trigger();
     ASSERT_TRUE(rs().isEOF());
-    for (const Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::TabFocusReason, Qt::OtherFocusReason}) {
+    for (const Qt::FocusReason reason :
+         {Qt::ActiveWindowFocusReason, Qt::TabFocusReason, Qt::OtherFocusReason}) {
         SCOPED_TRACE(reason);
         base->activateWindow();
         bui->btnFermer->setFocus(Qt::OtherFocusReason);

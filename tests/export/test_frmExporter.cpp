@@ -4,18 +4,18 @@
 #include "ExportFixture.h"
 #include "FileBytes.h"
 #include "HostileDestinations.h"
-#include "frmExporter.h"
-#include "frmExporterForm.h"
 #include "MessageRecorder.h"
 #include "SmallDisk.h"
 #include "SpreadsheetExport.h"
+#include "frmExporter.h"
+#include "frmExporterForm.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QIcon>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -245,7 +245,8 @@ TEST_F(ExporterWindowTest, WithoutADocumentsFolderTheDefaultPathIsInTheHomeFolde
         const char *what;
         QByteArray userDirs;
     } cases[] = {
-        {"a documents folder that does not exist", "XDG_DOCUMENTS_DIR=\"" + QFile::encodeName(documents) + "\"\n"},
+        {"a documents folder that does not exist",
+         "XDG_DOCUMENTS_DIR=\"" + QFile::encodeName(documents) + "\"\n"},
         {"no documents folder named", ""},
     };
     for (const auto &c : cases) {
@@ -404,8 +405,8 @@ TEST_F(ExporterWindowTest, ASpreadsheetThatCannotBeWrittenWholeIsAnErrorAndLeave
     EXPECT_FALSE(window->isVisible());
     ASSERT_EQ(recorder.boxes.size(), 1);
     EXPECT_EQ(recorder.boxes[0].icon, Messages::Icon::Critical);
-    EXPECT_TRUE(recorder.boxes[0].text.startsWith(QStringLiteral("L'exportation vers Excel a échoué : le disque de « ") +
-                                                  temp + QLatin1Char('/')))
+    EXPECT_TRUE(recorder.boxes[0].text.startsWith(
+        QStringLiteral("L'exportation vers Excel a échoué : le disque de « ") + temp + QLatin1Char('/')))
         << qPrintable(recorder.boxes[0].text);
     EXPECT_TRUE(recorder.boxes[0].text.endsWith(QStringLiteral(" » est plein.")))
         << qPrintable(recorder.boxes[0].text);
@@ -422,8 +423,9 @@ TEST_F(ExporterWindowTest, TheFinalMessageSaysWhichRowsWereCut)
     ASSERT_EQ(opened.size(), 1);
     ASSERT_EQ(recorder.boxes.size(), 1);
     EXPECT_EQ(recorder.boxes[0].text,
-              QStringLiteral("Exportation de la liste vers Excel términée\n\nTextes plus longs qu'une cellule, coupés "
-                             "à %1 caractères : ligne 1 (Artiste).")
+              QStringLiteral(
+                  "Exportation de la liste vers Excel términée\n\nTextes plus longs qu'une cellule, coupés "
+                  "à %1 caractères : ligne 1 (Artiste).")
                   .arg(QLocale(QLocale::French).toString(32767)));
     EXPECT_EQ(recorder.boxes[0].icon, Messages::Icon::Information);
     EXPECT_EQ(XlsxReader(opened[0].toLocalFile()).cell(0, 1), QString(32767, QLatin1Char('x')));
@@ -435,8 +437,9 @@ TEST_F(ExporterWindowTest, TheCopyHoldsTheRowsAnotherProgramCommittedToItsLog)
 {
     addRows({numberedRow(0), numberedRow(1)});
     SqlProbe writer(path);
-    ASSERT_TRUE(writer.exec(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; "
-                                           "INSERT INTO ListeMP3 (Titre, Nom_Fichier) VALUES ('journal', 'j.mp3')")));
+    ASSERT_TRUE(
+        writer.exec(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; "
+                                   "INSERT INTO ListeMP3 (Titre, Nom_Fichier) VALUES ('journal', 'j.mp3')")));
     ASSERT_EQ(writer.column(QStringLiteral("PRAGMA journal_mode")), QStringList{QStringLiteral("wal")});
     openWindow();
     const QString target = dir.filePath(QStringLiteral("copie.mdb"));
@@ -444,6 +447,7 @@ TEST_F(ExporterWindowTest, TheCopyHoldsTheRowsAnotherProgramCommittedToItsLog)
     clickExport();
     ASSERT_EQ(recorder.boxes.size(), 1);
     EXPECT_EQ(recorder.boxes[0].text, QStringLiteral("Fichier exporté avec succès"));
-    EXPECT_EQ(SqlProbe(target).column(QStringLiteral("SELECT Titre FROM ListeMP3 ORDER BY Compteur")),
-              (QStringList{QStringLiteral("r0 Titre"), QStringLiteral("r1 Titre"), QStringLiteral("journal")}));
+    EXPECT_EQ(
+        SqlProbe(target).column(QStringLiteral("SELECT Titre FROM ListeMP3 ORDER BY Compteur")),
+        (QStringList{QStringLiteral("r0 Titre"), QStringLiteral("r1 Titre"), QStringLiteral("journal")}));
 }

@@ -9,10 +9,12 @@
 #include <QTest>
 #include <QUrlQuery>
 
-namespace {
+namespace
+{
 
 // Receives the links the About box hands to the desktop, instead of a browser or mail program.
-class UrlCatcher : public QObject {
+class UrlCatcher : public QObject
+{
     Q_OBJECT
 public:
     UrlCatcher()
@@ -31,7 +33,8 @@ public slots:
     void open(const QUrl &url) { urls.append(url); }
 };
 
-class AboutBox : public ::testing::Test {
+class AboutBox : public ::testing::Test
+{
 protected:
     frmAbout about;
 
@@ -58,7 +61,12 @@ TEST_F(AboutBox, ShowsItsTextsInTheirColours)
     EXPECT_EQ(about.windowTitle(), QStringLiteral("A Propos ..."));
     EXPECT_TRUE(about.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(about.size(), QSize(446, 335));
-    struct Case { const char *name; const char *text; QColor colour; QRect geometry; };
+    struct Case {
+        const char *name;
+        const char *text;
+        QColor colour;
+        QRect geometry;
+    };
     const Case cases[] = {
         {"lblVersion", "Version 2.2", Qt::white, QRect(11, 120, 425, 25)},
         {"lblDat", "06/04/2002", QColor(224, 224, 224), QRect(11, 160, 425, 17)},
@@ -135,7 +143,11 @@ TEST_F(AboutBox, MailSubjectFollowsTheVersionCaption)
 
 TEST(AboutBoxKeys, EnterEscapeAndOkClose)
 {
-    struct Case { const char *name; std::function<void(frmAbout &)> act; int result; };
+    struct Case {
+        const char *name;
+        std::function<void(frmAbout &)> act;
+        int result;
+    };
     const Case cases[] = {
         {"Enter", [](frmAbout &a) { QTest::keyClick(&a, Qt::Key_Return); }, QDialog::Accepted},
         {"Escape", [](frmAbout &a) { QTest::keyClick(&a, Qt::Key_Escape); }, QDialog::Rejected},
@@ -155,11 +167,17 @@ TEST(AboutBoxKeys, EnterEscapeAndOkClose)
 
 TEST(AboutBoxFolder, SaysWhichFolderHoldsTheCatalogue)
 {
-    const QString longFolder = QStringLiteral("/home/utilisateur") + QString(QStringLiteral("/un dossier très long")).repeated(12);
-    struct Case { const char *name; QString folder; QString shownPath; };
+    const QString longFolder =
+        QStringLiteral("/home/utilisateur") + QString(QStringLiteral("/un dossier très long")).repeated(12);
+    struct Case {
+        const char *name;
+        QString folder;
+        QString shownPath;
+    };
     const Case cases[] = {
         {"none", QString(), QString()},
-        {"short", QStringLiteral("/home/léa/.local/share/trakola"), QStringLiteral("/home/léa/.local/share/trakola")},
+        {"short", QStringLiteral("/home/léa/.local/share/trakola"),
+         QStringLiteral("/home/léa/.local/share/trakola")},
         {"long", longFolder, QString()},
     };
     for (const Case &c : cases) {
@@ -184,8 +202,12 @@ TEST(AboutBoxFolder, SaysWhichFolderHoldsTheCatalogue)
             EXPECT_TRUE(lines[1].contains(QChar(0x2026))) << qPrintable(lines[1]);
         }
         // It stays clear of the links above it and the button below it.
-        EXPECT_GE(line->geometry().top(), about.findChild<QLabel *>(QStringLiteral("lblMail"))->geometry().bottom()) << c.name;
-        EXPECT_LT(line->geometry().bottom(), about.findChild<QPushButton *>(QStringLiteral("btnOK"))->geometry().top()) << c.name;
+        EXPECT_GE(line->geometry().top(),
+                  about.findChild<QLabel *>(QStringLiteral("lblMail"))->geometry().bottom())
+            << c.name;
+        EXPECT_LT(line->geometry().bottom(),
+                  about.findChild<QPushButton *>(QStringLiteral("btnOK"))->geometry().top())
+            << c.name;
     }
 }
 

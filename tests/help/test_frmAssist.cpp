@@ -15,36 +15,42 @@
 
 #include <functional>
 
-namespace {
+namespace
+{
 
 QString spaces(int n)
 {
     return QString(n, QLatin1Char(' '));
 }
 
-const QString Step1 = QStringLiteral("Pour commencer, cliquez sur le bouton Rechercher puis choisissez le lecteur "
-                                     "(Disque dur, CD...) et le dossier de recherche.")
-                      + spaces(30)
-                      + QStringLiteral("Décochez [Inclure les sous dossiers] pour rechercher uniquement dans le "
-                                       "dossier spécifié.")
-                      + spaces(27) + QStringLiteral("Cliquez sur [Rechercher] pour lancer la recherche.");
-const QString Step2 = QStringLiteral("Cliquez sur un fichier pour obtenir des informations et éventuellement les "
-                                     "modifier en cliquant sur [Mettre à jour].   Cliquez sur -> pour passer à "
-                                     "l'étape 3");
-const QString Step3 = QStringLiteral("Une fois la liste des MP3 préparée, cliquez sur [Base de données] pour "
-                                     "afficher la liste des titres déjà enregistrés puis cliquez sur [Ajouter "
-                                     "tout] pour remplir automatiquement la base avec les fichiers trouvés");
-const QString Step4 = QStringLiteral("Vous pouvez maintenant effacer les lignes inutiles ou en modifier d'autres "
-                                     "en cliquant sur les boutons appropriés.   Cliquez sur -> pour passer à "
-                                     "l'étape 5");
-const QString Step5 = QStringLiteral("Enregistrement :") + spaces(21)
-                      + QStringLiteral("La base de données est automatiquement enregistrée à chaque ajout ou "
-                                       "modification, vous pouvez aussi l'exporter au format Access ou Excel "
-                                       "en sélectionnant [Exporter] dans le menu [Fichier].");
+const QString Step1 =
+    QStringLiteral("Pour commencer, cliquez sur le bouton Rechercher puis choisissez le lecteur "
+                   "(Disque dur, CD...) et le dossier de recherche.") +
+    spaces(30) +
+    QStringLiteral("Décochez [Inclure les sous dossiers] pour rechercher uniquement dans le "
+                   "dossier spécifié.") +
+    spaces(27) + QStringLiteral("Cliquez sur [Rechercher] pour lancer la recherche.");
+const QString Step2 =
+    QStringLiteral("Cliquez sur un fichier pour obtenir des informations et éventuellement les "
+                   "modifier en cliquant sur [Mettre à jour].   Cliquez sur -> pour passer à "
+                   "l'étape 3");
+const QString Step3 =
+    QStringLiteral("Une fois la liste des MP3 préparée, cliquez sur [Base de données] pour "
+                   "afficher la liste des titres déjà enregistrés puis cliquez sur [Ajouter "
+                   "tout] pour remplir automatiquement la base avec les fichiers trouvés");
+const QString Step4 =
+    QStringLiteral("Vous pouvez maintenant effacer les lignes inutiles ou en modifier d'autres "
+                   "en cliquant sur les boutons appropriés.   Cliquez sur -> pour passer à "
+                   "l'étape 5");
+const QString Step5 = QStringLiteral("Enregistrement :") + spaces(21) +
+                      QStringLiteral("La base de données est automatiquement enregistrée à chaque ajout ou "
+                                     "modification, vous pouvez aussi l'exporter au format Access ou Excel "
+                                     "en sélectionnant [Exporter] dans le menu [Fichier].");
 const QString StepTexts[] = {Step1, Step2, Step3, Step4, Step5};
 
 // The assistant as the program's windows reach it: through the application context.
-class Assistant : public ::testing::Test {
+class Assistant : public ::testing::Test
+{
 protected:
     QTemporaryDir dir;
     AppContext context{dir.path()};
@@ -122,11 +128,14 @@ TEST_F(Assistant, EveryStepShowsItsText)
 TEST_F(Assistant, ArrowsAndHomeMoveBetweenSteps)
 {
     frmAssist *a = &context.showAssistant();
-    struct Click { const char *button; int step; };
+    struct Click {
+        const char *button;
+        int step;
+    };
     const Click clicks[] = {
         {"btnBack", 1}, // already at the first step
-        {"bntNext", 2}, {"bntNext", 3}, {"bntNext", 4}, {"bntNext", 5},
-        {"bntNext", 5}, // already at the last step
+        {"bntNext", 2}, {"bntNext", 3}, {"bntNext", 4},
+        {"bntNext", 5}, {"bntNext", 5}, // already at the last step
         {"btnBack", 4}, {"picHome", 1}, {"picHome", 1},
     };
     for (const Click &c : clicks) {
@@ -141,7 +150,11 @@ TEST_F(Assistant, ArrowTooltipsFollowTheStep)
     frmAssist *a = &context.showAssistant();
     EXPECT_EQ(child<QToolButton>("picHome")->toolTip(), QStringLiteral("Retour à la première étape"));
     EXPECT_EQ(child<QToolButton>("picFermer")->toolTip(), QStringLiteral("Femer l'assistant"));
-    struct Case { int step; const char *next; const char *back; };
+    struct Case {
+        int step;
+        const char *next;
+        const char *back;
+    };
     const Case cases[] = {
         {1, "Passe à l'étape 2", "Vous êtes déjà à la première étape"},
         {2, "Passe à l'étape 3", "Revient à l'étape 1"},
@@ -157,7 +170,10 @@ TEST_F(Assistant, ArrowTooltipsFollowTheStep)
 
 TEST_F(Assistant, ClosingDestroysItAndTheNextOneStartsAtStepOne)
 {
-    struct Way { const char *name; std::function<void()> close; };
+    struct Way {
+        const char *name;
+        std::function<void()> close;
+    };
     const Way ways[] = {
         {"picFermer", [this] { click("picFermer"); }},
         {"title bar", [this] { context.existingAssistant()->close(); }},

@@ -14,13 +14,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 using namespace FileAttributes;
 
 // The main window's file list as the dialog sees it, over real files of one folder: selecting an
 // entry makes its full path the current one, as a click does.
-class TestFileList : public FileListAccess {
+class TestFileList : public FileListAccess
+{
 public:
     QString folder;
     QStringList names;
@@ -43,7 +45,8 @@ public:
     QString path(int index) const { return folder + '/' + names.at(index); }
 };
 
-class WholeListDialog : public ::testing::Test {
+class WholeListDialog : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -66,8 +69,14 @@ protected:
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
-    static void tick(frmAttrib &dialog, const char *box) { QTest::mouseClick(child<QCheckBox>(dialog, box), Qt::LeftButton); }
-    static void clickOk(frmAttrib &dialog) { QTest::mouseClick(child<QPushButton>(dialog, "btnOK"), Qt::LeftButton); }
+    static void tick(frmAttrib &dialog, const char *box)
+    {
+        QTest::mouseClick(child<QCheckBox>(dialog, box), Qt::LeftButton);
+    }
+    static void clickOk(frmAttrib &dialog)
+    {
+        QTest::mouseClick(child<QPushButton>(dialog, "btnOK"), Qt::LeftButton);
+    }
     bool xattrs() const { return keepsUserXattrs(dir.path()); }
 
     QTemporaryDir dir;
@@ -81,13 +90,18 @@ TEST_F(WholeListDialog, ControlsAndTexts)
     frmAttrib dialog(list);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Attributs de toute la liste"));
     EXPECT_EQ(dialog.size(), QSize(312, 273));
-    EXPECT_EQ(child<QLabel>(dialog, "lblDescript")->text(),
-              QStringLiteral("Choisisser les attributs a appliquer à tous les fichiers de la liste puis cliquez "
-                             "sur OK.")
-                  + QString(43, QLatin1Char(' '))
-                  + QStringLiteral("Remarque : Les fichiers ne doivent pas être en lecture seule pour pouvoir "
-                                   "modifier les TAG."));
-    struct Box { const char *name; const char *caption; QRect geometry; };
+    EXPECT_EQ(
+        child<QLabel>(dialog, "lblDescript")->text(),
+        QStringLiteral("Choisisser les attributs a appliquer à tous les fichiers de la liste puis cliquez "
+                       "sur OK.") +
+            QString(43, QLatin1Char(' ')) +
+            QStringLiteral("Remarque : Les fichiers ne doivent pas être en lecture seule pour pouvoir "
+                           "modifier les TAG."));
+    struct Box {
+        const char *name;
+        const char *caption;
+        QRect geometry;
+    };
     const Box boxes[] = {
         {"chckReadonly", "Lecture seule", QRect(96, 96, 97, 17)},
         {"chckHide", "Caché", QRect(96, 120, 65, 17)},
@@ -117,9 +131,13 @@ TEST_F(WholeListDialog, ControlsAndTexts)
 
 TEST_F(WholeListDialog, EmptyListDisablesOkAndClosesWithoutChanges)
 {
-    struct Way { const char *name; void (*close)(frmAttrib &); };
+    struct Way {
+        const char *name;
+        void (*close)(frmAttrib &);
+    };
     const Way ways[] = {
-        {"Annuler", [](frmAttrib &d) { QTest::mouseClick(child<QPushButton>(d, "btnAnnuler"), Qt::LeftButton); }},
+        {"Annuler",
+         [](frmAttrib &d) { QTest::mouseClick(child<QPushButton>(d, "btnAnnuler"), Qt::LeftButton); }},
         {"Esc", [](frmAttrib &d) { QTest::keyClick(&d, Qt::Key_Escape); }},
     };
     for (const Way &w : ways) {

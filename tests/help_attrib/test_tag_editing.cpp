@@ -12,7 +12,8 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
-namespace {
+namespace
+{
 
 // The tag editor's controls, as the main window holds them.
 struct Editor {
@@ -26,7 +27,8 @@ struct Editor {
     TagEditing::EditorControls controls() const { return {&title, &artist, &album, &year, &comment, &genre}; }
 };
 
-class TagUpdate : public ::testing::Test {
+class TagUpdate : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -124,7 +126,10 @@ TEST_F(TagUpdate, NoFileOrVanishedFileEndsSilently)
 
 TEST(TagFromEditor, GenreIsTheListIndex)
 {
-    struct Case { int index; int genre; };
+    struct Case {
+        int index;
+        int genre;
+    };
     const Case cases[] = {{0, 0}, {32, 32}, {147, 147}, {-1, Genres::Other}, {148, Genres::Other}};
     for (const Case &c : cases) {
         const Id3v1Tag tag = TagEditing::tagFromEditor("t", "a", "b", "2001", "c", c.index);
@@ -140,7 +145,10 @@ TEST(TagFromEditor, GenreIsTheListIndex)
 
 TEST(AttributeRule, SumOfTheTickedBoxes)
 {
-    struct Case { bool readOnly, hidden, system, archive; int sum; };
+    struct Case {
+        bool readOnly, hidden, system, archive;
+        int sum;
+    };
     const Case cases[] = {
         {false, false, false, false, 0}, {true, false, false, true, 33}, {true, true, false, true, 35},
         {true, true, false, false, 3},   {false, false, true, false, 4}, {true, true, true, true, 39},

@@ -11,10 +11,12 @@
 #include <QMenu>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 // The year box as the main window holds it: digits only, at most 4.
-class YearBox : public ::testing::Test {
+class YearBox : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -52,13 +54,16 @@ TEST_F(YearBox, TypingKeepsDigitsOnlyUpToFour)
 
 TEST_F(YearBox, PastingKeepsDigitsOnly)
 {
-    struct Case { const char *before; int cursor; const char *clipboard; const char *after; };
+    struct Case {
+        const char *before;
+        int cursor;
+        const char *clipboard;
+        const char *after;
+    };
     const Case cases[] = {
-        {"", 0, "2a0b1", "201"},
-        {"", 0, " 1999 ", "1999"},
-        {"1", 1, "1 999 xyz", "1199"}, // the length limit still applies
-        {"19", 0, "x2", "219"},
-        {"19", 2, "abc", "19"},        // nothing to paste
+        {"", 0, "2a0b1", "201"},       {"", 0, " 1999 ", "1999"},
+        {"1", 1, "1 999 xyz", "1199"},                         // the length limit still applies
+        {"19", 0, "x2", "219"},        {"19", 2, "abc", "19"}, // nothing to paste
         {"", 0, "12345", "1234"},
     };
     for (const Case &c : cases) {
@@ -139,8 +144,8 @@ TEST_F(YearBox, EditingKeysKeepWorking)
 TEST_F(YearBox, DigitsOfOtherScriptsAreNotTaken)
 {
     // Keys of other keyboards type these characters (Arabic-Indic three, full-width one).
-    for (const QString &typed : {QStringLiteral("1"), QStringLiteral("\u0663"), QStringLiteral("\uFF11"),
-                                 QStringLiteral("9")}) {
+    for (const QString &typed :
+         {QStringLiteral("1"), QStringLiteral("\u0663"), QStringLiteral("\uFF11"), QStringLiteral("9")}) {
         QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
         QCoreApplication::sendEvent(&box, &key);
     }
@@ -149,7 +154,10 @@ TEST_F(YearBox, DigitsOfOtherScriptsAreNotTaken)
 
 TEST(DigitsRule, DigitsOnly)
 {
-    struct Case { const char16_t *text; const char16_t *digits; };
+    struct Case {
+        const char16_t *text;
+        const char16_t *digits;
+    };
     const Case cases[] = {
         {u"0123456789", u"0123456789"},
         {u"a -/.\u00e9\b", u""},

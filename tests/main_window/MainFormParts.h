@@ -21,7 +21,8 @@
 
 #include <memory>
 
-class MainFormParts : public ::testing::Test {
+class MainFormParts : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -46,7 +47,9 @@ protected:
     {
         QDir().mkpath(music());
         for (int k = 0; k < names.size(); ++k)
-            ASSERT_TRUE(Mp3Builder(1000 * (k + 1)).header(0, QByteArray::fromHex("FFFB9064")).writeTo(music() + names[k]));
+            ASSERT_TRUE(Mp3Builder(1000 * (k + 1))
+                            .header(0, QByteArray::fromHex("FFFB9064"))
+                            .writeTo(music() + names[k]));
         lists.addFiles(names, music());
     }
 

@@ -20,7 +20,8 @@
 
 #include <memory>
 
-class MainWindowFixture : public ::testing::Test {
+class MainWindowFixture : public ::testing::Test
+{
 protected:
     // Writes RecPath.opt before the window starts (nullptr: no file).
     virtual const char *recentFile() const { return nullptr; }

@@ -9,9 +9,12 @@
 #include <QLabel>
 #include <QSignalSpy>
 
-namespace {
+namespace
+{
 
-class CurrentFileDisplayTest : public MainFormParts {};
+class CurrentFileDisplayTest : public MainFormParts
+{
+};
 
 TEST_F(CurrentFileDisplayTest, AnEntryShownFillsThePathAndPanelsAndAnEmptyPathEmptiesThem)
 {

@@ -8,9 +8,11 @@
 
 #include <QSignalSpy>
 
-namespace {
+namespace
+{
 
-class FileListAdapterTest : public MainFormParts {
+class FileListAdapterTest : public MainFormParts
+{
 protected:
     QItemSelectionModel *selection() const { return form.File1->selectionModel(); }
     QModelIndex row(int i) { return lists.fileList()->index(i); }

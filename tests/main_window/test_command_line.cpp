@@ -12,9 +12,11 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 
-class CommandLineOpening : public MainWindowFixture {
+class CommandLineOpening : public MainWindowFixture
+{
 protected:
     void SetUp() override
     {
@@ -119,11 +121,7 @@ TEST(StartOptionsOpening, TheFirstPathGivesTheFolderEveryFileIsSelected)
         QStringList files;
     };
     const Case cases[] = {
-        {{}, {}, {}},
-        {{d}, d, {}},
-        {{f}, d, {f}},
-        {{e, f}, e, {f}},
-        {{f, e}, d, {f}},
+        {{}, {}, {}}, {{d}, d, {}}, {{f}, d, {f}}, {{e, f}, e, {f}}, {{f, e}, d, {f}},
     };
     for (const Case &c : cases) {
         const StartOptions::Opening o = StartOptions::opening(c.paths);
@@ -142,7 +140,9 @@ struct ProgramCase {
     std::string err; // the standard error, whole
 };
 
-class ProgramCommandLine : public ::testing::TestWithParam<ProgramCase> {};
+class ProgramCommandLine : public ::testing::TestWithParam<ProgramCase>
+{
+};
 
 TEST_P(ProgramCommandLine, AnswersBeforeAnyWindow)
 {
@@ -172,13 +172,20 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{"UnknownShortOption", {"-x", "/"}, 2, "", "Option inconnue : -x\n" + Usage},
         ProgramCase{"UnknownOptionWithValue", {"--tri=Titre"}, 2, "", "Option inconnue : --tri\n" + Usage},
         ProgramCase{"QtFlagTakesNoValue", {"-reverse=1"}, 2, "", "Option inconnue : -reverse\n" + Usage},
-        ProgramCase{"MissingPath", {"/pas/de/dossier/ici"}, 1, "",
+        ProgramCase{"MissingPath",
+                    {"/pas/de/dossier/ici"},
+                    1,
+                    "",
                     "Dossier ou fichier introuvable : /pas/de/dossier/ici\n"},
         // After "--" a name that looks like an option is a path.
-        ProgramCase{"DashNamesAfterTheEnd", {"--", "--help"}, 1, "", "Dossier ou fichier introuvable : --help\n"},
+        ProgramCase{
+            "DashNamesAfterTheEnd", {"--", "--help"}, 1, "", "Dossier ou fichier introuvable : --help\n"},
         // Qt's own options and their values are passed over: the help still answers.
-        ProgramCase{"QtOptionsPassedOver", {"-platform", "offscreen", "--style=Fusion", "-reverse", "--help"}, 0,
-                    Usage, ""},
+        ProgramCase{"QtOptionsPassedOver",
+                    {"-platform", "offscreen", "--style=Fusion", "-reverse", "--help"},
+                    0,
+                    Usage,
+                    ""},
         ProgramCase{"ShortVersion", {"-v"}, 0, "trakola ", ""}),
     [](const auto &info) { return std::string(info.param.name); });
 

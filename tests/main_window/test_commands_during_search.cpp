@@ -9,9 +9,11 @@
 #include <QTest>
 #include <QTimer>
 
-namespace {
+namespace
+{
 
-class CommandsDuringSearch : public MainWindowFixture {
+class CommandsDuringSearch : public MainWindowFixture
+{
 protected:
     static constexpr int Folders = 1500;
     const char *recentFile() const override
@@ -23,7 +25,8 @@ protected:
     {
         // Enough folders for the search to let the event loop run many times.
         for (int i = 0; i < Folders; ++i) {
-            const QString path = dir.filePath(QStringLiteral("arbre/d%1/f.mp3").arg(i, 4, 10, QLatin1Char('0')));
+            const QString path =
+                dir.filePath(QStringLiteral("arbre/d%1/f.mp3").arg(i, 4, 10, QLatin1Char('0')));
             QDir().mkpath(QFileInfo(path).path());
             Mp3Builder(10).writeTo(path);
         }
@@ -56,8 +59,10 @@ TEST_F(CommandsDuringSearch, ClearingTheListsDuringARecentSearchWaitsForItsEnd)
     EXPECT_LT(filesWhenClicked, Folders) << "chosen before the search had listed every file";
     // The search ran to its end and said so; then the lists were cleared, whole.
     ASSERT_EQ(recorder.boxes.size(), 1);
-    EXPECT_TRUE(recorder.boxes[0].text.contains(QString::number(Folders))) << recorder.boxes[0].text.toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->fileCount() == 0; }, 5000)) << w->fileCount() << " files left";
+    EXPECT_TRUE(recorder.boxes[0].text.contains(QString::number(Folders)))
+        << recorder.boxes[0].text.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->fileCount() == 0; }, 5000))
+        << w->fileCount() << " files left";
     EXPECT_EQ(ui->List1->model()->rowCount(), 0);
     EXPECT_EQ(w->folderCount(), 0);
 }

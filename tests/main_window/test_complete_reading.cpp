@@ -15,11 +15,13 @@
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 
-namespace {
+namespace
+{
 
 using EncodedFiles::Kind;
 
-class CompleteReading : public MainWindowFixture {
+class CompleteReading : public MainWindowFixture
+{
 protected:
     void SetUp() override
     {
@@ -88,7 +90,8 @@ TEST_F(CompleteReading, ThePanelsShowWhatTheFilesHold)
         // The bit rate that TagLib, as players, reads (from the Xing frame: for the file without
         // one, that of the same frames with theirs, which TagLib estimates from the first frame).
         const Kind withXing = m.kind == Kind::VbrWithoutXing ? Kind::Vbr : m.kind;
-        TagLib::MPEG::File reference(QFile::encodeName(music() + EncodedFiles::fileName(withXing)).constData());
+        TagLib::MPEG::File reference(
+            QFile::encodeName(music() + EncodedFiles::fileName(withXing)).constData());
         ASSERT_NE(reference.audioProperties(), nullptr);
         const QString bitFrame = ui->lblBitFrame->text();
         // (the Xing frame's byte count holds its own frame: 1 kbit/s more at most)
@@ -218,11 +221,12 @@ TEST_F(CompleteReading, UpdateWritesBothTagsAsTheCommandLineDoes)
         QTest::mouseClick(ui->cmdAppliq, Qt::LeftButton);
         // One notice for the snowman, which the ID3v1 block cannot hold.
         ASSERT_EQ(recorder.boxes.size(), 1);
-        EXPECT_EQ(recorder.boxes.at(0).text,
-                  QStringLiteral("Le tag ID3v1 ne peut pas contenir certains caractères de « %1 » : ils y sont "
-                                 "écrits « ? »%2")
-                      .arg(typed, c.id3v2 ? QStringLiteral(" ; le tag ID3v2 les garde en entier.")
-                                          : QStringLiteral(".")));
+        EXPECT_EQ(
+            recorder.boxes.at(0).text,
+            QStringLiteral("Le tag ID3v1 ne peut pas contenir certains caractères de « %1 » : ils y sont "
+                           "écrits « ? »%2")
+                .arg(typed,
+                     c.id3v2 ? QStringLiteral(" ; le tag ID3v2 les garde en entier.") : QStringLiteral(".")));
 
         TagLib::MPEG::File file(QFile::encodeName(path).constData());
         ASSERT_TRUE(file.isValid());
@@ -237,7 +241,7 @@ TEST_F(CompleteReading, UpdateWritesBothTagsAsTheCommandLineDoes)
             EXPECT_EQ(tag->year(), 1999u);
             EXPECT_EQ(QString::fromStdString(tag->artist().to8Bit(true)), "Artiste v2"); // not edited: kept
             EXPECT_EQ(tag->header()->majorVersion(), c.kind == Kind::Id3v23Picture ? 3u : 4u);
-            EXPECT_TRUE(tag->genre().isEmpty()); // no genre frame nobody asked for
+            EXPECT_TRUE(tag->genre().isEmpty());                 // no genre frame nobody asked for
             EXPECT_FALSE(tag->frameListMap()["APIC"].isEmpty()); // the cover stays
         }
         // Shown again, the file gives the new texts.

@@ -18,7 +18,8 @@
 
 #include <sys/stat.h>
 
-namespace {
+namespace
+{
 const QByteArray Mpeg1Layer3 = QByteArray::fromHex("FFFB9064"); // 128 kbit/s, 44100 Hz, joint stereo
 
 Id3v1Fields tag(quint8 genre)
@@ -129,16 +130,29 @@ std::vector<FileCase> fileCases()
 }
 } // namespace
 
-class DetailDisplay : public MainWindowFixture {
+class DetailDisplay : public MainWindowFixture
+{
 protected:
     Shown shown() const
     {
-        return {ui->lblNom->text(),         ui->lblTailleFichier->text(), ui->lblTaille2->text(),
-                ui->lblDuree2->text(),      ui->lblMpg->text(),           ui->lblBitFrame->text(),
-                ui->lblHzSon->text(),       ui->lblCrc2->text(),          ui->lblCopyright2->text(),
-                ui->lblOriginal2->text(),   ui->lblEmphasis2->text(),     ui->txtTitre->text(),
-                ui->txtArtiste->text(),     ui->txtAlbum->text(),         ui->txtAnnee->text(),
-                ui->txtCommentaire->text(), ui->lblGenreNum->text(),      ui->genre->currentText(),
+        return {ui->lblNom->text(),
+                ui->lblTailleFichier->text(),
+                ui->lblTaille2->text(),
+                ui->lblDuree2->text(),
+                ui->lblMpg->text(),
+                ui->lblBitFrame->text(),
+                ui->lblHzSon->text(),
+                ui->lblCrc2->text(),
+                ui->lblCopyright2->text(),
+                ui->lblOriginal2->text(),
+                ui->lblEmphasis2->text(),
+                ui->txtTitre->text(),
+                ui->txtArtiste->text(),
+                ui->txtAlbum->text(),
+                ui->txtAnnee->text(),
+                ui->txtCommentaire->text(),
+                ui->lblGenreNum->text(),
+                ui->genre->currentText(),
                 QString::number(ui->genre->currentIndex())};
     }
     void expectShown(const std::vector<Expected> &expected) const
@@ -156,7 +170,9 @@ protected:
     }
 };
 
-class DisplayOfOneFile : public DetailDisplay, public ::testing::WithParamInterface<FileCase> {};
+class DisplayOfOneFile : public DetailDisplay, public ::testing::WithParamInterface<FileCase>
+{
+};
 
 TEST_P(DisplayOfOneFile, ShowsThePathAndTheFields)
 {
@@ -193,7 +209,8 @@ TEST_F(DetailDisplay, PathThatLooksLikeMarkupIsShownAsWritten)
         w->selectFile(0);
         const QString path = music() + name;
         ASSERT_EQ(w->currentPath(), path);
-        ASSERT_NE(drawn(path, Qt::PlainText), drawn(path, Qt::RichText)) << "the name must read differently as markup";
+        ASSERT_NE(drawn(path, Qt::PlainText), drawn(path, Qt::RichText))
+            << "the name must read differently as markup";
         // The label paints exactly the path's characters (shortened only when too wide), never markup.
         EXPECT_TRUE(static_cast<PathLabel *>(ui->lblNom)->shownText().endsWith(name))
             << qPrintable(static_cast<PathLabel *>(ui->lblNom)->shownText());

@@ -8,11 +8,13 @@
 #include <QItemSelectionModel>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 QByteArray id3v1(const QByteArray &title)
 {
-    QByteArray tag = "TAG" + title.leftJustified(30, '\0', true) + QByteArray(30, 'A') + QByteArray(30, 'B') + "2001";
+    QByteArray tag =
+        "TAG" + title.leftJustified(30, '\0', true) + QByteArray(30, 'A') + QByteArray(30, 'B') + "2001";
     tag += QByteArray(30, '\0');
     tag += char(17);
     return tag;
@@ -26,7 +28,8 @@ QByteArray id3v2(int body)
     return h + QByteArray(body, '\0');
 }
 
-class Duplicates : public MainWindowFixture {
+class Duplicates : public MainWindowFixture
+{
 protected:
     void write(const QString &name, const QByteArray &bytes)
     {
@@ -55,10 +58,10 @@ TEST_F(Duplicates, SelectsTheFilesHoldingTheSameAudioAndCountsTheGroups)
     QByteArray otherAudio = audio; // the same length, one byte of sound apart
     otherAudio[SilentMp3::FrameBytes * 3 + 200] = '\x55';
     write(QStringLiteral("a.mp3"), audio + id3v1("Chanson"));
-    write(QStringLiteral("b copie.mp3"), audio + id3v1("Chanson"));          // a copy under another name
-    write(QStringLiteral("c.mp3"), audio + id3v1("Autre titre"));            // only its tag differs
-    write(QStringLiteral("d.mp3"), id3v2(300) + audio + id3v1("Chanson"));  // and an ID3v2 tag before
-    write(QStringLiteral("e.mp3"), otherAudio + id3v1("Chanson"));           // same size, other sound
+    write(QStringLiteral("b copie.mp3"), audio + id3v1("Chanson"));           // a copy under another name
+    write(QStringLiteral("c.mp3"), audio + id3v1("Autre titre"));             // only its tag differs
+    write(QStringLiteral("d.mp3"), id3v2(300) + audio + id3v1("Chanson"));    // and an ID3v2 tag before
+    write(QStringLiteral("e.mp3"), otherAudio + id3v1("Chanson"));            // same size, other sound
     write(QStringLiteral("f.mp3"), SilentMp3::bytes(3.0) + id3v1("Chanson")); // longer
     write(QStringLiteral("g.mp3"), SilentMp3::bytes(3.0));                    // the same without a tag
     write(QStringLiteral("h.mp3"), QByteArray(5000, 'x'));                    // no audio at all
@@ -66,7 +69,8 @@ TEST_F(Duplicates, SelectsTheFilesHoldingTheSameAudioAndCountsTheGroups)
     w->addFiles(names, music());
     w->show();
 
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), ui->File1->viewport()->mapToGlobal(QPoint(5, 5)));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            ui->File1->viewport()->mapToGlobal(QPoint(5, 5)));
     QCoreApplication::sendEvent(ui->File1->viewport(), &event);
     ASSERT_TRUE(QTest::qWaitFor([this] { return ui->mnucMenu->isVisible(); }));
     ASSERT_TRUE(ui->mnucDoubles->isVisible());
@@ -75,8 +79,9 @@ TEST_F(Duplicates, SelectsTheFilesHoldingTheSameAudioAndCountsTheGroups)
     ui->mnucDoubles->trigger();
 
     ASSERT_EQ(recorder.boxes.size(), 1);
-    EXPECT_EQ(recorder.boxes[0].text, QString::fromUtf8("2 groupes de doublons trouvés (6 fichiers au même contenu "
-                                                        "audio, tags exclus) : ils sont sélectionnés dans la liste."));
+    EXPECT_EQ(recorder.boxes[0].text,
+              QString::fromUtf8("2 groupes de doublons trouvés (6 fichiers au même contenu "
+                                "audio, tags exclus) : ils sont sélectionnés dans la liste."));
     EXPECT_EQ(recorder.boxes[0].title, QStringLiteral("Rechercher les doublons"));
     EXPECT_EQ(recorder.boxes[0].icon, Messages::Icon::Information);
     EXPECT_EQ(selectedNames(), (QStringList{"a.mp3", "b copie.mp3", "c.mp3", "d.mp3", "f.mp3", "g.mp3"}));
@@ -92,7 +97,9 @@ TEST_F(Duplicates, NoneFoundSaysSoAndLeavesTheSelection)
     w->selectFile(1);
     ui->mnucDoubles->trigger();
     ASSERT_EQ(recorder.boxes.size(), 1);
-    EXPECT_EQ(recorder.boxes[0].text,
-              QString::fromUtf8("Aucun doublon trouvé dans la liste : aucun fichier n'a le même contenu audio qu'un autre."));
+    EXPECT_EQ(
+        recorder.boxes[0].text,
+        QString::fromUtf8(
+            "Aucun doublon trouvé dans la liste : aucun fichier n'a le même contenu audio qu'un autre."));
     EXPECT_EQ(selectedNames(), QStringList{"b.mp3"});
 }

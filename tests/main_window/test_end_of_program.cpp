@@ -10,14 +10,15 @@
 
 #include <functional>
 
-class EndOfProgram : public MainWindowFixture {
+class EndOfProgram : public MainWindowFixture
+{
 protected:
     // Runs the application's event loop with the main window shown and other windows around, does
     // what ends the program, and returns the loop's exit code (42 when it did not end by itself).
     int runUntilEnd(const std::function<void()> &end)
     {
         w->show();
-        QWidget hidden;       // a loaded, hidden window (as the assistant when a step was set)
+        QWidget hidden;                  // a loaded, hidden window (as the assistant when a step was set)
         QWidget tool(nullptr, Qt::Tool); // a shown modeless window
         tool.show();
         QTimer::singleShot(0, end);

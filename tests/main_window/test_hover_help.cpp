@@ -7,11 +7,14 @@
 #include <QScrollBar>
 #include <QTest>
 
-namespace {
-const QString DefaultHover = QStringLiteral("Trakola - Pointer sur une commande pour obtenir une description");
+namespace
+{
+const QString DefaultHover =
+    QStringLiteral("Trakola - Pointer sur une commande pour obtenir une description");
 }
 
-class HoverHelpTest : public MainWindowFixture {
+class HoverHelpTest : public MainWindowFixture
+{
 protected:
     void SetUp() override
     {
@@ -32,12 +35,18 @@ protected:
 
 TEST_F(HoverHelpTest, EachControlWritesItsSentence)
 {
-    struct Case { QWidget *control; const char *text; };
+    struct Case {
+        QWidget *control;
+        const char *text;
+    };
     const Case cases[] = {
-        {ui->btnAssist, " Assistant : Suivez les instructions pour créer une nouvelle base de données de MP3"},
+        {ui->btnAssist,
+         " Assistant : Suivez les instructions pour créer une nouvelle base de données de MP3"},
         {ui->btnShearch, "Lance une recherche dans un dossier, un disque dur, un CD..."},
-        {ui->btnSaveAs, "Enregistre la liste des fichiers en format texte (.TXT) - Uniquement les noms de fichiers"},
-        {ui->btnLecture, "Permet de lire le fichier sélectionné (ou double-cliquez sur un fichier de la liste)"},
+        {ui->btnSaveAs,
+         "Enregistre la liste des fichiers en format texte (.TXT) - Uniquement les noms de fichiers"},
+        {ui->btnLecture,
+         "Permet de lire le fichier sélectionné (ou double-cliquez sur un fichier de la liste)"},
         {ui->btnEfface, "Efface le ou les fichiers séléctionnés de la liste"},
         {ui->btnBase, "Affiche la base de données des MP3"},
         {ui->btnQuitter, "Quitte le programme"},
@@ -69,14 +78,17 @@ TEST_F(HoverHelpTest, BackgroundsAndUnlistedControls)
 
     // The attribute panel's background, but not its check boxes.
     moveOver(ui->Fond_Attributs2, QPoint(140, 100));
-    EXPECT_EQ(info(), QStringLiteral("Cocher ou décocher pour modifier les attributs du fichier sélectionné"));
+    EXPECT_EQ(info(),
+              QStringLiteral("Cocher ou décocher pour modifier les attributs du fichier sélectionné"));
     moveOver(ui->chckHide);
-    EXPECT_EQ(info(), QStringLiteral("Cocher ou décocher pour modifier les attributs du fichier sélectionné"));
+    EXPECT_EQ(info(),
+              QStringLiteral("Cocher ou décocher pour modifier les attributs du fichier sélectionné"));
 
     // Controls without a sentence leave the text as it is.
     moveOver(ui->btnQuitter);
-    for (QWidget *unlisted : {static_cast<QWidget *>(ui->txtTitre), static_cast<QWidget *>(ui->genre),
-                              static_cast<QWidget *>(ui->lblMpg), static_cast<QWidget *>(ui->Bouton_Menu_Detail)}) {
+    for (QWidget *unlisted :
+         {static_cast<QWidget *>(ui->txtTitre), static_cast<QWidget *>(ui->genre),
+          static_cast<QWidget *>(ui->lblMpg), static_cast<QWidget *>(ui->Bouton_Menu_Detail)}) {
         moveOver(unlisted);
         EXPECT_EQ(info(), QStringLiteral("Quitte le programme")) << unlisted->objectName().toStdString();
     }

@@ -24,7 +24,8 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 QByteArray readAll(const QString &path)
 {
     QFile f(path);
@@ -42,7 +43,8 @@ Mp3Builder titled(const QByteArray &title)
 const QByteArray Mpeg1Layer3 = QByteArray::fromHex("FFFB9064");
 } // namespace
 
-class ListCommandsTest : public MainWindowFixture {
+class ListCommandsTest : public MainWindowFixture
+{
 protected:
     // Entries "f0.mp3" ... with a folder of their own each ("/d0/", "/d1/", ...), so a name that
     // lost its folder shows.
@@ -87,7 +89,9 @@ struct RemoveCase {
     QList<int> kept; // entries left, by their first place
 };
 
-class RemoveSelection : public ListCommandsTest, public ::testing::WithParamInterface<RemoveCase> {};
+class RemoveSelection : public ListCommandsTest, public ::testing::WithParamInterface<RemoveCase>
+{
+};
 
 TEST_P(RemoveSelection, LeavesTheOtherEntriesWithTheirFolders)
 {
@@ -122,8 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
     ListCommands, RemoveSelection,
     ::testing::Values(RemoveCase{"FirstTwoOfThree", 3, {0, 1}, {2}},
                       RemoveCase{"NothingSelected", 3, {}, {0, 1, 2}},
-                      RemoveCase{"FirstAndLast", 3, {0, 2}, {1}},
-                      RemoveCase{"All", 3, {0, 1, 2}, {}},
+                      RemoveCase{"FirstAndLast", 3, {0, 2}, {1}}, RemoveCase{"All", 3, {0, 1, 2}, {}},
                       // Many separate runs: removed in one pass over the list.
                       RemoveCase{"EveryOtherOfAThousand", 1000, everyOther(1000, 0), everyOther(1000, 1)}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -191,7 +194,8 @@ TEST_F(ListCommandsTest, ContextMenuOnlyOverAListWithEntries)
 {
     w->show();
     auto rightClick = [this] {
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), ui->File1->viewport()->mapToGlobal(QPoint(5, 5)));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                ui->File1->viewport()->mapToGlobal(QPoint(5, 5)));
         QCoreApplication::sendEvent(ui->File1->viewport(), &event);
     };
     rightClick();
@@ -216,14 +220,16 @@ TEST_F(ListCommandsTest, ContextMenuOnlyOverAListWithEntries)
 // ---------------------------------------------------------------------------------------------
 // Deleting the current file
 
-class DeleteFile : public ListCommandsTest {
+class DeleteFile : public ListCommandsTest
+{
 protected:
     void SetUp() override
     {
         ListCommandsTest::SetUp();
         // The trash of this test process, on the volume of the files, emptied for each test.
         trash.empty();
-        listFiles({{"un.mp3", Mp3Builder(1000)}, {"deux.mp3", Mp3Builder(2000)}, {"trois.mp3", Mp3Builder(3000)}});
+        listFiles(
+            {{"un.mp3", Mp3Builder(1000)}, {"deux.mp3", Mp3Builder(2000)}, {"trois.mp3", Mp3Builder(3000)}});
         w->selectFile(1);
     }
     void TearDown() override
@@ -240,7 +246,9 @@ struct DeleteCase {
     bool gone;
 };
 
-class DeleteAnswer : public DeleteFile, public ::testing::WithParamInterface<DeleteCase> {};
+class DeleteAnswer : public DeleteFile, public ::testing::WithParamInterface<DeleteCase>
+{
+};
 
 TEST_P(DeleteAnswer, TheEntryLeavesOnlyWithTheFile)
 {
@@ -252,7 +260,8 @@ TEST_P(DeleteAnswer, TheEntryLeavesOnlyWithTheFile)
 
     ASSERT_EQ(recorder.boxes.size(), 1);
     const Messages::Box &box = recorder.boxes[0];
-    EXPECT_EQ(box.text, QStringLiteral("Voulez-vous vraiment mettre le fichier « deux.mp3 » à la corbeille ?"));
+    EXPECT_EQ(box.text,
+              QStringLiteral("Voulez-vous vraiment mettre le fichier « deux.mp3 » à la corbeille ?"));
     EXPECT_EQ(box.buttons, Messages::Buttons::YesNo);
     EXPECT_EQ(box.icon, Messages::Icon::Question);
     EXPECT_EQ(QFile::exists(path), !c.gone);
@@ -286,8 +295,8 @@ TEST_F(DeleteFile, ARefusedTrashKeepsTheFileAndTheEntryAndSaysSo)
     ASSERT_EQ(recorder.boxes.size(), 2);
     const Messages::Box &box = recorder.boxes[1];
     EXPECT_EQ(box.icon, Messages::Icon::Critical);
-    EXPECT_TRUE(box.text.startsWith(QStringLiteral("Le fichier « ") + path
-                                    + QStringLiteral(" » n'a pas pu être mis à la corbeille")))
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("Le fichier « ") + path +
+                                    QStringLiteral(" » n'a pas pu être mis à la corbeille")))
         << box.text.toStdString();
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(w->fileCount(), 3);
@@ -313,7 +322,8 @@ TEST_F(ListCommandsTest, DeleteWithNoCurrentFileAsksNothing)
 // ---------------------------------------------------------------------------------------------
 // Opening the folder
 
-class OpenFolder : public ListCommandsTest {
+class OpenFolder : public ListCommandsTest
+{
 protected:
     void SetUp() override
     {
@@ -358,7 +368,8 @@ TEST_F(ListCommandsTest, SavingWritesTheBareNamesInListOrder)
     EXPECT_EQ(recorder.dialogs[0].kind, FileDialogs::Request::SaveFile);
     EXPECT_EQ(recorder.dialogs[0].title, QStringLiteral("Enregistrer la liste sous..."));
     EXPECT_EQ(recorder.dialogs[0].filter, QStringLiteral("Fichier Texte (*.TXT)"));
-    EXPECT_EQ(readAll(target), QByteArray("z\xC3\xA8" "bre.mp3\r\na b.mp3\r\nmilieu.mp3\r\n"));
+    EXPECT_EQ(readAll(target), QByteArray("z\xC3\xA8"
+                                          "bre.mp3\r\na b.mp3\r\nmilieu.mp3\r\n"));
     ASSERT_EQ(recorder.boxes.size(), 1);
     EXPECT_EQ(recorder.boxes[0].text, QStringLiteral("Fichier ") + target + QStringLiteral(" enregistré"));
     EXPECT_EQ(recorder.boxes[0].title, QStringLiteral("Trakola - Enregistrement OK"));
@@ -403,7 +414,8 @@ TEST_F(ListCommandsTest, ASaveThatCannotBeWrittenIsReported)
     ASSERT_EQ(recorder.boxes.size(), 1);
     EXPECT_EQ(recorder.boxes[0].icon, Messages::Icon::Critical);
     EXPECT_TRUE(recorder.boxes[0].text.startsWith(
-        QStringLiteral("Impossible d'enregistrer la liste dans le fichier « ") + target + QStringLiteral(" ».")))
+        QStringLiteral("Impossible d'enregistrer la liste dans le fichier « ") + target +
+        QStringLiteral(" ».")))
         << recorder.boxes[0].text.toStdString();
     EXPECT_EQ(readAll(dir.filePath("plain")), QByteArray());
 }
@@ -426,7 +438,8 @@ TEST_F(ListCommandsTest, SavingNeverReplacesTheCatalogueALinkToItOrADevice)
     const QString pipe = dir.filePath("tube.txt");
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     const QString device = dir.filePath("peripherique.txt");
-    const bool haveDevice = ::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    const bool haveDevice =
+        ::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
     listEntries(2);
 
     struct Case {
@@ -456,14 +469,16 @@ TEST_F(ListCommandsTest, SavingNeverReplacesTheCatalogueALinkToItOrADevice)
     }
     QFileInfo linkInfo(link);
     EXPECT_TRUE(linkInfo.isSymLink()) << "the link stays a link";
-    struct stat st {};
+    struct stat st {
+    };
     ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe stays a pipe";
     if (haveDevice) {
         ASSERT_EQ(::lstat(QFile::encodeName(device).constData(), &st), 0);
         EXPECT_TRUE(S_ISCHR(st.st_mode)) << "the device node stays";
     }
-    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral(".*.??????")}, QDir::Hidden | QDir::Files).isEmpty())
+    EXPECT_TRUE(
+        QDir(dir.path()).entryList({QStringLiteral(".*.??????")}, QDir::Hidden | QDir::Files).isEmpty())
         << "no hidden file left behind";
 }
 
@@ -501,7 +516,9 @@ struct TotalsCase {
     const char *message;
 };
 
-class Totals : public ListCommandsTest, public ::testing::WithParamInterface<TotalsCase> {};
+class Totals : public ListCommandsTest, public ::testing::WithParamInterface<TotalsCase>
+{
+};
 
 TEST_P(Totals, ShowsTheSumsAndLeavesTheLastEntryCurrent)
 {
@@ -532,20 +549,27 @@ TEST_P(Totals, ShowsTheSumsAndLeavesTheLastEntryCurrent)
 // 4812 frames of 417 bytes: 125 s; 138600 frames: 3600 s.
 INSTANTIATE_TEST_SUITE_P(
     ListCommands, Totals,
-    ::testing::Values(
-        TotalsCase{"Sizes", {{"a.mp3", 1048576}, {"b.mp3", 524288}}, nullptr,
-                   "Résultat pour cette liste ( 2 fichiers )\r\nTaille totale : 1,5 Mo\r\n"
-                   "Durée totale : 0 Heures, 0 Minutes et 0 Secondes"},
-        TotalsCase{"Durations", {{"a.l3.mp3", 4812 * 417}, {"b.l3.mp3", 138600 * 417}}, nullptr,
-                   "Résultat pour cette liste ( 2 fichiers )\r\nTaille totale : 57,03 Mo\r\n"
-                   "Durée totale : 1 Heures, 2 Minutes et 5 Secondes"},
-        // A vanished file and an empty one count as zero, not as the file shown before them.
-        TotalsCase{"VanishedAndEmpty", {{"a.l3.mp3", 4812 * 417}, {"vide.mp3", 0}}, "parti.mp3",
-                   "Résultat pour cette liste ( 3 fichiers )\r\nTaille totale : 1,91 Mo\r\n"
-                   "Durée totale : 0 Heures, 2 Minutes et 5 Secondes"},
-        TotalsCase{"EmptyList", {}, nullptr,
-                   "Résultat pour cette liste ( 0 fichiers )\r\nTaille totale : 0 Mo\r\n"
-                   "Durée totale : 0 Heures, 0 Minutes et 0 Secondes"}),
+    ::testing::Values(TotalsCase{"Sizes",
+                                 {{"a.mp3", 1048576}, {"b.mp3", 524288}},
+                                 nullptr,
+                                 "Résultat pour cette liste ( 2 fichiers )\r\nTaille totale : 1,5 Mo\r\n"
+                                 "Durée totale : 0 Heures, 0 Minutes et 0 Secondes"},
+                      TotalsCase{"Durations",
+                                 {{"a.l3.mp3", 4812 * 417}, {"b.l3.mp3", 138600 * 417}},
+                                 nullptr,
+                                 "Résultat pour cette liste ( 2 fichiers )\r\nTaille totale : 57,03 Mo\r\n"
+                                 "Durée totale : 1 Heures, 2 Minutes et 5 Secondes"},
+                      // A vanished file and an empty one count as zero, not as the file shown before them.
+                      TotalsCase{"VanishedAndEmpty",
+                                 {{"a.l3.mp3", 4812 * 417}, {"vide.mp3", 0}},
+                                 "parti.mp3",
+                                 "Résultat pour cette liste ( 3 fichiers )\r\nTaille totale : 1,91 Mo\r\n"
+                                 "Durée totale : 0 Heures, 2 Minutes et 5 Secondes"},
+                      TotalsCase{"EmptyList",
+                                 {},
+                                 nullptr,
+                                 "Résultat pour cette liste ( 0 fichiers )\r\nTaille totale : 0 Mo\r\n"
+                                 "Durée totale : 0 Heures, 0 Minutes et 0 Secondes"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ListCommandsTest, DuringTheTotalsTheWindowShowsTheEntryCurrentWhenItRepaints)
@@ -571,8 +595,8 @@ TEST_F(ListCommandsTest, DuringTheTotalsTheWindowShowsTheEntryCurrentWhenItRepai
         const int i = w->currentIndex();
         const QString path = w->currentPath();
         const PanelTexts expected = panelTextsFor(path, QLocale());
-        if (path != w->fullPathAt(i) || w->currentPanelTexts().titre != expected.titre
-            || ui->lblTaille2->text() != expected.taille2)
+        if (path != w->fullPathAt(i) || w->currentPanelTexts().titre != expected.titre ||
+            ui->lblTaille2->text() != expected.taille2)
             wrong << QStringLiteral("%1: %2").arg(i).arg(path);
     });
     probe.start();

@@ -10,9 +10,11 @@
 #include <QStyledItemDelegate>
 #include <QTest>
 
-namespace {
+namespace
+{
 // Counts how often the list asks a row for its size.
-class CountingDelegate : public QStyledItemDelegate {
+class CountingDelegate : public QStyledItemDelegate
+{
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -24,7 +26,9 @@ public:
 };
 } // namespace
 
-class LongLists : public MainWindowFixture {};
+class LongLists : public MainWindowFixture
+{
+};
 
 TEST_F(LongLists, TheResultListsShowTheirRowsWhileTheyGrowWithoutMeasuringThemAgain)
 {
@@ -54,7 +58,8 @@ TEST_F(LongLists, TheResultListsShowTheirRowsWhileTheyGrowWithoutMeasuringThemAg
 
 TEST_F(LongLists, ALongPathShowsOnOneLineEndingWithItsFileName)
 {
-    const QString folder = QStringLiteral("/home/utilisateur/Musique/") + QStringLiteral("un dossier au nom long/").repeated(6);
+    const QString folder =
+        QStringLiteral("/home/utilisateur/Musique/") + QStringLiteral("un dossier au nom long/").repeated(6);
     const QString name = QStringLiteral("14 - La chanson dont on veut lire le titre.mp3");
     w->addFiles({name}, folder);
     w->selectFile(0);

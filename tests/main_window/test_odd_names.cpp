@@ -18,11 +18,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-class OddNames : public MainWindowFixture {};
+class OddNames : public MainWindowFixture
+{
+};
 
 TEST_F(OddNames, ANameThatIsNotUtf8ShowsItsDetailsAndTakesItsTag)
 {
-    const QString staging = makeFile("staging.mp3", Mp3Builder(8000).header(0, QByteArray::fromHex("FFFB9064")));
+    const QString staging =
+        makeFile("staging.mp3", Mp3Builder(8000).header(0, QByteArray::fromHex("FFFB9064")));
     const QByteArray latin1 = QFile::encodeName(music()) + "\xe9t\xe9.mp3";
     ASSERT_EQ(::rename(QFile::encodeName(staging).constData(), latin1.constData()), 0);
     const QString name = PathCodec::decode(QByteArray("\xe9t\xe9.mp3"));
@@ -46,7 +49,8 @@ TEST_F(OddNames, ANameThatIsNotUtf8ShowsItsDetailsAndTakesItsTag)
 
 // The list commands on a file whose folder and name are not UTF-8: each reaches the file by its
 // own bytes.
-class OddNameListCommands : public MainWindowFixture {
+class OddNameListCommands : public MainWindowFixture
+{
 protected:
     void SetUp() override
     {
@@ -54,10 +58,12 @@ protected:
         trash.empty();
         folderBytes = QFile::encodeName(music()) + "d\xe9j\xe0 100%";
         pathBytes = folderBytes + "/\xe9t\xe9 #1.mp3";
-        const QString staging = makeFile("staging.mp3", Mp3Builder(8000).header(0, QByteArray::fromHex("FFFB9064")));
+        const QString staging =
+            makeFile("staging.mp3", Mp3Builder(8000).header(0, QByteArray::fromHex("FFFB9064")));
         ASSERT_EQ(::mkdir(folderBytes.constData(), 0755), 0);
         ASSERT_EQ(::rename(QFile::encodeName(staging).constData(), pathBytes.constData()), 0);
-        w->addFiles({PathCodec::decode(QByteArray("\xe9t\xe9 #1.mp3"))}, PathCodec::decode(folderBytes + '/'));
+        w->addFiles({PathCodec::decode(QByteArray("\xe9t\xe9 #1.mp3"))},
+                    PathCodec::decode(folderBytes + '/'));
         w->selectFile(0);
         ASSERT_EQ(PathCodec::encode(w->currentPath()), pathBytes);
     }
@@ -85,8 +91,9 @@ TEST_F(OddNameListCommands, DeletingMovesThatFileToTheTrashBeforeItLeavesTheList
     recorder.answerNext(Messages::Answer::Yes);
     ui->mnuSupprFich->trigger();
     ASSERT_EQ(recorder.boxes.size(), 1) << "the question only";
-    EXPECT_EQ(recorder.boxes[0].text,
-              QStringLiteral("Voulez-vous vraiment mettre le fichier « \uFFFDt\uFFFD #1.mp3 » à la corbeille ?"));
+    EXPECT_EQ(
+        recorder.boxes[0].text,
+        QStringLiteral("Voulez-vous vraiment mettre le fichier « \uFFFDt\uFFFD #1.mp3 » à la corbeille ?"));
     EXPECT_FALSE(exists(pathBytes)) << "the file left its folder";
     EXPECT_TRUE(exists(QFile::encodeName(trash.filesFolder()) + "/\xe9t\xe9 #1.mp3")) << "into the trash";
     EXPECT_EQ(w->fileCount(), 0);
@@ -98,7 +105,8 @@ TEST_F(OddNameListCommands, ARefusedTrashKeepsTheEntryWithItsFile)
     recorder.answerNext(Messages::Answer::Yes);
     ui->mnucSupprFich->trigger();
     ASSERT_EQ(recorder.boxes.size(), 2);
-    EXPECT_TRUE(recorder.boxes[1].text.contains(QStringLiteral("\uFFFDt\uFFFD #1.mp3 » n'a pas pu être mis à la corbeille")))
+    EXPECT_TRUE(recorder.boxes[1].text.contains(
+        QStringLiteral("\uFFFDt\uFFFD #1.mp3 » n'a pas pu être mis à la corbeille")))
         << recorder.boxes[1].text.toStdString();
     EXPECT_TRUE(exists(pathBytes));
     EXPECT_EQ(w->fileCount(), 1);
@@ -122,5 +130,6 @@ TEST_F(OddNameListCommands, TheDesktopIsSentToThatFolder)
     ui->mnuAtteindre->trigger();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].scheme(), QStringLiteral("file"));
-    EXPECT_EQ(QByteArray::fromPercentEncoding(opened[0].path(QUrl::FullyEncoded).toLatin1()), folderBytes + '/');
+    EXPECT_EQ(QByteArray::fromPercentEncoding(opened[0].path(QUrl::FullyEncoded).toLatin1()),
+              folderBytes + '/');
 }

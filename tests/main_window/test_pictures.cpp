@@ -10,7 +10,8 @@
 #include <QPixmap>
 #include <QToolButton>
 
-namespace {
+namespace
+{
 
 const QString kSources = QStringLiteral(TRAKOLA_SOURCE_DIR "/src/main_window/pictures/");
 const QString kResources = QStringLiteral(":/main_window/");
@@ -20,16 +21,22 @@ QImage premultiplied(const QPixmap &p)
     return p.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-class Pictures : public MainWindowFixture {};
+class Pictures : public MainWindowFixture
+{
+};
 
 TEST_F(Pictures, LabelsShowTheSvgPixels)
 {
     const std::pair<QLabel *, QString> labels[] = {
         {ui->Img_Fond_Menu, "fond_menu"},
-        {ui->PicMenuInfo, "entete_ferme"}, {ui->Bouton_Menu_Info, "entete_ouvert"}, {ui->Fond_Info, "fond_panneau"},
-        {ui->Pic_Menu_Detail, "entete_ferme"}, {ui->Bouton_Menu_Detail, "entete_ouvert"},
+        {ui->PicMenuInfo, "entete_ferme"},
+        {ui->Bouton_Menu_Info, "entete_ouvert"},
+        {ui->Fond_Info, "fond_panneau"},
+        {ui->Pic_Menu_Detail, "entete_ferme"},
+        {ui->Bouton_Menu_Detail, "entete_ouvert"},
         {ui->Fond_Detail, "fond_panneau"},
-        {ui->Pic_Menu_Att, "entete_ferme"}, {ui->Bouton_Menu_Attributs, "entete_ouvert"},
+        {ui->Pic_Menu_Att, "entete_ferme"},
+        {ui->Bouton_Menu_Attributs, "entete_ouvert"},
         {ui->Fond_Attributs, "fond_panneau"},
     };
     for (const auto &[label, name] : labels) {
@@ -48,7 +55,8 @@ TEST_F(Pictures, ButtonIconsShowTheSvgPixels)
 {
     const std::pair<QToolButton *, QString> buttons[] = {
         {ui->btnAssist, "assistant"}, {ui->btnShearch, "rechercher"}, {ui->btnSaveAs, "enregistrer"},
-        {ui->btnLecture, "lecture"}, {ui->btnEfface, "effacer"}, {ui->btnBase, "base"}, {ui->btnQuitter, "quitter"},
+        {ui->btnLecture, "lecture"},  {ui->btnEfface, "effacer"},     {ui->btnBase, "base"},
+        {ui->btnQuitter, "quitter"},
     };
     for (const auto &[button, name] : buttons) {
         SCOPED_TRACE(name.toStdString());

@@ -9,7 +9,8 @@
 
 #include <functional>
 
-class Play : public MainWindowFixture {
+class Play : public MainWindowFixture
+{
 protected:
     void SetUp() override
     {
@@ -52,7 +53,9 @@ struct PlayTrigger {
     std::function<void(frmMain &, Ui::frmMain &)> run;
 };
 
-class PlayTriggers : public Play, public ::testing::WithParamInterface<PlayTrigger> {};
+class PlayTriggers : public Play, public ::testing::WithParamInterface<PlayTrigger>
+{
+};
 
 TEST_P(PlayTriggers, AVanishedFileIsReported)
 {
@@ -69,7 +72,8 @@ TEST_P(PlayTriggers, AVanishedFileIsReported)
 INSTANTIATE_TEST_SUITE_P(
     Play, PlayTriggers,
     ::testing::Values(
-        PlayTrigger{"Button", [](frmMain &, Ui::frmMain &ui) { QTest::mouseClick(ui.btnLecture, Qt::LeftButton); }},
+        PlayTrigger{"Button",
+                    [](frmMain &, Ui::frmMain &ui) { QTest::mouseClick(ui.btnLecture, Qt::LeftButton); }},
         PlayTrigger{"ContextMenu", [](frmMain &, Ui::frmMain &ui) { ui.mnucLire->trigger(); }},
         PlayTrigger{"DoubleClick",
                     [](frmMain &, Ui::frmMain &ui) {

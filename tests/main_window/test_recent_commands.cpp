@@ -7,7 +7,8 @@
 
 #include <QTest>
 
-class RecentCommands : public MainWindowFixture {
+class RecentCommands : public MainWindowFixture
+{
 protected:
     // RecPath.opt names folder "a" (one file, one in a sub-folder) with the flag given by line().
     virtual QByteArray line() const = 0;
@@ -39,7 +40,8 @@ struct FlagCase {
     int files;        // files the search lists
 };
 
-class RecentFlag : public RecentCommands, public ::testing::WithParamInterface<FlagCase> {
+class RecentFlag : public RecentCommands, public ::testing::WithParamInterface<FlagCase>
+{
 protected:
     QByteArray line() const override
     {
@@ -60,14 +62,19 @@ TEST_P(RecentFlag, TheSearchFollowsTheStoredFlag)
 }
 
 INSTANTIATE_TEST_SUITE_P(RecentCommands, RecentFlag,
-                         ::testing::Values(FlagCase{"WithSubFolders", "1", 2}, FlagCase{"WithoutSubFolders", "0", 1},
+                         ::testing::Values(FlagCase{"WithSubFolders", "1", 2},
+                                           FlagCase{"WithoutSubFolders", "0", 1},
                                            // A flag never stored counts as 0.
                                            FlagCase{"NeverStored", "", 1}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-class ClearThenSearch : public RecentCommands {
+class ClearThenSearch : public RecentCommands
+{
 protected:
-    QByteArray line() const override { return "\"" + folder("a").toUtf8() + "\",1,\"/ailleurs\",0,,,,,,\r\n"; }
+    QByteArray line() const override
+    {
+        return "\"" + folder("a").toUtf8() + "\",1,\"/ailleurs\",0,,,,,,\r\n";
+    }
 };
 
 TEST_F(ClearThenSearch, TheNextSearchIsTheOnlyOneInTheFile)

@@ -9,13 +9,15 @@
 #include <QAbstractItemModel>
 #include <QTest>
 
-class SearchWindows : public MainWindowFixture {
+class SearchWindows : public MainWindowFixture
+{
 protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
         // Folder a: three levels of sub-folders; folder b: two files.
-        for (const char *f : {"a/un.mp3", "a/x/deux.mp3", "a/x/y/trois.mp3", "a/z/quatre.mp3", "b/b1.mp3", "b/b2.mp3"}) {
+        for (const char *f :
+             {"a/un.mp3", "a/x/deux.mp3", "a/x/y/trois.mp3", "a/z/quatre.mp3", "b/b1.mp3", "b/b2.mp3"}) {
             const QString path = dir.filePath(QString::fromLatin1(f));
             QDir().mkpath(QFileInfo(path).path());
             Mp3Builder(10).writeTo(path);

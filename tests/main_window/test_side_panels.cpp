@@ -11,13 +11,15 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace
+{
 struct Tops {
     int detailHeader, detailBody, attHeader, attBody;
 };
 } // namespace
 
-class SidePanelsTest : public MainWindowFixture {
+class SidePanelsTest : public MainWindowFixture
+{
 protected:
     SidePanels &panels() { return *w->sidePanels(); }
     Tops tops() const
@@ -32,8 +34,8 @@ protected:
     bool settled()
     {
         QDeadlineTimer deadline(10000);
-        while (panels().isMoving(SidePanels::Info) || panels().isMoving(SidePanels::Detail)
-               || panels().isMoving(SidePanels::Attributs)) {
+        while (panels().isMoving(SidePanels::Info) || panels().isMoving(SidePanels::Detail) ||
+               panels().isMoving(SidePanels::Attributs)) {
             if (deadline.hasExpired())
                 return false;
             QCoreApplication::processEvents(QEventLoop::AllEvents);

@@ -88,7 +88,8 @@ TEST(SingleInstanceLock, AProgramFolderThatRefusesTheLockFileIsNoOtherCopy)
     QFile plain(tmp.filePath("not-a-folder"));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
-    SingleInstance instance(tmp.filePath("trakola.lock"), SingleInstance::catalogueLockPath(tmp.filePath("not-a-folder")));
+    SingleInstance instance(tmp.filePath("trakola.lock"),
+                            SingleInstance::catalogueLockPath(tmp.filePath("not-a-folder")));
     EXPECT_TRUE(instance.tryAcquire());
     EXPECT_TRUE(instance.isHeld());
     EXPECT_FALSE(instance.holdsCatalogue());
@@ -102,8 +103,10 @@ TEST(SingleInstanceLock, LockPathIsPerUserInTheTemporaryFolder)
 }
 
 #ifdef TRAKOLA_EXE
-namespace {
-class Programs : public ::testing::Test {
+namespace
+{
+class Programs : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -186,10 +189,12 @@ TEST_F(Programs, SecondInstanceShowsTheRefusalAndEndsTheFirstRunsOn)
     QProcess *third = start();
     ASSERT_TRUE(third->waitForFinished(20000)) << "the third copy runs: the first one let its lock go";
     EXPECT_NE(third->exitCode(), 0);
-    EXPECT_TRUE(QString::fromUtf8(third->readAllStandardError()).contains(QStringLiteral("Erreur de chargement")));
+    EXPECT_TRUE(
+        QString::fromUtf8(third->readAllStandardError()).contains(QStringLiteral("Erreur de chargement")));
     EXPECT_EQ(first->state(), QProcess::Running);
     EXPECT_TRUE(waitForHolder(first));
-    EXPECT_FALSE(QString::fromUtf8(first->readAllStandardError()).contains(QStringLiteral("Erreur de chargement")))
+    EXPECT_FALSE(
+        QString::fromUtf8(first->readAllStandardError()).contains(QStringLiteral("Erreur de chargement")))
         << "the first instance showed no box";
 }
 
@@ -227,7 +232,8 @@ TEST_F(Programs, ASecondCopyWithAnotherTemporaryFolderIsRefusedTheSameCatalogue)
     QDir(tmp.path()).mkpath("program2");
     elsewhere.insert("TRAKOLA_DIR", tmp.filePath("program2"));
     QProcess *other = start(elsewhere);
-    EXPECT_TRUE(waitForHolder(other, tmp.filePath("program2/Trakola.mdb.lock"))) << other->readAllStandardError().toStdString();
+    EXPECT_TRUE(waitForHolder(other, tmp.filePath("program2/Trakola.mdb.lock")))
+        << other->readAllStandardError().toStdString();
     EXPECT_EQ(other->state(), QProcess::Running);
 }
 

@@ -9,8 +9,10 @@
 #include <QFileInfo>
 #include <QMenuBar>
 
-namespace {
-const QString DefaultHover = QStringLiteral("Trakola - Pointer sur une commande pour obtenir une description");
+namespace
+{
+const QString DefaultHover =
+    QStringLiteral("Trakola - Pointer sur une commande pour obtenir une description");
 }
 
 using StartUp = MainWindowFixture;
@@ -88,7 +90,8 @@ struct RecentCase {
     bool clearVisible;
 };
 
-class RecentMenu : public MainWindowFixture, public ::testing::WithParamInterface<RecentCase> {
+class RecentMenu : public MainWindowFixture, public ::testing::WithParamInterface<RecentCase>
+{
 protected:
     const char *recentFile() const override { return GetParam().file; }
 };
@@ -109,13 +112,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RecentCase{"NoFile", nullptr, {"", "", "", "", ""}, {false, false, false, false, false}, false},
         RecentCase{"EmptyFile", "", {"", "", "", "", ""}, {false, false, false, false, false}, false},
-        RecentCase{"TwoFolders", "\"/home/u/Musique\",1,\"/media/cd\",0,,,,,,\r\n",
-                   {"/home/u/Musique", "/media/cd", "", "", ""}, {true, true, false, false, false}, true},
-        RecentCase{"FiveFolders", "\"/a\",1,\"/b\",0,\"/c\",1,\"/d\",1,\"/e\",0\r\n",
-                   {"/a", "/b", "/c", "/d", "/e"}, {true, true, true, true, true}, true},
+        RecentCase{"TwoFolders",
+                   "\"/home/u/Musique\",1,\"/media/cd\",0,,,,,,\r\n",
+                   {"/home/u/Musique", "/media/cd", "", "", ""},
+                   {true, true, false, false, false},
+                   true},
+        RecentCase{"FiveFolders",
+                   "\"/a\",1,\"/b\",0,\"/c\",1,\"/d\",1,\"/e\",0\r\n",
+                   {"/a", "/b", "/c", "/d", "/e"},
+                   {true, true, true, true, true},
+                   true},
         // A folder name with "&" shows it as typed (not as an access key).
-        RecentCase{"Ampersand", "\"/m/Rock & Roll\",1,,,,,,,,\r\n",
-                   {"/m/Rock && Roll", "", "", "", ""}, {true, false, false, false, false}, true}),
+        RecentCase{"Ampersand",
+                   "\"/m/Rock & Roll\",1,,,,,,,,\r\n",
+                   {"/m/Rock && Roll", "", "", "", ""},
+                   {true, false, false, false, false},
+                   true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(StartUp, ClearingTheRecentFoldersEmptiesTheFileAndHidesTheItems)
@@ -143,8 +155,9 @@ TEST_F(StartUp, ClearingTheRecentFoldersReportsAFileThatCannotBeWritten)
     const Messages::Box &box = recorder.boxes[0];
     EXPECT_EQ(box.title, QStringLiteral("Trakola"));
     EXPECT_EQ(box.icon, Messages::Icon::Critical);
-    EXPECT_TRUE(box.text.startsWith(QStringLiteral("Impossible d'enregistrer la liste des dossiers récents « ")
-                                    + dir.filePath("RecPath.opt") + QStringLiteral(" » : ")))
+    EXPECT_TRUE(
+        box.text.startsWith(QStringLiteral("Impossible d'enregistrer la liste des dossiers récents « ") +
+                            dir.filePath("RecPath.opt") + QStringLiteral(" » : ")))
         << box.text.toStdString();
     // The list and the menu are emptied all the same.
     EXPECT_FALSE(ui->mnuRecent1->isVisible());

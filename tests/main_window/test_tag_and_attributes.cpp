@@ -18,7 +18,8 @@
 #include <cerrno>
 #include <memory>
 
-namespace {
+namespace
+{
 const QByteArray Mpeg1Layer3 = QByteArray::fromHex("FFFB9064");
 
 Mp3Builder tagged(const QByteArray &title)
@@ -36,7 +37,8 @@ QByteArray contents(const QString &path)
 }
 } // namespace
 
-class TagAndAttributes : public MainWindowFixture {
+class TagAndAttributes : public MainWindowFixture
+{
 protected:
     void list(const QStringList &names) { w->addFiles(names, music()); }
     void click(QWidget *button) { QTest::mouseClick(button, Qt::LeftButton); }
@@ -132,8 +134,9 @@ TEST_F(TagAndAttributes, ReadOnlyFileGetsOneMessageAndStaysUnchangedUntilUnticke
     ui->txtTitre->setText("Nouveau");
     click(ui->cmdAppliq);
     ASSERT_EQ(recorder.boxes.size(), 1);
-    EXPECT_EQ(recorder.boxes[0].text, QString::fromUtf8("Impossible de modifier un fichier en lecture seule,\r\n"
-                                                        "Décochez l'attribut correspondant puis recommencez."));
+    EXPECT_EQ(recorder.boxes[0].text,
+              QString::fromUtf8("Impossible de modifier un fichier en lecture seule,\r\n"
+                                "Décochez l'attribut correspondant puis recommencez."));
     EXPECT_EQ(recorder.boxes[0].title, "Fichier en lecture seule");
     EXPECT_EQ(recorder.boxes[0].icon, Messages::Icon::Information);
     EXPECT_EQ(contents(a), before);
@@ -185,8 +188,8 @@ TEST_F(TagAndAttributes, AFailedRollbackIsToldWithTheWayToMendTheFile)
     EXPECT_EQ(recorder.boxes[0].icon, Messages::Icon::Critical);
     EXPECT_EQ(recorder.boxes[0].title, QStringLiteral("Fichier peut-être endommagé"));
     EXPECT_EQ(recorder.boxes[0].text, TagRules::damagedMessage(a, true, length));
-    EXPECT_TRUE(recorder.boxes[0].text.startsWith(QStringLiteral("Le tag de « ") + a +
-                                                  QStringLiteral(" » n'a pas pu être écrit, et son ancien bloc")));
+    EXPECT_TRUE(recorder.boxes[0].text.startsWith(
+        QStringLiteral("Le tag de « ") + a + QStringLiteral(" » n'a pas pu être écrit, et son ancien bloc")));
     EXPECT_EQ(QFileInfo(a).size(), length);
 }
 

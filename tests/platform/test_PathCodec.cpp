@@ -16,7 +16,10 @@ TEST(PathCodec, NamesComeBackAsTheSameBytes)
         {"UTF-8", "/musique/\xc3\xa9t\xc3\xa9.mp3", 0},
         {"four-byte UTF-8", "/\xf0\x9d\x84\x9e.mp3", 0},
         {"Latin-1", "/musique/\xe9t\xe9.mp3", 2},
-        {"overlong slash", "/a\xc0\xaf" "b.mp3", 2},
+        {"overlong slash",
+         "/a\xc0\xaf"
+         "b.mp3",
+         2},
         {"encoded surrogate", "/\xed\xa0\x80.mp3", 3},
         {"cut sequence at the end", "/a\xe2\x82", 2},
         {"beyond U+10FFFF", "/\xf5\x80\x80\x80", 4},

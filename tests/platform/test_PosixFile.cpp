@@ -12,9 +12,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
-class PosixFileTest : public ::testing::Test {
+class PosixFileTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -85,11 +87,13 @@ TEST_F(PosixFileTest, ACreatedFileGetsTheOrdinaryModeLessTheUmask)
 {
     for (const mode_t mask : {mode_t(022), mode_t(077), mode_t(0)}) {
         const mode_t saved = ::umask(mask);
-        const QByteArray created = QFile::encodeName(dir.filePath(QStringLiteral("nouveau-%1").arg(mask, 0, 8)));
+        const QByteArray created =
+            QFile::encodeName(dir.filePath(QStringLiteral("nouveau-%1").arg(mask, 0, 8)));
         const PosixFile::Fd fd = PosixFile::open(created, O_WRONLY | O_CREAT | O_EXCL);
         ::umask(saved);
         ASSERT_TRUE(fd.isOpen()) << mask;
-        struct stat st {};
+        struct stat st {
+        };
         ASSERT_EQ(::fstat(fd.get(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask) << "umask " << mask;
     }

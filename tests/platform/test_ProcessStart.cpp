@@ -15,7 +15,8 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // Bit i set when the check of standard stream i failed.
 int closedStreamsTakeNoNewFile(const std::vector<int> &closed)
@@ -39,7 +40,9 @@ int closedStreamsTakeNoNewFile(const std::vector<int> &closed)
 
 TEST(ProcessStart, ClosedStandardStreamsAreOccupiedAndRefuseWrites)
 {
-    const std::vector<std::vector<int>> cases = {{STDOUT_FILENO}, {STDIN_FILENO, STDOUT_FILENO}, {STDERR_FILENO},
+    const std::vector<std::vector<int>> cases = {{STDOUT_FILENO},
+                                                 {STDIN_FILENO, STDOUT_FILENO},
+                                                 {STDERR_FILENO},
                                                  {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}};
     for (const std::vector<int> &closed : cases) {
         const int result = runInChild([&] { return closedStreamsTakeNoNewFile(closed); }, 60);

@@ -16,13 +16,15 @@
 
 #include <tuple>
 
-namespace {
+namespace
+{
 
 using ProgramFolder::Origin;
 
 const QByteArray EmptyCatalogue = QByteArrayLiteral("SQLite format 3\0 le catalogue vide installé");
 
-class ProgramFolderChoice : public ::testing::Test {
+class ProgramFolderChoice : public ::testing::Test
+{
 protected:
     QTemporaryDir dir;
 
@@ -38,8 +40,11 @@ protected:
     }
     ProgramFolder::Places places(const QString &environment = QString()) const
     {
-        return {environment, path(QStringLiteral("bin")), path(QStringLiteral("donnees/trakola")),
-                {path(QStringLiteral("share/trakola/template/Trakola.mdb"))}, QString()};
+        return {environment,
+                path(QStringLiteral("bin")),
+                path(QStringLiteral("donnees/trakola")),
+                {path(QStringLiteral("share/trakola/template/Trakola.mdb"))},
+                QString()};
     }
 };
 
@@ -53,10 +58,12 @@ TEST_F(ProgramFolderChoice, EnvironmentThenAWritableCatalogueBesideTheExecutable
         QString folder;
     };
     const Case cases[] = {
-        {"nothing beside the executable", QString(), false, Origin::UserData, path(QStringLiteral("donnees/trakola"))},
-        {"a catalogue beside the executable", QString(), true, Origin::Executable, path(QStringLiteral("bin"))},
-        {"TRAKOLA_DIR before all", path(QStringLiteral("ailleurs")) + QLatin1Char('/'), true, Origin::Environment,
-         path(QStringLiteral("ailleurs"))},
+        {"nothing beside the executable", QString(), false, Origin::UserData,
+         path(QStringLiteral("donnees/trakola"))},
+        {"a catalogue beside the executable", QString(), true, Origin::Executable,
+         path(QStringLiteral("bin"))},
+        {"TRAKOLA_DIR before all", path(QStringLiteral("ailleurs")) + QLatin1Char('/'), true,
+         Origin::Environment, path(QStringLiteral("ailleurs"))},
         {"TRAKOLA_DIR with nothing beside", path(QStringLiteral("ailleurs")), false, Origin::Environment,
          path(QStringLiteral("ailleurs"))},
     };
@@ -76,7 +83,10 @@ TEST_F(ProgramFolderChoice, ACatalogueTheUserMayNotWriteSendsThemToTheirDataFold
 {
     // An installed copy of old (bin/Trakola.mdb owned by root), or a copy on a read-only medium: the
     // superuser may write there, so the check runs as an ordinary user.
-    struct Case { const char *name; mode_t file, folder; };
+    struct Case {
+        const char *name;
+        mode_t file, folder;
+    };
     const Case cases[] = {
         {"read-only catalogue", 0444, 0755},
         {"read-only folder", 0666, 0555},
@@ -107,9 +117,11 @@ TEST_F(ProgramFolderChoice, TheInstalledTemplateIsFoundFromBothExecutableFolders
     const ProgramFolder::Places current = ProgramFolder::current();
     const QDir exe(current.executableFolder);
     EXPECT_EQ(current.executableFolder, QCoreApplication::applicationDirPath());
-    EXPECT_TRUE(current.templates.contains(QDir::cleanPath(exe.filePath(QStringLiteral("../share/trakola/template/Trakola.mdb")))))
+    EXPECT_TRUE(current.templates.contains(
+        QDir::cleanPath(exe.filePath(QStringLiteral("../share/trakola/template/Trakola.mdb")))))
         << qPrintable(current.templates.join(' '));
-    EXPECT_TRUE(current.templates.contains(QDir::cleanPath(exe.filePath(QStringLiteral("../../share/trakola/template/Trakola.mdb")))))
+    EXPECT_TRUE(current.templates.contains(
+        QDir::cleanPath(exe.filePath(QStringLiteral("../../share/trakola/template/Trakola.mdb")))))
         << qPrintable(current.templates.join(' '));
 }
 
@@ -125,7 +137,8 @@ TEST_F(ProgramFolderChoice, TheUserDataFolderFollowsXdgDataHome)
 }
 
 // The environment variables of one test, put back as they were.
-class EnvironmentScope {
+class EnvironmentScope
+{
 public:
     explicit EnvironmentScope(const QList<std::pair<const char *, QByteArray>> &values)
     {
@@ -161,8 +174,10 @@ TEST_F(ProgramFolderChoice, XdgDataHomeCountsOnlyAsAnAbsolutePathAndTheHomeIsNev
         QString root;
     };
     const Case cases[] = {
-        {"absolute", QFile::encodeName(path(QStringLiteral("xdg"))), path(QStringLiteral("xdg/trakola")), QString()},
-        {"relative, ignored", QByteArrayLiteral("donnees/relatives"), home + QStringLiteral("/.local/share/trakola"), home},
+        {"absolute", QFile::encodeName(path(QStringLiteral("xdg"))), path(QStringLiteral("xdg/trakola")),
+         QString()},
+        {"relative, ignored", QByteArrayLiteral("donnees/relatives"),
+         home + QStringLiteral("/.local/share/trakola"), home},
         {"empty, ignored", QByteArrayLiteral(""), home + QStringLiteral("/.local/share/trakola"), home},
         {"unset", QByteArray(), home + QStringLiteral("/.local/share/trakola"), home},
     };
@@ -183,23 +198,29 @@ TEST_F(ProgramFolderChoice, AFolderThatCannotBeMadeReadyNamesTheTrueCause)
     // A home folder that does not exist is not made, nor anything in it.
     const QString missingHome = path(QStringLiteral("absente"));
     QString error;
-    EXPECT_FALSE(ProgramFolder::seed(missingHome + QStringLiteral("/.local/share/trakola"), templates, &error, missingHome));
+    EXPECT_FALSE(ProgramFolder::seed(missingHome + QStringLiteral("/.local/share/trakola"), templates, &error,
+                                     missingHome));
     EXPECT_FALSE(QFileInfo::exists(missingHome));
-    EXPECT_EQ(error, QStringLiteral("Impossible de créer le dossier « %1/.local/share/trakola » : le dossier personnel "
-                                    "« %1 » (HOME) n'existe pas ; le programme ne le crée pas.")
+    EXPECT_EQ(error, QStringLiteral(
+                         "Impossible de créer le dossier « %1/.local/share/trakola » : le dossier personnel "
+                         "« %1 » (HOME) n'existe pas ; le programme ne le crée pas.")
                          .arg(missingHome));
-    EXPECT_EQ(ProgramFolder::preparationProblem(missingHome + QStringLiteral("/.local/share/trakola")), error);
+    EXPECT_EQ(ProgramFolder::preparationProblem(missingHome + QStringLiteral("/.local/share/trakola")),
+              error);
 
     // XDG_DATA_HOME naming a file.
     ASSERT_TRUE(writeBytes(path(QStringLiteral("xdg-fichier")), "un fichier"));
     EXPECT_FALSE(ProgramFolder::seed(path(QStringLiteral("xdg-fichier/trakola")), templates, &error));
-    EXPECT_EQ(error, QStringLiteral("Impossible de créer le dossier « %1/trakola » : « %1 » n'est pas un dossier.")
-                         .arg(path(QStringLiteral("xdg-fichier"))));
+    EXPECT_EQ(error,
+              QStringLiteral("Impossible de créer le dossier « %1/trakola » : « %1 » n'est pas un dossier.")
+                  .arg(path(QStringLiteral("xdg-fichier"))));
 
     // Once it can be made ready, the problem is forgotten.
     ASSERT_TRUE(QDir().mkpath(missingHome));
-    EXPECT_TRUE(ProgramFolder::seed(missingHome + QStringLiteral("/.local/share/trakola"), templates, &error, missingHome));
-    EXPECT_TRUE(ProgramFolder::preparationProblem(missingHome + QStringLiteral("/.local/share/trakola")).isEmpty());
+    EXPECT_TRUE(ProgramFolder::seed(missingHome + QStringLiteral("/.local/share/trakola"), templates, &error,
+                                    missingHome));
+    EXPECT_TRUE(
+        ProgramFolder::preparationProblem(missingHome + QStringLiteral("/.local/share/trakola")).isEmpty());
 }
 
 TEST_F(ProgramFolderChoice, AReadOnlyHomeIsNamedAsTheCause)
@@ -213,9 +234,10 @@ TEST_F(ProgramFolderChoice, AReadOnlyHomeIsNamedAsTheCause)
         QString why;
         if (ProgramFolder::seed(home + QStringLiteral("/.local/share/trakola"), templates, &why, home))
             return 1;
-        return why == QStringLiteral("Impossible de créer le dossier « %1/.local/share/trakola » : accès refusé : "
-                                     "« %1 » est en lecture seule.")
-                              .arg(home)
+        return why == QStringLiteral(
+                          "Impossible de créer le dossier « %1/.local/share/trakola » : accès refusé : "
+                          "« %1 » est en lecture seule.")
+                           .arg(home)
                    ? 0
                    : 2;
     });
@@ -253,7 +275,8 @@ TEST_F(ProgramFolderChoice, TwoFirstStartsAtOnceKeepTheRowsTheFirstOneWrote)
                 const QByteArray row = "ligne " + QByteArray::number(i) + "\n";
                 const int fd = ::open(QFile::encodeName(data + QStringLiteral("/Trakola.mdb")).constData(),
                                       O_WRONLY | O_APPEND);
-                const bool written = fd >= 0 && ::write(fd, row.constData(), size_t(row.size())) == row.size();
+                const bool written =
+                    fd >= 0 && ::write(fd, row.constData(), size_t(row.size())) == row.size();
                 ::_exit(written ? 0 : 5);
             }
             children.append(child);
@@ -279,10 +302,10 @@ TEST_F(ProgramFolderChoice, SeedingCopiesTheFirstTemplateThatExistsAndNeverRepla
 {
     struct Case {
         const char *name;
-        QStringList templates;         // relative to the temporary folder
-        QByteArray existing;           // the data folder's catalogue before, empty for none
+        QStringList templates; // relative to the temporary folder
+        QByteArray existing;   // the data folder's catalogue before, empty for none
         bool seeded;
-        QByteArray after;              // the data folder's catalogue after, empty for none
+        QByteArray after; // the data folder's catalogue after, empty for none
         const char *error;
     };
     const QByteArray userRows = QByteArrayLiteral("SQLite format 3\0 les lignes de l'utilisateur");
@@ -291,7 +314,12 @@ TEST_F(ProgramFolderChoice, SeedingCopiesTheFirstTemplateThatExistsAndNeverRepla
         {"first use", {"share/trakola/template/Trakola.mdb"}, {}, true, EmptyCatalogue, ""},
         {"first template absent", {"absent/Trakola.mdb", "autre/Trakola.mdb"}, {}, true, other, ""},
         {"already seeded", {"share/trakola/template/Trakola.mdb"}, userRows, true, userRows, ""},
-        {"no template installed", {"absent/Trakola.mdb"}, {}, false, {}, "Aucun catalogue vide n'est installé"},
+        {"no template installed",
+         {"absent/Trakola.mdb"},
+         {},
+         false,
+         {},
+         "Aucun catalogue vide n'est installé"},
     };
     ASSERT_TRUE(folder(QStringLiteral("share/trakola/template")).size());
     ASSERT_TRUE(writeBytes(path(QStringLiteral("share/trakola/template/Trakola.mdb")), EmptyCatalogue));
@@ -319,7 +347,8 @@ TEST_F(ProgramFolderChoice, SeedingCopiesTheFirstTemplateThatExistsAndNeverRepla
             EXPECT_TRUE(catalogue.permissions().testFlag(QFileDevice::WriteOwner)) << c.name;
         }
         // Nothing half made is left beside it.
-        EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden).size(), catalogue.exists() ? 1 : 0) << c.name;
+        EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden).size(), catalogue.exists() ? 1 : 0)
+            << c.name;
     }
     EXPECT_EQ(readBytes(path(QStringLiteral("share/trakola/template/Trakola.mdb"))), EmptyCatalogue);
 }
@@ -328,7 +357,8 @@ TEST_F(ProgramFolderChoice, AFolderThatCannotBeMadeIsReported)
 {
     ASSERT_TRUE(writeBytes(path(QStringLiteral("fichier")), "pas un dossier"));
     QString error;
-    EXPECT_FALSE(ProgramFolder::seed(path(QStringLiteral("fichier/trakola")), {path(QStringLiteral("x"))}, &error));
+    EXPECT_FALSE(
+        ProgramFolder::seed(path(QStringLiteral("fichier/trakola")), {path(QStringLiteral("x"))}, &error));
     EXPECT_EQ(error, QStringLiteral("Impossible de créer le dossier « %1 » : « %2 » n'est pas un dossier.")
                          .arg(path(QStringLiteral("fichier/trakola")), path(QStringLiteral("fichier"))));
 }
@@ -337,7 +367,8 @@ TEST(ProgramFolderWords, DescriptionSaysTheFolderAndWhyItIsChosen)
 {
     QTemporaryDir dir;
     qputenv("TRAKOLA_DIR", QFile::encodeName(dir.path()));
-    EXPECT_EQ(ProgramFolder::description(), QStringLiteral("Dossier des données : %1 (TRAKOLA_DIR)").arg(dir.path()));
+    EXPECT_EQ(ProgramFolder::description(),
+              QStringLiteral("Dossier des données : %1 (TRAKOLA_DIR)").arg(dir.path()));
     qunsetenv("TRAKOLA_DIR");
     // The test runs from the build tree, beside its catalogue.
     EXPECT_EQ(ProgramFolder::description(), QStringLiteral("Dossier des données : %1 (dossier du programme)")

@@ -13,7 +13,8 @@
 #include <sys/stat.h>
 #include <thread>
 
-namespace {
+namespace
+{
 
 // The mask as the system shows it, read without setting it.
 int maskShown()
@@ -50,7 +51,8 @@ TEST(SiblingFile, GetsTheUsersPermissionsAndLeavesTheMaskAsItIs)
         SiblingFile sibling(dir.filePath(QStringLiteral("cible.txt")));
         allMade = allMade && sibling.isMade();
         if (i == 0) {
-            struct stat st {};
+            struct stat st {
+            };
             ASSERT_EQ(::stat(sibling.path().constData(), &st), 0);
             EXPECT_EQ(st.st_mode & 0777, 0666 & ~mode_t(mask));
         }

@@ -13,7 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 constexpr qint64 Limit = 64 * 1024;
 constexpr qint64 Huge = qint64(1) << 30; // sparse: no disk space taken
 } // namespace

@@ -17,7 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 // The value of the "Path=" line of a .trashinfo record.
 QByteArray recordedPath(const QByteArray &record)
@@ -102,10 +103,10 @@ TEST(Trash, TheRecordHoldsTheEscapedPathOfEveryName)
         // Only letters, digits, "-._~/" and %XX escapes stand in the record.
         for (qsizetype i = 0; i < value.size(); ++i) {
             const char c = value.at(i);
-            const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-                               || QByteArray("-._~/").contains(c);
-            const bool escape = c == '%' && i + 2 < value.size() && std::isxdigit(uchar(value.at(i + 1)))
-                                && std::isxdigit(uchar(value.at(i + 2)));
+            const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                               QByteArray("-._~/").contains(c);
+            const bool escape = c == '%' && i + 2 < value.size() && std::isxdigit(uchar(value.at(i + 1))) &&
+                                std::isxdigit(uchar(value.at(i + 2)));
             EXPECT_TRUE(plain || escape) << name.constData() << ": " << value.constData();
         }
         EXPECT_EQ(QByteArray::fromPercentEncoding(value), path) << name.constData();
@@ -113,7 +114,8 @@ TEST(Trash, TheRecordHoldsTheEscapedPathOfEveryName)
         const QList<QByteArray> files = namesIn(trash.filesFolder());
         ASSERT_EQ(files.size(), 1) << name.constData();
         EXPECT_EQ(files.first(), name);
-        EXPECT_EQ(bytesOf(QFile::encodeName(trash.filesFolder()) + '/' + files.first()), "mp3") << name.constData();
+        EXPECT_EQ(bytesOf(QFile::encodeName(trash.filesFolder()) + '/' + files.first()), "mp3")
+            << name.constData();
     }
 }
 

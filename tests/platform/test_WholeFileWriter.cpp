@@ -26,7 +26,8 @@ TEST(WholeFileWriter, ReplacesOrSaysWhyInFrench)
     const Case cases[] = {
         {"an existing file", existing, true, QString()},
         {"a new file", dir.filePath(QStringLiteral("b.txt")), true, QString()},
-        {"a folder of that name", dir.filePath(QStringLiteral("dossier")), false, QStringLiteral("un dossier porte ce nom")},
+        {"a folder of that name", dir.filePath(QStringLiteral("dossier")), false,
+         QStringLiteral("un dossier porte ce nom")},
         {"a missing folder", dir.filePath(QStringLiteral("absent/c.txt")), false,
          QStringLiteral("le dossier « %1 » n'existe pas").arg(dir.filePath(QStringLiteral("absent")))},
     };

@@ -13,7 +13,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 using namespace FileAttributes;
 
@@ -41,7 +42,8 @@ std::optional<int> readOpen(const QString &path)
 
 mode_t modeOf(const QString &path)
 {
-    struct stat st {};
+    struct stat st {
+    };
     if (::stat(native(path).constData(), &st) != 0)
         return mode_t(-1);
     return st.st_mode & 07777;
@@ -61,7 +63,8 @@ QByteArray content(const QString &path)
 }
 
 // The umask for the length of a test.
-class UmaskScope {
+class UmaskScope
+{
 public:
     explicit UmaskScope(mode_t mask) : m_old(::umask(mask)) {}
     ~UmaskScope() { ::umask(m_old); }
@@ -71,7 +74,8 @@ private:
 };
 
 // A file system mounted for one test (needs root; tests skip when the mount is refused).
-class ScratchMount {
+class ScratchMount
+{
 public:
     ScratchMount(const QStringList &mountArgs, const QString &where) : m_where(where)
     {
@@ -117,7 +121,8 @@ bool supportsUserXattr(const QString &dir)
     return ok;
 }
 
-class FileAttributesOnXattr : public ::testing::Test {
+class FileAttributesOnXattr : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -136,7 +141,12 @@ protected:
 
 TEST_F(FileAttributesOnXattr, WritesExactlyTheSumAndReadsItBack)
 {
-    struct Step { int write; int read; mode_t mode; const char *stored; };
+    struct Step {
+        int write;
+        int read;
+        mode_t mode;
+        const char *stored;
+    };
     // A read-only archive file that gets "Caché" (35), then loses "Archive" (3), and so on.
     const Step steps[] = {
         {ReadOnly | Archive, 33, 0444, "0x20"},
@@ -161,7 +171,12 @@ TEST_F(FileAttributesOnXattr, WritesExactlyTheSumAndReadsItBack)
 TEST_F(FileAttributesOnXattr, ReadOnlyIsTheWritePermission)
 {
     // Clearing read-only gives the owner write access and group/others what the umask allows.
-    struct Case { mode_t start; mode_t umask; int write; mode_t expected; };
+    struct Case {
+        mode_t start;
+        mode_t umask;
+        int write;
+        mode_t expected;
+    };
     const Case cases[] = {
         {0664, 022, ReadOnly, 0444},
         {0666, 022, ReadOnly | Hidden, 0444},
@@ -194,18 +209,23 @@ TEST_F(FileAttributesOnXattr, ReadsWithoutOrWithForeignAttribute)
     EXPECT_EQ(readOpen(path), std::optional<int>(ReadOnly));
     ASSERT_EQ(::chmod(native(path).constData(), 0644), 0);
 
-    struct Case { QByteArray raw; int read; };
+    struct Case {
+        QByteArray raw;
+        int read;
+    };
     const Case cases[] = {
         {"0x22", Hidden | Archive},
         {QByteArray("0x2\0\x03\x00junk", 10), Hidden}, // Samba's newer binary form starts with the text
         {"0X24", System | Archive},
-        {"0x80", 0},                                   // "normal" and other bits are not ours
+        {"0x80", 0}, // "normal" and other bits are not ours
         {"junk", 0},
         {"", 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.raw.toStdString());
-        ASSERT_EQ(::setxattr(native(path).constData(), "user.DOSATTRIB", c.raw.constData(), size_t(c.raw.size()), 0), 0);
+        ASSERT_EQ(::setxattr(native(path).constData(), "user.DOSATTRIB", c.raw.constData(),
+                             size_t(c.raw.size()), 0),
+                  0);
         EXPECT_EQ(read(path), std::optional<int>(c.read));
         EXPECT_EQ(readOpen(path), std::optional<int>(c.read));
     }
@@ -221,7 +241,9 @@ TEST_F(FileAttributesOnXattr, ReadsValuesOfAnyLength)
         raw.append('\0');
         while (raw.size() < total)
             raw.append(char(raw.size() % 251));
-        ASSERT_EQ(::setxattr(native(path).constData(), "user.DOSATTRIB", raw.constData(), size_t(raw.size()), 0), 0);
+        ASSERT_EQ(
+            ::setxattr(native(path).constData(), "user.DOSATTRIB", raw.constData(), size_t(raw.size()), 0),
+            0);
         EXPECT_EQ(read(path), std::optional<int>(Hidden | System | Archive));
         EXPECT_EQ(readOpen(path), std::optional<int>(Hidden | System | Archive));
     }
@@ -230,7 +252,9 @@ TEST_F(FileAttributesOnXattr, ReadsValuesOfAnyLength)
 TEST_F(FileAttributesOnXattr, KeepsAForeignAttributeThatAlreadySaysTheSame)
 {
     const QByteArray samba("0x22\0\x03\x00\x01\x02", 9);
-    ASSERT_EQ(::setxattr(native(path).constData(), "user.DOSATTRIB", samba.constData(), size_t(samba.size()), 0), 0);
+    ASSERT_EQ(
+        ::setxattr(native(path).constData(), "user.DOSATTRIB", samba.constData(), size_t(samba.size()), 0),
+        0);
     ASSERT_TRUE(write(path, ReadOnly | Hidden | Archive));
     EXPECT_EQ(dosAttrib(path), samba);
     EXPECT_EQ(modeOf(path), mode_t(0444));
@@ -263,13 +287,17 @@ TEST(FileAttributesWithoutXattr, FailsWithoutChangingTheFile)
     const QString path = where + QStringLiteral("/song.mp3");
     ASSERT_TRUE(makeFile(path));
 
-    struct Case { mode_t start; int write; bool ok; mode_t after; int read; };
+    struct Case {
+        mode_t start;
+        int write;
+        bool ok;
+        mode_t after;
+        int read;
+    };
     const Case cases[] = {
-        {0644, Hidden, false, 0644, 0},
-        {0644, ReadOnly | Archive, false, 0644, 0},
+        {0644, Hidden, false, 0644, 0},         {0644, ReadOnly | Archive, false, 0644, 0},
         {0444, Archive, false, 0444, ReadOnly}, // the write bit lent for the attribute is taken back
-        {0644, ReadOnly, true, 0444, ReadOnly},
-        {0444, 0, true, 0644, 0},
+        {0644, ReadOnly, true, 0444, ReadOnly}, {0444, 0, true, 0644, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 -> %2").arg(c.start, 0, 8).arg(c.write).toStdString());
@@ -349,7 +377,11 @@ TEST(FileAttributesOnFat, UsesTheFatAttributes)
     ASSERT_TRUE(makeFile(path));
     EXPECT_EQ(read(path), std::optional<int>(Archive)); // FAT marks new files for archiving
 
-    struct Step { int write; int read; bool writable; };
+    struct Step {
+        int write;
+        int read;
+        bool writable;
+    };
     const Step steps[] = {
         {ReadOnly | Archive, 33, false},
         {ReadOnly | Hidden | Archive, 35, false},

@@ -9,7 +9,10 @@
 
 TEST(FileDialogs, ClassicFiltersBecomeQtFilters)
 {
-    struct Case { const char *classic; const char *qt; };
+    struct Case {
+        const char *classic;
+        const char *qt;
+    };
     const Case cases[] = {
         {"Texte (*.txt)|*.txt|", "Texte (*.txt)"},
         {"Texte|*.txt|", "Texte (*.txt)"},
@@ -17,7 +20,8 @@ TEST(FileDialogs, ClassicFiltersBecomeQtFilters)
         {"", ""},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(FileDialogs::toQtFilter(QString::fromUtf8(c.classic)), QString::fromUtf8(c.qt)) << c.classic;
+        EXPECT_EQ(FileDialogs::toQtFilter(QString::fromUtf8(c.classic)), QString::fromUtf8(c.qt))
+            << c.classic;
 }
 
 TEST(Messages, RecorderAnswersAndRecords)

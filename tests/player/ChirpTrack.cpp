@@ -4,7 +4,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-namespace ChirpTrack {
+namespace ChirpTrack
+{
 
 QString missingTools()
 {
@@ -12,16 +13,19 @@ QString missingTools()
     for (const char *tool : {"sox", "lame"})
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
             missing << QLatin1String(tool);
-    return missing.isEmpty() ? QString() : QStringLiteral("no %1 here to make the chirp tracks").arg(missing.join(", "));
+    return missing.isEmpty() ? QString()
+                             : QStringLiteral("no %1 here to make the chirp tracks").arg(missing.join(", "));
 }
 
-namespace {
+namespace
+{
 bool run(const QString &program, const QStringList &arguments, QString *why)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
         if (why)
             *why = program + QStringLiteral(" failed: ") + QString::fromLocal8Bit(process.readAll());
         return false;
@@ -38,9 +42,10 @@ bool make(const QString &path, double seconds, int number, bool variableBitRate,
     const QString tone = QString::number(Tone + ToneStep * number);
     // Both channels at -6 dB, the whole track at full level from its first sample to its last.
     if (!run(QStringLiteral("sox"),
-             {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"), QStringLiteral("-c"), QStringLiteral("2"),
-              QStringLiteral("-b"), QStringLiteral("16"), wav, QStringLiteral("synth"), length, QStringLiteral("sine"), sweep,
-              QStringLiteral("sine"), tone, QStringLiteral("vol"), QStringLiteral("0.5")},
+             {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"), QStringLiteral("-c"),
+              QStringLiteral("2"), QStringLiteral("-b"), QStringLiteral("16"), wav, QStringLiteral("synth"),
+              length, QStringLiteral("sine"), sweep, QStringLiteral("sine"), tone, QStringLiteral("vol"),
+              QStringLiteral("0.5")},
              why))
         return false;
     QStringList encode = {QStringLiteral("--quiet"), QStringLiteral("-m"), QStringLiteral("s")};

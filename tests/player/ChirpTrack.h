@@ -6,7 +6,8 @@
 
 #include <QString>
 
-namespace ChirpTrack {
+namespace ChirpTrack
+{
 
 constexpr double Base = 400;     // Hz at 0 s
 constexpr double Rise = 100;     // Hz a second
@@ -19,7 +20,13 @@ QString missingTools();
 // Writes the track; false (with why) when it cannot.
 bool make(const QString &path, double seconds, int number, bool variableBitRate, QString *why);
 
-inline double timeForPitch(double hertz) { return (hertz - Base) / Rise; }
-inline int numberForTone(double hertz) { return int((hertz - Tone) / ToneStep + 0.5); }
+inline double timeForPitch(double hertz)
+{
+    return (hertz - Base) / Rise;
+}
+inline int numberForTone(double hertz)
+{
+    return int((hertz - Tone) / ToneStep + 0.5);
+}
 
 } // namespace ChirpTrack

@@ -11,7 +11,8 @@
 
 #include <algorithm>
 
-class FakePlayback : public PlaybackComponent {
+class FakePlayback : public PlaybackComponent
+{
 public:
     // durations: seconds by path, the files that play (held by the test, which may add more).
     explicit FakePlayback(const QHash<QString, double> &durations) : m_durations(durations) {}
@@ -37,7 +38,12 @@ public:
         m_playing = m_startWhenLoaded = m_atEnd = false;
         m_position = m_duration = 0;
         QMetaObject::invokeMethod(
-            this, [this, load] { if (load == m_loadCount) answer(); }, Qt::QueuedConnection);
+            this,
+            [this, load] {
+                if (load == m_loadCount)
+                    answer();
+            },
+            Qt::QueuedConnection);
     }
     QString loadedFile() const override { return (m_loading || m_failed) ? QString() : m_path; }
     bool isLoading() const override { return m_loading; }

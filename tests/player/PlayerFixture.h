@@ -12,9 +12,9 @@
 #include "LcdDisplay.h"
 #include "Player.h"
 #include "SilentMp3.h"
+#include "SoundServer.h"
 #include "frmLecteur.h"
 #include "frmLecteurForm.h"
-#include "SoundServer.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -60,7 +60,8 @@ inline bool backendPlaysMp3(const QString &folder, QString *why)
 
 // The titles a player shows, one per track change: read each time the title starts scrolling
 // (a step turns the scrolling off, sets the title, and turns it on again).
-class TitleLog {
+class TitleLog
+{
 public:
     explicit TitleLog(Player &player)
     {
@@ -75,7 +76,8 @@ private:
     QObject m_context;
 };
 
-class PlayerFixture : public MainWindowFixture {
+class PlayerFixture : public MainWindowFixture
+{
 protected:
     void SetUp() override
     {
@@ -169,7 +171,8 @@ private:
     FakePlayback *m_fake = nullptr;
 };
 
-class RealPlayerFixture : public PlayerFixture {
+class RealPlayerFixture : public PlayerFixture
+{
 protected:
     void SetUp() override
     {

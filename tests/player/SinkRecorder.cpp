@@ -9,8 +9,9 @@
 #include <cmath>
 #include <cstring>
 
-namespace {
-constexpr int Window = 441;     // samples a reading looks at (10 ms)
+namespace
+{
+constexpr int Window = 441;         // samples a reading looks at (10 ms)
 constexpr double SoundLevel = 1000; // RMS of a channel below which it is silent (of 32767)
 
 struct Channel {
@@ -46,7 +47,9 @@ Channel measure(const qint16 *frames, int from, int channel)
 }
 } // namespace
 
-SinkRecorder::SinkRecorder() : m_origin(std::chrono::steady_clock::now()) {}
+SinkRecorder::SinkRecorder() : m_origin(std::chrono::steady_clock::now())
+{
+}
 
 SinkRecorder::~SinkRecorder()
 {
@@ -72,14 +75,16 @@ bool SinkRecorder::start(QString *why)
     m_parec = std::make_unique<QProcess>();
     m_parec->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QObject::connect(m_parec.get(), &QProcess::readyReadStandardOutput, [this] { readMore(); });
-    m_parec->start(parec, {QStringLiteral("--latency-msec=20"), QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
-                           QStringLiteral("--rate=%1").arg(Rate), QStringLiteral("--channels=2"),
+    m_parec->start(parec, {QStringLiteral("--latency-msec=20"), QStringLiteral("--raw"),
+                           QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(Rate),
+                           QStringLiteral("--channels=2"),
                            QStringLiteral("--device=%1").arg(SoundServer::monitor())});
     // Recording once the monitor delivers samples.
-    if (!m_parec->waitForStarted(10000)
-        || !QTest::qWaitFor([this] { return m_samples.size() >= 4 * Rate / 10 || m_parec->state() != QProcess::Running; },
-                            10000)
-        || m_parec->state() != QProcess::Running) {
+    if (!m_parec->waitForStarted(10000) ||
+        !QTest::qWaitFor(
+            [this] { return m_samples.size() >= 4 * Rate / 10 || m_parec->state() != QProcess::Running; },
+            10000) ||
+        m_parec->state() != QProcess::Running) {
         *why = QStringLiteral("parec did not record the null sink's monitor");
         return false;
     }

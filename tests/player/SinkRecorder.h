@@ -17,13 +17,14 @@
 #include <memory>
 #include <vector>
 
-class SinkRecorder {
+class SinkRecorder
+{
 public:
     static constexpr int Rate = 44100;
     static constexpr double Step = 0.005; // s between two readings
 
     struct Reading {
-        double at = 0;         // s, on now()'s clock
+        double at = 0; // s, on now()'s clock
         bool sound = false;
         double level = 0;      // RMS of the left channel, of 32767
         int track = -1;        // ChirpTrack's number, -1 in silence
@@ -69,6 +70,6 @@ private:
 
     std::chrono::steady_clock::time_point m_origin;
     std::unique_ptr<QProcess> m_parec;
-    QByteArray m_samples; // s16le stereo
+    QByteArray m_samples;     // s16le stereo
     double m_startAt = 1e300; // now() of sample 0: the earliest estimate
 };

@@ -14,7 +14,8 @@
 
 #include <memory>
 
-class SoundServer : public ::testing::Environment {
+class SoundServer : public ::testing::Environment
+{
 public:
     // Empty when the server runs (or one was given), otherwise why not.
     static QString &problem()
@@ -48,16 +49,17 @@ public:
         m_server->setProcessEnvironment(env);
         m_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_server->setStandardOutputFile(QProcess::nullDevice());
-        m_server->start(program, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
-                                  QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disable-shm=yes"),
-                                  QStringLiteral("--use-pid-file=no"), QStringLiteral("--log-level=error"),
-                                  QStringLiteral("-L"),
-                                  QStringLiteral("module-native-protocol-unix socket=%1 auth-anonymous=1").arg(socket),
-                                  QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=silence")});
-        if (!m_server->waitForStarted(30000)
-            || !QTest::qWaitFor([&] { return QFileInfo::exists(socket) || m_server->state() != QProcess::Running; },
-                                30000)
-            || m_server->state() != QProcess::Running) {
+        m_server->start(program,
+                        {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
+                         QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disable-shm=yes"),
+                         QStringLiteral("--use-pid-file=no"), QStringLiteral("--log-level=error"),
+                         QStringLiteral("-L"),
+                         QStringLiteral("module-native-protocol-unix socket=%1 auth-anonymous=1").arg(socket),
+                         QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=silence")});
+        if (!m_server->waitForStarted(30000) ||
+            !QTest::qWaitFor(
+                [&] { return QFileInfo::exists(socket) || m_server->state() != QProcess::Running; }, 30000) ||
+            m_server->state() != QProcess::Running) {
             problem() = QStringLiteral("the private PulseAudio server did not start");
             return;
         }

@@ -69,7 +69,8 @@ struct GainCase {
 
 TEST(VolumeScale, HundredthsOfADecibelToLinearGainAndBack)
 {
-    const GainCase cases[] = {{0, 1.0}, {-2000, 0.1}, {-400, 0.6309573}, {-50, 0.9440609}, {-1000, 0.3162278}};
+    const GainCase cases[] = {
+        {0, 1.0}, {-2000, 0.1}, {-400, 0.6309573}, {-50, 0.9440609}, {-1000, 0.3162278}};
     for (const GainCase &c : cases) {
         EXPECT_NEAR(VolumeScale::gainFor(c.hundredths), c.gain, 1e-6) << c.hundredths;
         EXPECT_EQ(VolumeScale::hundredthsOfDecibelFor(float(c.gain)), c.hundredths) << c.hundredths;

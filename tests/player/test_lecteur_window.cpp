@@ -10,9 +10,11 @@
 
 #include <QSystemTrayIcon>
 
-namespace {
+namespace
+{
 // A desktop with (or without) a notification area, noting the icons in the order shown.
-class RecordingArea : public NotificationArea {
+class RecordingArea : public NotificationArea
+{
 public:
     explicit RecordingArea(bool available) : m_available(available) { NotificationArea::install(this); }
     ~RecordingArea() override { NotificationArea::install(nullptr); }
@@ -29,7 +31,8 @@ private:
 };
 } // namespace
 
-class LecteurWindow : public PlayerFixture {
+class LecteurWindow : public PlayerFixture
+{
 protected:
     void SetUp() override
     {
@@ -78,7 +81,8 @@ TEST_F(LecteurWindow, OpensWithItsControlsAsLoaded)
         {f.btnSuivant, "Piste suivante"},
         {f.chkAleatoire, "Lit les titres de la liste dans le désordre si cochée"},
         {f.chkAfficher, "Affiche les boutons Précedent et Suivant près de l'horloge"},
-        {f.chkInvers, "Inverse les bouton précedent et suivant en mode réduit pour s'adapter au système d'exploitation"},
+        {f.chkInvers,
+         "Inverse les bouton précedent et suivant en mode réduit pour s'adapter au système d'exploitation"},
         {f.btnReduire, "Place Trakola dans la barre de tache en continuant la lecture"},
         {f.btnFermer, "Arrête et ferme le lecteur MP3"},
     };
@@ -106,11 +110,13 @@ TEST_F(LecteurWindow, ShowingButtonsEnablesTheInversion)
 
 struct VolumeCase {
     int slider;
-    int volume;       // hundredths of a decibel, read back
-    const char *tip;  // French system
+    int volume;      // hundredths of a decibel, read back
+    const char *tip; // French system
 };
 
-class VolumeSlider : public LecteurWindow, public ::testing::WithParamInterface<VolumeCase> {};
+class VolumeSlider : public LecteurWindow, public ::testing::WithParamInterface<VolumeCase>
+{
+};
 
 TEST_P(VolumeSlider, SetsTheAttenuationAndShowsItInTheTip)
 {
@@ -160,7 +166,9 @@ struct TrayCase {
     QStringList order;
 };
 
-class TrayMode : public LecteurWindow, public ::testing::WithParamInterface<TrayCase> {};
+class TrayMode : public LecteurWindow, public ::testing::WithParamInterface<TrayCase>
+{
+};
 
 TEST_P(TrayMode, IconsInOrderBothWindowsHiddenPlaybackGoesOn)
 {
@@ -185,8 +193,8 @@ TEST_P(TrayMode, IconsInOrderBothWindowsHiddenPlaybackGoesOn)
     EXPECT_EQ(tray.previous().toolTip(), QStringLiteral("Piste précedente"));
     EXPECT_EQ(tray.next().toolTip(), QStringLiteral("Piste suivante"));
     EXPECT_TRUE(player().isPlaying());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tray.main().toolTip() == QStringLiteral("Trakola - un.mp3 (1/3)"); },
-                                Deadline));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return tray.main().toolTip() == QStringLiteral("Trakola - un.mp3 (1/3)"); }, Deadline));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -206,8 +214,8 @@ TEST_F(LecteurWindow, TrayIconsStepAndTheMainIconRestores)
     emit tray.next().activated(QSystemTrayIcon::Trigger);
     EXPECT_EQ(w->currentIndex(), 1);
     ASSERT_TRUE(waitPlaying());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tray.main().toolTip() == QStringLiteral("Trakola - deux.mp3 (2/3)"); },
-                                Deadline));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return tray.main().toolTip() == QStringLiteral("Trakola - deux.mp3 (2/3)"); }, Deadline));
     emit tray.next().activated(QSystemTrayIcon::Trigger);
     emit tray.previous().activated(QSystemTrayIcon::Trigger);
     EXPECT_EQ(w->currentIndex(), 1);
@@ -246,9 +254,10 @@ TEST_F(LecteurWindow, WithoutANotificationAreaReduceSaysSoAndKeepsTheWindows)
     openAt(0);
     click(form().btnReduire);
     ASSERT_EQ(recorder.boxes.size(), 1);
-    EXPECT_EQ(recorder.boxes[0].text,
-              QStringLiteral("Le bureau n'a pas de zone de notification : le lecteur ne peut pas y être réduit "
-                             "et reste affiché."));
+    EXPECT_EQ(
+        recorder.boxes[0].text,
+        QStringLiteral("Le bureau n'a pas de zone de notification : le lecteur ne peut pas y être réduit "
+                       "et reste affiché."));
     EXPECT_EQ(recorder.boxes[0].icon, Messages::Icon::Information);
     EXPECT_TRUE(area.shown.isEmpty());
     EXPECT_TRUE(lecteur()->isVisible());

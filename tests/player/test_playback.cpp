@@ -6,7 +6,9 @@
 
 #include <set>
 
-class Playback : public PlayerFixture {};
+class Playback : public PlayerFixture
+{
+};
 
 TEST_F(Playback, EachTrackShowsItsTimeAndTheMainWindowsDuration)
 {
@@ -25,11 +27,13 @@ TEST_F(Playback, EachTrackShowsItsTimeAndTheMainWindowsDuration)
 
 struct EndCase {
     const char *name;
-    int start;                          // entry playing
-    void (Player::*press)();            // "Suivant" or "Précédent"
+    int start;               // entry playing
+    void (Player::*press)(); // "Suivant" or "Précédent"
 };
 
-class EndOfList : public PlayerFixture, public ::testing::WithParamInterface<EndCase> {};
+class EndOfList : public PlayerFixture, public ::testing::WithParamInterface<EndCase>
+{
+};
 
 TEST_P(EndOfList, StopsWithoutWrapping)
 {
@@ -130,7 +134,8 @@ TEST_F(Playback, RandomOrderIsDrawnOnceAndBackIsSpaced)
     EXPECT_EQ(w->currentIndex(), order[1]);
     click(form().btnPrecedent);
     EXPECT_EQ(w->currentIndex(), order[0]);
-    EXPECT_EQ(form().lblNomFichier->text(), trackNames(5)[order[0]] + QStringLiteral(" ( %1/5 )").arg(order[0] + 1));
+    EXPECT_EQ(form().lblNomFichier->text(),
+              trackNames(5)[order[0]] + QStringLiteral(" ( %1/5 )").arg(order[0] + 1));
 
     // Unticked: list order from the current entry; ticked again: the same order where it was.
     click(form().chkAleatoire);
@@ -278,7 +283,8 @@ TEST_F(Playback, AFailingTrackIsSkippedOnce)
     addTracks({"trois.mp3"}, 30);
     openAt(0);
     click(form().btnSuivant);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->currentIndex() == 2; }, Deadline)) << "texte.mp3 was not skipped";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->currentIndex() == 2; }, Deadline))
+        << "texte.mp3 was not skipped";
     ASSERT_TRUE(waitPlaying());
     EXPECT_EQ(form().lblNomFichier->text(), QStringLiteral("trois.mp3 (3/3)"));
     EXPECT_EQ(player().component().loadedFile(), music() + "trois.mp3");
@@ -289,5 +295,3 @@ TEST_F(Playback, AFailingTrackIsSkippedOnce)
     EXPECT_EQ(form().lblNomFichier->text(), QStringLiteral("un.mp3 (1/3)"));
     EXPECT_TRUE(recorder.boxes.isEmpty());
 }
-
-

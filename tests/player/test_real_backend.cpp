@@ -2,12 +2,14 @@
 // that is not audio fails and is skipped, playback goes on after seeks, the volume reaches the
 // output.
 
-#include "PlayerFixture.h"
 #include "PlaybinComponent.h"
+#include "PlayerFixture.h"
 
 #include <QTemporaryDir>
 
-class RealBackend : public RealPlayerFixture {};
+class RealBackend : public RealPlayerFixture
+{
+};
 
 TEST_F(RealBackend, TracksPlayOneAfterAnotherToTheEndOfTheList)
 {
@@ -29,7 +31,6 @@ TEST_F(RealBackend, TracksPlayOneAfterAnotherToTheEndOfTheList)
     EXPECT_EQ(form().lblNomFichier->text(), QStringLiteral("piste12.mp3 (12/12)"));
 }
 
-
 TEST_F(RealBackend, AFileThatIsNotAudioFailsAndIsSkipped)
 {
     addTracks({"un.mp3"}, 30);
@@ -37,7 +38,8 @@ TEST_F(RealBackend, AFileThatIsNotAudioFailsAndIsSkipped)
     addTracks({"trois.mp3"}, 30);
     openAt(0);
     click(form().btnSuivant);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->currentIndex() == 2; }, Deadline)) << "texte.mp3 was not skipped";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->currentIndex() == 2; }, Deadline))
+        << "texte.mp3 was not skipped";
     ASSERT_TRUE(waitPlaying());
     EXPECT_EQ(player().component().loadedFile(), music() + "trois.mp3");
     EXPECT_TRUE(recorder.boxes.isEmpty());
@@ -72,7 +74,8 @@ TEST_F(RealBackend, PlaybackGoesOnAfterEverySeekAndReachesTheEnd)
         int key;    // a key on the bar, or 0 for a drag to target
         int target; // seconds
     };
-    const Seek seeks[] = {{0, 20}, {Qt::Key_Home, 0}, {0, 12}, {0, 3}, {0, 24}, {Qt::Key_Home, 0}, {0, 16}, {0, 6}};
+    const Seek seeks[] = {{0, 20}, {Qt::Key_Home, 0}, {0, 12}, {0, 3},
+                          {0, 24}, {Qt::Key_Home, 0}, {0, 16}, {0, 6}};
     for (const Seek &seek : seeks) {
         if (seek.key) {
             QTest::keyClick(&bar, Qt::Key(seek.key));

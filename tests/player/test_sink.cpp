@@ -14,7 +14,8 @@
 #include <cmath>
 #include <iostream>
 
-namespace {
+namespace
+{
 struct Chirp {
     QString name;
     double seconds;
@@ -39,7 +40,8 @@ std::vector<Stretch> stretchesOf(const std::vector<SinkRecorder::Reading> &all)
     }
     // Mixed readings where one sound gives way to another read as a stray track for a reading
     // or two: only runs of 20 ms and more count.
-    runs.erase(std::remove_if(runs.begin(), runs.end(), [](const Stretch &r) { return r.to - r.from < 4; }), runs.end());
+    runs.erase(std::remove_if(runs.begin(), runs.end(), [](const Stretch &r) { return r.to - r.from < 4; }),
+               runs.end());
     return runs;
 }
 
@@ -65,7 +67,8 @@ std::string figures(const std::vector<double> &values)
 }
 } // namespace
 
-class AtTheSink : public RealPlayerFixture {
+class AtTheSink : public RealPlayerFixture
+{
 protected:
     void SetUp() override
     {
@@ -91,7 +94,8 @@ protected:
         QStringList names;
         for (std::size_t i = 0; i < chirps.size(); ++i) {
             QString why;
-            ASSERT_TRUE(ChirpTrack::make(music() + chirps[i].name, chirps[i].seconds, int(i), chirps[i].variableBitRate, &why))
+            ASSERT_TRUE(ChirpTrack::make(music() + chirps[i].name, chirps[i].seconds, int(i),
+                                         chirps[i].variableBitRate, &why))
                 << why.toStdString();
             names << chirps[i].name;
         }
@@ -109,14 +113,16 @@ protected:
     }
     // Checks that the run of track shows it whole (from its start to its end) and in order; none of
     // it heard twice or lost: the time into the track keeps step with the clock.
-    void expectWholeAndInOrder(const std::vector<SinkRecorder::Reading> &all, const Stretch &run, double seconds)
+    void expectWholeAndInOrder(const std::vector<SinkRecorder::Reading> &all, const Stretch &run,
+                               double seconds)
     {
         const double offset = all[run.from + 2].trackTime - all[run.from + 2].at;
         int jumps = 0;
         for (std::size_t i = run.from + 2; i + 2 < run.to; ++i)
             if (std::abs(all[i].trackTime - all[i].at - offset) > 0.06)
                 ++jumps;
-        EXPECT_EQ(jumps, 0) << "track " << run.track << ": readings out of step with the clock (a part heard twice or lost)";
+        EXPECT_EQ(jumps, 0) << "track " << run.track
+                            << ": readings out of step with the clock (a part heard twice or lost)";
         // Where it starts and ends, from the steady readings next to its first and last ones (these
         // mix it with the sound or the silence before or after it).
         std::size_t first = run.from, last = run.to - 3;
@@ -129,7 +135,8 @@ protected:
             << "track " << run.track << " not heard from its start";
         EXPECT_GE(all[last].trackTime + (all[run.to - 1].at - all[last].at), seconds - 0.08)
             << "track " << run.track << " not heard to its end";
-        EXPECT_NEAR(all[run.to - 1].at - all[run.from].at, seconds, 0.1) << "track " << run.track << " heard too long or too short";
+        EXPECT_NEAR(all[run.to - 1].at - all[run.from].at, seconds, 0.1)
+            << "track " << run.track << " heard too long or too short";
     }
 
     SinkRecorder recorder;
@@ -146,11 +153,28 @@ TEST_F(AtTheSink, EverySeekIsHeardAtItsTargetAtOnce)
         int key;    // or 0 for a drag
         int target; // a drag's, seconds
     };
-    const Action actions[] = {{0, 12}, {Qt::Key_Left, 0}, {0, 3}, {Qt::Key_PageUp, 0}, {Qt::Key_Left, 0},
-                              {Qt::Key_Home, 0}, {Qt::Key_Right, 0}, {Qt::Key_Right, 0}, {0, 16}, {Qt::Key_PageDown, 0},
-                              {0, 9}, {Qt::Key_Left, 0}, {Qt::Key_Home, 0}, {Qt::Key_PageUp, 0}, {0, 2},
-                              {Qt::Key_Right, 0}, {0, 14}, {Qt::Key_PageDown, 0}, {Qt::Key_Left, 0}, {0, 17},
-                              {Qt::Key_Home, 0}, {0, 7}};
+    const Action actions[] = {{0, 12},
+                              {Qt::Key_Left, 0},
+                              {0, 3},
+                              {Qt::Key_PageUp, 0},
+                              {Qt::Key_Left, 0},
+                              {Qt::Key_Home, 0},
+                              {Qt::Key_Right, 0},
+                              {Qt::Key_Right, 0},
+                              {0, 16},
+                              {Qt::Key_PageDown, 0},
+                              {0, 9},
+                              {Qt::Key_Left, 0},
+                              {Qt::Key_Home, 0},
+                              {Qt::Key_PageUp, 0},
+                              {0, 2},
+                              {Qt::Key_Right, 0},
+                              {0, 14},
+                              {Qt::Key_PageDown, 0},
+                              {Qt::Key_Left, 0},
+                              {0, 17},
+                              {Qt::Key_Home, 0},
+                              {0, 7}};
     struct Seek {
         int track;
         double at;     // the command, s on the recorder's clock
@@ -163,8 +187,9 @@ TEST_F(AtTheSink, EverySeekIsHeardAtItsTargetAtOnce)
     for (int track = 0; track < 2; ++track) {
         if (track == 1) {
             click(form().btnSuivant);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return playingNow() && player().component().loadedFile() == music() + "vbr.mp3"; },
-                                        Deadline));
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return playingNow() && player().component().loadedFile() == music() + "vbr.mp3"; },
+                Deadline));
             QTest::qWait(700);
         }
         bar.setFocus();
@@ -188,7 +213,8 @@ TEST_F(AtTheSink, EverySeekIsHeardAtItsTargetAtOnce)
     for (std::size_t i = 0; i < seeks.size(); ++i) {
         const Seek &seek = seeks[i];
         const SinkRecorder::Reading *arrival = SinkRecorder::first(
-            all, seek.at, seek.at + SeekSpacing / 1000.0 - 0.01, [&](const SinkRecorder::Reading &r) { return near(r, seek.track, seek.target, 0.3); });
+            all, seek.at, seek.at + SeekSpacing / 1000.0 - 0.01,
+            [&](const SinkRecorder::Reading &r) { return near(r, seek.track, seek.target, 0.3); });
         if (!arrival) {
             ++silent;
             ADD_FAILURE() << "seek " << i << " to " << seek.target << " s never heard there";
@@ -197,12 +223,14 @@ TEST_F(AtTheSink, EverySeekIsHeardAtItsTargetAtOnce)
         delays.push_back(arrival->at - seek.at);
         if (arrival->at - seek.at > 0.2) {
             ++late;
-            ADD_FAILURE() << "seek " << i << " to " << seek.target << " s heard after " << arrival->at - seek.at << " s";
+            ADD_FAILURE() << "seek " << i << " to " << seek.target << " s heard after "
+                          << arrival->at - seek.at << " s";
         }
         // From there on the track plays on from the target, with no silence, until the next command.
         int gaps = 0;
         for (const SinkRecorder::Reading &r : all)
-            if (r.at >= arrival->at && r.at < seek.at + SeekSpacing / 1000.0 - 0.02 && !near(r, seek.track, seek.target + (r.at - arrival->at), 0.3))
+            if (r.at >= arrival->at && r.at < seek.at + SeekSpacing / 1000.0 - 0.02 &&
+                !near(r, seek.track, seek.target + (r.at - arrival->at), 0.3))
                 ++gaps;
         if (gaps > 2) {
             ++silent;
@@ -226,17 +254,19 @@ TEST_F(AtTheSink, StopThenPlayIsHeardFromTheStart)
     click(form().btnLecture);
     QTest::qWait(1000);
     const std::vector<SinkRecorder::Reading> all = heard();
-    EXPECT_FALSE(SinkRecorder::first(all, stoppedAt + 0.2, playAt - 0.01, [](const SinkRecorder::Reading &r) { return r.sound; }))
-        << "sound after \"Arrêt\"";
+    EXPECT_FALSE(SinkRecorder::first(all, stoppedAt + 0.2, playAt - 0.01, [](const SinkRecorder::Reading &r) {
+        return r.sound;
+    })) << "sound after \"Arrêt\"";
     const SinkRecorder::Reading *first =
         SinkRecorder::first(all, playAt, playAt + 1, [](const SinkRecorder::Reading &r) { return r.sound; });
     ASSERT_TRUE(first) << "nothing heard after \"Lecture\"";
-    const SinkRecorder::Reading *start =
-        SinkRecorder::first(all, playAt, playAt + 1, [](const SinkRecorder::Reading &r) { return near(r, 0, 0.05, 0.1); });
+    const SinkRecorder::Reading *start = SinkRecorder::first(
+        all, playAt, playAt + 1, [](const SinkRecorder::Reading &r) { return near(r, 0, 0.05, 0.1); });
     ASSERT_TRUE(start) << "the start of the track never heard: first " << first->trackTime << " s into it";
     EXPECT_LE(start->at - playAt, 0.2);
     EXPECT_LE(start->at - first->at, 0.02) << "something else heard before the start";
-    std::cout << "[ figures  ] \"Arrêt\" then \"Lecture\": the start heard after " << start->at - playAt << " s" << std::endl;
+    std::cout << "[ figures  ] \"Arrêt\" then \"Lecture\": the start heard after " << start->at - playAt
+              << " s" << std::endl;
 }
 
 TEST_F(AtTheSink, PauseThenPlayGoesOnWhereItStopped)
@@ -256,12 +286,13 @@ TEST_F(AtTheSink, PauseThenPlayGoesOnWhereItStopped)
         if (r.at <= pausedAt + 0.1 && SinkRecorder::steady(all, r))
             last = &r;
     ASSERT_TRUE(last) << "nothing heard before \"Pause\"";
-    const SinkRecorder::Reading *after =
-        SinkRecorder::first(all, pausedAt + 0.2, playAt - 0.01, [](const SinkRecorder::Reading &r) { return r.sound; });
+    const SinkRecorder::Reading *after = SinkRecorder::first(
+        all, pausedAt + 0.2, playAt - 0.01, [](const SinkRecorder::Reading &r) { return r.sound; });
     EXPECT_FALSE(after) << "sound after \"Pause\": " << (after ? after->at - pausedAt : 0) << " s later, "
                         << (after ? after->trackTime : 0) << " s into the track";
     const SinkRecorder::Reading *first =
-        SinkRecorder::first(all, playAt, playAt + 0.8, [&](const SinkRecorder::Reading &r) { return SinkRecorder::steady(all, r); });
+        SinkRecorder::first(all, playAt, playAt + 0.8,
+                            [&](const SinkRecorder::Reading &r) { return SinkRecorder::steady(all, r); });
     ASSERT_TRUE(first) << "nothing heard after \"Lecture\"";
     EXPECT_LE(first->at - playAt, 0.2);
     // Where it stopped: what was heard last before, give or take the pause's own delay.
@@ -321,9 +352,11 @@ TEST_F(AtTheSink, TheFirstSoundFollowsLectureAtOnce)
     ASSERT_TRUE(first) << "nothing heard after \"Lecture\"";
     EXPECT_LE(first->at - playAt, 0.1);
     const SinkRecorder::Reading *settled =
-        SinkRecorder::first(all, playAt, playAt + 2, [&](const SinkRecorder::Reading &r) { return SinkRecorder::steady(all, r); });
+        SinkRecorder::first(all, playAt, playAt + 2,
+                            [&](const SinkRecorder::Reading &r) { return SinkRecorder::steady(all, r); });
     ASSERT_TRUE(settled);
-    EXPECT_LE(settled->trackTime - (settled->at - first->at), 0.05) << "the track did not start from its start";
+    EXPECT_LE(settled->trackTime - (settled->at - first->at), 0.05)
+        << "the track did not start from its start";
     std::cout << "[ figures  ] \"Lecture\" to the first sound: " << first->at - playAt << " s" << std::endl;
 }
 
@@ -372,7 +405,8 @@ TEST_F(AtTheSink, TracksFollowEachOtherWholeWithoutAGapAlsoAroundFailingFiles)
     // Between the first two (played in order) at most 50 ms of silence.
     const double gap = all[runs[1].from].at - all[runs[0].to - 1].at - SinkRecorder::Step;
     EXPECT_LE(gap, 0.05);
-    std::cout << "[ figures  ] silence between two tracks: " << std::max(0.0, gap) << " s; after the failing files: "
+    std::cout << "[ figures  ] silence between two tracks: " << std::max(0.0, gap)
+              << " s; after the failing files: "
               << all[runs[2].from].at - all[runs[1].to - 1].at - SinkRecorder::Step << " s" << std::endl;
 }
 
@@ -392,8 +426,8 @@ TEST_F(AtTheSink, ASeekBackAtTheVeryEndStaysInTheTrack)
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->currentIndex() == 1; }, Deadline)) << "the track never ended";
     ASSERT_TRUE(QTest::qWaitFor([&] { return player().halted(); }, Deadline)) << "the list never ended";
     const std::vector<SinkRecorder::Reading> all = heard();
-    const SinkRecorder::Reading *arrival =
-        SinkRecorder::first(all, seekAt, seekAt + 1, [&](const SinkRecorder::Reading &r) { return near(r, 0, 1, 0.3); });
+    const SinkRecorder::Reading *arrival = SinkRecorder::first(
+        all, seekAt, seekAt + 1, [&](const SinkRecorder::Reading &r) { return near(r, 0, 1, 0.3); });
     ASSERT_TRUE(arrival) << "the seek back never heard";
     EXPECT_LE(arrival->at - seekAt, 0.2);
     const std::vector<Stretch> runs = stretchesOf(all);
@@ -403,7 +437,7 @@ TEST_F(AtTheSink, ASeekBackAtTheVeryEndStaysInTheTrack)
     EXPECT_EQ(runs.back().track, 1);
     expectWholeAndInOrder(all, runs.back(), 5);
     EXPECT_NEAR(all[again.to - 1].at - arrival->at, 4, 0.1) << "the rest of the track after the seek";
-    std::cout << "[ figures  ] a seek back at " << from << " s of 5: heard after "
-              << arrival->at - seekAt << " s; silence before the next track: "
+    std::cout << "[ figures  ] a seek back at " << from << " s of 5: heard after " << arrival->at - seekAt
+              << " s; silence before the next track: "
               << all[runs.back().from].at - all[again.to - 1].at - SinkRecorder::Step << " s" << std::endl;
 }

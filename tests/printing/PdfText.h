@@ -68,8 +68,12 @@ inline PdfText readPdf(const QString &file)
         } else {
             QString text = m.captured(7);
             text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-            result.words << PdfWord{result.pages, m.captured(3).toDouble(), m.captured(4).toDouble(),
-                                    m.captured(5).toDouble(), m.captured(6).toDouble(), text};
+            result.words << PdfWord{result.pages,
+                                    m.captured(3).toDouble(),
+                                    m.captured(4).toDouble(),
+                                    m.captured(5).toDouble(),
+                                    m.captured(6).toDouble(),
+                                    text};
         }
     }
     return result;

@@ -21,7 +21,8 @@ inline void PrintTo(const QString &s, std::ostream *os)
     *os << '"' << s.toStdString() << '"';
 }
 
-class CatalogueRows : public ::testing::Test {
+class CatalogueRows : public ::testing::Test
+{
 protected:
     // A catalogue of n generated rows, open in rs. Its failures are fatal to the test only when it is
     // called through ASSERT_NO_FATAL_FAILURE, as every caller does.
@@ -29,7 +30,8 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         path = dir.filePath(QStringLiteral("Trakola.mdb"));
-        ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/Trakola.mdb"), path));
+        ASSERT_TRUE(
+            QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/Trakola.mdb"), path));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         if (n > 0) {
             ASSERT_EQ(sql(path, generatedRows(n)), QByteArray());

@@ -12,7 +12,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 constexpr double TwipsPerPoint = 20.0;
 
@@ -27,7 +28,8 @@ double pagePoints(int twips)
     return (DataR1::LeftMargin + twips) / TwipsPerPoint;
 }
 
-class ReportPdf : public CatalogueRows {
+class ReportPdf : public CatalogueRows
+{
 protected:
     void SetUp() override
     {
@@ -150,7 +152,8 @@ TEST_F(ReportPdf, RowsReadFromTheFileAsThePagesArePaintedGiveTheSamePages)
         fromMemory.setPrintedAt(when);
         const PdfText expected = print(fromMemory);
         StoreRecordStream rows(store);
-        ASSERT_TRUE(rows.open(RecordFilter::everyRow(), order.isEmpty() ? 0 : CatalogueFields::position(order)));
+        ASSERT_TRUE(
+            rows.open(RecordFilter::everyRow(), order.isEmpty() ? 0 : CatalogueFields::position(order)));
         DataR1 streamed(rows);
         streamed.setLayout(defaultLayout());
         streamed.setPrintedAt(when);
@@ -176,10 +179,11 @@ TEST_F(ReportPdf, WorkedExampleLefts)
     // First row, at the lefts of the worked example.
     const int lefts[] = {50, 771, 1592, 2139, 2522, 2960, 3781, 5423, 6162, 6600, 6972, 7793, 8696};
     const CatalogueFields::Position fields[] = {
-        CatalogueFields::Titre,       CatalogueFields::Artiste, CatalogueFields::Album,  CatalogueFields::Annee,
-        CatalogueFields::Genre,       CatalogueFields::Commentaire, CatalogueFields::Nom_Fichier,
-        CatalogueFields::Nom_Archive, CatalogueFields::Taille,  CatalogueFields::Duree,  CatalogueFields::Type,
-        CatalogueFields::Debit,       CatalogueFields::Mode};
+        CatalogueFields::Titre,       CatalogueFields::Artiste,     CatalogueFields::Album,
+        CatalogueFields::Annee,       CatalogueFields::Genre,       CatalogueFields::Commentaire,
+        CatalogueFields::Nom_Fichier, CatalogueFields::Nom_Archive, CatalogueFields::Taille,
+        CatalogueFields::Duree,       CatalogueFields::Type,        CatalogueFields::Debit,
+        CatalogueFields::Mode};
     for (int k = 0; k < 13; ++k) {
         const QString text = rs.value(0, fields[k]);
         const QList<PdfWord> found = pdf.matching(text);
@@ -272,9 +276,10 @@ TEST_F(ReportImage, SeparatorLinesOfTheWorkedExample)
 TEST_F(ReportImage, LongTextIsCutAtItsBox)
 {
     ASSERT_NO_FATAL_FAILURE(openCatalogue(0));
-    ASSERT_EQ(sql(path, QStringLiteral("INSERT INTO ListeMP3 (Titre, Artiste) VALUES "
-                                       "('Un titre bien trop long pour sa colonne, qui continue encore', '')")),
-              QByteArray());
+    ASSERT_EQ(
+        sql(path, QStringLiteral("INSERT INTO ListeMP3 (Titre, Artiste) VALUES "
+                                 "('Un titre bien trop long pour sa colonne, qui continue encore', '')")),
+        QByteArray());
     ASSERT_TRUE(rs.open(&store));
     DataR1 report(rs);
     report.setLayout(defaultLayout());
@@ -298,7 +303,8 @@ TEST_F(ReportImage, LongTextIsCutAtItsBox)
     EXPECT_FALSE(darkIn(79, 158)) << "nothing beyond column 1 (ends at 771 twips) in the empty artist column";
 }
 
-namespace {
+namespace
+{
 
 // The dialog's longest title (50 characters), wider than its label at the title's own size.
 const QString LongestTitle = QStringLiteral("Liste des MP3 de la collection de Jean-Pierre Roux");

@@ -1,8 +1,8 @@
 // The column width table and the options file Trakola.opt.
+#include "ChildProcess.h"
 #include "ColumnTable.h"
 #include "FileBytes.h"
 #include "OptionsFile.h"
-#include "ChildProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,10 +12,12 @@
 
 #include <sys/stat.h>
 
-namespace {
+namespace
+{
 
-const QByteArray defaultLine = "\"1500\",\"1500\",\"1000\",\"700\",\"800\",\"1500\",\"3000\",\"1350\",\"800\",\"680\","
-                               "\"1500\",\"1650\",\"1600\",\"550\",\"800\",\"700\",\"800\"\r\n";
+const QByteArray defaultLine =
+    "\"1500\",\"1500\",\"1000\",\"700\",\"800\",\"1500\",\"3000\",\"1350\",\"800\",\"680\","
+    "\"1500\",\"1650\",\"1600\",\"550\",\"800\",\"700\",\"800\"\r\n";
 
 } // namespace
 
@@ -78,7 +80,8 @@ TEST(OptionsFile, MissingShortOrUnreadableFilesGiveTheDefaults)
     EXPECT_EQ(OptionsFile::readTexts(path, &fromFile), defaults); // missing
     EXPECT_FALSE(fromFile);
 
-    for (const QByteArray &content : {QByteArray(), QByteArray("\"1\",\"2\",\"3\"\r\n"), QByteArray("\r\n\r\n")}) {
+    for (const QByteArray &content :
+         {QByteArray(), QByteArray("\"1\",\"2\",\"3\"\r\n"), QByteArray("\r\n\r\n")}) {
         ASSERT_TRUE(writeBytes(path, content));
         EXPECT_EQ(OptionsFile::readTexts(path, &fromFile), defaults) << content.constData();
         EXPECT_FALSE(fromFile);
@@ -97,10 +100,13 @@ TEST(OptionsFile, AFifoInTheFilesPlaceGivesTheDefaultsAtOnce)
     QTemporaryDir dir;
     const QString fifo = dir.filePath(QStringLiteral("Trakola.opt"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const int result = runInChild([&] {
-        bool fromFile = true;
-        return OptionsFile::readTexts(fifo, &fromFile) == ColumnTable::defaultTexts() && !fromFile ? 0 : 1;
-    }, 60);
+    const int result = runInChild(
+        [&] {
+            bool fromFile = true;
+            return OptionsFile::readTexts(fifo, &fromFile) == ColumnTable::defaultTexts() && !fromFile ? 0
+                                                                                                       : 1;
+        },
+        60);
     EXPECT_EQ(result, 0) << "-1: the reader waited on the FIFO";
 }
 
@@ -115,14 +121,14 @@ TEST(OptionsFile, TheReadingRule)
     for (int i = 1; i <= 17; ++i)
         many += QByteArray::number(i * 10) + (i % 5 == 0 ? "\r\n" : ",");
     const Case cases[] = {
-        {"  \"100\"," + defaultLine.mid(7), 0, "100"},                    // blanks before a field
+        {"  \"100\"," + defaultLine.mid(7), 0, "100"},                      // blanks before a field
         {"100 ,200,300,400,500,600,700,800,900,1,2,3,4,5,6,7,8", 0, "100"}, // unquoted, blank after
         {"100 ,200,300,400,500,600,700,800,900,1,2,3,4,5,6,7,8", 16, "8"},  // no line end at all
         {"\"1,5\",2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17\r\n", 0, "1,5"},  // comma inside quotes
         {many, 5, "60"},                                                    // line ends separate too
         {many, 16, "170"},
-        {defaultLine + "\"9\",\"9\"\r\nanything", 16, "800"},               // beyond the 17th: ignored
-        {"a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q\n", 16, "q"},                   // LF alone
+        {defaultLine + "\"9\",\"9\"\r\nanything", 16, "800"}, // beyond the 17th: ignored
+        {"a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q\n", 16, "q"},     // LF alone
     };
     for (const Case &c : cases) {
         QStringList fields;
@@ -139,10 +145,21 @@ TEST(OptionsFile, NumbersForReadersThatNeedThem)
         double expected;
     };
     const Case cases[] = {
-        {"2000", 1, 2000}, {"1234", 2, 1234}, {"", 3, 1000}, {"abc", 4, 700}, {"12abc", 5, 800},
-        {"-5", 6, 1500}, {"0", 7, 0}, {" 900 ", 8, 900}, {"inf", 9, 800}, {"nan", 10, 680},
+        {"2000", 1, 2000},
+        {"1234", 2, 1234},
+        {"", 3, 1000},
+        {"abc", 4, 700},
+        {"12abc", 5, 800},
+        {"-5", 6, 1500},
+        {"0", 7, 0},
+        {" 900 ", 8, 900},
+        {"inf", 9, 800},
+        {"nan", 10, 680},
         // Kept within the four digits of a width box.
-        {"9999", 11, 9999}, {"10000", 12, 9999}, {"1e308", 13, 9999}, {"12345678901234567890", 14, 9999},
+        {"9999", 11, 9999},
+        {"10000", 12, 9999},
+        {"1e308", 13, 9999},
+        {"12345678901234567890", 14, 9999},
     };
     for (const Case &c : cases)
         EXPECT_EQ(OptionsFile::widthOf(QString::fromUtf8(c.text), c.entry), c.expected) << c.text;
@@ -164,7 +181,8 @@ TEST(OptionsFile, TextsThatCannotStandInTheFileAreRefusedAndTheFileKept)
     QString error;
     EXPECT_FALSE(OptionsFile::write(QStringList{QStringLiteral("1")}, path, &error));
     EXPECT_EQ(readBytes(path), defaultLine);
-    EXPECT_FALSE(OptionsFile::write(ColumnTable::defaultTexts(), dir.filePath(QStringLiteral("absent/Trakola.opt")), &error));
+    EXPECT_FALSE(OptionsFile::write(ColumnTable::defaultTexts(),
+                                    dir.filePath(QStringLiteral("absent/Trakola.opt")), &error));
     EXPECT_FALSE(error.isEmpty());
 }
 
@@ -189,7 +207,8 @@ TEST(OptionsFile, ReadingEdges)
         {"unterminated quote ends at the line end", "\"1\",\"2\",\"3\r\n" + joined(numbers(4, 17)) + "\r\n",
          numbers(1, 17)},
         {"unterminated quote on the last line", joined(numbers(1, 16)) + ",\"17", numbers(1, 17)},
-        {"quoted field holding a line end", "\"1\",\"2\r\n3\"," + joined(numbers(4, 17)) + "\r\n", numbers(1, 17)},
+        {"quoted field holding a line end", "\"1\",\"2\r\n3\"," + joined(numbers(4, 17)) + "\r\n",
+         numbers(1, 17)},
         {"lone LF and lone CR end lines too", first8 + "\n" + last9 + "\r", numbers(1, 17)},
         {"trailing comma before a line end: an empty field", first8 + ",\r\n" + last9 + "\r\n",
          numbers(1, 8) + QStringList{QString()} + numbers(9, 16)},
@@ -198,14 +217,16 @@ TEST(OptionsFile, ReadingEdges)
         {"two commas: an empty field between", "1,,3," + joined(numbers(4, 17)) + "\r\n",
          QStringList{"1", "", "3"} + numbers(4, 17)},
         {"blank line before the line", "\r\n" + defaultLine, defaults},
-        {"blank lines and a line of blanks between lines", first8 + "\r\n\r\n \t \r\n\n" + last9 + "\r\n", numbers(1, 17)},
+        {"blank lines and a line of blanks between lines", first8 + "\r\n\r\n \t \r\n\n" + last9 + "\r\n",
+         numbers(1, 17)},
         {"blank line after a trailing comma", first8 + ",\r\n\r\n" + last9,
          numbers(1, 8) + QStringList{QString()} + numbers(9, 16)},
         {"blanks before fields", "  \"1\",\t2, 3 ,\t \"4\"," + joined(numbers(5, 17)), numbers(1, 17)},
         {"text after a closing quote is dropped", "\"1\"x,\"2\" y," + joined(numbers(3, 17)), numbers(1, 17)},
         {"quotes inside an unquoted field are dropped", "1\"0,2," + joined(numbers(3, 17)),
          QStringList{"10"} + numbers(2, 17)},
-        {"quoted field holding a comma", "\"1,5\"," + joined(numbers(2, 17)), QStringList{"1,5"} + numbers(2, 17)},
+        {"quoted field holding a comma", "\"1,5\"," + joined(numbers(2, 17)),
+         QStringList{"1,5"} + numbers(2, 17)},
         {"extra text after the 17th field", defaultLine + "\"1\",\"2\"\r\nencore", defaults},
         {"17th field followed by text on its line", joined(numbers(1, 17)) + ",18,19\r\n", numbers(1, 17)},
         {"fewer than 17 fields", joined(numbers(1, 16)) + "\r\n", {}},

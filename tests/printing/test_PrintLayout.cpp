@@ -11,7 +11,8 @@
 using PrintLayout::Columns;
 using Widths = std::array<int, Columns>;
 
-namespace {
+namespace
+{
 
 // The default widths of the 13 printed entries.
 Widths defaults()
@@ -172,8 +173,8 @@ TEST(PrintLayout, WidthTexts)
         int width;
     };
     const Case cases[] = {
-        {"1500", 1500}, {"0", 0},    {"0007", 7},      {"", 0},         {"abc", 0},
-        {"12a", 0},     {" 12", 0},  {"-5", 0},        {"99999", 9999}, {"123456789012345678901", 9999},
+        {"1500", 1500}, {"0", 0},   {"0007", 7}, {"", 0},         {"abc", 0},
+        {"12a", 0},     {" 12", 0}, {"-5", 0},   {"99999", 9999}, {"123456789012345678901", 9999},
     };
     for (const Case &c : cases) {
         QStringList texts = ColumnTable::defaultTexts();

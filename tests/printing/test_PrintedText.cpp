@@ -7,7 +7,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 QFontMetricsF reportMetrics()
 {
@@ -28,7 +29,11 @@ TEST(PrintedText, ControlCharactersPrintAsSpaces)
     } cases[] = {
         {"tab", QStringLiteral("a\tb"), QStringLiteral("a b")},
         {"line ends", QStringLiteral("a\r\nb\n"), QStringLiteral("a  b ")},
-        {"C0 controls", QStringLiteral("\x01" "a\x1b" "b\x7f"), QStringLiteral(" a b ")},
+        {"C0 controls",
+         QStringLiteral("\x01"
+                        "a\x1b"
+                        "b\x7f"),
+         QStringLiteral(" a b ")},
         {"C1 control", QStringLiteral("a") + QChar(0x85) + QStringLiteral("b"), QStringLiteral("a b")},
         {"line and paragraph separators", QStringLiteral("a") + QChar(0x2028) + QChar(0x2029),
          QStringLiteral("a  ")},

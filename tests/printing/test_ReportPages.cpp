@@ -5,7 +5,8 @@
 
 using ReportPages::Pagination;
 
-namespace {
+namespace
+{
 // A4 minus the 800-twip top and bottom margins: 16838 - 1600. The first page holds 62 detail bands
 // under the report and page headers (750), the others 65 under the page header (165); the page
 // footer takes the last 360.
@@ -19,16 +20,13 @@ TEST(ReportPages, PageCounts)
         int pages;
     };
     const Case cases[] = {
-        {0, 1},         // the headers and the footer alone
-        {1, 1},
-        {61, 1},
-        {62, 1},        // 62 bands fill the page: the empty report footer takes no page of its own
-        {63, 2},
-        {62 + 64, 2},
-        {62 + 65, 2},   // the second page full: still no blank page for the report footer
-        {62 + 65 + 1, 3},
-        {62 + 2 * 65, 3},
-        {10000, 154},   // 62 + 152 * 65 + 58
+        {0, 1}, // the headers and the footer alone
+        {1, 1},           {61, 1},
+        {62, 1}, // 62 bands fill the page: the empty report footer takes no page of its own
+        {63, 2},          {62 + 64, 2},
+        {62 + 65, 2}, // the second page full: still no blank page for the report footer
+        {62 + 65 + 1, 3}, {62 + 2 * 65, 3},
+        {10000, 154}, // 62 + 152 * 65 + 58
     };
     for (const Case &c : cases) {
         const Pagination pages(A4, c.rows);

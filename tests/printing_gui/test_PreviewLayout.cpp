@@ -6,7 +6,8 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 
 const PreviewLayout pages(QSizeF(100, 141), 10, 1.0);
 
@@ -24,8 +25,7 @@ TEST(PreviewLayout, PagesInABandOfTheView)
         {100, 200, 0, 1},  // the foot of page 0 and the top of page 1
         {0, 1000, 0, 6},   // page 6 starts at 958
         {1400, 400, 8, 9}, // past the last page: clamped to it
-        {1580, 100, 10, 9},
-        {0, 0, 0, -1},
+        {1580, 100, 10, 9}, {0, 0, 0, -1},
     };
     for (const Case &c : cases) {
         const PreviewLayout::Range range = pages.pagesIn(c.top, c.height);

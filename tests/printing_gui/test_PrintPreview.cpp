@@ -1,10 +1,10 @@
 // The preview window: its title and icon, its pages and the way through them, the pages painted
 // only when in sight, the page set-up, and printing to a PDF file as trakola-cli print does.
 #include "ColumnTable.h"
+#include "DataR1.h"
 #include "FileBytes.h"
 #include "HostileDestinations.h"
 #include "MessageRecorder.h"
-#include "DataR1.h"
 #include "PageView.h"
 #include "PrintDialogs.h"
 #include "PrintFixture.h"
@@ -21,9 +21,11 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace
+{
 
-class Preview : public CatalogueRows {
+class Preview : public CatalogueRows
+{
 protected:
     void TearDown() override
     {
@@ -97,9 +99,9 @@ TEST_F(Preview, PageCountAndNavigation)
         int page;
     };
     const std::vector<Step> steps = {
-        {"actionNext", 1},      {"actionNext", 2},  {"actionPrevious", 1}, {"actionLast", 15},
-        {"actionNext", 15},     {"actionFirst", 0}, {"actionPrevious", 0}, {"actionFitPage", 0},
-        {"actionLast", 15},     {"actionFitWidth", 15}, {"actionZoomOut", 15}, {"actionPrevious", 14},
+        {"actionNext", 1},  {"actionNext", 2},      {"actionPrevious", 1}, {"actionLast", 15},
+        {"actionNext", 15}, {"actionFirst", 0},     {"actionPrevious", 0}, {"actionFitPage", 0},
+        {"actionLast", 15}, {"actionFitWidth", 15}, {"actionZoomOut", 15}, {"actionPrevious", 14},
     };
     for (const Step &step : steps) {
         trigger(step.action);
@@ -222,8 +224,8 @@ TEST_F(Preview, PrintsToPdfAsTheCommandLine)
     QProcessEnvironment french = QProcessEnvironment::systemEnvironment();
     french.insert(QStringLiteral("LC_ALL"), QStringLiteral("fr_FR.UTF-8"));
     cli.setProcessEnvironment(french);
-    cli.start(QStringLiteral(TRAKOLA_CLI_PATH),
-              {QStringLiteral("print"), QStringLiteral("--pdf"), reference, QStringLiteral("--catalogue"), path});
+    cli.start(QStringLiteral(TRAKOLA_CLI_PATH), {QStringLiteral("print"), QStringLiteral("--pdf"), reference,
+                                                 QStringLiteral("--catalogue"), path});
     ASSERT_TRUE(cli.waitForFinished(120000));
     ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
 
@@ -259,7 +261,8 @@ TEST_F(Preview, PrintingIntoTheCatalogueOrANodeIsRefused)
         });
         trigger("actionPrint");
         ASSERT_EQ(recorder.boxes.size(), 1);
-        EXPECT_TRUE(recorder.boxes[0].text.startsWith(QStringLiteral("L'impression dans « %1 » a échoué : ").arg(d.path)))
+        EXPECT_TRUE(recorder.boxes[0].text.startsWith(
+            QStringLiteral("L'impression dans « %1 » a échoué : ").arg(d.path)))
             << qPrintable(recorder.boxes[0].text);
         EXPECT_EQ(recorder.boxes[0].icon, Messages::Icon::Critical);
         EXPECT_TRUE(window->isVisible());

@@ -11,27 +11,30 @@
 #include "frmAssist.h"
 #include "frmColonnes.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QAbstractButton>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
 #include <optional>
 
-namespace {
+namespace
+{
 
-class ColumnDialog : public ::testing::Test {
+class ColumnDialog : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/Trakola.mdb"),
                                 dir.filePath(QStringLiteral("Trakola.mdb"))));
-        QFile::setPermissions(dir.filePath(QStringLiteral("Trakola.mdb")), QFile::ReadOwner | QFile::WriteOwner);
+        QFile::setPermissions(dir.filePath(QStringLiteral("Trakola.mdb")),
+                              QFile::ReadOwner | QFile::WriteOwner);
         context = std::make_unique<AppContext>(dir.path());
         optionsFile = dir.filePath(QStringLiteral("Trakola.opt"));
     }
@@ -59,7 +62,10 @@ protected:
         dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
     }
-    QLineEdit *box(const char *name) const { return dialog->findChild<QLineEdit *>(QString::fromLatin1(name)); }
+    QLineEdit *box(const char *name) const
+    {
+        return dialog->findChild<QLineEdit *>(QString::fromLatin1(name));
+    }
     void click(const char *button) const
     {
         auto *b = dialog->findChild<QAbstractButton *>(QString::fromLatin1(button));
@@ -122,7 +128,8 @@ TEST_F(ColumnDialog, ReadsAndWritesTheOptionsFileItIsGiven)
 
 TEST_F(ColumnDialog, MissingOrShortFileGivesTheDefaults)
 {
-    for (const std::optional<QByteArray> &content : {std::optional<QByteArray>(), std::optional<QByteArray>("\"5\",\"6\"\r\n")}) {
+    for (const std::optional<QByteArray> &content :
+         {std::optional<QByteArray>(), std::optional<QByteArray>("\"5\",\"6\"\r\n")}) {
         if (content)
             writeOptions(*content);
         open();
@@ -144,20 +151,23 @@ TEST_F(ColumnDialog, TwoColumnsOfLabelledBoxes)
         EXPECT_EQ(edit->y(), 64 + 24 * row);
         // Its label stands on its row, just left of it.
         const auto label = std::find_if(labels.begin(), labels.end(), [&](QLabel *l) {
-            return l->y() == edit->y() && l->geometry().right() < edit->x() && edit->x() - l->geometry().right() < 20;
+            return l->y() == edit->y() && l->geometry().right() < edit->x() &&
+                   edit->x() - l->geometry().right() < 20;
         });
         ASSERT_NE(label, labels.end());
         EXPECT_EQ((*label)->text(), ColumnTable::label(entry));
     }
     for (QLabel *label : dialog->findChild<QWidget *>(QStringLiteral("Frame1"))->findChildren<QLabel *>())
-        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << label->text().toStdString();
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+            << label->text().toStdString();
     auto *notice = dialog->findChild<QLabel *>(QStringLiteral("Label18"));
     ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->text(), QStringLiteral("Remarques : Une valeur trop faible est considérée comme nulle à "
-                                             "l'impression.") +
-                                  QString(49, QLatin1Char(' ')) +
-                                  QStringLiteral("Les colonnes CRC, Copyright, Original et Emphasis ne sont pas "
-                                                 "imprimés."));
+    EXPECT_EQ(notice->text(),
+              QStringLiteral("Remarques : Une valeur trop faible est considérée comme nulle à "
+                             "l'impression.") +
+                  QString(49, QLatin1Char(' ')) +
+                  QStringLiteral("Les colonnes CRC, Copyright, Original et Emphasis ne sont pas "
+                                 "imprimés."));
 }
 
 TEST_F(ColumnDialog, ApplyWritesTheFileEveryTimeAndHandsOnTheWidths)

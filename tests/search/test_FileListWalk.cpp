@@ -8,10 +8,12 @@
 #include <functional>
 #include <memory>
 
-namespace {
+namespace
+{
 
 // A file list that writes down every call the walk makes, with the hooks' calls, in one log.
-class LoggedList : public FileListAccess {
+class LoggedList : public FileListAccess
+{
 public:
     explicit LoggedList(int count)
     {
@@ -37,7 +39,8 @@ public:
     PanelTexts currentPanelTexts() const override { return PanelTexts(); }
 };
 
-class WalkTest : public ::testing::Test {
+class WalkTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -47,14 +50,17 @@ protected:
                 onYield(++yields);
         };
         hooks.keepGoing = [this] { return !stop; };
-        hooks.progress = [this](int taken, int total) { list.log.append(QStringLiteral("progress %1/%2").arg(taken).arg(total)); };
+        hooks.progress = [this](int taken, int total) {
+            list.log.append(QStringLiteral("progress %1/%2").arg(taken).arg(total));
+        };
     }
     // Every walk of these tests reads ahead with one reader started at once, kept here to be looked at.
     void watchReadAhead(FileListWalk &walk)
     {
         walk.setReadAhead([this](const QStringList &paths) {
             readAheadPaths = paths;
-            ahead = std::make_shared<ReadAhead>(paths, 1, ReadAhead::Start::Now, [](const QString &) { return true; });
+            ahead = std::make_shared<ReadAhead>(paths, 1, ReadAhead::Start::Now,
+                                                [](const QString &) { return true; });
             return ahead;
         });
     }
@@ -85,8 +91,8 @@ TEST_F(WalkTest, EachEntryYieldsAsksReportsYieldsThenIsSelectedAndActedOn)
     EXPECT_EQ(walk.run(logAct(), hooks), FileListWalk::End::Done);
     QStringList expected;
     for (int i = 0; i < 3; ++i)
-        expected << "yield" << QStringLiteral("progress %1/3").arg(i) << "yield" << QStringLiteral("select %1").arg(i)
-                 << QStringLiteral("act %1 current %1").arg(i);
+        expected << "yield" << QStringLiteral("progress %1/3").arg(i) << "yield"
+                 << QStringLiteral("select %1").arg(i) << QStringLiteral("act %1 current %1").arg(i);
     EXPECT_EQ(list.log, expected);
     EXPECT_EQ(walk.walked(), 3);
     EXPECT_EQ(readAheadPaths, (QStringList{"/nowhere/0.mp3", "/nowhere/1.mp3", "/nowhere/2.mp3"}));

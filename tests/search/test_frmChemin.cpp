@@ -5,9 +5,9 @@
 #include "SearchFixture.h"
 #include "frmChemin.h"
 
-#include <QFontInfo>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,8 +19,10 @@
 #include <QThread>
 #include <QToolButton>
 
-namespace {
-class FrmCheminTest : public ::testing::Test {
+namespace
+{
+class FrmCheminTest : public ::testing::Test
+{
 protected:
     QTemporaryDir tmp;
     QByteArray oldHome;
@@ -87,8 +89,8 @@ protected:
     int lastRecentSignals = 0;
 };
 
-const QRegularExpression resultText(
-    QStringLiteral("^(\\d+) MP3 trouvés dans (\\d+) dossiers en \\d+(,\\d?[1-9])? secondes$"));
+const QRegularExpression
+    resultText(QStringLiteral("^(\\d+) MP3 trouvés dans (\\d+) dossiers en \\d+(,\\d?[1-9])? secondes$"));
 } // namespace
 
 TEST_F(FrmCheminTest, ControlsAndLayout)
@@ -112,8 +114,14 @@ TEST_F(FrmCheminTest, ControlsAndLayout)
         {"Drive1", {8, 16, 385, 21}, nullptr, ""},
         {"Dir1", {8, 48, 385, 141}, nullptr, ""},
         {"TxtShearch", {8, 200, 281, 21}, nullptr, "Chemin complet de recherche"},
-        {"btnExplorer", {296, 198, 97, 25}, "Explorer", "Permet de choisir un emplacement dans un réseau local"},
-        {"CheckSD", {8, 232, 145, 17}, "Inclure les sous-dossiers", "Etendre la recherche dans les sous dossiers"},
+        {"btnExplorer",
+         {296, 198, 97, 25},
+         "Explorer",
+         "Permet de choisir un emplacement dans un réseau local"},
+        {"CheckSD",
+         {8, 232, 145, 17},
+         "Inclure les sous-dossiers",
+         "Etendre la recherche dans les sous dossiers"},
         {"btnRech", {192, 232, 97, 57}, "Rechercher", "Recherche tous les MP3 dans ce dossier"},
         {"btnAnnul", {296, 232, 97, 57}, "&Annuler", "Ferme cette fenêtre"},
         {"lblInfo", {24, 256, 121, 25}, "", ""},
@@ -311,8 +319,9 @@ TEST_F(FrmCheminTest, ARecentListThatCannotBeWrittenIsReportedAfterTheResult)
     EXPECT_EQ(box.title, QStringLiteral("Trakola"));
     EXPECT_EQ(box.icon, Messages::Icon::Critical);
     EXPECT_EQ(box.buttons, Messages::Buttons::Ok);
-    EXPECT_TRUE(box.text.startsWith(QStringLiteral("Impossible d'enregistrer la liste des dossiers récents « ")
-                                    + recPath() + QStringLiteral(" » : ")))
+    EXPECT_TRUE(
+        box.text.startsWith(QStringLiteral("Impossible d'enregistrer la liste des dossiers récents « ") +
+                            recPath() + QStringLiteral(" » : ")))
         << box.text.toStdString();
     // The menu still shows the new folder first, as the in-memory list does.
     EXPECT_EQ(recentSignals.count(), 1);
@@ -361,7 +370,8 @@ TEST_F(FrmCheminTest, CancelDuringTheFilePhaseClearsEverythingAndShowsNothing)
             if (how == AnnulerButton)
                 QMetaObject::invokeMethod(child<QToolButton>(w, "btnAnnul"), "click", Qt::QueuedConnection);
             else if (how == EscapeKey)
-                QCoreApplication::postEvent(&w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+                QCoreApplication::postEvent(&w,
+                                            new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
             else
                 QCoreApplication::postEvent(&w, new QCloseEvent);
         };
@@ -398,8 +408,9 @@ TEST_F(FrmCheminTest, RecentListOverSixSearchesARepeatAndAClear)
         searchOnce(t, folders[i], i % 2 == 0);
         EXPECT_EQ(lastRecentSignals, 1) << i;
     }
-    const QByteArray expected = "\"" + folders[5].toUtf8() + "\",0,\"" + folders[4].toUtf8() + "\",1,\""
-        + folders[3].toUtf8() + "\",0,\"" + folders[2].toUtf8() + "\",1,\"" + folders[1].toUtf8() + "\",0\r\n";
+    const QByteArray expected = "\"" + folders[5].toUtf8() + "\",0,\"" + folders[4].toUtf8() + "\",1,\"" +
+                                folders[3].toUtf8() + "\",0,\"" + folders[2].toUtf8() + "\",1,\"" +
+                                folders[1].toUtf8() + "\",0\r\n";
     EXPECT_EQ(recPathBytes(), expected);
     EXPECT_FALSE(recentFolders.contains(folders[0]));
     EXPECT_EQ(recentFolders.entries()[0].path, folders[5]);

@@ -13,8 +13,10 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-namespace {
-class Mp3SearchTest : public ::testing::Test {
+namespace
+{
+class Mp3SearchTest : public ::testing::Test
+{
 protected:
     QTemporaryDir tmp;
     QString root() const { return tmp.path() + QStringLiteral("/racine"); }
@@ -235,14 +237,15 @@ TEST(Mp3SearchTexts, SecondsAndResultMessage)
         qint64 hundredths;
         const char *fr, *en;
     };
-    const Case cases[] = {{345, "3,45", "3.45"}, {300, "3", "3"},     {310, "3,1", "3.1"},
-                          {5, "0,05", "0.05"},   {0, "0", "0"},       {4000000, "40000", "40000"},
+    const Case cases[] = {{345, "3,45", "3.45"},         {300, "3", "3"}, {310, "3,1", "3.1"},
+                          {5, "0,05", "0.05"},           {0, "0", "0"},   {4000000, "40000", "40000"},
                           {123456, "1234,56", "1234.56"}};
     for (const Case &c : cases) {
         EXPECT_EQ(Mp3Search::secondsText(c.hundredths, fr), QString::fromUtf8(c.fr));
         EXPECT_EQ(Mp3Search::secondsText(c.hundredths, en), QString::fromUtf8(c.en));
     }
-    EXPECT_EQ(Mp3Search::resultMessage(5, 3, 345, fr), QStringLiteral("5 MP3 trouvés dans 3 dossiers en 3,45 secondes"));
+    EXPECT_EQ(Mp3Search::resultMessage(5, 3, 345, fr),
+              QStringLiteral("5 MP3 trouvés dans 3 dossiers en 3,45 secondes"));
     EXPECT_EQ(Mp3Search::resultMessage(100000, 1, 1200, fr),
               QStringLiteral("100000 MP3 trouvés dans 1 dossiers en 12 secondes"));
 }

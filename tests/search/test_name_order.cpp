@@ -13,9 +13,11 @@
 
 #include <string>
 
-namespace {
+namespace
+{
 
-class NameOrder : public ::testing::TestWithParam<QLocale> {
+class NameOrder : public ::testing::TestWithParam<QLocale>
+{
 protected:
     void SetUp() override
     {
@@ -41,38 +43,107 @@ QStringList trickyNames()
 {
     return {
         // letter case, accents, names equal but for case
-        QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("à"), QStringLiteral("À"), QStringLiteral("é"),
-        QStringLiteral("e"), QStringLiteral("E"), QStringLiteral("ê"), QStringLiteral("Été.mp3"),
-        QStringLiteral("été.mp3"), QStringLiteral("ete.mp3"), QStringLiteral("ÉTÉ.MP3"), QStringLiteral("cote"),
-        QStringLiteral("côte"), QStringLiteral("coté"), QStringLiteral("côté"), QStringLiteral("Ça"),
-        QStringLiteral("ça"), QStringLiteral("ÿ"), QStringLiteral("Zoé"), QStringLiteral("zoe"),
+        QStringLiteral("a"),
+        QStringLiteral("A"),
+        QStringLiteral("à"),
+        QStringLiteral("À"),
+        QStringLiteral("é"),
+        QStringLiteral("e"),
+        QStringLiteral("E"),
+        QStringLiteral("ê"),
+        QStringLiteral("Été.mp3"),
+        QStringLiteral("été.mp3"),
+        QStringLiteral("ete.mp3"),
+        QStringLiteral("ÉTÉ.MP3"),
+        QStringLiteral("cote"),
+        QStringLiteral("côte"),
+        QStringLiteral("coté"),
+        QStringLiteral("côté"),
+        QStringLiteral("Ça"),
+        QStringLiteral("ça"),
+        QStringLiteral("ÿ"),
+        QStringLiteral("Zoé"),
+        QStringLiteral("zoe"),
         // digits: by value, leading zeros, zero, long numbers, numbers inside names
-        QStringLiteral("1"), QStringLiteral("01"), QStringLiteral("001"), QStringLiteral("0"),
-        QStringLiteral("00"), QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("9.mp3"),
-        QStringLiteral("10.mp3"), QStringLiteral("Piste 2.mp3"), QStringLiteral("Piste 10.mp3"),
-        QStringLiteral("Piste 02.mp3"), QStringLiteral("piste 2.MP3"), QStringLiteral("a01b"),
-        QStringLiteral("a1b"), QStringLiteral("a1 b"), QStringLiteral("a1.5"), QStringLiteral("a1,5"),
-        QStringLiteral("12345678901234567890"), QStringLiteral("12345678901234567891"),
-        QStringLiteral("99999999999999999999999"), QStringLiteral("x²"), QStringLiteral("x2"),
-        QStringLiteral("x³1"), QStringLiteral("½"), QStringLiteral("1a"), QStringLiteral("1-a"),
-        QString(60, QLatin1Char('7')), QString(300, QLatin1Char('3')),
+        QStringLiteral("1"),
+        QStringLiteral("01"),
+        QStringLiteral("001"),
+        QStringLiteral("0"),
+        QStringLiteral("00"),
+        QStringLiteral("2"),
+        QStringLiteral("10"),
+        QStringLiteral("9.mp3"),
+        QStringLiteral("10.mp3"),
+        QStringLiteral("Piste 2.mp3"),
+        QStringLiteral("Piste 10.mp3"),
+        QStringLiteral("Piste 02.mp3"),
+        QStringLiteral("piste 2.MP3"),
+        QStringLiteral("a01b"),
+        QStringLiteral("a1b"),
+        QStringLiteral("a1 b"),
+        QStringLiteral("a1.5"),
+        QStringLiteral("a1,5"),
+        QStringLiteral("12345678901234567890"),
+        QStringLiteral("12345678901234567891"),
+        QStringLiteral("99999999999999999999999"),
+        QStringLiteral("x²"),
+        QStringLiteral("x2"),
+        QStringLiteral("x³1"),
+        QStringLiteral("½"),
+        QStringLiteral("1a"),
+        QStringLiteral("1-a"),
+        QString(60, QLatin1Char('7')),
+        QString(300, QLatin1Char('3')),
         // punctuation, spaces, symbols
-        QStringLiteral(" a"), QStringLiteral("a "), QStringLiteral("a  b"), QStringLiteral("a b"),
-        QStringLiteral("a-b"), QStringLiteral("a_b"), QStringLiteral("a.b"), QStringLiteral("a'b"),
-        QStringLiteral("a’b"), QStringLiteral("(a)"), QStringLiteral("[a]"), QStringLiteral("#1"),
-        QStringLiteral("$"), QStringLiteral("€ 5"), QStringLiteral("~"), QStringLiteral("a…"),
-        QStringLiteral("a..."), QStringLiteral("«a»"), QStringLiteral("a—b"), QStringLiteral("a\u00a0b"),
-        QStringLiteral(".cache"), QStringLiteral("-"),
+        QStringLiteral(" a"),
+        QStringLiteral("a "),
+        QStringLiteral("a  b"),
+        QStringLiteral("a b"),
+        QStringLiteral("a-b"),
+        QStringLiteral("a_b"),
+        QStringLiteral("a.b"),
+        QStringLiteral("a'b"),
+        QStringLiteral("a’b"),
+        QStringLiteral("(a)"),
+        QStringLiteral("[a]"),
+        QStringLiteral("#1"),
+        QStringLiteral("$"),
+        QStringLiteral("€ 5"),
+        QStringLiteral("~"),
+        QStringLiteral("a…"),
+        QStringLiteral("a..."),
+        QStringLiteral("«a»"),
+        QStringLiteral("a—b"),
+        QStringLiteral("a\u00a0b"),
+        QStringLiteral(".cache"),
+        QStringLiteral("-"),
         // ligatures and letters that sort as several
-        QStringLiteral("œuvre"), QStringLiteral("oeuvre"), QStringLiteral("Œuvre"), QStringLiteral("OEuvre"),
-        QStringLiteral("æ"), QStringLiteral("ae"), QStringLiteral("Straße"), QStringLiteral("strasse"),
-        QStringLiteral("ĳ"), QStringLiteral("ij"), QStringLiteral("ø"), QStringLiteral("o"),
+        QStringLiteral("œuvre"),
+        QStringLiteral("oeuvre"),
+        QStringLiteral("Œuvre"),
+        QStringLiteral("OEuvre"),
+        QStringLiteral("æ"),
+        QStringLiteral("ae"),
+        QStringLiteral("Straße"),
+        QStringLiteral("strasse"),
+        QStringLiteral("ĳ"),
+        QStringLiteral("ij"),
+        QStringLiteral("ø"),
+        QStringLiteral("o"),
         // other scripts and characters outside the tables
-        QStringLiteral("Ελλάδα"), QStringLiteral("Москва"), QStringLiteral("東京"), QStringLiteral("a\u0301"),
-        QStringLiteral("𝄞 musique"), QStringLiteral("١٢"), QStringLiteral("１２"), QStringLiteral("a\u200bb"),
+        QStringLiteral("Ελλάδα"),
+        QStringLiteral("Москва"),
+        QStringLiteral("東京"),
+        QStringLiteral("a\u0301"),
+        QStringLiteral("𝄞 musique"),
+        QStringLiteral("١٢"),
+        QStringLiteral("１２"),
+        QStringLiteral("a\u200bb"),
         // names that are not UTF-8, as the folder reading decodes them
-        PathCodec::decode(QByteArrayLiteral("\xe9t\xe9.mp3")), PathCodec::decode(QByteArrayLiteral("\xff")),
-        PathCodec::decode(QByteArrayLiteral("a\xc3")), PathCodec::decode(QByteArrayLiteral("1\x80 2")),
+        PathCodec::decode(QByteArrayLiteral("\xe9t\xe9.mp3")),
+        PathCodec::decode(QByteArrayLiteral("\xff")),
+        PathCodec::decode(QByteArrayLiteral("a\xc3")),
+        PathCodec::decode(QByteArrayLiteral("1\x80 2")),
         QString(),
     };
 }
@@ -135,8 +206,9 @@ TEST(NameOrderTables, CommonFileNamesHaveTableKeys)
     collator.setNumericMode(true);
     const auto tables = CollationTables::of(collator);
     ASSERT_TRUE(tables->usable());
-    for (const QString &name : {QStringLiteral("01 - Piste 00417.mp3"), QStringLiteral("Chansons d'été 18"),
-                                QStringLiteral("Œuvres complètes (1998) – CD 2.MP3"), QStringLiteral("Straße … 3½")}) {
+    for (const QString &name :
+         {QStringLiteral("01 - Piste 00417.mp3"), QStringLiteral("Chansons d'été 18"),
+          QStringLiteral("Œuvres complètes (1998) – CD 2.MP3"), QStringLiteral("Straße … 3½")}) {
         std::string key;
         EXPECT_EQ(tables->appendKey(QStringView(name), key), !name.contains(QChar(0xbd))) << qPrintable(name);
     }

@@ -13,7 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 QByteArray readAll(const QString &path)
 {
     QFile f(path);
@@ -27,7 +28,8 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-class RecentFoldersTest : public ::testing::Test {
+class RecentFoldersTest : public ::testing::Test
+{
 protected:
     QTemporaryDir tmp;
     QString file() const { return tmp.filePath("RecPath.opt"); }
@@ -57,8 +59,8 @@ TEST_F(RecentFoldersTest, FiveEntriesMostRecentFirstTheSixthDropsTheOldest)
 TEST_F(RecentFoldersTest, ReadsBackWhatItWrites)
 {
     // Paths holding quotes and commas are written without escaping and still read back whole.
-    const QStringList paths = {"/musique", "/a, b/c", "/disque \"live\"", "/x\",y", "/a\",\"b", "/fin\"",
-                               "/é à ç", "/"};
+    const QStringList paths = {"/musique", "/a, b/c", "/disque \"live\"", "/x\",y",
+                               "/a\",\"b", "/fin\"",  "/é à ç",           "/"};
     for (const QString &p : paths) {
         RecentFolders w(file());
         w.pushFront("/autre", false);
@@ -87,10 +89,10 @@ TEST_F(RecentFoldersTest, EmptyMissingAndDamagedFiles)
         const char *bytes;
         bool ok;
     };
-    const Case damaged[] = {{"\"/a\",1,,,,,,,\r\n", false}, // nine values
+    const Case damaged[] = {{"\"/a\",1,,,,,,,\r\n", false},   // nine values
                             {"\"/a\",1,,,,,,,,,\r\n", false}, // eleven values
-                            {"\"/a,1,,,,,,,,\r\n", false},  // unterminated quote
-                            {"\"/a\",7,,,,,,,,\r\n", false}, // not a flag
+                            {"\"/a,1,,,,,,,,\r\n", false},    // unterminated quote
+                            {"\"/a\",7,,,,,,,,\r\n", false},  // not a flag
                             {"garbage", false}};
     for (const Case &c : damaged) {
         writeBytes(file(), c.bytes);
@@ -159,8 +161,9 @@ TEST_F(RecentFoldersTest, AFileThatCannotBeWrittenIsReportedAndKeepsItsContent)
             r.pushFront("/nouveau", true);
             QString error;
             EXPECT_FALSE(clearing ? r.clearAndSave(&error) : r.save(&error));
-            EXPECT_TRUE(error.startsWith(QStringLiteral("Impossible d'enregistrer la liste des dossiers récents « ")
-                                         + c.file + QStringLiteral(" » : ")))
+            EXPECT_TRUE(
+                error.startsWith(QStringLiteral("Impossible d'enregistrer la liste des dossiers récents « ") +
+                                 c.file + QStringLiteral(" » : ")))
                 << error.toStdString();
             EXPECT_FALSE(error.endsWith(QStringLiteral(" : "))) << "the reason follows";
             EXPECT_EQ(r.entries()[0].path, clearing ? QString() : QStringLiteral("/nouveau"));

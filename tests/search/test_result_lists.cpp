@@ -10,7 +10,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 QStringList shown(const ResultListModel &model)
 {
@@ -73,12 +74,18 @@ TEST(SearchResultLists, RemovalsKeepEachFileWithItsFolder)
     };
     const Case cases[] = {
         {"one entry", [](SearchResultLists &l) { l.removeFileAt(1); }, {"/a/x.mp3", "/b/z.mp3"}},
-        {"an entry out of range", [](SearchResultLists &l) { l.removeFileAt(3); },
+        {"an entry out of range",
+         [](SearchResultLists &l) { l.removeFileAt(3); },
          {"/a/x.mp3", "/a/y.mp3", "/b/z.mp3"}},
         {"a run", [](SearchResultLists &l) { l.fileList()->removeRange(0, 1); }, {"/b/z.mp3"}},
-        {"a run past the end", [](SearchResultLists &l) { l.fileList()->removeRange(2, 9); },
+        {"a run past the end",
+         [](SearchResultLists &l) { l.fileList()->removeRange(2, 9); },
          {"/a/x.mp3", "/a/y.mp3"}},
-        {"scattered rows", [](SearchResultLists &l) { l.fileList()->removeSorted({0, 2}); }, {"/a/y.mp3"}},
+        {"scattered rows",
+         [](SearchResultLists &l) {
+             l.fileList()->removeSorted({0, 2});
+         },
+         {"/a/y.mp3"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

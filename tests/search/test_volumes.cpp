@@ -39,10 +39,14 @@ TEST(Volumes, HomeFirstAndTheVolumeOfAPath)
     struct Case {
         const char *path, *volume;
     };
-    const Case cases[] = {{"/home/u", "/home/u"},          {"/home/u/Musique", "/home/u"},
-                          {"/home/ux", "/"},                 {"/media/usb/a", "/media/usb"},
-                          {"/media/usb2", "/media/usb2"},    {"/media/usb22", "/"},
-                          {"", ""},                          {"relatif/x", ""}};
+    const Case cases[] = {{"/home/u", "/home/u"},
+                          {"/home/u/Musique", "/home/u"},
+                          {"/home/ux", "/"},
+                          {"/media/usb/a", "/media/usb"},
+                          {"/media/usb2", "/media/usb2"},
+                          {"/media/usb22", "/"},
+                          {"", ""},
+                          {"relatif/x", ""}};
     for (const Case &c : cases)
         EXPECT_EQ(Volumes::volumeOf(c.path, list), QString::fromUtf8(c.volume)) << c.path;
 }

@@ -36,4 +36,3 @@ inline QMap<QString, int> readsDuring(const QString &folder, const std::function
     ::close(fd);
     return reads;
 }
-

@@ -39,8 +39,8 @@ inline QString prepare()
             return QStringLiteral("no temporary folder for localedef");
         QProcess localedef;
         localedef.start(QStringLiteral("localedef"),
-                        {QStringLiteral("-i"), QStringLiteral("fr_FR"), QStringLiteral("-f"), QStringLiteral("UTF-8"),
-                         made.filePath(QString::fromLatin1(name()))});
+                        {QStringLiteral("-i"), QStringLiteral("fr_FR"), QStringLiteral("-f"),
+                         QStringLiteral("UTF-8"), made.filePath(QString::fromLatin1(name()))});
         if (!localedef.waitForFinished(300000) || !QDir(made.filePath(QString::fromLatin1(name()))).exists())
             return QStringLiteral("localedef could not make fr_FR.UTF-8: ") +
                    QString::fromLocal8Bit(localedef.readAllStandardError());

@@ -8,7 +8,8 @@
 #include <QList>
 #include <QQueue>
 
-class MessageRecorder {
+class MessageRecorder
+{
 public:
     MessageRecorder();
     ~MessageRecorder();

@@ -16,13 +16,22 @@ struct Id3v1Fields {
     QByteArray toBlock() const; // exactly 128 bytes, fields padded with spaces
 };
 
-class Mp3Builder {
+class Mp3Builder
+{
 public:
     explicit Mp3Builder(qint64 size = 4096) : m_size(size) {}
 
-    Mp3Builder &size(qint64 bytes) { m_size = bytes; return *this; }
+    Mp3Builder &size(qint64 bytes)
+    {
+        m_size = bytes;
+        return *this;
+    }
     // Filler byte for everything not set otherwise (default 0x00).
-    Mp3Builder &filler(char byte) { m_filler = byte; return *this; }
+    Mp3Builder &filler(char byte)
+    {
+        m_filler = byte;
+        return *this;
+    }
     // Writes bytes at an absolute offset (after any ID3v2 prefix is laid out, offsets are absolute).
     Mp3Builder &bytesAt(qint64 offset, const QByteArray &bytes);
     // Four header bytes, e.g. header(0, "\xFF\xFB\x90\x64").
@@ -34,7 +43,7 @@ public:
     // The last 128 bytes hold exactly these bytes (must be 128 long).
     Mp3Builder &rawTail(const QByteArray &block128);
 
-    QByteArray bytes() const;           // whole content (only for sizes that fit in memory)
+    QByteArray bytes() const;                // whole content (only for sizes that fit in memory)
     bool writeTo(const QString &path) const; // sparse-aware: large fillers of 0 become holes
 
 private:

@@ -8,7 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 constexpr int CannotSwitch = 77;
 constexpr unsigned Nobody = 65534;
 } // namespace

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace SilentMp3 {
+namespace SilentMp3
+{
 
 QByteArray bytes(double seconds)
 {

@@ -6,9 +6,10 @@
 #include <QByteArray>
 #include <QString>
 
-namespace SilentMp3 {
+namespace SilentMp3
+{
 
-constexpr int FrameBytes = 417;                        // 144 × 128000 / 44100, no padding
+constexpr int FrameBytes = 417; // 144 × 128000 / 44100, no padding
 constexpr double FrameSeconds = 1152.0 / 44100.0;
 
 // The frames of about the given length (at least one frame).

@@ -16,7 +16,8 @@
 
 #include <memory>
 
-class SqlProbe {
+class SqlProbe
+{
 public:
     explicit SqlProbe(const QString &path, bool create = false)
     {

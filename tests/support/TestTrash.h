@@ -11,7 +11,8 @@
 #include <cstdio>
 #include <ftw.h>
 
-class TestTrash {
+class TestTrash
+{
 public:
     // Sets the environment at the first call; call it before anything is moved to the trash.
     static TestTrash &instance()
@@ -30,8 +31,9 @@ public:
     {
         const QByteArray path = QFile::encodeName(folder());
         ::nftw(
-            path.constData(), [](const char *name, const struct stat *, int, struct FTW *) { return ::remove(name); },
-            16, FTW_DEPTH | FTW_PHYS);
+            path.constData(),
+            [](const char *name, const struct stat *, int, struct FTW *) { return ::remove(name); }, 16,
+            FTW_DEPTH | FTW_PHYS);
     }
     // No trash can be made any more: a plain file stands where its folder goes.
     bool block() const

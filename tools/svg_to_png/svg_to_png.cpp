@@ -60,7 +60,8 @@ int main(int argc, char **argv)
         }
     }
     if (colours.size() <= 256)
-        image = image.convertToFormat(QImage::Format_Indexed8, colours, Qt::ThresholdDither | Qt::AvoidDither);
+        image =
+            image.convertToFormat(QImage::Format_Indexed8, colours, Qt::ThresholdDither | Qt::AvoidDither);
     else if (opaque)
         image = image.convertToFormat(QImage::Format_RGB32);
     if (!image.save(QString::fromLocal8Bit(argv[2]), "PNG")) {

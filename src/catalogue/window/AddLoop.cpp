@@ -4,18 +4,20 @@
 #include "CatalogueAdder.h"
 #include "FileListAccess.h"
 #include "PanelTexts.h"
+#include "RecordFilling.h"
 #include "RecordSet.h"
 #include "RecordSetSink.h"
-#include "RecordFilling.h"
 #include "UpdatePlan.h"
 
 #include <unordered_map>
 
-namespace {
+namespace
+{
 
 // The record set's sink, with the pending row stored before the next one begins, so that a
 // refusal by the file is seen with its reason (beginning the next row would store it silently).
-class CheckedRecordSetSink : public RecordSink {
+class CheckedRecordSetSink : public RecordSink
+{
 public:
     CheckedRecordSetSink(RecordSet &records, std::function<void(bool)> stored)
         : m_records(records), m_inner(records), m_stored(std::move(stored))
@@ -26,10 +28,7 @@ public:
     {
         return storePending() && m_inner.take(path, values);
     }
-    bool finish() override
-    {
-        return storePending() && m_inner.finish();
-    }
+    bool finish() override { return storePending() && m_inner.finish(); }
 
 private:
     bool storePending()
@@ -68,7 +67,8 @@ bool AddLoop::take(int index)
     CheckedRecordSetSink sink(m_records, [this](bool stored) { noteRefusal(stored); });
     CatalogueAdder adder(sink, m_options);
     m_filling = true;
-    const bool taken = adder.addFile(m_files.currentPanelTexts(), m_files.currentPath(), m_files.fileNameAt(index));
+    const bool taken =
+        adder.addFile(m_files.currentPanelTexts(), m_files.currentPath(), m_files.fileNameAt(index));
     m_filling = false;
     if (taken)
         ++m_taken;

@@ -29,7 +29,8 @@
 class FileListAccess;
 class RecordSet;
 
-class AddLoop {
+class AddLoop
+{
 public:
     // yield lets waiting user events run, keepGoing is false once the stop command ran, progress
     // comes before file `taken` is selected.

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-namespace CatalogueWindowRules {
+namespace CatalogueWindowRules
+{
 
 QString counterText(int rowCount)
 {

@@ -8,7 +8,8 @@
 
 #include <optional>
 
-namespace CatalogueWindowRules {
+namespace CatalogueWindowRules
+{
 
 // "12 MP3 dans la base de données".
 QString counterText(int rowCount);
@@ -25,12 +26,12 @@ constexpr int MinHeight = 7960;
 
 // The places that follow the window's outer size (twips); the other controls keep theirs.
 struct Layout {
-    QSize outer;       // the size the window must have (snapped up to the smallest size)
-    QRect frame1;      // the button panel
-    QRect frame2;      // the counter and progress line
-    QRect grid;        // DataGrid1
-    QRect barre;       // imgBarre
-    int progressLeft;  // ProgressBar1's left inside Frame2
+    QSize outer;      // the size the window must have (snapped up to the smallest size)
+    QRect frame1;     // the button panel
+    QRect frame2;     // the counter and progress line
+    QRect grid;       // DataGrid1
+    QRect barre;      // imgBarre
+    int progressLeft; // ProgressBar1's left inside Frame2
 };
 Layout layoutFor(QSize outerTwips);
 

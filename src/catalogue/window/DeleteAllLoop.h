@@ -2,8 +2,9 @@
 // "Supprimer tout" without the window: every row of the shared record set is taken in turn, with
 // the progress and a turn of the event loop for each row as before, but the rows are deleted from
 // the file a group at a time, each group in one transaction (one commit, one wait for the disk),
-// committed when the group is due (CommitBatching) and at the end. No transaction stays open while user events run: what the user does meanwhile (a sort,
-// a click on a row, the row editor) is stored on its own and never rolled back with a group.
+// committed when the group is due (CommitBatching) and at the end. No transaction stays open while user
+// events run: what the user does meanwhile (a sort, a click on a row, the row editor) is stored on its own
+// and never rolled back with a group.
 //
 // The walk goes by the rows themselves, not by the current row: a click on another row, a sort or
 // a jump of the search engine neither stops it nor makes it skip a row. A row the file refuses to
@@ -20,7 +21,8 @@
 
 class RecordSet;
 
-class DeleteAllLoop {
+class DeleteAllLoop
+{
 public:
     struct Hooks {
         std::function<void()> yield;                              // lets waiting user events run
@@ -43,8 +45,8 @@ private:
     RecordSet &m_records;
     CommitBatching m_batching;
     int m_total = 0;
-    std::vector<qint64> m_group;           // taken, not deleted yet
-    std::unordered_set<qint64> m_taken;    // the same, to skip them
-    std::unordered_set<qint64> m_kept;     // rows the file refused to give up
+    std::vector<qint64> m_group;        // taken, not deleted yet
+    std::unordered_set<qint64> m_taken; // the same, to skip them
+    std::unordered_set<qint64> m_kept;  // rows the file refused to give up
     QString m_error;
 };

@@ -10,7 +10,8 @@
 class QComboBox;
 class QKeyEvent;
 
-class FreeTextCombo : public QObject {
+class FreeTextCombo : public QObject
+{
     Q_OBJECT
 public:
     // Sets up an editable box; the object lives as the box's child.

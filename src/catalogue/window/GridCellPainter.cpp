@@ -7,7 +7,8 @@
 #include <QTextLayout>
 #include <QTextOption>
 
-namespace {
+namespace
+{
 
 // Lays text out in layout as one line of the given width: false when it takes several lines.
 bool layOutOneLine(QTextLayout &layout, const QString &text, int width)
@@ -53,9 +54,10 @@ const GridCellPainter::Line &GridCellPainter::lineFor(const QStyleOptionViewItem
         if (layout->lineAt(0).naturalTextWidth() > width) {
             // Elided as the style elides a line too long (U+009C marks variants, which only Qt's
             // own painter picks from).
-            drawable = !opt.text.contains(QChar(0x9C)) && opt.textElideMode != Qt::ElideNone &&
-                       layOutOneLine(*layout, QFontMetrics(opt.font).elidedText(opt.text, opt.textElideMode, width),
-                                     width);
+            drawable =
+                !opt.text.contains(QChar(0x9C)) && opt.textElideMode != Qt::ElideNone &&
+                layOutOneLine(*layout, QFontMetrics(opt.font).elidedText(opt.text, opt.textElideMode, width),
+                              width);
         }
         if (drawable)
             line.layout = std::move(layout);
@@ -63,7 +65,8 @@ const GridCellPainter::Line &GridCellPainter::lineFor(const QStyleOptionViewItem
     return m_lines.insert(key, line).value();
 }
 
-void GridCellPainter::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void GridCellPainter::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                            const QModelIndex &index) const
 {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
@@ -73,8 +76,9 @@ void GridCellPainter::paint(QPainter *painter, const QStyleOptionViewItem &optio
 
 bool GridCellPainter::paintPlain(QPainter *painter, const QStyleOptionViewItem &opt) const
 {
-    constexpr QStyleOptionViewItem::ViewItemFeatures Others =
-        QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::WrapText;
+    constexpr QStyleOptionViewItem::ViewItemFeatures Others = QStyleOptionViewItem::HasCheckIndicator |
+                                                              QStyleOptionViewItem::HasDecoration |
+                                                              QStyleOptionViewItem::WrapText;
     if ((opt.features & Others) || (opt.state & (QStyle::State_HasFocus | QStyle::State_Editing)))
         return false;
     const QWidget *widget = opt.widget;
@@ -97,13 +101,15 @@ bool GridCellPainter::paintPlain(QPainter *painter, const QStyleOptionViewItem &
     painter->setClipRect(opt.rect);
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
     if (!opt.text.isEmpty()) {
-        QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+        QPalette::ColorGroup group =
+            (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
         if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
             group = QPalette::Inactive;
-        painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
-                                                                                      : QPalette::Text));
+        painter->setPen(opt.palette.color(
+            group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
         // The line's box placed in the cell as the style places it (the vertical alignment counts).
-        const QRect placed = QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment, line->box, textRect);
+        const QRect placed =
+            QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment, line->box, textRect);
         line->layout->draw(painter, QPointF(textRect.x(), placed.top()));
     }
     painter->restore();

@@ -26,7 +26,8 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     ~GridCellPainter() override;
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
 
 private:
     // What a line is laid out from.

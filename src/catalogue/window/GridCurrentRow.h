@@ -12,7 +12,8 @@ class QEvent;
 class QTableView;
 class RecordSetModel;
 
-class GridCurrentRow : public QObject {
+class GridCurrentRow : public QObject
+{
     Q_OBJECT
 public:
     // What the window is doing: while a batch adds or deletes rows the grid does not scroll along

@@ -3,9 +3,11 @@
 #include "CatalogueFields.h"
 #include "RecordSet.h"
 
-namespace RowEditing {
+namespace RowEditing
+{
 
-namespace {
+namespace
+{
 bool hasRow(const RecordSet &records)
 {
     return records.currentRow() >= 0;

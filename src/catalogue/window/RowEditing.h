@@ -8,7 +8,8 @@
 
 class RecordSet;
 
-namespace RowEditing {
+namespace RowEditing
+{
 
 // The 17 texts of the current row in box order; 17 empty texts without a current row (a field
 // without a value gives the empty text).

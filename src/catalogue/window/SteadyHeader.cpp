@@ -5,7 +5,9 @@
 #include <QEvent>
 #include <QStyleOptionHeader>
 
-SteadyHeader::SteadyHeader(Qt::Orientation orientation, QWidget *parent) : QHeaderView(orientation, parent) {}
+SteadyHeader::SteadyHeader(Qt::Orientation orientation, QWidget *parent) : QHeaderView(orientation, parent)
+{
+}
 
 QSize SteadyHeader::sizeHint() const
 {

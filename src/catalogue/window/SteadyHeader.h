@@ -10,7 +10,8 @@
 
 #include <QHeaderView>
 
-class SteadyHeader : public QHeaderView {
+class SteadyHeader : public QHeaderView
+{
     Q_OBJECT
 public:
     explicit SteadyHeader(Qt::Orientation orientation, QWidget *parent = nullptr);

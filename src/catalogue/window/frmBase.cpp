@@ -5,11 +5,11 @@
 #include "AddOptions.h"
 #include "CatalogueFields.h"
 #include "CatalogueWindowRules.h"
-#include "DeleteAllLoop.h"
-#include "GridCellPainter.h"
 #include "ColumnTable.h"
 #include "DataE1.h"
+#include "DeleteAllLoop.h"
 #include "FileListAccess.h"
+#include "GridCellPainter.h"
 #include "GridCurrentRow.h"
 #include "HoverHelp.h"
 #include "Messages.h"
@@ -24,12 +24,12 @@
 #include "frmNomArchive.h"
 
 #include <QCloseEvent>
-#include <QElapsedTimer>
-#include <QTimer>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWindowStateChangeEvent>
 
 #include <cmath>
@@ -39,13 +39,15 @@ static void initCataloguePictures()
     Q_INIT_RESOURCE(catalogue_pictures);
 }
 
-namespace {
+namespace
+{
 using namespace CatalogueWindowRules;
 
-const QString DefaultHover = QStringLiteral("Trakola - Pointer sur une commande pour obtenir une description");
+const QString DefaultHover =
+    QStringLiteral("Trakola - Pointer sur une commande pour obtenir une description");
 constexpr double TwipsPerPixel = 15.0;
-constexpr int FrameMs = 16;      // one frame of a 60 Hz screen
-constexpr int GridFrameMs = 250; // the grid's pace during a batch
+constexpr int FrameMs = 16;       // one frame of a 60 Hz screen
+constexpr int GridFrameMs = 250;  // the grid's pace during a batch
 const QSize DesignSize(683, 501); // 10245 x 7515 twips
 
 int pixels(double twips)
@@ -98,8 +100,9 @@ frmBase::frmBase(const Inputs &inputs, FileListAccess &files, QWidget *mainWindo
 
     m_paintDue = new QTimer(this);
     m_paintDue->setSingleShot(true);
-    connect(m_paintDue, &QTimer::timeout, this,
-            [this] { QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority); });
+    connect(m_paintDue, &QTimer::timeout, this, [this] {
+        QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    });
     m_sincePaint.start();
     m_gridPaintDue = new QTimer(this);
     m_gridPaintDue->setInterval(GridFrameMs);
@@ -165,8 +168,8 @@ void frmBase::setUpGrid()
     grid->setColumnHidden(CatalogueFields::Taux, true);
 
     // The grid's current row is the record set's, both ways.
-    m_currentRow = new GridCurrentRow(grid, m_model,
-                                      {[this] { return m_adding; }, [this] { return m_deleting; }}, this);
+    m_currentRow =
+        new GridCurrentRow(grid, m_model, {[this] { return m_adding; }, [this] { return m_deleting; }}, this);
     connect(grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         if (!index.isValid() || !ui->btnModif->isEnabled())
             return;
@@ -199,10 +202,13 @@ void frmBase::openColumnDialog()
 void frmBase::setUpHoverHelp()
 {
     auto *hover = new HoverHelp(this, ui->lblInfo, this);
-    hover->setText(ui->btnAjoutTout, QStringLiteral("Ajoute le résultat de la recherche à la base de données"));
-    hover->setText(ui->btnModif,
-                   QStringLiteral("Modifie les champs de la ligne sélectionnée (ou double-cliquez sur une ligne)"));
-    hover->setText(ui->btnSuppr, QStringLiteral("Efface la ligne sélectionnée (sélection par la flèche noire à gauche)"));
+    hover->setText(ui->btnAjoutTout,
+                   QStringLiteral("Ajoute le résultat de la recherche à la base de données"));
+    hover->setText(
+        ui->btnModif,
+        QStringLiteral("Modifie les champs de la ligne sélectionnée (ou double-cliquez sur une ligne)"));
+    hover->setText(ui->btnSuppr,
+                   QStringLiteral("Efface la ligne sélectionnée (sélection par la flèche noire à gauche)"));
     hover->setText(ui->btnRecherche, QStringLiteral("Lance le moteur de recherche de la base de données"));
     hover->setText(ui->btnImprim, QStringLiteral("Affiche les options d'impression et l'aperçu"));
     hover->setText(ui->btnFermer, QStringLiteral("Ferme la base de données (enregistrement automatique)"));
@@ -297,7 +303,8 @@ void frmBase::addAll()
         Messages::show(this,
                        QStringLiteral("Aucun fichier à ajouter, fermez la base de donnée\r\n"
                                       "puis cliquez sur [Rechercher] pour ajouter des MP3"),
-                       Messages::Icon::Critical, Messages::Buttons::Ok, QStringLiteral("Trakola - Erreur sur l'ajout"));
+                       Messages::Icon::Critical, Messages::Buttons::Ok,
+                       QStringLiteral("Trakola - Erreur sur l'ajout"));
         return;
     }
     AddOptions &options = m_inputs.addOptions;
@@ -414,7 +421,8 @@ void frmBase::openSearchEngine()
     // record it found (openEditorOnRecord), never on the row the add is filling.
     frmMotRech engine(records(), m_inputs.data.connectionString(), m_inputs.optionsFile, this);
     // The editor opens once the search window has closed.
-    connect(&engine, &frmMotRech::rowEditorRequested, this, &frmBase::openEditorOnRecord, Qt::QueuedConnection);
+    connect(&engine, &frmMotRech::rowEditorRequested, this, &frmBase::openEditorOnRecord,
+            Qt::QueuedConnection);
     engine.exec();
 }
 
@@ -422,10 +430,11 @@ void frmBase::deleteRow()
 {
     if (runsLater([this] { deleteRow(); }))
         return;
-    if (Messages::show(this,
-                       QStringLiteral("Cette opération ne pourra pas être annulée\r\nConfirmez vous l'effacement ?"),
-                       Messages::Icon::None, Messages::Buttons::YesNo, QStringLiteral("Effacement d'une ligne"))
-        != Messages::Answer::Yes)
+    if (Messages::show(
+            this,
+            QStringLiteral("Cette opération ne pourra pas être annulée\r\nConfirmez vous l'effacement ?"),
+            Messages::Icon::None, Messages::Buttons::YesNo,
+            QStringLiteral("Effacement d'une ligne")) != Messages::Answer::Yes)
         return;
     QString error;
     if (records().currentRow() >= 0) {
@@ -446,8 +455,8 @@ void frmBase::deleteAll()
                        QStringLiteral("Toutes les informations seront perdu et\r\n"
                                       "cette opération ne pourra pas être annulée\r\n"
                                       "Confirmez vous l'effacement ?"),
-                       Messages::Icon::None, Messages::Buttons::YesNo, QStringLiteral("Effacement de la liste"))
-        != Messages::Answer::Yes)
+                       Messages::Icon::None, Messages::Buttons::YesNo,
+                       QStringLiteral("Effacement de la liste")) != Messages::Answer::Yes)
         return;
     m_deleting = true;
     ui->Frame1->setEnabled(false);
@@ -555,8 +564,8 @@ void frmBase::changeEvent(QEvent *event)
     // system has given it its normal size again.
     if (event->type() == QEvent::WindowStateChange) {
         const auto before = static_cast<QWindowStateChangeEvent *>(event)->oldState();
-        if ((before & Qt::WindowMaximized) && !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized
-                                                                  | Qt::WindowFullScreen)))
+        if ((before & Qt::WindowMaximized) &&
+            !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
             QTimer::singleShot(0, this, &frmBase::centreOnScreen);
     }
 }
@@ -572,12 +581,12 @@ void frmBase::centreOnScreen()
                          frameGeometry().bottom() - geometry().bottom());
     QSize inner = size();
     // A size the window system lost, or one larger than the screen, gives way to the design size.
-    if (inner.isEmpty() || inner.width() + frame.left() + frame.right() > available.width()
-        || inner.height() + frame.top() + frame.bottom() > available.height())
+    if (inner.isEmpty() || inner.width() + frame.left() + frame.right() > available.width() ||
+        inner.height() + frame.top() + frame.bottom() > available.height())
         inner = DesignSize;
     const QSize outer = inner.grownBy(frame);
-    const QPoint topLeft = available.topLeft()
-                           + QPoint((available.width() - outer.width()) / 2, (available.height() - outer.height()) / 2);
+    const QPoint topLeft = available.topLeft() + QPoint((available.width() - outer.width()) / 2,
+                                                        (available.height() - outer.height()) / 2);
     setGeometry(QRect(topLeft + QPoint(frame.left(), frame.top()), inner));
 }
 

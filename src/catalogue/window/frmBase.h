@@ -29,17 +29,19 @@ class RecordSet;
 class RecordSetModel;
 class QTimer;
 class QToolButton;
-namespace Ui {
+namespace Ui
+{
 class frmBase;
 }
 
-class frmBase : public QMainWindow {
+class frmBase : public QMainWindow
+{
     Q_OBJECT
 public:
     struct Inputs {
-        DataE1 &data;           // Connection1 and rsListeMP3
-        AddOptions &addOptions; // "Options d'ajout", kept from one add to the next
-        QString optionsFile;    // Trakola.opt: the stored column widths
+        DataE1 &data;                              // Connection1 and rsListeMP3
+        AddOptions &addOptions;                    // "Options d'ajout", kept from one add to the next
+        QString optionsFile;                       // Trakola.opt: the stored column widths
         std::function<void(int)> setAssistantStep; // an add of every file ended: step 4
         std::function<void()> closeAssistant;      // the print preview is about to show
     };
@@ -59,14 +61,14 @@ public:
     // True while a batch of two or more files is being added.
     bool ExitAjout() const { return m_exitAjout; }
 
-    void addAll();          // "&Ajouter tout"
-    void openEditor();      // "Modifier", or a double click on a row
+    void addAll();     // "&Ajouter tout"
+    void openEditor(); // "Modifier", or a double click on a row
     // The search engine's "Modifier": the editor on record compteur (none found: on no row).
     void openEditorOnRecord(qint64 compteur);
     void openSearchEngine(); // "Rechercher"
-    void deleteRow();       // "Supprimer"
-    void deleteAll();       // "Supprimer tout"
-    void closeOrStop();     // "Fermer" / "Arrêter", Escape, the menu's "Fermer"
+    void deleteRow();        // "Supprimer"
+    void deleteAll();        // "Supprimer tout"
+    void closeOrStop();      // "Fermer" / "Arrêter", Escape, the menu's "Fermer"
     void sortBy(const QString &fieldName);
     void openColumnDialog(); // "Imprimer", "Largeur des colonnes"
 
@@ -110,12 +112,12 @@ private:
     RecordSetModel *m_model = nullptr;
     GridCurrentRow *m_currentRow = nullptr; // the grid's current row, the record set's
     bool m_exitAjout = false;
-    bool m_adding = false;       // an add loop runs (until it sees the stop)
+    bool m_adding = false;        // an add loop runs (until it sees the stop)
     AddLoop *m_addLoop = nullptr; // the running add loop, while m_adding
-    bool m_deleting = false;     // "Supprimer tout" runs
+    bool m_deleting = false;      // "Supprimer tout" runs
     bool m_closeWhenIdle = false;
     std::vector<std::function<void()>> m_keptCommands; // given during a loop, run after it
-    QElapsedTimer m_sincePaint; // since the window was last painted
-    QTimer *m_paintDue;         // the paint put off to the end of the frame
-    QTimer *m_gridPaintDue;     // lets the grid paint again during a batch
+    QElapsedTimer m_sincePaint;                        // since the window was last painted
+    QTimer *m_paintDue;                                // the paint put off to the end of the frame
+    QTimer *m_gridPaintDue;                            // lets the grid paint again during a batch
 };

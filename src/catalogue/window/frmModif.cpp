@@ -15,13 +15,14 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 constexpr int GenreBox = 4; // place of the genre in box order
 }
 
 frmModif::frmModif(RecordSet &records, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::frmModif>()), m_records(records)
 {
     ui->setupUi(this);
@@ -55,10 +56,10 @@ frmModif::~frmModif() = default;
 
 QList<QLineEdit *> frmModif::lineBoxes() const
 {
-    return {ui->txtTitre,   ui->txtArtiste,  ui->txtAlbum,  ui->txtAnnee,     ui->txtCommentaire,
-            ui->txtNomFichier, ui->txtNomArchive, ui->txtTaille, ui->txtDuree, ui->txtType,
-            ui->txtDebit,   ui->txtMode,     ui->txtCrc,    ui->txtCopyright, ui->txtOriginal,
-            ui->txtEmphasis};
+    return {ui->txtTitre,       ui->txtArtiste,    ui->txtAlbum,      ui->txtAnnee,
+            ui->txtCommentaire, ui->txtNomFichier, ui->txtNomArchive, ui->txtTaille,
+            ui->txtDuree,       ui->txtType,       ui->txtDebit,      ui->txtMode,
+            ui->txtCrc,         ui->txtCopyright,  ui->txtOriginal,   ui->txtEmphasis};
 }
 
 QStringList frmModif::boxTexts() const
@@ -84,7 +85,8 @@ void frmModif::fill(const QStringList &texts)
         if (text.size() <= most)
             return text;
         m_cut[place] = text.left(most - (text.at(most - 1).isHighSurrogate() ? 1 : 0));
-        longer << QStringLiteral("« %1 »").arg(CatalogueFields::name(CatalogueFields::userFields[size_t(place)]));
+        longer << QStringLiteral("« %1 »").arg(
+            CatalogueFields::name(CatalogueFields::userFields[size_t(place)]));
         return m_cut[place];
     };
     for (int i = 0; i < boxes.size(); ++i) {
@@ -101,8 +103,9 @@ void frmModif::fill(const QStringList &texts)
         return;
     }
     m_longNotice->setText(
-        QStringLiteral("Le texte enregistré de %1 est plus long que ce que la case montre : il est gardé tel quel tant "
-                       "que vous ne modifiez pas cette case.")
+        QStringLiteral(
+            "Le texte enregistré de %1 est plus long que ce que la case montre : il est gardé tel quel tant "
+            "que vous ne modifiez pas cette case.")
             .arg(longer.join(QStringLiteral(", "))));
     setFixedSize(width(), m_height + m_longNotice->height() + 8);
     m_longNotice->show();

@@ -13,11 +13,13 @@ class QLabel;
 class QLineEdit;
 class RecordSet;
 
-namespace Ui {
+namespace Ui
+{
 class frmModif;
 }
 
-class frmModif : public QDialog {
+class frmModif : public QDialog
+{
     Q_OBJECT
 public:
     // Loads the window with the genre list and fills the boxes from the current row.

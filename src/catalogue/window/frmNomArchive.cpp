@@ -10,8 +10,8 @@
 #include <QTimer>
 
 frmNomArchive::frmNomArchive(AddOptions &options, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::frmNomArchive>()), m_options(options)
 {
     ui->setupUi(this);
@@ -46,7 +46,8 @@ frmNomArchive::~frmNomArchive() = default;
 
 QString frmNomArchive::exampleText(bool cheminComplet)
 {
-    return cheminComplet ? QStringLiteral("Ex: C:\\Mes Documents\\Mon Titre.mp3") : QStringLiteral("Ex: Mon Titre.mp3");
+    return cheminComplet ? QStringLiteral("Ex: C:\\Mes Documents\\Mon Titre.mp3")
+                         : QStringLiteral("Ex: Mon Titre.mp3");
 }
 
 void frmNomArchive::accept()

@@ -10,11 +10,13 @@
 
 struct AddOptions;
 
-namespace Ui {
+namespace Ui
+{
 class frmNomArchive;
 }
 
-class frmNomArchive : public QDialog {
+class frmNomArchive : public QDialog
+{
     Q_OBJECT
 public:
     frmNomArchive(AddOptions &options, QWidget *parent = nullptr);

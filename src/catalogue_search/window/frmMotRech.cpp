@@ -16,7 +16,8 @@ static void initSearchPictures()
     Q_INIT_RESOURCE(catalogue_search_pictures);
 }
 
-namespace {
+namespace
+{
 // Arial 8.25 points at 96 dots per inch; where Arial is missing the system gives its metric twin
 // (Liberation Sans) or another sans-serif.
 QFont windowFont()
@@ -30,10 +31,10 @@ QFont windowFont()
 
 frmMotRech::frmMotRech(RecordSet &records, const QString &cataloguePath, const QString &optionsFile,
                        QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      ui(std::make_unique<Ui::frmMotRech>()), m_records(records),
-      m_optionsFile(optionsFile), m_engine(new KeywordEngine(this))
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      ui(std::make_unique<Ui::frmMotRech>()), m_records(records), m_optionsFile(optionsFile),
+      m_engine(new KeywordEngine(this))
 {
     initSearchPictures();
     ui->setupUi(this);

@@ -16,11 +16,13 @@
 
 class KeywordEngine;
 class RecordSet;
-namespace Ui {
+namespace Ui
+{
 class frmMotRech;
 }
 
-class frmMotRech : public QDialog {
+class frmMotRech : public QDialog
+{
     Q_OBJECT
 public:
     // Load: the search connection opens on cataloguePath, the field "Titre" is chosen. records is the

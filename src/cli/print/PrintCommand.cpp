@@ -10,21 +10,22 @@
 #include "DataR1.h"
 #include "OptionsFile.h"
 #include "PrintLayout.h"
-#include "StoreRecordStream.h"
 #include "ReportPdf.h"
+#include "StoreRecordStream.h"
 
 #include <QTextStream>
 
-
-namespace {
+namespace
+{
 
 QString usage()
 {
     return QStringLiteral(
-        "Utilisation : trakola-cli print --pdf FICHIER [--catalogue FICHIER] [--sort CHAMP] [--title TEXTE]\n"
-        "  Imprime le catalogue dans un fichier PDF (A4), comme l'aperçu de la fenêtre « Largeur des\n"
-        "  colonnes » : largeurs de Trakola.opt, un enregistrement par ligne dans l'ordre du tri.\n"
-        "  --title   titre de la première page (par défaut « Liste des MP3 »)\n") +
+               "Utilisation : trakola-cli print --pdf FICHIER [--catalogue FICHIER] [--sort CHAMP] [--title "
+               "TEXTE]\n"
+               "  Imprime le catalogue dans un fichier PDF (A4), comme l'aperçu de la fenêtre « Largeur des\n"
+               "  colonnes » : largeurs de Trakola.opt, un enregistrement par ligne dans l'ordre du tri.\n"
+               "  --title   titre de la première page (par défaut « Liste des MP3 »)\n") +
            CliSupport::sortFieldsHelp();
 }
 
@@ -62,8 +63,9 @@ int printCatalogue(const QStringList &args, StdoutWriter &out)
     report.setLayout(PrintLayout::compute(PrintLayout::widthsOf(OptionsFile::readTexts())));
     report.setTitle(title);
     QString error;
-    if (!ReportPdf::write(report, pdfPath, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()),
-                          title, &error)) {
+    if (!ReportPdf::write(report, pdfPath,
+                          QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()), title,
+                          &error)) {
         QTextStream(stderr) << "Impossible d'écrire le fichier PDF « " << pdfPath << " » : " << error << "\n";
         return 1;
     }

@@ -5,4 +5,5 @@
 
 class StdoutWriter;
 
-int printCatalogue(const QStringList &args, StdoutWriter &out); // --pdf FILE [--catalogue F] [--sort C] [--title T]
+int printCatalogue(const QStringList &args,
+                   StdoutWriter &out); // --pdf FILE [--catalogue F] [--sort C] [--title T]

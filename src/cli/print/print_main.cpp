@@ -11,7 +11,8 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 // Qt's own notes ("QStandardPaths: XDG_RUNTIME_DIR not set...") are English and say nothing the
 // user can act on: the command's standard error holds its own French lines only.

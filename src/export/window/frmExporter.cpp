@@ -81,7 +81,8 @@ QString frmExporter::defaultDestination()
     // The desktop's documents folder where there is one; the home folder otherwise (a documents
     // folder that does not exist would fail the first copy and open the browser elsewhere).
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString folder = !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    const QString folder =
+        !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
     return QDir(folder).filePath(QStringLiteral("Liste des MP3.mdb"));
 }
 
@@ -192,8 +193,9 @@ void frmExporter::exportSpreadsheet()
                 .arg(path),
             Messages::Icon::Information);
     const QString cutNote = SpreadsheetExport::cutRowsText(cut);
-    Messages::show(owner, cutNote.isEmpty() ? SpreadsheetExport::doneText()
-                                            : SpreadsheetExport::doneText() + QStringLiteral("\n\n") + cutNote,
+    Messages::show(owner,
+                   cutNote.isEmpty() ? SpreadsheetExport::doneText()
+                                     : SpreadsheetExport::doneText() + QStringLiteral("\n\n") + cutNote,
                    Messages::Icon::Information);
 }
 

@@ -3,7 +3,8 @@
 #include <QFontDatabase>
 #include <QPainter>
 
-namespace {
+namespace
+{
 const QString ScrollGap = QStringLiteral("     "); // blank run between the end and the start again
 const QColor Panel(10, 22, 14);
 const QColor Lit(120, 255, 140);

@@ -8,7 +8,8 @@
 #include <QTimer>
 #include <QWidget>
 
-class LcdDisplay : public QWidget {
+class LcdDisplay : public QWidget
+{
     Q_OBJECT
 public:
     explicit LcdDisplay(QWidget *parent = nullptr);

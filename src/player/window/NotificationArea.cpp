@@ -2,7 +2,8 @@
 
 #include <QSystemTrayIcon>
 
-namespace {
+namespace
+{
 NotificationArea *installed = nullptr;
 }
 

@@ -5,7 +5,8 @@
 
 class QSystemTrayIcon;
 
-class NotificationArea {
+class NotificationArea
+{
 public:
     virtual ~NotificationArea() = default;
 

@@ -7,7 +7,8 @@
 #include <QStyle>
 #include <QSystemTrayIcon>
 
-namespace {
+namespace
+{
 QSystemTrayIcon *makeIcon(QObject *parent, const char *name, const QIcon &icon, const QString &tip)
 {
     auto *tray = new QSystemTrayIcon(icon, parent);
@@ -24,18 +25,19 @@ QIcon mainIcon()
 } // namespace
 
 TrayIcons::TrayIcons(QObject *parent)
-    : QObject(parent),
-      m_main(makeIcon(this, "csTray1", mainIcon(), Player::InitialTrayTip)),
-      m_previous(makeIcon(this, "csTrayPrec", QApplication::style()->standardIcon(QStyle::SP_MediaSkipBackward),
+    : QObject(parent), m_main(makeIcon(this, "csTray1", mainIcon(), Player::InitialTrayTip)),
+      m_previous(makeIcon(this, "csTrayPrec",
+                          QApplication::style()->standardIcon(QStyle::SP_MediaSkipBackward),
                           QStringLiteral("Piste précedente"))),
       m_next(makeIcon(this, "csTraySuiv", QApplication::style()->standardIcon(QStyle::SP_MediaSkipForward),
                       QStringLiteral("Piste suivante")))
 {
     const auto onClick = [this](QSystemTrayIcon *icon, void (TrayIcons::*clicked)()) {
-        connect(icon, &QSystemTrayIcon::activated, this, [this, clicked](QSystemTrayIcon::ActivationReason reason) {
-            if (reason == QSystemTrayIcon::Trigger)
-                emit(this->*clicked)();
-        });
+        connect(icon, &QSystemTrayIcon::activated, this,
+                [this, clicked](QSystemTrayIcon::ActivationReason reason) {
+                    if (reason == QSystemTrayIcon::Trigger)
+                        emit(this->*clicked)();
+                });
     };
     onClick(m_main, &TrayIcons::mainClicked);
     onClick(m_previous, &TrayIcons::previousClicked);

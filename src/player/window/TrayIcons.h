@@ -7,7 +7,8 @@
 
 class QSystemTrayIcon;
 
-class TrayIcons : public QObject {
+class TrayIcons : public QObject
+{
     Q_OBJECT
 public:
     explicit TrayIcons(QObject *parent = nullptr);

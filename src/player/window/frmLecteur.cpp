@@ -10,7 +10,8 @@
 #include <QSignalBlocker>
 #include <QStyle>
 
-namespace {
+namespace
+{
 constexpr int TitleScrollInterval = 450; // ms per step of the scrolling title
 }
 
@@ -21,7 +22,8 @@ frmLecteur::frmLecteur(Player &player, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     // Fixed dialog border, no minimise or maximise box; as a dialog of the main window it has no
     // taskbar entry of its own.
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(size());
     ui->lblNomFichier->setScrollInterval(TitleScrollInterval);
     ui->chkInvers->setEnabled(ui->chkAfficher->isChecked());

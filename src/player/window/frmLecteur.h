@@ -11,11 +11,13 @@
 
 class Player;
 class TrayIcons;
-namespace Ui {
+namespace Ui
+{
 class frmLecteur;
 }
 
-class frmLecteur : public QDialog {
+class frmLecteur : public QDialog
+{
     Q_OBJECT
 public:
     explicit frmLecteur(Player &player, QWidget *parent = nullptr);

@@ -8,7 +8,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 constexpr double ZoomStep = 1.25;
 constexpr int ShadowOffset = 4;
@@ -128,7 +129,8 @@ void PageView::paintEvent(QPaintEvent *)
     const PreviewLayout pages = layout();
     const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
     const PreviewLayout::Range shown = visiblePages();
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                           QPainter::SmoothPixmapTransform);
     for (int index = shown.first; index <= shown.last; ++index) {
         const QRect sheet = pages.pageRect(index, viewport()->width()).translated(-scrolled);
         painter.fillRect(sheet.translated(ShadowOffset, ShadowOffset), shadow);

@@ -12,7 +12,8 @@
 
 class DataR1;
 
-class PageView : public QAbstractScrollArea {
+class PageView : public QAbstractScrollArea
+{
     Q_OBJECT
 public:
     enum class Fit { Width, Page, None }; // None: the zoom chosen with zoomIn / zoomOut

@@ -7,7 +7,8 @@
 #include <QSize>
 #include <QSizeF>
 
-class PreviewLayout {
+class PreviewLayout
+{
 public:
     static constexpr int Gap = 16; // pixels of grey around each page
 

@@ -4,8 +4,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-namespace PrintDialogs {
-namespace {
+namespace PrintDialogs
+{
+namespace
+{
 
 Handler &installed()
 {

@@ -7,7 +7,8 @@
 class QPrinter;
 class QWidget;
 
-namespace PrintDialogs {
+namespace PrintDialogs
+{
 
 enum class Kind { Print, PageSetup };
 

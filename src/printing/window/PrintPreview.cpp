@@ -1,8 +1,8 @@
 #include "PrintPreview.h"
 
 #include "DataR1.h"
-#include "PageView.h"
 #include "Messages.h"
+#include "PageView.h"
 #include "PrintDialogs.h"
 #include "ReportPdf.h"
 
@@ -16,7 +16,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
 constexpr double TwipsPerPoint = double(DataR1::TwipsPerInch) / 72;
 
@@ -59,13 +60,15 @@ PreviewWindow::PreviewWindow(const DataR1 &report, QWidget *parent)
     m_pageBox->setKeyboardTracking(false);
     tools->addWidget(m_pageBox);
     addTool("actionNext", QStringLiteral("Page suivante"),
-            themeIcon("go-next", look->standardIcon(QStyle::SP_ArrowRight)), [this] { goToPage(currentPage() + 1); });
+            themeIcon("go-next", look->standardIcon(QStyle::SP_ArrowRight)),
+            [this] { goToPage(currentPage() + 1); });
     addTool("actionLast", QStringLiteral("Dernière page"),
             themeIcon("go-last", look->standardIcon(QStyle::SP_MediaSkipForward)),
             [this] { goToPage(pageCount() - 1); });
     tools->addSeparator();
     addTool("actionZoomIn", QStringLiteral("Zoom avant"), themeIcon("zoom-in"), [this] { m_view->zoomIn(); });
-    addTool("actionZoomOut", QStringLiteral("Zoom arrière"), themeIcon("zoom-out"), [this] { m_view->zoomOut(); });
+    addTool("actionZoomOut", QStringLiteral("Zoom arrière"), themeIcon("zoom-out"),
+            [this] { m_view->zoomOut(); });
     addTool("actionFitWidth", QStringLiteral("Ajuster à la largeur"), themeIcon("zoom-fit-width"),
             [this] { m_view->setFit(PageView::Fit::Width); });
     addTool("actionFitPage", QStringLiteral("Page entière"), themeIcon("zoom-fit-best"),
@@ -154,7 +157,8 @@ void PreviewWindow::pageSetup()
     showPages();
 }
 
-namespace PrintPreview {
+namespace PrintPreview
+{
 
 void exec(const DataR1 &report, QWidget *parent)
 {

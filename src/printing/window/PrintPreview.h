@@ -13,7 +13,8 @@ class QAction;
 class QPrinter;
 class QSpinBox;
 
-class PreviewWindow : public QDialog {
+class PreviewWindow : public QDialog
+{
     Q_OBJECT
 public:
     // Over report, which must outlive the window.
@@ -40,7 +41,8 @@ private:
     QSpinBox *m_pageBox;
 };
 
-namespace PrintPreview {
+namespace PrintPreview
+{
 
 // Shows report in the preview window over parent, until the user closes it.
 void exec(const DataR1 &report, QWidget *parent);

@@ -19,7 +19,8 @@ static void initDialogPictures()
     Q_INIT_RESOURCE(printing_gui_pictures);
 }
 
-namespace {
+namespace
+{
 constexpr int WidthDigits = 4;
 constexpr int LabelPixels = 13; // MS Sans Serif 9.75 points at 96 dpi
 constexpr int SmallestLabelPixels = 9;
@@ -47,8 +48,8 @@ void fitLabels(const QList<QLabel *> &labels)
 
 frmColonnes::frmColonnes(RecordSet &records, const QString &optionsFile, std::function<void()> closeAssistant,
                          QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::frmColonnes>()), m_records(records), m_optionsFile(optionsFile),
       m_closeAssistant(std::move(closeAssistant))
 {
@@ -84,7 +85,8 @@ frmColonnes::~frmColonnes() = default;
 
 void frmColonnes::keyPressEvent(QKeyEvent *event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
         ui->btnOK->click();
         return;
     }

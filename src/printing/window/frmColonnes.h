@@ -23,11 +23,13 @@ class DataR1;
 class QKeyEvent;
 class QLineEdit;
 class RecordSet;
-namespace Ui {
+namespace Ui
+{
 class frmColonnes;
 }
 
-class frmColonnes : public QDialog {
+class frmColonnes : public QDialog
+{
     Q_OBJECT
 public:
     // Loads the stored widths of optionsFile (Trakola.opt; the defaults when it is missing or short).

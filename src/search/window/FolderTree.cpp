@@ -6,9 +6,11 @@
 #include <QHeaderView>
 #include <QSortFilterProxyModel>
 
-namespace {
+namespace
+{
 // Keeps, at the level of the drive, only the drive itself.
-class DriveOnlyFilter : public QSortFilterProxyModel {
+class DriveOnlyFilter : public QSortFilterProxyModel
+{
 public:
     using QSortFilterProxyModel::QSortFilterProxyModel;
     void setDrive(const QString &drive)
@@ -49,11 +51,10 @@ FolderTree::FolderTree(QWidget *parent)
     setHeaderHidden(true);
     setUniformRowHeights(true);
     setEditTriggers(NoEditTriggers);
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) {
-                if (current.isValid())
-                    emit pathChanged(m_model->filePath(m_filter->mapToSource(current)));
-            });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
+        if (current.isValid())
+            emit pathChanged(m_model->filePath(m_filter->mapToSource(current)));
+    });
 }
 
 void FolderTree::setDrive(const QString &drive)

@@ -7,7 +7,8 @@
 class QFileSystemModel;
 class QSortFilterProxyModel;
 
-class FolderTree : public QTreeView {
+class FolderTree : public QTreeView
+{
     Q_OBJECT
 public:
     explicit FolderTree(QWidget *parent = nullptr);

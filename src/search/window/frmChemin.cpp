@@ -18,7 +18,8 @@
 #include <QStorageInfo>
 #include <QStyle>
 
-namespace {
+namespace
+{
 constexpr int YieldIntervalMs = 10;
 
 QIcon themedIcon(const char *name, QStyle::StandardPixmap fallback, const QStyle *style)
@@ -47,11 +48,12 @@ void fitCaption(QAbstractButton *b)
 } // namespace
 
 frmChemin::frmChemin(SearchTarget &target, RecentFolders &recent, QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::frmChemin>()), m_target(target), m_recent(recent), m_search(target)
+    : QDialog(parent), ui(std::make_unique<Ui::frmChemin>()), m_target(target), m_recent(recent),
+      m_search(target)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(size());
     setModal(true);
     QPalette red = ui->lblInfo->palette();
@@ -96,8 +98,8 @@ void frmChemin::loadPlaces()
     {
         const QSignalBlocker block(ui->Drive1);
         for (const QString &v : volumes)
-            ui->Drive1->addItem(style()->standardIcon(v == home ? QStyle::SP_DirHomeIcon : QStyle::SP_DriveHDIcon),
-                                v, v);
+            ui->Drive1->addItem(
+                style()->standardIcon(v == home ? QStyle::SP_DirHomeIcon : QStyle::SP_DriveHDIcon), v, v);
     }
     connect(ui->Drive1, qOverload<int>(&QComboBox::currentIndexChanged), this, &frmChemin::onDriveChosen);
 
@@ -140,8 +142,8 @@ void frmChemin::onDriveChosen(int index)
 
 void frmChemin::onExplorer()
 {
-    QString chosen = FileDialogs::getExistingDirectory(this, QStringLiteral("Séléctionnez un dossier de recherche"),
-                                                       ui->TxtShearch->text());
+    QString chosen = FileDialogs::getExistingDirectory(
+        this, QStringLiteral("Séléctionnez un dossier de recherche"), ui->TxtShearch->text());
     if (chosen.isEmpty())
         return;
     if (chosen.size() > 1 && chosen.endsWith(QLatin1Char('/')))
@@ -249,7 +251,8 @@ void frmChemin::reject()
 
 void frmChemin::keyPressEvent(QKeyEvent *event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
         if (ui->btnRech->isEnabled())
             ui->btnRech->click();
         return;

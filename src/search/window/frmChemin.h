@@ -23,11 +23,13 @@
 
 class RecentFolders;
 class SearchTarget;
-namespace Ui {
+namespace Ui
+{
 class frmChemin;
 }
 
-class frmChemin : public QDialog {
+class frmChemin : public QDialog
+{
     Q_OBJECT
 public:
     // recent: the program's in-memory recent list, read again from its file here and updated after a
@@ -80,8 +82,8 @@ private:
     SearchTarget &m_target;
     RecentFolders &m_recent;
     Mp3Search m_search;
-    QElapsedTimer m_clock;  // Timer1
-    QTimer m_timer2;        // one-shot start from a recent folder
+    QElapsedTimer m_clock; // Timer1
+    QTimer m_timer2;       // one-shot start from a recent folder
     bool m_clockRunning = false;
     bool m_deferred = false;
     bool m_ending = false;
