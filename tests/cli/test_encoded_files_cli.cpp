@@ -2,7 +2,7 @@
 // of info and attrib under a French and a C locale, the tags that players read after `tag`, and
 // the ID3v1.1 track number.
 #include "CliRun.h"
-#include "EncodedFiles.h"
+#include "EncodedFilesTest.h"
 #include "FrenchLocale.h"
 #include "Id3v1.h"
 #include "Id3v2Writing.h"
@@ -63,22 +63,9 @@ QByteArray audioOf(const QByteArray &bytes)
     return bytes.mid(start, end - start);
 }
 
-class EncodedFilesCli : public ::testing::Test
+class EncodedFilesCli : public EncodedFilesTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        QString error;
-        made = !EncodedFiles::folder(&error).isEmpty();
-        reason = error;
-    }
-    void SetUp() override { ASSERT_TRUE(made) << qPrintable(reason); }
-
-    QString copy(Kind kind) { return EncodedFiles::copy(kind, dir.path()); }
-
-    static inline bool made = false;
-    static inline QString reason;
-    QTemporaryDir dir;
 };
 
 } // namespace

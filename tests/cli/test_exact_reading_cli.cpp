@@ -3,7 +3,7 @@
 // audio frames' own, the year comes from TDRC, TYER or TDRL, and a Xing/VBRI header whose counts
 // cannot be this file's is not believed. Also tag --year, which takes only what the year box takes.
 #include "CliRun.h"
-#include "EncodedFiles.h"
+#include "EncodedFilesTest.h"
 #include "FileBytes.h"
 
 #include <QDir>
@@ -25,18 +25,9 @@ namespace
 
 using EncodedFiles::Kind;
 
-class ExactReadingCli : public ::testing::Test
+class ExactReadingCli : public EncodedFilesTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        QString error;
-        made = !EncodedFiles::folder(&error).isEmpty();
-        reason = error;
-    }
-    void SetUp() override { ASSERT_TRUE(made) << qPrintable(reason); }
-
-    QString copy(Kind kind) { return EncodedFiles::copy(kind, dir.path()); }
     QString write(const QString &name, const QByteArray &bytes)
     {
         const QString path = dir.filePath(name);
@@ -51,10 +42,6 @@ protected:
         return QJsonDocument::fromJson(r.out).array().at(0).toObject().value("exact").toObject();
     }
     static QJsonObject mpegOf(const QString &path) { return exactOf(path).value("mpeg").toObject(); }
-
-    static inline bool made = false;
-    static inline QString reason;
-    QTemporaryDir dir;
 };
 
 // The offset of the Xing/Info identifier in bytes (a lame file: MPEG-1, two channels, no CRC).
@@ -243,24 +230,35 @@ namespace
 
 class ExactAddCli : public CliCatalogueTest
 {
+protected:
+    // A folder holding one encoder-made file whose ID3v2 title is longer than an ID3v1 title can be.
+    void SetUp() override
+    {
+        CliCatalogueTest::SetUp();
+        QString error;
+        ASSERT_FALSE(EncodedFiles::folder(&error).isEmpty()) << qPrintable(error);
+        music = dir.filePath(QStringLiteral("Musique"));
+        QDir().mkpath(music);
+        covered = EncodedFiles::copy(Kind::Id3v23Picture, music);
+        ASSERT_FALSE(covered.isEmpty());
+    }
+    void giveTheLongTitle()
+    {
+        TagLib::MPEG::File file(QFile::encodeName(covered).constData());
+        file.ID3v2Tag()->setTitle(TagLib::String(title.toUtf8().constData(), TagLib::String::UTF8));
+        ASSERT_TRUE(file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, TagLib::ID3v2::v3));
+    }
+
+    const QString title = QStringLiteral("Un titre ID3v2 de plus de trente caractères, gardé entier");
+    QString music;
+    QString covered;
 };
 
 } // namespace
 
 TEST_F(ExactAddCli, AddExactStoresTheCompleteReading)
 {
-    QString error;
-    ASSERT_FALSE(EncodedFiles::folder(&error).isEmpty()) << qPrintable(error);
-    const QString music = dir.filePath(QStringLiteral("Musique"));
-    QDir().mkpath(music);
-    const QString covered = EncodedFiles::copy(Kind::Id3v23Picture, music);
-    ASSERT_FALSE(covered.isEmpty());
-    const QString title = QStringLiteral("Un titre ID3v2 de plus de trente caractères, gardé entier");
-    {
-        TagLib::MPEG::File file(QFile::encodeName(covered).constData());
-        file.ID3v2Tag()->setTitle(TagLib::String(title.toUtf8().constData(), TagLib::String::UTF8));
-        ASSERT_TRUE(file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, TagLib::ID3v2::v3));
-    }
+    ASSERT_NO_FATAL_FAILURE(giveTheLongTitle());
     for (const bool exact : {false, true}) {
         SCOPED_TRACE(exact);
         QStringList args = {"add", "--catalogue", catalogue, "--archive", exact ? "complète" : "standard"};
@@ -317,20 +315,9 @@ TEST_F(ExactReadingCli, EveryMadeFileLastsTheSamplesEncoded)
 
 TEST_F(ExactAddCli, AnUpdateWithExactReadsTheChangedFilesCompletely)
 {
-    QString error;
-    ASSERT_FALSE(EncodedFiles::folder(&error).isEmpty()) << qPrintable(error);
-    const QString music = dir.filePath(QStringLiteral("Musique"));
-    QDir().mkpath(music);
-    const QString covered = EncodedFiles::copy(Kind::Id3v23Picture, music);
-    ASSERT_FALSE(covered.isEmpty());
     ASSERT_EQ(runCli({"add", "--catalogue", catalogue, "--archive", "CD1", music}).exitCode, 0);
     // Retagged: the file changes, so the update reads it again, completely.
-    const QString title = QStringLiteral("Un titre ID3v2 de plus de trente caractères, gardé entier");
-    {
-        TagLib::MPEG::File file(QFile::encodeName(covered).constData());
-        file.ID3v2Tag()->setTitle(TagLib::String(title.toUtf8().constData(), TagLib::String::UTF8));
-        ASSERT_TRUE(file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, TagLib::ID3v2::v3));
-    }
+    ASSERT_NO_FATAL_FAILURE(giveTheLongTitle());
     const CliRun update = runCli({"add", "--catalogue", catalogue, "--update", "--exact", music});
     ASSERT_EQ(update.exitCode, 0) << update.err.constData();
     const CliRun r = runCli({"list", "--catalogue", catalogue});
