@@ -41,6 +41,31 @@ protected:
     }
 
     QString stored(int row, int position) { return rs().value(row, position); }
+
+    // The rows the command line's add stores for the same files (in the reading asked for) are the
+    // window's, but for the archive name.
+    void expectTheCommandLineStoresTheSameRows(const QStringList &names, bool complete)
+    {
+        QTemporaryDir other;
+        CatalogueStore store;
+        ASSERT_TRUE(store.open(copyEmptyCatalogue(other)));
+        {
+            CatalogueBatchSink sink(store);
+            CatalogueAdder adder(sink, context->addOptions());
+            adder.setCompleteReading(complete);
+            ASSERT_EQ(adder.addAll({music(), music()}, names), CatalogueAdder::Outcome::Done);
+        }
+        std::vector<PackedRecord> fromCli;
+        ASSERT_TRUE(store.selectRecords(RecordFilter::everyRow(), fromCli));
+        ASSERT_EQ(fromCli.size(), 2u);
+        using namespace CatalogueFields;
+        for (int r = 0; r < 2; ++r)
+            for (int p = 1; p < Count; ++p)
+                if (p != Nom_Archive) {
+                    EXPECT_EQ(rs().recordAt(r).field(p), fromCli[size_t(r)].field(p))
+                        << name(p).toStdString();
+                }
+    }
 };
 
 } // namespace
@@ -65,23 +90,7 @@ TEST_F(AddInEachReading, TheCompleteReadingStoresTheTrueDurationAndTheWholeTexts
     EXPECT_TRUE(stored(1, Debit).endsWith(" frames"));
 
     // The command line's add --exact stores the same rows.
-    QTemporaryDir other;
-    CatalogueStore store;
-    ASSERT_TRUE(store.open(copyEmptyCatalogue(other)));
-    {
-        CatalogueBatchSink sink(store);
-        CatalogueAdder adder(sink, context->addOptions());
-        adder.setCompleteReading(true);
-        ASSERT_EQ(adder.addAll({music(), music()}, names), CatalogueAdder::Outcome::Done);
-    }
-    std::vector<PackedRecord> fromCli;
-    ASSERT_TRUE(store.selectRecords(RecordFilter::everyRow(), fromCli));
-    ASSERT_EQ(fromCli.size(), 2u);
-    for (int r = 0; r < 2; ++r)
-        for (int p = 1; p < Count; ++p)
-            if (p != Nom_Archive) {
-                EXPECT_EQ(rs().recordAt(r).field(p), fromCli[size_t(r)].field(p)) << name(p).toStdString();
-            }
+    ASSERT_NO_FATAL_FAILURE(expectTheCommandLineStoresTheSameRows(names, true));
 }
 
 TEST_F(AddInEachReading, TheDefaultReadingStoresWhatItStoredBefore)
@@ -98,20 +107,5 @@ TEST_F(AddInEachReading, TheDefaultReadingStoresWhatItStoredBefore)
     EXPECT_NE(stored(0, Duree), "0:10");
     EXPECT_NE(stored(1, Duree), "0:10");
     // The rows of the command line's add without --exact.
-    QTemporaryDir other;
-    CatalogueStore store;
-    ASSERT_TRUE(store.open(copyEmptyCatalogue(other)));
-    {
-        CatalogueBatchSink sink(store);
-        CatalogueAdder adder(sink, context->addOptions());
-        ASSERT_EQ(adder.addAll({music(), music()}, names), CatalogueAdder::Outcome::Done);
-    }
-    std::vector<PackedRecord> fromCli;
-    ASSERT_TRUE(store.selectRecords(RecordFilter::everyRow(), fromCli));
-    ASSERT_EQ(fromCli.size(), 2u);
-    for (int r = 0; r < 2; ++r)
-        for (int p = 1; p < Count; ++p)
-            if (p != Nom_Archive) {
-                EXPECT_EQ(rs().recordAt(r).field(p), fromCli[size_t(r)].field(p)) << name(p).toStdString();
-            }
+    ASSERT_NO_FATAL_FAILURE(expectTheCommandLineStoresTheSameRows(names, false));
 }
