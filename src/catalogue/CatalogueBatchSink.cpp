@@ -1,6 +1,5 @@
 #include "CatalogueBatchSink.h"
 
-#include "AudioHash.h"
 #include "CatalogueStore.h"
 #include "CatalogueTransaction.h"
 #include "FileState.h"
@@ -17,10 +16,7 @@ bool CatalogueBatchSink::take(const QString &path, const PackedRecord::Values &v
     m_paths.append(path);
     m_values.push_back(values);
     // Once the catalogue keeps file states, every row added gets its own, with its audio's hash.
-    std::optional<FileState> state = m_withStates ? FileState::onDisk(path) : std::nullopt;
-    if (state)
-        state->audioHash = audioHashOf(path);
-    m_states.push_back(std::move(state));
+    m_states.push_back(m_withStates ? FileState::onDiskWithAudioHash(path) : std::nullopt);
     return !m_batching.add() || storeBatch();
 }
 

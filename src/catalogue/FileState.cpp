@@ -1,5 +1,6 @@
 #include "FileState.h"
 
+#include "AudioHash.h"
 #include "PathCodec.h"
 #include "PosixFile.h"
 
@@ -12,5 +13,13 @@ std::optional<FileState> FileState::onDisk(const QString &path)
     state.path = path;
     state.size = qint64(st->st_size);
     state.mtimeNs = qint64(st->st_mtim.tv_sec) * 1000000000 + qint64(st->st_mtim.tv_nsec);
+    return state;
+}
+
+std::optional<FileState> FileState::onDiskWithAudioHash(const QString &path)
+{
+    std::optional<FileState> state = onDisk(path);
+    if (state)
+        state->audioHash = audioHashOf(path);
     return state;
 }

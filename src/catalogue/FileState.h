@@ -20,6 +20,8 @@ struct FileState {
     // Size and modification time of the file at path now (links followed); nothing when it
     // cannot be looked at.
     static std::optional<FileState> onDisk(const QString &path);
+    // The same with the hash of the file's audio (read whole): the state an add stores.
+    static std::optional<FileState> onDiskWithAudioHash(const QString &path);
     // Whether other, taken from the disk, is the file this state was taken of, unchanged.
     bool sameFile(const FileState &other) const
     {

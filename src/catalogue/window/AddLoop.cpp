@@ -61,9 +61,8 @@ void AddLoop::noteRefusal(bool stored)
 bool AddLoop::take(int index)
 {
     // Taken now, after the read: the file was read as it was an instant ago.
-    std::optional<FileState> state = m_withStates ? FileState::onDisk(m_files.currentPath()) : std::nullopt;
-    if (state)
-        state->audioHash = audioHashOf(m_files.currentPath());
+    const std::optional<FileState> state =
+        m_withStates ? FileState::onDiskWithAudioHash(m_files.currentPath()) : std::nullopt;
     CheckedRecordSetSink sink(m_records, [this](bool stored) { noteRefusal(stored); });
     CatalogueAdder adder(sink, m_options);
     m_filling = true;
