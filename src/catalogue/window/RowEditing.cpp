@@ -54,4 +54,23 @@ bool moveNext(RecordSet &records)
     return !records.isEOF() && hasRow(records);
 }
 
+QString shownInBox(const QString &text, int typedLimit)
+{
+    const qsizetype most = qsizetype(typedLimit) + ShownMargin;
+    if (text.size() <= most)
+        return text;
+    return text.left(most - (text.at(most - 1).isHighSurrogate() ? 1 : 0));
+}
+
+QString longerTextNotice(const QStringList &fieldNames)
+{
+    QStringList quoted;
+    for (const QString &name : fieldNames)
+        quoted << QStringLiteral("« %1 »").arg(name);
+    return QStringLiteral(
+               "Le texte enregistré de %1 est plus long que ce que la case montre : il est gardé tel "
+               "quel tant que vous ne modifiez pas cette case.")
+        .arg(quoted.join(QStringLiteral(", ")));
+}
+
 } // namespace RowEditing

@@ -28,4 +28,14 @@ bool applyRow(RecordSet &records, const QStringList &texts, const QVector<bool> 
 bool movePrevious(RecordSet &records);
 bool moveNext(RecordSet &records);
 
+// A box shows a stored text whole up to its typing limit plus this many characters: a box never
+// holds more than it could show (a text of 100 MB would take the window minutes to lay out).
+constexpr int ShownMargin = 4096;
+// What a box whose typing limit is typedLimit shows of text: the text itself, or its start, cut
+// before a surrogate pair that would cross the end, when it is longer than that.
+QString shownInBox(const QString &text, int typedLimit);
+// The notice under the boxes when the stored texts of the fields named (in box order) are longer
+// than their boxes show.
+QString longerTextNotice(const QStringList &fieldNames);
+
 } // namespace RowEditing

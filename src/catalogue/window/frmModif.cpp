@@ -78,16 +78,14 @@ void frmModif::fill(const QStringList &texts)
     const QList<QLineEdit *> boxes = lineBoxes();
     m_cut = QVector<QString>(CatalogueFields::UserCount);
     QStringList longer;
-    // A stored text longer than the typing limit is shown whole, up to a margin: a box never holds
-    // more than it could show (a text of 100 MB would take the window minutes to lay out).
+    // A stored text longer than its box shows is kept unless the box is edited (m_cut).
     auto shown = [&](const QString &text, int limit, int place) {
-        const qsizetype most = qsizetype(limit) + ShownMargin;
-        if (text.size() <= most)
+        const QString inBox = RowEditing::shownInBox(text, limit);
+        if (inBox.size() == text.size())
             return text;
-        m_cut[place] = text.left(most - (text.at(most - 1).isHighSurrogate() ? 1 : 0));
-        longer << QStringLiteral("« %1 »").arg(
-            CatalogueFields::name(CatalogueFields::userFields[size_t(place)]));
-        return m_cut[place];
+        m_cut[place] = inBox;
+        longer << CatalogueFields::name(CatalogueFields::userFields[size_t(place)]);
+        return inBox;
     };
     for (int i = 0; i < boxes.size(); ++i) {
         QLineEdit *box = boxes[i];
@@ -102,11 +100,7 @@ void frmModif::fill(const QStringList &texts)
         setFixedSize(width(), m_height);
         return;
     }
-    m_longNotice->setText(
-        QStringLiteral(
-            "Le texte enregistré de %1 est plus long que ce que la case montre : il est gardé tel quel tant "
-            "que vous ne modifiez pas cette case.")
-            .arg(longer.join(QStringLiteral(", "))));
+    m_longNotice->setText(RowEditing::longerTextNotice(longer));
     setFixedSize(width(), m_height + m_longNotice->height() + 8);
     m_longNotice->show();
 }

@@ -3,6 +3,8 @@
 // "Appliquer*" and moved by "Précédent" / "Suivant". It changes the catalogue only, never a file.
 // Closing it (Fermer, Escape, the title bar) drops changes not applied.
 
+#include "RowEditing.h"
+
 #include <QDialog>
 #include <QStringList>
 #include <QVector>
@@ -31,7 +33,7 @@ public:
 
     // A box shows at most its typing limit plus this many characters of a stored text; a longer
     // text is shown cut, with a notice, and kept as stored unless the user edits that box.
-    static constexpr int ShownMargin = 4096;
+    static constexpr int ShownMargin = RowEditing::ShownMargin;
 
     void previous(); // "Précédent"
     void next();     // "Suivant"
