@@ -80,7 +80,7 @@ void frmModif::fill(const QStringList &texts)
     QStringList longer;
     // A stored text longer than its box shows is kept unless the box is edited (m_cut).
     auto shown = [&](const QString &text, int limit, int place) {
-        const QString inBox = RowEditing::shownInBox(text, limit);
+        QString inBox = RowEditing::shownInBox(text, limit);
         if (inBox.size() == text.size())
             return text;
         m_cut[place] = inBox;
