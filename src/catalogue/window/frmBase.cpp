@@ -11,12 +11,14 @@
 #include "FileListAccess.h"
 #include "GridCellPainter.h"
 #include "GridCurrentRow.h"
+#include "GridRowRemoval.h"
 #include "HoverHelp.h"
 #include "Messages.h"
 #include "OptionsFile.h"
 #include "RecordSet.h"
 #include "RecordSetModel.h"
 #include "SteadyHeader.h"
+#include "SteadyScrollBar.h"
 #include "frmColonnes.h"
 #include "frmExporter.h"
 #include "frmModif.h"
@@ -152,6 +154,7 @@ void frmBase::setUpGrid()
     rows->setDefaultSectionSize(grid->fontMetrics().height() + 4);
     rows->setDefaultAlignment(Qt::AlignCenter);
     rows->setMinimumWidth(18);
+    grid->setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical, grid));
     // A click in the margin makes that row current, as a click on one of its cells does (the view
     // selects the row of a pressed section; the record set follows through the current row).
     rows->setSectionsClickable(true);
@@ -167,6 +170,7 @@ void frmBase::setUpGrid()
     grid->setColumnHidden(CatalogueFields::Frames, true);
     grid->setColumnHidden(CatalogueFields::Taux, true);
 
+    m_rowRemoval = new GridRowRemoval(grid, this);
     // The grid's current row is the record set's, both ways.
     m_currentRow =
         new GridCurrentRow(grid, m_model, {[this] { return m_adding; }, [this] { return m_deleting; }}, this);
@@ -438,10 +442,12 @@ void frmBase::deleteRow()
         return;
     QString error;
     if (records().currentRow() >= 0) {
-        if (!records().Delete())
-            error = records().lastError();
-        if (!records().Update() && error.isEmpty())
-            error = records().lastError();
+        m_rowRemoval->run([this, &error] {
+            if (!records().Delete())
+                error = records().lastError();
+            if (!records().Update() && error.isEmpty())
+                error = records().lastError();
+        });
     }
     showCount();
     reportStoreError(error);

@@ -24,6 +24,7 @@ class DataE1;
 class AddLoop;
 class FileListAccess;
 class GridCurrentRow;
+class GridRowRemoval;
 class QModelIndex;
 class RecordSet;
 class RecordSetModel;
@@ -111,6 +112,7 @@ private:
     QPointer<QWidget> m_mainWindow;
     RecordSetModel *m_model = nullptr;
     GridCurrentRow *m_currentRow = nullptr; // the grid's current row, the record set's
+    GridRowRemoval *m_rowRemoval = nullptr; // a row deleted repaints only what it changed
     bool m_exitAjout = false;
     bool m_adding = false;        // an add loop runs (until it sees the stop)
     AddLoop *m_addLoop = nullptr; // the running add loop, while m_adding
