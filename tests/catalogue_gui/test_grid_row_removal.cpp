@@ -36,11 +36,12 @@ public:
 
 struct RemovalCase {
     const char *name;
-    int rows;       // in the catalogue
-    int scrolledTo; // the first row shown (-1: the page scrolled to the end)
-    int deleted;    // the current row, deleted
-    bool focused;   // the grid has the focus
-    bool inPlace;   // the page is scrolled, not repainted whole
+    int rows;              // in the catalogue
+    int scrolledTo;        // the first row shown (-1: the page scrolled to the end)
+    int deleted;           // the current row, deleted
+    bool focused;          // the grid has the focus
+    bool inPlace;          // the page is scrolled, not repainted whole
+    bool sideways = false; // the columns scrolled half way to the right
 };
 
 class GridRowRemovalInWindow : public CatalogueWindowFixture,
@@ -84,6 +85,8 @@ TEST_P(GridRowRemovalInWindow, TheGridShowsWhatAWholeRepaintShows)
     }
     const int top = c.scrolledTo < 0 ? grid->verticalScrollBar()->maximum() : c.scrolledTo;
     grid->verticalScrollBar()->setValue(top);
+    if (c.sideways)
+        grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum() / 2);
     base->model()->setCurrentRow(c.deleted);
     QCoreApplication::processEvents();
     ASSERT_EQ(grid->verticalScrollBar()->value(), top);
@@ -116,6 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RemovalCase{"AfterAScroll", 80, 20, 25, true, true},
                       RemovalCase{"LastRowOfAShortCatalogue", 6, 0, 5, true, true},
                       RemovalCase{"MiddleOfAShortCatalogue", 6, 0, 2, false, true},
+                      RemovalCase{"TheOnlyRow", 1, 0, 0, true, true},
+                      RemovalCase{"ColumnsScrolledSideways", 60, 10, 12, true, true, true},
                       // Scrolled to the end: the rows above come down, the page is repainted.
                       RemovalCase{"LastRowScrolledToTheEnd", 60, -1, 59, true, false}),
     [](const ::testing::TestParamInfo<RemovalCase> &info) { return std::string(info.param.name); });
