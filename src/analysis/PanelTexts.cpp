@@ -134,6 +134,7 @@ PanelBytes compute(const FileSample &s, Mp3Header &header, clsMP3 *analyser, std
         if (b[125] == '\0' && b[126] != '\0')
             t.track = quint8(b[126]);
         t.genreByte = quint8(b[127]);
+        t.genreNum.setEnd(DecimalDigits::write(t.genreNum.end(), t.genreByte));
     }
     return t;
 }
@@ -163,7 +164,7 @@ PanelTexts textsOf(const PanelBytes &b)
         t.album = b.album.toString();
         t.annee = b.annee.toString();
         t.commentaire = b.commentaire.toString();
-        t.genreNum = QString::number(b.genreByte);
+        t.genreNum = b.genreNum.toString();
         t.genreByte = b.genreByte;
         t.track = b.track;
         t.genreIndex = b.genreIndex();
@@ -235,9 +236,14 @@ QString SecondeEnHeure(qint64 seconds)
            QStringLiteral(" Minutes et ") + QString::number(secs) + QStringLiteral(" Secondes");
 }
 
+const char *truthWord(bool value)
+{
+    return value ? "Vrai" : "Faux";
+}
+
 QString truthText(bool value)
 {
-    return value ? QStringLiteral("Vrai") : QStringLiteral("Faux");
+    return QString::fromLatin1(truthWord(value));
 }
 
 QString megabytesText(qint64 bytes, const QLocale &locale)

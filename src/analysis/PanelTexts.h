@@ -96,7 +96,8 @@ struct PanelBytes {
     bool hasTag = false;
     InlineText<90> titre, artiste, album, commentaire;
     InlineText<12> annee;
-    int genreByte = -1; // 0..255, -1 without a tag
+    int genreByte = -1;       // 0..255, -1 without a tag
+    InlineText<4> genreNum;   // the genre byte in decimal ("" without a tag)
     int track = 0;
 
     // As PanelTexts::problem.
@@ -133,6 +134,7 @@ QString SecondeEnHeure(qint64 seconds);
 
 // The truth words of the displays: always "Vrai" / "Faux".
 QString truthText(bool value);
+const char *truthWord(bool value);
 
 // Byte count to "3,4 Mo": Mo rounded to 2 decimals (halves to even), no trailing zeros.
 QString megabytesText(qint64 bytes, const QLocale &locale = QLocale());
