@@ -1,6 +1,8 @@
 #include "Mp3Header.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -84,6 +86,15 @@ QString emphasisText(quint8 e)
     }
 }
 
+// True when none of the 8 bytes at p is 0xE0 or more (none has its three high bits set): no sync
+// test can pass on the offsets before them.
+bool noSyncByte(const uchar *p)
+{
+    std::uint64_t x;
+    std::memcpy(&x, p, sizeof x);
+    return (x & (x << 1) & (x << 2) & 0x8080808080808080ull) == 0;
+}
+
 } // namespace
 
 qint64 roundHalfEven(double value)
@@ -142,7 +153,8 @@ bool Mp3Header::decode(const char *block, qint64 blockSize, qint64 fileSize)
     while (k <= BlockSize - 2) {
         // Both sync tests need byte k+1 >= 0xE0: offsets before such a byte are passed at once.
         if (b[k + 1] < 0xE0) {
-            ++k;
+            // Eight offsets at once while none of the bytes after them can begin a sync.
+            k += k + 8 <= last && noSyncByte(b + k + 1) ? 8 : 1;
             continue;
         }
         qint64 h; // offset of the three header bytes after the sync

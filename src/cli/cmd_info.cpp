@@ -98,8 +98,30 @@ public:
         m_p = m_encoder.appendToBuffer(m_p, value);
     }
     void jsonString(std::string_view utf8) { JsonText::appendString(*this, utf8); }
-    // Text as a JSON string: its UTF-8 written first, then escaped in place behind it.
+    // Text as a JSON string. Plain ASCII (the header's names, most paths) is narrowed as it stands;
+    // any other text has its UTF-8 written first, then escaped in place behind it.
     void jsonString(QStringView value)
+    {
+        room(value.size() + 2);
+        char *p = m_p;
+        *p++ = '"';
+        for (const QChar c : value) {
+            const char16_t u = c.unicode();
+            if (u >= 0x80 || u < 0x20 || u == '"' || u == '\\')
+                return escapedString(value);
+            *p++ = char(u);
+        }
+        *p++ = '"';
+        m_p = p;
+    }
+    // For writers that fill a known amount of room at once: the first free byte, then the end of
+    // what they wrote.
+    char *at() { return m_p; }
+    void setAt(char *p) { m_p = p; }
+
+private:
+    static constexpr qsizetype kRoom = 8192;
+    void escapedString(QStringView value)
     {
         const qsizetype at = size();
         text(value);
@@ -109,9 +131,6 @@ public:
         m_p = m_buffer.data() + at;
         jsonString(std::string_view(m_scratch.constData(), size_t(n)));
     }
-
-private:
-    static constexpr qsizetype kRoom = 8192;
     void grow(qsizetype n)
     {
         const qsizetype used = m_p == nullptr ? m_buffer.size() : size();
@@ -188,12 +207,17 @@ private:
     void key(std::string_view name)
     {
         m_w.room(qsizetype(name.size()) + 6);
-        if (!m_first[m_depth])
-            m_w.bytes(", ");
+        char *p = m_w.at();
+        if (!m_first[m_depth]) {
+            *p++ = ',';
+            *p++ = ' ';
+        }
         m_first[m_depth] = false;
-        m_w += '"';
-        m_w.bytes(name);
-        m_w.bytes("\": ");
+        *p++ = '"';
+        std::memcpy(p, name.data(), name.size());
+        p += name.size();
+        std::memcpy(p, "\": ", 3);
+        m_w.setAt(p + 3);
     }
 
     InPlace &m_w;
@@ -209,7 +233,7 @@ std::string_view shown(const PanelBytes &t, std::string_view text)
 
 struct Field {
     std::string_view jsonKey;
-    const char *caption;
+    std::string_view caption;
     std::string_view (*text)(const PanelBytes &);
 };
 
@@ -392,7 +416,7 @@ class Block
 {
 public:
     Block(InPlace &w, bool terminal) : m_w(w), m_terminal(terminal) {}
-    void line(const char *caption, QStringView text)
+    void line(std::string_view caption, QStringView text)
     {
         start(caption);
         if (m_terminal)
@@ -402,7 +426,7 @@ public:
         m_w += '\n';
     }
     // A panel text, already UTF-8 (and never holding an escaped byte of a name).
-    void line(const char *caption, std::string_view utf8)
+    void line(std::string_view caption, std::string_view utf8)
     {
         start(caption);
         if (m_terminal)
@@ -411,14 +435,14 @@ public:
             m_w.bytes(utf8);
         m_w += '\n';
     }
-    void line(const char *text)
+    void line(std::string_view text)
     {
         m_w.bytes(text);
         m_w += '\n';
     }
 
 private:
-    void start(const char *caption)
+    void start(std::string_view caption)
     {
         m_w.bytes(caption);
         m_w.bytes(" : ");
