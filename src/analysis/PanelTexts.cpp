@@ -200,6 +200,11 @@ FileSample sampleForPanels(const QString &path, bool keepOpen)
     return FileSample::read(path, true, true, true, keepOpen);
 }
 
+FileSample sampleForPanels(const QByteArray &encodedPath, bool keepOpen)
+{
+    return FileSample::read(encodedPath, true, true, true, keepOpen);
+}
+
 PanelTexts panelTextsFor(const QString &path, const QLocale &locale)
 {
     Mp3Header header;

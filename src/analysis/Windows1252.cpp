@@ -2,6 +2,9 @@
 
 #include <QtGlobal>
 
+#include <cstdint>
+#include <cstring>
+
 #include <iconv.h>
 
 namespace
@@ -81,6 +84,15 @@ QString decode(const char *bytes, qsizetype size)
 char *writeUtf8(char *to, const char *bytes, qsizetype size)
 {
     for (qsizetype i = 0; i < size; ++i) {
+        // ASCII eight bytes at a time: it stays as it is.
+        std::uint64_t word;
+        while (size - i >= 8 && (std::memcpy(&word, bytes + i, 8), (word & 0x8080808080808080ull) == 0)) {
+            std::memcpy(to, bytes + i, 8);
+            to += 8;
+            i += 8;
+        }
+        if (i == size)
+            break;
         const uchar b = uchar(bytes[i]);
         if (b < 0x80) {
             *to++ = char(b);

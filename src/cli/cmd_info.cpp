@@ -70,7 +70,6 @@ public:
         if (m_end - m_p < n)
             grow(n);
     }
-    // The byte-container interface JsonText::appendString() writes through.
     void append(const char *bytes, qsizetype n)
     {
         room(n);
@@ -97,7 +96,11 @@ public:
         room(m_encoder.requiredSpace(value.size()));
         m_p = m_encoder.appendToBuffer(m_p, value);
     }
-    void jsonString(std::string_view utf8) { JsonText::appendString(*this, utf8); }
+    void jsonString(std::string_view utf8)
+    {
+        room(qsizetype(JsonText::maxStringSize(utf8.size())));
+        m_p = JsonText::writeString(m_p, utf8);
+    }
     // Text as a JSON string. Plain ASCII (the header's names, most paths) is narrowed as it stands;
     // any other text has its UTF-8 written first, then escaped in place behind it.
     void jsonString(QStringView value)
@@ -204,7 +207,7 @@ private:
         m_w += '{';
         m_first[++m_depth] = true;
     }
-    void key(std::string_view name)
+    Q_ALWAYS_INLINE void key(std::string_view name)
     {
         m_w.room(qsizetype(name.size()) + 6);
         char *p = m_w.at();
@@ -261,6 +264,8 @@ const Field kFields[] = {
 // What is known of one file.
 struct FileReport {
     QString path;
+    QByteArray name;           // the path's bytes (PathCodec::encode())
+    bool nameIsText = true;    // the name is UTF-8 (no escaped byte): name is also its output text
     PanelBytes texts;
     Mp3Header header;
     std::optional<ExactAnalysis> exact;
@@ -385,7 +390,13 @@ void appendJson(InPlace &w, const FileReport &r, bool first, bool exact)
 {
     w.bytes(first ? "\n  " : ",\n  ");
     InfoJson o(w);
-    o.string("path", QStringView(r.path));
+    const auto path = [&](std::string_view key) {
+        if (r.nameIsText)
+            o.string(key, std::string_view(r.name.constData(), size_t(r.name.size())));
+        else
+            o.string(key, QStringView(r.path));
+    };
+    path("path");
     if (r.texts.problem.isEmpty())
         o.integer("size", r.texts.fileLength);
     else
@@ -404,7 +415,7 @@ void appendJson(InPlace &w, const FileReport &r, bool first, bool exact)
     else if (exact)
         o.null("exact"); // the file could not be read
     o.begin("display");
-    o.string("Chemin", QStringView(r.path));
+    path("Chemin");
     for (const Field &f : kFields)
         o.string(f.jsonKey, f.text(r.texts));
     o.end();
@@ -428,12 +439,20 @@ public:
     // A panel text, already UTF-8 (and never holding an escaped byte of a name).
     void line(std::string_view caption, std::string_view utf8)
     {
-        start(caption);
-        if (m_terminal)
-            m_w.text(CliSupport::terminalSafe(QString::fromUtf8(utf8.data(), qsizetype(utf8.size()))));
-        else
-            m_w.bytes(utf8);
-        m_w += '\n';
+        if (m_terminal) {
+            line(caption, QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+            return;
+        }
+        m_w.room(qsizetype(caption.size() + utf8.size()) + 4);
+        char *p = m_w.at();
+        std::memcpy(p, caption.data(), caption.size());
+        p += caption.size();
+        std::memcpy(p, " : ", 3);
+        p += 3;
+        std::memcpy(p, utf8.data(), utf8.size());
+        p += utf8.size();
+        *p++ = '\n';
+        m_w.setAt(p);
     }
     void line(std::string_view text)
     {
@@ -495,7 +514,10 @@ void appendBlock(InPlace &w, const FileReport &r, bool first, bool terminal)
     if (!first)
         w += '\n';
     Block b(w, terminal);
-    b.line("Chemin", QStringView(r.path));
+    if (r.nameIsText)
+        b.line("Chemin", std::string_view(r.name.constData(), size_t(r.name.size())));
+    else
+        b.line("Chemin", QStringView(r.path));
     for (const Field &f : kFields)
         b.line(f.caption, f.text(r.texts));
     if (r.read() && !r.headerFound())
@@ -610,10 +632,12 @@ int cmdInfo(const QStringList &args, StdoutWriter &out)
     for (int i = 0; i < files.size(); ++i) {
         FileReport r;
         r.path = files.at(i);
+        r.nameIsText = !PathCodec::hasEscapedBytes(r.path);
+        r.name = r.nameIsText ? r.path.toUtf8() : PathCodec::encode(r.path); // once for the read and the output
         ahead.reached(i);
         {
             // For --json, the file read stays open for its attributes: its path is resolved once.
-            const FileSample sample = sampleForPanels(r.path, json);
+            const FileSample sample = sampleForPanels(r.name, json);
             r.texts = panelBytesFor(sample, r.header, point);
             if (json)
                 r.attributes = sample.descriptor() >= 0
