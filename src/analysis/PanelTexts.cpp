@@ -88,16 +88,10 @@ void fillHeaderTexts(PanelBytes &t, const Mp3Header &h, std::string_view point)
     t.emphasis2.setEnd(putAscii(t.emphasis2.end(), h.EmphasisText));
 }
 
-// An ID3v1 text field as the tag reader takes it: trailing spaces (byte 32 only) removed first, then
-// cut at the first NUL.
+// An ID3v1 text field as the tag reader takes it.
 template <int N> void setField(InlineText<N> &text, const char *field, int width)
 {
-    int n = width;
-    while (n > 0 && field[n - 1] == ' ')
-        --n;
-    if (const void *nul = std::memchr(field, 0, size_t(n)))
-        n = int(static_cast<const char *>(nul) - field);
-    text.setEnd(Windows1252::writeUtf8(text.end(), field, n));
+    text.setEnd(Windows1252::writeUtf8(text.end(), field, Id3v1Layout::textLength(field, width)));
 }
 
 // Steps 4 to 9 of showing a file: its length, then (unless it is empty or its length cannot be
@@ -122,18 +116,18 @@ PanelBytes compute(const FileSample &s, Mp3Header &header, clsMP3 *analyser, std
     }
     fillHeaderTexts(t, analyser != nullptr ? analyser->header() : header, point);
 
-    // The tag block as parseId3v1() reads it: "TAG", then the fields at their places.
+    // The tag block as parseId3v1() reads it, its texts written as UTF-8 at once.
     const char *b = s.tail();
-    if (s.hasTail() && b[0] == 'T' && b[1] == 'A' && b[2] == 'G') {
+    if (s.hasTail() && Id3v1Layout::isTag(b)) {
+        using namespace Id3v1Layout;
         t.hasTag = true;
-        setField(t.titre, b + 3, 30);
-        setField(t.artiste, b + 33, 30);
-        setField(t.album, b + 63, 30);
-        setField(t.annee, b + 93, 4);
-        setField(t.commentaire, b + 97, 30);
-        if (b[125] == '\0' && b[126] != '\0')
-            t.track = quint8(b[126]);
-        t.genreByte = quint8(b[127]);
+        setField(t.titre, b + TitleAt, TextWidth);
+        setField(t.artiste, b + ArtistAt, TextWidth);
+        setField(t.album, b + AlbumAt, TextWidth);
+        setField(t.annee, b + YearAt, YearWidth);
+        setField(t.commentaire, b + CommentAt, TextWidth);
+        t.track = track(b);
+        t.genreByte = quint8(b[GenreAt]);
         t.genreNum.setEnd(DecimalDigits::write(t.genreNum.end(), t.genreByte));
     }
     return t;

@@ -54,7 +54,11 @@ public:
 
     // For writers: the first free byte, then the end of what they wrote there.
     char *end() { return m_data + m_size; }
-    void setEnd(const char *end) { m_size = int(end - m_data); }
+    void setEnd(const char *end)
+    {
+        Q_ASSERT(end >= m_data && end - m_data <= Capacity);
+        m_size = int(end - m_data);
+    }
     void clear() { m_size = 0; }
 
 private:
