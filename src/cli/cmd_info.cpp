@@ -628,12 +628,15 @@ int cmdInfo(const QStringList &args, StdoutWriter &out)
     if (json)
         out.append('[');
     bool first = true;
+    QByteArray name; // each path's bytes, in one buffer for all files
     ReadAhead ahead(files);
     for (int i = 0; i < files.size(); ++i) {
         FileReport r;
         r.path = files.at(i);
         r.nameIsText = !PathCodec::hasEscapedBytes(r.path);
-        r.name = r.nameIsText ? r.path.toUtf8() : PathCodec::encode(r.path); // once for the read and the output
+        name.truncate(0);
+        PathCodec::appendEncoded(r.path, name); // once for the read and the output
+        r.name = name;
         ahead.reached(i);
         {
             // For --json, the file read stays open for its attributes: its path is resolved once.
