@@ -56,6 +56,7 @@ time_one() {
   "run_$1" >/dev/null 2>&1 || true
   t1=$(now_ns)
   d=$(( (t1 - t0) / 1000 ))
+  # shellcheck disable=SC2034 # read by the sourcing script
   last_us=$d
   if [ -z "${best[$1]:-}" ] || [ "$d" -lt "${best[$1]}" ]; then best[$1]=$d; fi
 }

@@ -93,7 +93,7 @@ bool noSyncByte(const uchar *p, int words)
     std::uint64_t high = 0;
     for (int i = 0; i < words; ++i) {
         std::uint64_t x;
-        std::memcpy(&x, p + 8 * i, sizeof x);
+        std::memcpy(&x, p + sizeof x * size_t(i), sizeof x);
         high |= x & (x << 1) & (x << 2);
     }
     return (high & 0x8080808080808080ull) == 0;

@@ -100,8 +100,8 @@ struct PanelBytes {
     bool hasTag = false;
     InlineText<90> titre, artiste, album, commentaire;
     InlineText<12> annee;
-    int genreByte = -1;       // 0..255, -1 without a tag
-    InlineText<4> genreNum;   // the genre byte in decimal ("" without a tag)
+    int genreByte = -1;     // 0..255, -1 without a tag
+    InlineText<4> genreNum; // the genre byte in decimal ("" without a tag)
     int track = 0;
 
     // As PanelTexts::problem.

@@ -51,6 +51,13 @@ QString usage()
 
 const char kNoHeader[] = "Aucun en-tête MPEG trouvé dans les 4096 premiers octets";
 
+// Copies text at to; returns the end of the copy.
+char *put(char *to, std::string_view text)
+{
+    std::memcpy(to, text.data(), text.size());
+    return to + text.size();
+}
+
 // The output of the files, written in place at the end of the output buffer: room is made before
 // each write (one comparison), and the panel texts, already UTF-8, are copied as they stand. Only the
 // texts Qt holds (the path, the header's names, the exact analysis) go through the UTF-8 encoder.
@@ -217,10 +224,7 @@ private:
         }
         m_first[m_depth] = false;
         *p++ = '"';
-        std::memcpy(p, name.data(), name.size());
-        p += name.size();
-        std::memcpy(p, "\": ", 3);
-        m_w.setAt(p + 3);
+        m_w.setAt(put(put(p, name), "\": "));
     }
 
     InPlace &m_w;
@@ -264,8 +268,8 @@ const Field kFields[] = {
 // What is known of one file.
 struct FileReport {
     QString path;
-    QByteArray name;           // the path's bytes (PathCodec::encode())
-    bool nameIsText = true;    // the name is UTF-8 (no escaped byte): name is also its output text
+    QByteArray name;        // the path's bytes (PathCodec::encode())
+    bool nameIsText = true; // the name is UTF-8 (no escaped byte): name is also its output text
     PanelBytes texts;
     Mp3Header header;
     std::optional<ExactAnalysis> exact;
@@ -444,13 +448,7 @@ public:
             return;
         }
         m_w.room(qsizetype(caption.size() + utf8.size()) + 4);
-        char *p = m_w.at();
-        std::memcpy(p, caption.data(), caption.size());
-        p += caption.size();
-        std::memcpy(p, " : ", 3);
-        p += 3;
-        std::memcpy(p, utf8.data(), utf8.size());
-        p += utf8.size();
+        char *p = put(put(put(m_w.at(), caption), " : "), utf8);
         *p++ = '\n';
         m_w.setAt(p);
     }

@@ -60,12 +60,13 @@ TEST(JsonText, EveryByteEscapedAtOnceStaysInItsRoom)
     const std::string controls(64, '\x01');
     std::string room(JsonText::maxStringSize(controls.size()), '?');
     char *const end = JsonText::writeString(room.data(), controls);
-    EXPECT_EQ(std::string(room.data(), end), "\"" + [&] {
-        std::string s;
-        for (size_t i = 0; i < controls.size(); ++i)
-            s += "\\u0001";
-        return s;
-    }() + "\"");
+    EXPECT_EQ(
+        std::string(room.data(), end), "\"" + [&] {
+            std::string s;
+            for (size_t i = 0; i < controls.size(); ++i)
+                s += "\\u0001";
+            return s;
+        }() + "\"");
     EXPECT_EQ(end, room.data() + room.size());
     std::string empty;
     JsonText::appendString(empty, std::string_view());

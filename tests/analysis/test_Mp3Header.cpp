@@ -342,7 +342,8 @@ TEST(Mp3Header, AHeaderIsFoundAfterAnyRunOfOtherBytes)
                 QByteArray block(4096, filler);
                 block.replace(offset, sync.bytes.size(), sync.bytes);
                 Mp3Header h;
-                SCOPED_TRACE(testing::Message() << sync.name << " filler " << int(uchar(filler)) << " at " << offset);
+                SCOPED_TRACE(testing::Message()
+                             << sync.name << " filler " << int(uchar(filler)) << " at " << offset);
                 // Up to the last offset, where the header's third byte is the block's last.
                 EXPECT_TRUE(h.decode(block.constData(), block.size(), 4000000));
                 EXPECT_EQ(h.Bitrate, 128000);

@@ -86,15 +86,14 @@ class PanelTable : public Panel, public ::testing::WithParamInterface<PanelCase>
 QStringList details(const PanelBytes &b)
 {
     const auto truth = [&](bool v) { return b.detailsShown ? QString::fromLatin1(truthWord(v)) : QString(); };
-    return {b.taille2.toString(), b.duree2.toString(),  b.mpg.toString(),
+    return {b.taille2.toString(),  b.duree2.toString(), b.mpg.toString(),
             b.bitFrame.toString(), b.hzSon.toString(),  truth(b.crc),
-            truth(b.copyright),   truth(b.original),    b.emphasis2.toString()};
+            truth(b.copyright),    truth(b.original),   b.emphasis2.toString()};
 }
 QStringList tagTexts(const PanelBytes &b)
 {
-    return {b.titre.toString(),       b.artiste.toString(),
-            b.album.toString(),       b.annee.toString(),
-            b.commentaire.toString(), QString::fromLatin1(b.genreName()),
+    return {b.titre.toString(),   b.artiste.toString(),     b.album.toString(),
+            b.annee.toString(),   b.commentaire.toString(), QString::fromLatin1(b.genreName()),
             b.genreNum.toString()};
 }
 

@@ -44,8 +44,9 @@ std::vector<WholeOutputCase> wholeOutputCases()
         // a full 30-byte title of the bytes 0x80 to 0x9D (the five undefined ones as C1 controls), an empty
         // artist, a full album, a comment to escape with an ID3v1.1 track, the last named genre
         {"a.mp3",
-         Mp3Builder(4000000).header(0, kMpeg1).rawTail(QByteArray("TAG") + cp1252High() + pad("", 30) + QByteArray(30, 'A') + "1999" +
-                                                  pad("x\"\\\t", 28, '\0') + QByteArray("\0\x07\x93", 3)),
+         Mp3Builder(4000000).header(0, kMpeg1).rawTail(
+             QByteArray("TAG") + cp1252High() + pad("", 30) + QByteArray(30, 'A') + "1999" +
+             pad("x\"\\\t", 28, '\0') + QByteArray("\0\x07\x93", 3)),
          "Chemin : a.mp3\n"
          "Taille : 3,81 Mo\n"
          "Taille octets : 4000000\n"
@@ -64,7 +65,8 @@ std::vector<WholeOutputCase> wholeOutputCases()
          "Commentaire : x\"\\\t\n"
          "Genre : Synthpop\n"
          "N° de genre : 147\n",
-         "{\"path\": \"a.mp3\", \"size\": 4000000, \"mpeg\": {\"version\": \"MPEG-1.0\", \"layer\": \"Layer III\""
+         "{\"path\": \"a.mp3\", \"size\": 4000000, \"mpeg\": {\"version\": \"MPEG-1.0\", \"layer\": \"Layer "
+         "III\""
          ", \"bitrate\": 128000, \"sample_rate\": 44100, \"channel_mode\": \"Joint Stereo\", \"crc\": false"
          ", \"copyright\": false, \"original\": true, \"emphasis\": \"None\", \"padding\": false"
          ", \"private\": false, \"frame_size\": 417, \"frames\": 9592, \"duration\": 249}"
@@ -74,14 +76,14 @@ std::vector<WholeOutputCase> wholeOutputCases()
          ", \"attributes\": {\"read_only\": false, \"hidden\": false, \"archive\": false, \"system\": false}"
          ", \"display\": {\"Chemin\": \"a.mp3\", \"Taille\": \"3,81 Mo\", \"Octets\": \"4000000\""
          ", \"Durée\": \"4:09\", \"Type\": \"MPEG 3.0 layer 1\", \"Debit\": \"128kbit, 9592 frames\""
-         ", \"Mode\": \"44100Hz Joint Stereo\", \"CRC\": \"Faux\", \"Copyright\": \"Faux\", \"Original\": \"Vrai\""
+         ", \"Mode\": \"44100Hz Joint Stereo\", \"CRC\": \"Faux\", \"Copyright\": \"Faux\", \"Original\": "
+         "\"Vrai\""
          ", \"Emphasis\": \"None\""
          ", \"Titre\": \"€\xC2\x81‚ƒ„…†‡ˆ‰Š‹Œ\xC2\x8DŽ\xC2\x8F\xC2\x90‘’“”•–—˜™š›œ\xC2\x9D\""
          ", \"Artiste\": \"\", \"Album\": \"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\", \"Année\": \"1999\""
          ", \"Commentaire\": \"x\\\"\\\\\\t\", \"Genre\": \"Synthpop\", \"GenreNum\": \"147\"}}"},
         // over 5 GiB and over an hour: MPEG-2.5 layer III, single channel, no tag
-        {"b.mp3",
-         Mp3Builder(5LL * 1024 * 1024 * 1024 + 12345).header(0, QByteArray("\xFF\xE3\x94\xC0", 4)),
+        {"b.mp3", Mp3Builder(5LL * 1024 * 1024 * 1024 + 12345).header(0, QByteArray("\xFF\xE3\x94\xC0", 4)),
          "Chemin : b.mp3\n"
          "Taille : 5120,01 Mo\n"
          "Taille octets : 5368721465\n"
@@ -100,7 +102,8 @@ std::vector<WholeOutputCase> wholeOutputCases()
          "Commentaire : \n"
          "Genre : Other\n"
          "N° de genre : \n",
-         "{\"path\": \"b.mp3\", \"size\": 5368721465, \"mpeg\": {\"version\": \"MPEG-2.5\", \"layer\": \"Layer III\""
+         "{\"path\": \"b.mp3\", \"size\": 5368721465, \"mpeg\": {\"version\": \"MPEG-2.5\", \"layer\": "
+         "\"Layer III\""
          ", \"bitrate\": 80000, \"sample_rate\": 12000, \"channel_mode\": \"Single Channel\", \"crc\": false"
          ", \"copyright\": false, \"original\": false, \"emphasis\": \"None\", \"padding\": false"
          ", \"private\": false, \"frame_size\": 480, \"frames\": 11184836, \"duration\": 344149}"
@@ -108,12 +111,16 @@ std::vector<WholeOutputCase> wholeOutputCases()
          ", \"system\": false}, \"display\": {\"Chemin\": \"b.mp3\", \"Taille\": \"5120,01 Mo\""
          ", \"Octets\": \"5368721465\", \"Durée\": \"5735:49\", \"Type\": \"MPEG 0.0 layer 1\""
          ", \"Debit\": \"80kbit, 11184836 frames\", \"Mode\": \"12000Hz Single Channel\", \"CRC\": \"Faux\""
-         ", \"Copyright\": \"Faux\", \"Original\": \"Faux\", \"Emphasis\": \"None\", \"Titre\": \"\", \"Artiste\": \"\""
-         ", \"Album\": \"\", \"Année\": \"\", \"Commentaire\": \"\", \"Genre\": \"Other\", \"GenreNum\": \"\"}}"},
+         ", \"Copyright\": \"Faux\", \"Original\": \"Faux\", \"Emphasis\": \"None\", \"Titre\": \"\", "
+         "\"Artiste\": \"\""
+         ", \"Album\": \"\", \"Année\": \"\", \"Commentaire\": \"\", \"Genre\": \"Other\", \"GenreNum\": "
+         "\"\"}}"},
         // exactly 1 Mo, the header after 100 bytes: MPEG-2 layer II, dual channel, CRC, copyright,
         // emphasis 50/15; a tag of spaces with genre 255 (no name)
         {"c.mp3",
-         Mp3Builder(1048576).header(100, QByteArray("\xFF\xF4\x58\x8D", 4)).rawTail("TAG" + QByteArray(124, ' ') + "\xFF"),
+         Mp3Builder(1048576)
+             .header(100, QByteArray("\xFF\xF4\x58\x8D", 4))
+             .rawTail("TAG" + QByteArray(124, ' ') + "\xFF"),
          "Chemin : c.mp3\n"
          "Taille : 1 Mo\n"
          "Taille octets : 1048576\n"
@@ -132,21 +139,22 @@ std::vector<WholeOutputCase> wholeOutputCases()
          "Commentaire : \n"
          "Genre : Other\n"
          "N° de genre : 255\n",
-         "{\"path\": \"c.mp3\", \"size\": 1048576, \"mpeg\": {\"version\": \"MPEG-2.0\", \"layer\": \"Layer II\""
+         "{\"path\": \"c.mp3\", \"size\": 1048576, \"mpeg\": {\"version\": \"MPEG-2.0\", \"layer\": \"Layer "
+         "II\""
          ", \"bitrate\": 40000, \"sample_rate\": 16000, \"channel_mode\": \"Dual Channel\", \"crc\": true"
          ", \"copyright\": true, \"original\": true, \"emphasis\": \"50/15 ms\", \"padding\": false"
          ", \"private\": false, \"frame_size\": 360, \"frames\": 2913, \"duration\": 105}"
          ", \"id3v1\": {\"title\": \"\", \"artist\": \"\", \"album\": \"\", \"year\": \"\", \"comment\": \"\""
          ", \"track\": null, \"genre\": null, \"genre_number\": 255}, \"attributes\": {\"read_only\": false"
          ", \"hidden\": false, \"archive\": false, \"system\": false}, \"display\": {\"Chemin\": \"c.mp3\""
-         ", \"Taille\": \"1 Mo\", \"Octets\": \"1048576\", \"Durée\": \"1:45\", \"Type\": \"MPEG 2.0 layer 2\""
+         ", \"Taille\": \"1 Mo\", \"Octets\": \"1048576\", \"Durée\": \"1:45\", \"Type\": \"MPEG 2.0 layer "
+         "2\""
          ", \"Debit\": \"40kbit, 2913 frames\", \"Mode\": \"16000Hz Dual Channel\", \"CRC\": \"Vrai\""
          ", \"Copyright\": \"Vrai\", \"Original\": \"Vrai\", \"Emphasis\": \"50/15 ms\", \"Titre\": \"\""
          ", \"Artiste\": \"\", \"Album\": \"\", \"Année\": \"\", \"Commentaire\": \"\", \"Genre\": \"Other\""
          ", \"GenreNum\": \"255\"}}"},
         // empty
-        {"d.mp3",
-         Mp3Builder(0),
+        {"d.mp3", Mp3Builder(0),
          "Chemin : d.mp3\n"
          "Taille : 0 Mo\n"
          "Taille octets : \n"
@@ -167,13 +175,14 @@ std::vector<WholeOutputCase> wholeOutputCases()
          "N° de genre : \n",
          "{\"path\": \"d.mp3\", \"size\": 0, \"mpeg\": null, \"id3v1\": null"
          ", \"attributes\": {\"read_only\": false, \"hidden\": false, \"archive\": false, \"system\": false}"
-         ", \"display\": {\"Chemin\": \"d.mp3\", \"Taille\": \"0 Mo\", \"Octets\": \"\", \"Durée\": \"\", \"Type\": \"\""
-         ", \"Debit\": \"\", \"Mode\": \"\", \"CRC\": \"\", \"Copyright\": \"\", \"Original\": \"\", \"Emphasis\": \"\""
+         ", \"display\": {\"Chemin\": \"d.mp3\", \"Taille\": \"0 Mo\", \"Octets\": \"\", \"Durée\": \"\", "
+         "\"Type\": \"\""
+         ", \"Debit\": \"\", \"Mode\": \"\", \"CRC\": \"\", \"Copyright\": \"\", \"Original\": \"\", "
+         "\"Emphasis\": \"\""
          ", \"Titre\": \"\", \"Artiste\": \"\", \"Album\": \"\", \"Année\": \"\", \"Commentaire\": \"\""
          ", \"Genre\": \"Other\", \"GenreNum\": \"\"}}"},
         // no MPEG header, no tag
-        {"e.txt",
-         Mp3Builder(10000).filler('x'),
+        {"e.txt", Mp3Builder(10000).filler('x'),
          "Chemin : e.txt\n"
          "Taille : 0,01 Mo\n"
          "Taille octets : 10000\n"
@@ -195,13 +204,19 @@ std::vector<WholeOutputCase> wholeOutputCases()
          "Aucun en-tête MPEG trouvé dans les 4096 premiers octets\n",
          "{\"path\": \"e.txt\", \"size\": 10000, \"mpeg\": null, \"id3v1\": null"
          ", \"attributes\": {\"read_only\": false, \"hidden\": false, \"archive\": false, \"system\": false}"
-         ", \"display\": {\"Chemin\": \"e.txt\", \"Taille\": \"0,01 Mo\", \"Octets\": \"10000\", \"Durée\": \"0:00\""
-         ", \"Type\": \"MPEG 0.0 layer 0\", \"Debit\": \"0kbit, 0 frames\", \"Mode\": \"0Hz \", \"CRC\": \"Faux\""
-         ", \"Copyright\": \"Faux\", \"Original\": \"Faux\", \"Emphasis\": \"\", \"Titre\": \"\", \"Artiste\": \"\""
-         ", \"Album\": \"\", \"Année\": \"\", \"Commentaire\": \"\", \"Genre\": \"Other\", \"GenreNum\": \"\"}}"},
+         ", \"display\": {\"Chemin\": \"e.txt\", \"Taille\": \"0,01 Mo\", \"Octets\": \"10000\", \"Durée\": "
+         "\"0:00\""
+         ", \"Type\": \"MPEG 0.0 layer 0\", \"Debit\": \"0kbit, 0 frames\", \"Mode\": \"0Hz \", \"CRC\": "
+         "\"Faux\""
+         ", \"Copyright\": \"Faux\", \"Original\": \"Faux\", \"Emphasis\": \"\", \"Titre\": \"\", "
+         "\"Artiste\": \"\""
+         ", \"Album\": \"\", \"Année\": \"\", \"Commentaire\": \"\", \"Genre\": \"Other\", \"GenreNum\": "
+         "\"\"}}"},
         // a reserved layer (rejected header); a tag of zero bytes (genre 0)
         {"f.mp3",
-         Mp3Builder(300000).header(0, QByteArray("\xFF\xF9\x90\x64", 4)).rawTail("TAG" + QByteArray(125, '\0')),
+         Mp3Builder(300000)
+             .header(0, QByteArray("\xFF\xF9\x90\x64", 4))
+             .rawTail("TAG" + QByteArray(125, '\0')),
          "Chemin : f.mp3\n"
          "Taille : 0,29 Mo\n"
          "Taille octets : 300000\n"
@@ -221,17 +236,20 @@ std::vector<WholeOutputCase> wholeOutputCases()
          "Genre : Blues\n"
          "N° de genre : 0\n"
          "Aucun en-tête MPEG trouvé dans les 4096 premiers octets\n",
-         "{\"path\": \"f.mp3\", \"size\": 300000, \"mpeg\": null, \"id3v1\": {\"title\": \"\", \"artist\": \"\""
+         "{\"path\": \"f.mp3\", \"size\": 300000, \"mpeg\": null, \"id3v1\": {\"title\": \"\", \"artist\": "
+         "\"\""
          ", \"album\": \"\", \"year\": \"\", \"comment\": \"\", \"track\": null, \"genre\": \"Blues\""
-         ", \"genre_number\": 0}, \"attributes\": {\"read_only\": false, \"hidden\": false, \"archive\": false"
-         ", \"system\": false}, \"display\": {\"Chemin\": \"f.mp3\", \"Taille\": \"0,29 Mo\", \"Octets\": \"300000\""
+         ", \"genre_number\": 0}, \"attributes\": {\"read_only\": false, \"hidden\": false, \"archive\": "
+         "false"
+         ", \"system\": false}, \"display\": {\"Chemin\": \"f.mp3\", \"Taille\": \"0,29 Mo\", \"Octets\": "
+         "\"300000\""
          ", \"Durée\": \"0:00\", \"Type\": \"MPEG 3.0 layer 0\", \"Debit\": \"0kbit, 0 frames\""
          ", \"Mode\": \"44100Hz \", \"CRC\": \"Faux\", \"Copyright\": \"Faux\", \"Original\": \"Faux\""
-         ", \"Emphasis\": \"\", \"Titre\": \"\", \"Artiste\": \"\", \"Album\": \"\", \"Année\": \"\", \"Commentaire\": \"\""
+         ", \"Emphasis\": \"\", \"Titre\": \"\", \"Artiste\": \"\", \"Album\": \"\", \"Année\": \"\", "
+         "\"Commentaire\": \"\""
          ", \"Genre\": \"Blues\", \"GenreNum\": \"0\"}}"},
         // missing
-        {"g.mp3",
-         std::nullopt,
+        {"g.mp3", std::nullopt,
          "Chemin : g.mp3\n"
          "Taille : 0 Mo\n"
          "Taille octets : \n"
@@ -251,14 +269,16 @@ std::vector<WholeOutputCase> wholeOutputCases()
          "Genre : Other\n"
          "N° de genre : \n",
          "{\"path\": \"g.mp3\", \"size\": null, \"mpeg\": null, \"id3v1\": null, \"attributes\": null"
-         ", \"display\": {\"Chemin\": \"g.mp3\", \"Taille\": \"0 Mo\", \"Octets\": \"\", \"Durée\": \"\", \"Type\": \"\""
-         ", \"Debit\": \"\", \"Mode\": \"\", \"CRC\": \"\", \"Copyright\": \"\", \"Original\": \"\", \"Emphasis\": \"\""
+         ", \"display\": {\"Chemin\": \"g.mp3\", \"Taille\": \"0 Mo\", \"Octets\": \"\", \"Durée\": \"\", "
+         "\"Type\": \"\""
+         ", \"Debit\": \"\", \"Mode\": \"\", \"CRC\": \"\", \"Copyright\": \"\", \"Original\": \"\", "
+         "\"Emphasis\": \"\""
          ", \"Titre\": \"\", \"Artiste\": \"\", \"Album\": \"\", \"Année\": \"\", \"Commentaire\": \"\""
          ", \"Genre\": \"Other\", \"GenreNum\": \"\"}}"},
         // a name that is not UTF-8 (shown with U+FFFD); Windows-1252 letters outside 0x80..0x9F
         {"h\xE9.mp3",
-         Mp3Builder(200000).header(0, kMpeg1).rawTail("TAG" + pad("\x9F\x80 Caf\xE9", 30) + pad("\xFF", 30) + pad("", 30) + "2024" +
-                                                  pad("", 30) + "\x0C"),
+         Mp3Builder(200000).header(0, kMpeg1).rawTail("TAG" + pad("\x9F\x80 Caf\xE9", 30) + pad("\xFF", 30) +
+                                                      pad("", 30) + "2024" + pad("", 30) + "\x0C"),
          "Chemin : h�.mp3\n"
          "Taille : 0,19 Mo\n"
          "Taille octets : 200000\n"
@@ -277,7 +297,8 @@ std::vector<WholeOutputCase> wholeOutputCases()
          "Commentaire : \n"
          "Genre : Other\n"
          "N° de genre : 12\n",
-         "{\"path\": \"h�.mp3\", \"size\": 200000, \"mpeg\": {\"version\": \"MPEG-1.0\", \"layer\": \"Layer III\""
+         "{\"path\": \"h�.mp3\", \"size\": 200000, \"mpeg\": {\"version\": \"MPEG-1.0\", \"layer\": \"Layer "
+         "III\""
          ", \"bitrate\": 128000, \"sample_rate\": 44100, \"channel_mode\": \"Joint Stereo\", \"crc\": false"
          ", \"copyright\": false, \"original\": true, \"emphasis\": \"None\", \"padding\": false"
          ", \"private\": false, \"frame_size\": 417, \"frames\": 480, \"duration\": 12}"
@@ -286,7 +307,8 @@ std::vector<WholeOutputCase> wholeOutputCases()
          ", \"attributes\": {\"read_only\": false, \"hidden\": false, \"archive\": false, \"system\": false}"
          ", \"display\": {\"Chemin\": \"h�.mp3\", \"Taille\": \"0,19 Mo\", \"Octets\": \"200000\""
          ", \"Durée\": \"0:12\", \"Type\": \"MPEG 3.0 layer 1\", \"Debit\": \"128kbit, 480 frames\""
-         ", \"Mode\": \"44100Hz Joint Stereo\", \"CRC\": \"Faux\", \"Copyright\": \"Faux\", \"Original\": \"Vrai\""
+         ", \"Mode\": \"44100Hz Joint Stereo\", \"CRC\": \"Faux\", \"Copyright\": \"Faux\", \"Original\": "
+         "\"Vrai\""
          ", \"Emphasis\": \"None\", \"Titre\": \"Ÿ€ Café\", \"Artiste\": \"ÿ\", \"Album\": \"\""
          ", \"Année\": \"2024\", \"Commentaire\": \"\", \"Genre\": \"Other\", \"GenreNum\": \"12\"}}"},
     };
