@@ -48,7 +48,7 @@ need_tools() {
 
 now_ns() { date +%s%N; }
 # time_one NAME: runs run_NAME once (output and failure ignored) and keeps its best time in µs
-# in best[NAME].
+# in best[NAME]; the time of this run is left in last_us.
 declare -A best
 time_one() {
   local t0 t1 d
@@ -56,6 +56,8 @@ time_one() {
   "run_$1" >/dev/null 2>&1 || true
   t1=$(now_ns)
   d=$(( (t1 - t0) / 1000 ))
+  # shellcheck disable=SC2034 # read by the sourcing script
+  last_us=$d
   if [ -z "${best[$1]:-}" ] || [ "$d" -lt "${best[$1]}" ]; then best[$1]=$d; fi
 }
 # time_rounds ROUNDS NAME...: runs each run_NAME once to warm the caches, then ROUNDS rounds of all

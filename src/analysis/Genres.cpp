@@ -56,6 +56,11 @@ QString name(int number)
     return table().at(number);
 }
 
+const char *latin1Name(int number)
+{
+    return number < 0 || number >= Count ? "" : kNames[number];
+}
+
 QStringList names()
 {
     return table();

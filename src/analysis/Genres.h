@@ -13,6 +13,8 @@ constexpr int Other = 12;       // "Other": the genre shown when a file has no t
 
 // The name of a genre number, empty outside 0..147.
 QString name(int number);
+// The same name as Latin-1 (ASCII) bytes, "" outside 0..147.
+const char *latin1Name(int number);
 // The 148 names in number order.
 QStringList names();
 

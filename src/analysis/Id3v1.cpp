@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -16,19 +17,9 @@ namespace
 
 constexpr int kBlock = 128;
 
-// A text field: trailing spaces (byte 32 only) removed first, then cut at the first NUL.
 QString fieldText(const char *field, int width)
 {
-    int n = width;
-    while (n > 0 && field[n - 1] == ' ')
-        --n;
-    for (int i = 0; i < n; ++i) {
-        if (field[i] == '\0') {
-            n = i;
-            break;
-        }
-    }
-    return Windows1252::decode(field, n);
+    return Windows1252::decode(field, Id3v1Layout::textLength(field, width));
 }
 
 QByteArray fieldBytes(const QString &text, int width, char padding = ' ')
@@ -59,23 +50,32 @@ QByteArray readExactly(int fd, qint64 offset, qint64 n)
 
 } // namespace
 
+int Id3v1Layout::textLength(const char *field, int width)
+{
+    int n = width;
+    while (n > 0 && field[n - 1] == ' ')
+        --n;
+    if (const void *nul = std::memchr(field, 0, size_t(n)))
+        n = int(static_cast<const char *>(nul) - field);
+    return n;
+}
+
 std::optional<Id3v1Tag> parseId3v1(const char *block, qsizetype size)
 {
-    if (block == nullptr || size != kBlock || block[0] != 'T' || block[1] != 'A' || block[2] != 'G')
+    using namespace Id3v1Layout;
+    if (block == nullptr || size != kBlock || !isTag(block))
         return std::nullopt;
     Id3v1Tag t;
-    t.title = fieldText(block + 3, 30);
-    t.artist = fieldText(block + 33, 30);
-    t.album = fieldText(block + 63, 30);
-    t.year = fieldText(block + 93, 4);
+    t.title = fieldText(block + TitleAt, TextWidth);
+    t.artist = fieldText(block + ArtistAt, TextWidth);
+    t.album = fieldText(block + AlbumAt, TextWidth);
+    t.year = fieldText(block + YearAt, YearWidth);
     // The comment is read over its 30 bytes like every other text: an ID3v1.1 track number in
     // the last byte stops the removal of trailing spaces, and the zero before it cuts the text,
     // so "abc", 25 spaces, NUL, track reads as "abc" and its 25 spaces.
-    t.comment = fieldText(block + 97, 30);
-    // ID3v1.1: a zero byte 28 and a non-zero byte 29 hold a track number after a 28-byte comment.
-    if (block[125] == '\0' && block[126] != '\0')
-        t.track = quint8(block[126]);
-    t.genre = quint8(block[127]);
+    t.comment = fieldText(block + CommentAt, TextWidth);
+    t.track = track(block);
+    t.genre = quint8(block[GenreAt]);
     return t;
 }
 

@@ -24,6 +24,25 @@ struct Id3v1Tag {
 namespace Id3v1Layout
 {
 constexpr int CommentWithTrack = 28; // bytes the comment keeps beside a track number
+// Where the text fields lie in the 128-byte block, and their widths.
+constexpr int TitleAt = 3, ArtistAt = 33, AlbumAt = 63, YearAt = 93, CommentAt = 97;
+constexpr int TextWidth = 30, YearWidth = 4;
+constexpr int GenreAt = 127;
+
+// Whether the 128 bytes at block are a tag block (they start with "TAG").
+inline bool isTag(const char *block)
+{
+    return block[0] == 'T' && block[1] == 'A' && block[2] == 'G';
+}
+// How many bytes of a field are its text: trailing spaces (byte 32 only) removed first, then cut at
+// the first NUL.
+int textLength(const char *field, int width);
+// The ID3v1.1 track number of a tag block: a zero byte 28 and a non-zero byte 29 of the comment
+// hold one; 0 otherwise.
+inline quint8 track(const char *block)
+{
+    return block[CommentAt + CommentWithTrack] == '\0' ? quint8(block[CommentAt + CommentWithTrack + 1]) : 0;
+}
 } // namespace Id3v1Layout
 
 // The block's texts when block starts with "TAG" and is 128 bytes long.

@@ -1,6 +1,8 @@
 #include "Mp3Header.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -84,6 +86,19 @@ QString emphasisText(quint8 e)
     }
 }
 
+// True when none of the 8 * words bytes at p is 0xE0 or more (none has its three high bits set): no
+// sync test can pass on the offsets before them.
+bool noSyncByte(const uchar *p, int words)
+{
+    std::uint64_t high = 0;
+    for (int i = 0; i < words; ++i) {
+        std::uint64_t x;
+        std::memcpy(&x, p + sizeof x * size_t(i), sizeof x);
+        high |= x & (x << 1) & (x << 2);
+    }
+    return (high & 0x8080808080808080ull) == 0;
+}
+
 } // namespace
 
 qint64 roundHalfEven(double value)
@@ -142,7 +157,11 @@ bool Mp3Header::decode(const char *block, qint64 blockSize, qint64 fileSize)
     while (k <= BlockSize - 2) {
         // Both sync tests need byte k+1 >= 0xE0: offsets before such a byte are passed at once.
         if (b[k + 1] < 0xE0) {
-            ++k;
+            // 32 or 8 offsets at once while none of the bytes after them can begin a sync.
+            if (k + 32 <= last && noSyncByte(b + k + 1, 4))
+                k += 32;
+            else
+                k += k + 8 <= last && noSyncByte(b + k + 1, 1) ? 8 : 1;
             continue;
         }
         qint64 h; // offset of the three header bytes after the sync

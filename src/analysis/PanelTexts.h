@@ -8,6 +8,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <string_view>
+
 struct PanelTexts {
     // lblTailleFichier: size in Mo, "0 Mo" when the length is 0 or unreadable.
     QString tailleFichier = QStringLiteral("0 Mo");
@@ -40,21 +42,96 @@ struct PanelTexts {
     QString problem;
 };
 
+// A short UTF-8 text held in place, for texts whose longest form is known (no allocation).
+template <int Capacity> class InlineText
+{
+public:
+    const char *data() const { return m_data; }
+    int size() const { return m_size; }
+    bool isEmpty() const { return m_size == 0; }
+    std::string_view view() const { return {m_data, size_t(m_size)}; }
+    QString toString() const { return QString::fromUtf8(m_data, m_size); }
+
+    // For writers: the first free byte, then the end of what they wrote there.
+    char *end() { return m_data + m_size; }
+    void setEnd(const char *end)
+    {
+        Q_ASSERT(end >= m_data && end - m_data <= Capacity);
+        m_size = int(end - m_data);
+    }
+    void clear() { m_size = 0; }
+
+private:
+    int m_size = 0;
+    char m_data[Capacity];
+};
+
+// The numbers' decimal separator of a locale, as UTF-8 ("." when the locale has none), taken once
+// for the texts of many files.
+class DecimalPoint
+{
+public:
+    explicit DecimalPoint(const QLocale &locale = QLocale());
+    std::string_view view() const { return {m_bytes, size_t(m_size)}; }
+
+private:
+    char m_bytes[16];
+    int m_size = 0;
+};
+
+// The same texts as PanelTexts, as UTF-8 bytes written in place: for outputs that write the texts of
+// many files (trakola-cli info). PanelTexts is made of these texts, so the two never differ.
+struct PanelBytes {
+    InlineText<48> tailleFichier;
+    qint64 fileLength = 0;
+
+    // The detail panel, shown when the length is not 0 (every text below empty otherwise).
+    bool detailsShown = false;
+    InlineText<24> taille2;
+    InlineText<48> duree2;
+    InlineText<32> mpg;
+    InlineText<80> bitFrame;
+    InlineText<48> hzSon;
+    bool crc = false, copyright = false, original = false; // as truthText()
+    InlineText<24> emphasis2;
+    qint64 seconds = 0;
+
+    // The tag texts (a 30-byte Windows-1252 field takes at most 90 UTF-8 bytes).
+    bool hasTag = false;
+    InlineText<90> titre, artiste, album, commentaire;
+    InlineText<12> annee;
+    int genreByte = -1;     // 0..255, -1 without a tag
+    InlineText<4> genreNum; // the genre byte in decimal ("" without a tag)
+    int track = 0;
+
+    // As PanelTexts::problem.
+    QString problem;
+
+    // The genre list's index and name, and lblGenreNum's text.
+    int genreIndex() const { return genreByte >= 0 && genreByte < Genres::Count ? genreByte : Genres::Other; }
+    const char *genreName() const { return Genres::latin1Name(genreIndex()); }
+};
+
+class FileSample;
+struct Mp3Header;
+// The texts of a sample read by sampleForPanels(), with the decoded header values left in header.
+PanelBytes panelBytesFor(const FileSample &sample, Mp3Header &header, const DecimalPoint &point);
+
 class clsMP3;
 
 // The texts for the file at path, with numbers written in the given locale's decimal separator.
 PanelTexts panelTextsFor(const QString &path, const QLocale &locale = QLocale());
-struct Mp3Header;
 // The same, with the decoded header values left in header.
 PanelTexts panelTextsFor(const QString &path, Mp3Header &header, const QLocale &locale);
 // The same with the given analyser, which is given the path and keeps the values of this analysis
 // (the main window's analyser, whose values other commands read afterwards).
 PanelTexts panelTextsFor(const QString &path, clsMP3 &analyser, const QLocale &locale = QLocale());
 
-class FileSample;
 // The bytes the panels need from path (as the calls above read them); with keepOpen, the file read
 // stays open in the sample, for a caller that asks more of it.
 FileSample sampleForPanels(const QString &path, bool keepOpen = false);
+// The same for a name already encoded (PathCodec::encode()).
+FileSample sampleForPanels(const QByteArray &encodedPath, bool keepOpen = false);
 // The texts for a sample read by sampleForPanels().
 PanelTexts panelTextsFor(const FileSample &sample, Mp3Header &header, const QLocale &locale);
 
@@ -63,6 +140,7 @@ QString SecondeEnHeure(qint64 seconds);
 
 // The truth words of the displays: always "Vrai" / "Faux".
 QString truthText(bool value);
+const char *truthWord(bool value);
 
 // Byte count to "3,4 Mo": Mo rounded to 2 decimals (halves to even), no trailing zeros.
 QString megabytesText(qint64 bytes, const QLocale &locale = QLocale());

@@ -1,5 +1,6 @@
 #pragma once
-// Windows-1252, the code page of ID3v1 text, through the C library's iconv converter.
+// Windows-1252, the code page of ID3v1 text: decoded by its table, encoded through the C library's
+// iconv converter.
 
 #include <QByteArray>
 #include <QString>
@@ -14,6 +15,10 @@ inline QString decode(const QByteArray &bytes)
 {
     return decode(bytes.constData(), bytes.size());
 }
+
+// The same text written as UTF-8 at to (room for 3 bytes per byte of input); returns the end of what
+// it wrote.
+char *writeUtf8(char *to, const char *bytes, qsizetype size);
 
 // Text to bytes; a character the code page cannot hold becomes '?'.
 QByteArray encode(const QString &text);

@@ -1,6 +1,5 @@
 #include "JsonObject.h"
 
-#include "FileAttributes.h"
 #include "StdoutWriter.h"
 
 JsonObject::JsonObject(StdoutWriter &out) : m_out(out)
@@ -71,14 +70,4 @@ void JsonObject::end()
 void JsonObject::finish()
 {
     end();
-}
-
-void appendAttributes(JsonObject &o, int value)
-{
-    o.begin("attributes");
-    o.boolean("read_only", value & FileAttributes::ReadOnly);
-    o.boolean("hidden", value & FileAttributes::Hidden);
-    o.boolean("archive", value & FileAttributes::Archive);
-    o.boolean("system", value & FileAttributes::System);
-    o.end();
 }

@@ -7,6 +7,8 @@
 //     o.begin("mpeg"); o.integer("bitrate", 128000); o.end();
 //     o.finish();
 
+#include "FileAttributes.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -38,5 +40,14 @@ private:
     std::vector<bool> m_first; // per open object: no member written yet
 };
 
-// The "attributes" member of info and attrib: the four attribute bits of value as true / false.
-void appendAttributes(JsonObject &o, int value);
+// The "attributes" member of info and attrib: the four attribute bits of value as true / false, in
+// any object writer with begin(), boolean() and end() (JsonObject, info's writer).
+template <typename Object> void appendAttributes(Object &o, int value)
+{
+    o.begin("attributes");
+    o.boolean("read_only", (value & FileAttributes::ReadOnly) != 0);
+    o.boolean("hidden", (value & FileAttributes::Hidden) != 0);
+    o.boolean("archive", (value & FileAttributes::Archive) != 0);
+    o.boolean("system", (value & FileAttributes::System) != 0);
+    o.end();
+}

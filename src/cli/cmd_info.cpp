@@ -6,11 +6,13 @@
 
 #include "CliSupport.h"
 #include "CommandLine.h"
+#include "DecimalDigits.h"
 #include "ExactAnalysis.h"
 #include "FileAttributes.h"
 #include "FileSample.h"
 #include "Genres.h"
 #include "JsonObject.h"
+#include "JsonText.h"
 #include "Mp3Header.h"
 #include "PanelTexts.h"
 #include "PosixFile.h"
@@ -20,6 +22,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QString>
+#include <QStringEncoder>
 #include <QTextStream>
 
 #include <climits>
@@ -27,6 +30,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <unistd.h>
 
 namespace
@@ -47,37 +51,226 @@ QString usage()
 
 const char kNoHeader[] = "Aucun en-tête MPEG trouvé dans les 4096 premiers octets";
 
+// Copies text at to; returns the end of the copy.
+char *put(char *to, std::string_view text)
+{
+    std::memcpy(to, text.data(), text.size());
+    return to + text.size();
+}
+
+// The output of the files, written in place at the end of the output buffer: room is made before
+// each write (one comparison), and the panel texts, already UTF-8, are copied as they stand. Only the
+// texts Qt holds (the path, the header's names, the exact analysis) go through the UTF-8 encoder.
+class InPlace
+{
+public:
+    InPlace(QByteArray &buffer, QStringEncoder &encoder) : m_buffer(buffer), m_encoder(encoder)
+    {
+        grow(kRoom);
+    }
+    ~InPlace() { m_buffer.truncate(m_p - m_buffer.constData()); }
+    InPlace(const InPlace &) = delete;
+    InPlace &operator=(const InPlace &) = delete;
+
+    void room(qsizetype n)
+    {
+        if (m_end - m_p < n)
+            grow(n);
+    }
+    void append(const char *bytes, qsizetype n)
+    {
+        room(n);
+        std::memcpy(m_p, bytes, size_t(n));
+        m_p += n;
+    }
+    InPlace &operator+=(char c)
+    {
+        room(1);
+        *m_p++ = c;
+        return *this;
+    }
+    qsizetype size() const { return m_p - m_buffer.constData(); }
+
+    void bytes(std::string_view text) { append(text.data(), qsizetype(text.size())); }
+    void integer(qint64 value)
+    {
+        room(DecimalDigits::MaxChars);
+        m_p = DecimalDigits::write(m_p, value);
+    }
+    // Text as UTF-8 (an unpaired surrogate becomes U+FFFD).
+    void text(QStringView value)
+    {
+        room(m_encoder.requiredSpace(value.size()));
+        m_p = m_encoder.appendToBuffer(m_p, value);
+    }
+    void jsonString(std::string_view utf8)
+    {
+        room(qsizetype(JsonText::maxStringSize(utf8.size())));
+        m_p = JsonText::writeString(m_p, utf8);
+    }
+    // Text as a JSON string. Plain ASCII (the header's names, most paths) is narrowed as it stands;
+    // any other text has its UTF-8 written first, then escaped in place behind it.
+    void jsonString(QStringView value)
+    {
+        room(value.size() + 2);
+        char *p = m_p;
+        *p++ = '"';
+        for (const QChar c : value) {
+            const char16_t u = c.unicode();
+            if (u >= 0x80 || u < 0x20 || u == '"' || u == '\\')
+                return escapedString(value);
+            *p++ = char(u);
+        }
+        *p++ = '"';
+        m_p = p;
+    }
+    // For writers that fill a known amount of room at once: the first free byte, then the end of
+    // what they wrote.
+    char *at() { return m_p; }
+    void setAt(char *p) { m_p = p; }
+
+private:
+    static constexpr qsizetype kRoom = 8192;
+    void escapedString(QStringView value)
+    {
+        const qsizetype at = size();
+        text(value);
+        const qsizetype n = size() - at;
+        m_scratch.resize(n);
+        std::memcpy(m_scratch.data(), m_buffer.constData() + at, size_t(n));
+        m_p = m_buffer.data() + at;
+        jsonString(std::string_view(m_scratch.constData(), size_t(n)));
+    }
+    void grow(qsizetype n)
+    {
+        const qsizetype used = m_p == nullptr ? m_buffer.size() : size();
+        m_buffer.resize(used + n + kRoom);
+        m_p = m_buffer.data() + used;
+        m_end = m_buffer.data() + m_buffer.size();
+    }
+
+    QByteArray &m_buffer;
+    QStringEncoder &m_encoder;
+    QByteArray m_scratch;
+    char *m_p = nullptr;
+    char *m_end = nullptr;
+};
+
+// One JSON object in place: members in the order given, nested objects included (as JsonObject).
+class InfoJson
+{
+public:
+    explicit InfoJson(InPlace &w) : m_w(w) { open(); }
+
+    template <typename Text> void string(std::string_view name, const Text &value)
+    {
+        key(name);
+        m_w.jsonString(value);
+    }
+    void integer(std::string_view name, qint64 value)
+    {
+        key(name);
+        m_w.integer(value);
+    }
+    // value / 1000 with three decimals ("30.041"): milliseconds as seconds.
+    void thousandths(std::string_view name, qint64 value)
+    {
+        key(name);
+        if (value < 0) {
+            m_w += '-';
+            value = -value;
+        }
+        m_w.integer(value / 1000);
+        m_w += '.';
+        const qint64 rest = value % 1000;
+        m_w += char('0' + rest / 100);
+        m_w += char('0' + rest / 10 % 10);
+        m_w += char('0' + rest % 10);
+    }
+    void boolean(std::string_view name, bool value)
+    {
+        key(name);
+        m_w.bytes(value ? "true" : "false");
+    }
+    void null(std::string_view name)
+    {
+        key(name);
+        m_w.bytes("null");
+    }
+    void begin(std::string_view name)
+    {
+        key(name);
+        open();
+    }
+    void end()
+    {
+        m_w += '}';
+        --m_depth;
+    }
+
+private:
+    void open()
+    {
+        m_w += '{';
+        m_first[++m_depth] = true;
+    }
+    Q_ALWAYS_INLINE void key(std::string_view name)
+    {
+        m_w.room(qsizetype(name.size()) + 6);
+        char *p = m_w.at();
+        if (!m_first[m_depth]) {
+            *p++ = ',';
+            *p++ = ' ';
+        }
+        m_first[m_depth] = false;
+        *p++ = '"';
+        m_w.setAt(put(put(p, name), "\": "));
+    }
+
+    InPlace &m_w;
+    bool m_first[8] = {};
+    int m_depth = -1;
+};
+
+// A detail text, empty in the reset state.
+std::string_view shown(const PanelBytes &t, std::string_view text)
+{
+    return t.detailsShown ? text : std::string_view();
+}
+
 struct Field {
-    const char *jsonKey;
-    const char *caption;
-    QString PanelTexts::*text;
+    std::string_view jsonKey;
+    std::string_view caption;
+    std::string_view (*text)(const PanelBytes &);
 };
 
 // Key, readable caption and text, in the order of the "display" objects.
 const Field kFields[] = {
-    {"Taille", "Taille", &PanelTexts::tailleFichier},
-    {"Octets", "Taille octets", &PanelTexts::taille2},
-    {"Durée", "Durée", &PanelTexts::duree2},
-    {"Type", "Type", &PanelTexts::mpg},
-    {"Debit", "Débit", &PanelTexts::bitFrame},
-    {"Mode", "Mode", &PanelTexts::hzSon},
-    {"CRC", "CRC", &PanelTexts::crc2},
-    {"Copyright", "Copyright", &PanelTexts::copyright2},
-    {"Original", "Original", &PanelTexts::original2},
-    {"Emphasis", "Emphasis", &PanelTexts::emphasis2},
-    {"Titre", "Titre", &PanelTexts::titre},
-    {"Artiste", "Artiste", &PanelTexts::artiste},
-    {"Album", "Album", &PanelTexts::album},
-    {"Année", "Année", &PanelTexts::annee},
-    {"Commentaire", "Commentaire", &PanelTexts::commentaire},
-    {"Genre", "Genre", &PanelTexts::genreText},
-    {"GenreNum", "N° de genre", &PanelTexts::genreNum},
+    {"Taille", "Taille", [](const PanelBytes &t) { return t.tailleFichier.view(); }},
+    {"Octets", "Taille octets", [](const PanelBytes &t) { return t.taille2.view(); }},
+    {"Durée", "Durée", [](const PanelBytes &t) { return t.duree2.view(); }},
+    {"Type", "Type", [](const PanelBytes &t) { return t.mpg.view(); }},
+    {"Debit", "Débit", [](const PanelBytes &t) { return t.bitFrame.view(); }},
+    {"Mode", "Mode", [](const PanelBytes &t) { return t.hzSon.view(); }},
+    {"CRC", "CRC", [](const PanelBytes &t) { return shown(t, truthWord(t.crc)); }},
+    {"Copyright", "Copyright", [](const PanelBytes &t) { return shown(t, truthWord(t.copyright)); }},
+    {"Original", "Original", [](const PanelBytes &t) { return shown(t, truthWord(t.original)); }},
+    {"Emphasis", "Emphasis", [](const PanelBytes &t) { return t.emphasis2.view(); }},
+    {"Titre", "Titre", [](const PanelBytes &t) { return t.titre.view(); }},
+    {"Artiste", "Artiste", [](const PanelBytes &t) { return t.artiste.view(); }},
+    {"Album", "Album", [](const PanelBytes &t) { return t.album.view(); }},
+    {"Année", "Année", [](const PanelBytes &t) { return t.annee.view(); }},
+    {"Commentaire", "Commentaire", [](const PanelBytes &t) { return t.commentaire.view(); }},
+    {"Genre", "Genre", [](const PanelBytes &t) { return std::string_view(t.genreName()); }},
+    {"GenreNum", "N° de genre", [](const PanelBytes &t) { return t.genreNum.view(); }},
 };
 
 // What is known of one file.
 struct FileReport {
     QString path;
-    PanelTexts texts;
+    QByteArray name;        // the path's bytes (PathCodec::encode())
+    bool nameIsText = true; // the name is UTF-8 (no escaped byte): name is also its output text
+    PanelBytes texts;
     Mp3Header header;
     std::optional<ExactAnalysis> exact;
     std::optional<int> attributes; // for --json: the file's attribute word (nothing when missing)
@@ -90,16 +283,16 @@ struct FileReport {
 
 // The members that the window's header and the exact analysis share, in this order.
 struct StreamMembers {
-    QString version, layer;
+    QStringView version, layer;
     qint64 bitrate, sampleRate;
-    QString channelMode;
+    QStringView channelMode;
     bool crc, copyright, original;
-    QString emphasis;
+    QStringView emphasis;
     bool padding, privateBit;
     qint64 frameSize, frames;
 };
 
-void appendStream(JsonObject &o, const StreamMembers &m)
+void appendStream(InfoJson &o, const StreamMembers &m)
 {
     o.string("version", m.version);
     o.string("layer", m.layer);
@@ -116,7 +309,7 @@ void appendStream(JsonObject &o, const StreamMembers &m)
     o.integer("frames", m.frames);
 }
 
-void appendMpeg(JsonObject &o, const Mp3Header &h)
+void appendMpeg(InfoJson &o, const Mp3Header &h)
 {
     o.begin("mpeg");
     appendStream(o,
@@ -126,27 +319,27 @@ void appendMpeg(JsonObject &o, const Mp3Header &h)
     o.end();
 }
 
-void appendId3v1(JsonObject &o, const PanelTexts &t)
+void appendId3v1(InfoJson &o, const PanelBytes &t)
 {
     o.begin("id3v1");
-    o.string("title", t.titre);
-    o.string("artist", t.artiste);
-    o.string("album", t.album);
-    o.string("year", t.annee);
-    o.string("comment", t.commentaire);
+    o.string("title", t.titre.view());
+    o.string("artist", t.artiste.view());
+    o.string("album", t.album.view());
+    o.string("year", t.annee.view());
+    o.string("comment", t.commentaire.view());
     if (t.track != 0)
         o.integer("track", t.track);
     else
         o.null("track");
     if (t.genreByte <= Genres::Last)
-        o.string("genre", Genres::name(t.genreByte));
+        o.string("genre", std::string_view(Genres::latin1Name(t.genreByte)));
     else
         o.null("genre");
     o.integer("genre_number", t.genreByte);
     o.end();
 }
 
-void appendFileAttributes(JsonObject &o, const std::optional<int> &value)
+void appendFileAttributes(InfoJson &o, const std::optional<int> &value)
 {
     if (!value) {
         o.null("attributes");
@@ -155,7 +348,7 @@ void appendFileAttributes(JsonObject &o, const std::optional<int> &value)
     appendAttributes(o, *value);
 }
 
-void appendExact(JsonObject &o, const ExactAnalysis &a)
+void appendExact(InfoJson &o, const ExactAnalysis &a)
 {
     o.begin("exact");
     if (const std::optional<ExactStream> &s = a.stream) {
@@ -167,7 +360,7 @@ void appendExact(JsonObject &o, const ExactAnalysis &a)
         if (s->vbrHeader.isEmpty())
             o.null("vbr_header");
         else
-            o.string("vbr_header", s->vbrHeader);
+            o.string("vbr_header", QStringView(s->vbrHeader));
         o.integer("first_frame_offset", s->firstFrameOffset);
         o.integer("audio_bytes", s->audioBytes);
         o.end();
@@ -176,16 +369,16 @@ void appendExact(JsonObject &o, const ExactAnalysis &a)
     }
     if (const std::optional<Id3v2Texts> &t = a.id3v2) {
         o.begin("id3v2");
-        o.string("version", t->version);
-        o.string("title", t->title);
-        o.string("artist", t->artist);
-        o.string("album", t->album);
+        o.string("version", QStringView(t->version));
+        o.string("title", QStringView(t->title));
+        o.string("artist", QStringView(t->artist));
+        o.string("album", QStringView(t->album));
         if (t->year != 0)
             o.integer("year", t->year);
         else
             o.null("year");
-        o.string("comment", t->comment);
-        o.string("genre", t->genre);
+        o.string("comment", QStringView(t->comment));
+        o.string("genre", QStringView(t->genre));
         if (t->track != 0)
             o.integer("track", t->track);
         else
@@ -197,11 +390,17 @@ void appendExact(JsonObject &o, const ExactAnalysis &a)
     o.end();
 }
 
-void appendJson(StdoutWriter &out, const FileReport &r, bool first, bool exact)
+void appendJson(InPlace &w, const FileReport &r, bool first, bool exact)
 {
-    out.append(first ? "\n  " : ",\n  ");
-    JsonObject o(out);
-    o.string("path", r.path);
+    w.bytes(first ? "\n  " : ",\n  ");
+    InfoJson o(w);
+    const auto path = [&](std::string_view key) {
+        if (r.nameIsText)
+            o.string(key, std::string_view(r.name.constData(), size_t(r.name.size())));
+        else
+            o.string(key, QStringView(r.path));
+    };
+    path("path");
     if (r.texts.problem.isEmpty())
         o.integer("size", r.texts.fileLength);
     else
@@ -220,28 +419,53 @@ void appendJson(StdoutWriter &out, const FileReport &r, bool first, bool exact)
     else if (exact)
         o.null("exact"); // the file could not be read
     o.begin("display");
-    o.string("Chemin", r.path);
+    path("Chemin");
     for (const Field &f : kFields)
-        o.string(f.jsonKey, r.texts.*f.text);
+        o.string(f.jsonKey, f.text(r.texts));
     o.end();
-    o.finish();
+    o.end();
 }
 
 // The readable lines: "Caption : text", every text escaped on a terminal.
 class Block
 {
 public:
-    Block(StdoutWriter &out, bool terminal) : m_out(out), m_terminal(terminal) {}
-    void line(const char *caption, const QString &text)
+    Block(InPlace &w, bool terminal) : m_w(w), m_terminal(terminal) {}
+    void line(std::string_view caption, QStringView text)
     {
-        m_out.append(caption);
-        m_out.append(" : ");
-        m_out.appendLine(m_terminal ? CliSupport::terminalSafe(PathCodec::displayed(text)) : text);
+        start(caption);
+        if (m_terminal)
+            m_w.text(CliSupport::terminalSafe(PathCodec::displayed(text)));
+        else
+            m_w.text(text);
+        m_w += '\n';
     }
-    void line(const char *text) { m_out.appendLine(QString::fromUtf8(text)); }
+    // A panel text, already UTF-8 (and never holding an escaped byte of a name).
+    void line(std::string_view caption, std::string_view utf8)
+    {
+        if (m_terminal) {
+            line(caption, QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+            return;
+        }
+        m_w.room(qsizetype(caption.size() + utf8.size()) + 4);
+        char *p = put(put(put(m_w.at(), caption), " : "), utf8);
+        *p++ = '\n';
+        m_w.setAt(p);
+    }
+    void line(std::string_view text)
+    {
+        m_w.bytes(text);
+        m_w += '\n';
+    }
 
 private:
-    StdoutWriter &m_out;
+    void start(std::string_view caption)
+    {
+        m_w.bytes(caption);
+        m_w.bytes(" : ");
+    }
+
+    InPlace &m_w;
     const bool m_terminal;
 };
 
@@ -255,12 +479,12 @@ QString minutesText(qint64 milliseconds)
 void appendExactLines(Block &b, const ExactAnalysis &a)
 {
     if (const std::optional<ExactStream> &s = a.stream) {
-        b.line("Exact : version", s->version);
-        b.line("Exact : couche", s->layer);
+        b.line("Exact : version", QStringView(s->version));
+        b.line("Exact : couche", QStringView(s->layer));
         b.line("Exact : débit", QString::number(s->bitrate / 1000) + QStringLiteral(" kbit/s") +
                                     (s->averaged ? QStringLiteral(" (moyen)") : QString()));
         b.line("Exact : fréquence", QString::number(s->sampleRate) + QStringLiteral(" Hz"));
-        b.line("Exact : mode", s->channelMode);
+        b.line("Exact : mode", QStringView(s->channelMode));
         b.line("Exact : trames", QString::number(s->frames));
         b.line("Exact : durée", minutesText(s->durationMs));
         b.line("Exact : millisecondes", QString::number(s->durationMs));
@@ -270,27 +494,30 @@ void appendExactLines(Block &b, const ExactAnalysis &a)
         b.line("Aucun en-tête MPEG trouvé dans le fichier");
     }
     if (const std::optional<Id3v2Texts> &t = a.id3v2) {
-        b.line("ID3v2", t->version);
-        b.line("ID3v2 titre", t->title);
-        b.line("ID3v2 artiste", t->artist);
-        b.line("ID3v2 album", t->album);
+        b.line("ID3v2", QStringView(t->version));
+        b.line("ID3v2 titre", QStringView(t->title));
+        b.line("ID3v2 artiste", QStringView(t->artist));
+        b.line("ID3v2 album", QStringView(t->album));
         b.line("ID3v2 année", t->year != 0 ? QString::number(t->year) : QString());
-        b.line("ID3v2 commentaire", t->comment);
-        b.line("ID3v2 genre", t->genre);
+        b.line("ID3v2 commentaire", QStringView(t->comment));
+        b.line("ID3v2 genre", QStringView(t->genre));
         b.line("ID3v2 piste", t->track != 0 ? QString::number(t->track) : QString());
     } else {
         b.line("ID3v2", QStringLiteral("aucun"));
     }
 }
 
-void appendBlock(StdoutWriter &out, const FileReport &r, bool first, bool terminal)
+void appendBlock(InPlace &w, const FileReport &r, bool first, bool terminal)
 {
     if (!first)
-        out.append('\n');
-    Block b(out, terminal);
-    b.line("Chemin", r.path);
+        w += '\n';
+    Block b(w, terminal);
+    if (r.nameIsText)
+        b.line("Chemin", std::string_view(r.name.constData(), size_t(r.name.size())));
+    else
+        b.line("Chemin", QStringView(r.path));
     for (const Field &f : kFields)
-        b.line(f.caption, r.texts.*f.text);
+        b.line(f.caption, f.text(r.texts));
     if (r.read() && !r.headerFound())
         b.line(kNoHeader);
     if (r.exact)
@@ -392,21 +619,27 @@ int cmdInfo(const QStringList &args, StdoutWriter &out)
     if (files.isEmpty())
         return tooLong > 0 ? 1 : line.usageError();
 
-    const QLocale locale; // the user's locale, once for all files
+    const DecimalPoint point{QLocale()}; // the user's locale, once for all files
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
     const bool terminal = !json && ::isatty(STDOUT_FILENO);
     int status = tooLong > 0 ? 1 : 0;
     if (json)
         out.append('[');
     bool first = true;
+    QByteArray name; // each path's bytes, in one buffer for all files
     ReadAhead ahead(files);
     for (int i = 0; i < files.size(); ++i) {
         FileReport r;
         r.path = files.at(i);
+        r.nameIsText = !PathCodec::hasEscapedBytes(r.path);
+        name.truncate(0);
+        PathCodec::appendEncoded(r.path, name); // once for the read and the output
+        r.name = name;
         ahead.reached(i);
         {
             // For --json, the file read stays open for its attributes: its path is resolved once.
-            const FileSample sample = sampleForPanels(r.path, json);
-            r.texts = panelTextsFor(sample, r.header, locale);
+            const FileSample sample = sampleForPanels(r.name, json);
+            r.texts = panelBytesFor(sample, r.header, point);
             if (json)
                 r.attributes = sample.descriptor() >= 0
                                    ? FileAttributes::read(sample.descriptor(), sample.mode())
@@ -420,10 +653,13 @@ int cmdInfo(const QStringList &args, StdoutWriter &out)
         }
         if (exact && r.read())
             r.exact = analyseExactly(r.path, r.texts.hasTag);
-        if (json)
-            appendJson(out, r, first, exact);
-        else
-            appendBlock(out, r, first, terminal);
+        {
+            InPlace w(out.buffer(), encoder);
+            if (json)
+                appendJson(w, r, first, exact);
+            else
+                appendBlock(w, r, first, terminal);
+        }
         first = false;
         out.flushIfFull();
     }

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <iconv.h>
 #include <memory>
 #include <sched.h>
 #include <sys/mount.h>
@@ -170,6 +171,54 @@ TEST(Windows1252Codec, EveryByteRoundTrips)
     EXPECT_EQ(text.at(0x80), QChar(0x20AC));
     EXPECT_EQ(text.at(0x9F), QChar(0x0178)); // Ÿ
     EXPECT_EQ(Windows1252::encode(text), all);
+}
+
+// The code page's table against the C library's own Windows-1252 converter, byte for byte: decode()
+// and the UTF-8 the panel texts are written in give the same characters (the five bytes the code page
+// leaves undefined, which the converter refuses, as the C1 controls of the same value).
+TEST(Windows1252Codec, TheTableIsTheSystemConverters)
+{
+    const iconv_t cd = iconv_open("UTF-8", "WINDOWS-1252");
+    ASSERT_NE(cd, iconv_t(-1));
+    for (int b = 0; b < 256; ++b) {
+        SCOPED_TRACE(b);
+        char in = char(b);
+        char out[8];
+        char *inp = &in, *outp = out;
+        size_t inLeft = 1, outLeft = sizeof out;
+        QByteArray expected;
+        if (iconv(cd, &inp, &inLeft, &outp, &outLeft) == size_t(-1)) {
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            ASSERT_TRUE(b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D);
+            expected = QString(QChar(b)).toUtf8();
+        } else {
+            expected = QByteArray(out, int(outp - out));
+        }
+        EXPECT_EQ(Windows1252::decode(&in, 1).toUtf8(), expected);
+        char utf8[3];
+        EXPECT_EQ(QByteArray(utf8, int(Windows1252::writeUtf8(utf8, &in, 1) - utf8)), expected);
+    }
+    iconv_close(cd);
+}
+
+// writeUtf8() takes ASCII several bytes at a time: a byte above 0x7F anywhere in a text of any
+// length comes out as the same UTF-8 as decode() gives.
+TEST(Windows1252Codec, Utf8OfTextsOfAnyLength)
+{
+    for (int length = 0; length <= 40; ++length) {
+        for (int at = -1; at < length; ++at) {
+            QByteArray bytes(length, 'a');
+            for (int i = 0; i < length; ++i)
+                bytes[i] = char('a' + i % 26);
+            if (at >= 0)
+                bytes[at] = at % 2 ? '\x80' : '\xE9';
+            QByteArray utf8(3 * length, '\0');
+            utf8.truncate(Windows1252::writeUtf8(utf8.data(), bytes.constData(), length) - utf8.constData());
+            EXPECT_EQ(utf8, Windows1252::decode(bytes).toUtf8()) << length << " " << at;
+        }
+    }
+    EXPECT_EQ(QString::fromUtf8(QByteArray(Windows1252::decode("Caf\xE9 \x80 \x9C", 8).toUtf8())),
+              QString::fromUtf8("Café € œ"));
 }
 
 // ---- Writing -----------------------------------------------------------------------------------

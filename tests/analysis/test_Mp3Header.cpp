@@ -320,4 +320,39 @@ TEST(Mp3Header, RandomBlocksKeepConsistentValues)
     }
 }
 
+// The scan passes over runs of bytes that cannot begin a sync several at a time: a header after any
+// number of such bytes (below 0xE0, the worst being 0xDF and 0x0F, one bit short of a sync) is found
+// at its own offset, whatever the alignment, plain or four bits later.
+TEST(Mp3Header, AHeaderIsFoundAfterAnyRunOfOtherBytes)
+{
+    struct Sync {
+        const char *name;
+        QByteArray bytes; // what is written at the offset
+    };
+    const Sync syncs[] = {
+        {"plain", QByteArray("\xFF\xFB\x90\x64", 4)},
+        // (0x0F, 0xFF) hold the sync four bits later; the header bytes taken are the unshifted next three.
+        {"shifted", QByteArray("\x0F\xFF\xFB\x90\x64", 5)},
+    };
+    for (const Sync &sync : syncs) {
+        for (const char filler : {'\xDF', '\x0F', '\x00', 'a'}) {
+            // Every offset near the start and the end of the block, every 37th between.
+            for (int offset = 0; offset + sync.bytes.size() <= 4096;
+                 offset += offset < 80 || offset > 4000 ? 1 : 37) {
+                QByteArray block(4096, filler);
+                block.replace(offset, sync.bytes.size(), sync.bytes);
+                Mp3Header h;
+                SCOPED_TRACE(testing::Message()
+                             << sync.name << " filler " << int(uchar(filler)) << " at " << offset);
+                // Up to the last offset, where the header's third byte is the block's last.
+                EXPECT_TRUE(h.decode(block.constData(), block.size(), 4000000));
+                EXPECT_EQ(h.Bitrate, 128000);
+                EXPECT_EQ(h.Frequency, 44100);
+                EXPECT_EQ(h.FrameSize, 417);
+                EXPECT_EQ(h.frames, 9592);
+            }
+        }
+    }
+}
+
 } // namespace

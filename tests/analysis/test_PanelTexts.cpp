@@ -1,7 +1,9 @@
 // The texts of the detail and tag panels for one file, SecondeEnHeure, the size text and the
 // genre table.
+#include "FileSample.h"
 #include "Genres.h"
 #include "Mp3Builder.h"
+#include "Mp3Header.h"
 #include "OrdinaryUser.h"
 #include "PanelTexts.h"
 #include "TestFiles.h"
@@ -80,6 +82,21 @@ class PanelTable : public Panel, public ::testing::WithParamInterface<PanelCase>
 {
 };
 
+// The same texts as UTF-8 bytes, as the command line writes them.
+QStringList details(const PanelBytes &b)
+{
+    const auto truth = [&](bool v) { return b.detailsShown ? QString::fromLatin1(truthWord(v)) : QString(); };
+    return {b.taille2.toString(),  b.duree2.toString(), b.mpg.toString(),
+            b.bitFrame.toString(), b.hzSon.toString(),  truth(b.crc),
+            truth(b.copyright),    truth(b.original),   b.emphasis2.toString()};
+}
+QStringList tagTexts(const PanelBytes &b)
+{
+    return {b.titre.toString(),   b.artiste.toString(),     b.album.toString(),
+            b.annee.toString(),   b.commentaire.toString(), QString::fromLatin1(b.genreName()),
+            b.genreNum.toString()};
+}
+
 TEST_P(PanelTable, ShowsTheFile)
 {
     const PanelCase &c = GetParam();
@@ -89,6 +106,14 @@ TEST_P(PanelTable, ShowsTheFile)
     EXPECT_EQ(details(t), c.details);
     EXPECT_EQ(tagTexts(t), c.tag);
     EXPECT_EQ(t.genreIndex, c.genreIndex);
+
+    Mp3Header header;
+    const PanelBytes b = panelBytesFor(sampleForPanels(path("f.mp3")), header, DecimalPoint(kFrench));
+    EXPECT_EQ(b.tailleFichier.toString(), c.size);
+    EXPECT_EQ(details(b), c.details);
+    EXPECT_EQ(tagTexts(b), c.tag);
+    EXPECT_EQ(b.genreIndex(), c.genreIndex);
+    EXPECT_EQ(b.fileLength, t.fileLength);
 }
 
 INSTANTIATE_TEST_SUITE_P(
