@@ -8,6 +8,7 @@
 #include "CatalogueFields.h"
 #include "CatalogueStore.h"
 #include "CatalogueTransaction.h"
+#include "CatalogueSupport.h"
 #include "CliSupport.h"
 #include "CommandLine.h"
 #include "PathPrinter.h"
