@@ -2,7 +2,7 @@
 // The commands of trakola-cli. Each takes the arguments after its name, prints through the one
 // standard output writer and returns the exit code.
 
-#include "ExactAnalysis.h"
+#include "ExactResult.h"
 
 #include <QStringList>
 

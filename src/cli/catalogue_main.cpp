@@ -4,6 +4,7 @@
 // command of its own on the PATH.
 #include "CatalogueStore.h"
 #include "Commands.h"
+#include "ExactAnalysis.h"
 #include "PathCodec.h"
 #include "ProcessStart.h"
 #include "SiblingFile.h"

@@ -6,7 +6,7 @@
 
 #include "CliSupport.h"
 #include "CommandLine.h"
-#include "ExactAnalysis.h"
+#include "ExactResult.h"
 #include "FileAttributes.h"
 #include "FileSample.h"
 #include "Genres.h"
