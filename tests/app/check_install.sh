@@ -111,6 +111,25 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 (cd "$prefix" && find . -type f -delete)
 [ "$(md5sum "$work"/home-*/.local/share/trakola/*)" = "$saved" ] || fail "données des utilisateurs touchées"
 
+# A copy whose bin/ holds a catalogue its user may write: trakola-cli and its helpers of
+# libexec/trakola/ (add and list, print) all use that one, and no data folder is made.
+portable="$work/portable"
+cmake --install "$build" --prefix "$portable" >/dev/null
+cp "$portable/share/trakola/template/Trakola.mdb" "$portable/bin/Trakola.mdb"
+chmod u+w "$portable/bin/Trakola.mdb"
+home="$work/home-portable"
+mkdir -p "$home"
+carried() { env -u TRAKOLA_DIR -u XDG_DATA_HOME -u DISPLAY -u WAYLAND_DISPLAY HOME="$home" LC_ALL=C.UTF-8 \
+              "$portable/bin/trakola-cli" "$@"; }
+[ "$(sed -n 2p <<<"$(carried --version)")" = "Dossier des données : $portable/bin (dossier du programme)" ] \
+  || fail "--version de la copie portable : $(carried --version)"
+carried add --archive "CD portable" "$music" >/dev/null
+[ "$(sqlite3 "$portable/bin/Trakola.mdb" 'SELECT count(*) FROM ListeMP3')" = 1 ] || fail "add hors du catalogue de bin/"
+grep -q "CD portable" <<<"$(carried list)" || fail "list hors du catalogue de bin/ : $(carried list)"
+carried print --pdf "$work/portable.pdf"
+[ "$(head -c 5 "$work/portable.pdf")" = "%PDF-" ] || fail "pas de PDF pour la copie portable"
+[ ! -e "$home/.local" ] || fail "la copie portable a créé $(find "$home/.local" | head -3)"
+
 # One user installs into ~/.local, uses the program, installs again (an update) and uninstalls.
 home="$work/home-zoe"
 local_prefix="$home/.local"
