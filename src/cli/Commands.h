@@ -13,7 +13,7 @@ class StdoutWriter;
 using ExactReader = ExactAnalysis (*)(const QString &path, std::optional<bool> hasId3v1);
 
 int cmdInfo(const QStringList &args, StdoutWriter &out,
-            ExactReader exactReader); // info [--json] [--exact] FILE...
+            ExactReader exactReader);                      // info [--json] [--exact] FILE...
 int cmdScan(const QStringList &args, StdoutWriter &out);   // scan [--no-recursive] [--folders] DIR
 int cmdAdd(const QStringList &args, StdoutWriter &out);    // add [--catalogue FILE] [--archive NAME] ... DIR
 int cmdList(const QStringList &args, StdoutWriter &out);   // list [--catalogue FILE] [--sort FIELD] [--json]

@@ -75,9 +75,11 @@ struct Command {
 };
 
 const Command commands[] = {
-    {"info", infoExactly, false},         {"add", cmdAdd, true},         {"prune", cmdPrune, true},
-    {"list", cmdList, true},              {"duplicates", cmdDuplicates, true}, {"archives", cmdArchives, true},
-    {"search", cmdSearch, true},          {"tag", cmdTag, false},        {"export", cmdExport, true},
+    {"info", infoExactly, false},        {"add", cmdAdd, true},
+    {"prune", cmdPrune, true},           {"list", cmdList, true},
+    {"duplicates", cmdDuplicates, true}, {"archives", cmdArchives, true},
+    {"search", cmdSearch, true},         {"tag", cmdTag, false},
+    {"export", cmdExport, true},
 };
 
 int run(int &argc, char **argv, StdoutWriter &out)

@@ -380,7 +380,8 @@ int cmdInfo(const QStringList &args, StdoutWriter &out, ExactReader exactReader)
     const bool json = line.isSet(QStringLiteral("json"));
     const bool exact = line.isSet(QStringLiteral("exact"));
     if (exact && !exactReader) // before any list is read: standard input is the helper's
-        return HelperProgram::run(QStringLiteral("trakola-cli-catalogue"), QStringList{QStringLiteral("info")} + args);
+        return HelperProgram::run(QStringLiteral("trakola-cli-catalogue"),
+                                  QStringList{QStringLiteral("info")} + args);
     QStringList files = line.positional();
     int tooLong = 0;
     for (const QString &list : line.values(QStringLiteral("files-from"))) {

@@ -7,8 +7,8 @@
 
 #include "CatalogueFields.h"
 #include "CatalogueStore.h"
-#include "CatalogueTransaction.h"
 #include "CatalogueSupport.h"
+#include "CatalogueTransaction.h"
 #include "CliSupport.h"
 #include "CommandLine.h"
 #include "PathPrinter.h"

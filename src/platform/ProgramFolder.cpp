@@ -166,7 +166,8 @@ Places current()
     places.executableFolder = executableFolder();
     // A helper of trakola-cli installed in libexec/trakola/ (trakola-cli-catalogue, trakola-cli-print)
     // stands for the trakola-cli of bin/ that ran it: a catalogue beside that one is theirs too.
-    const QString bin = QDir::cleanPath(places.executableFolder + QStringLiteral("/" TRAKOLA_BINDIR_FROM_LIBEXECDIR));
+    const QString bin =
+        QDir::cleanPath(places.executableFolder + QStringLiteral("/" TRAKOLA_BINDIR_FROM_LIBEXECDIR));
     if (QDir::cleanPath(bin + QStringLiteral("/" TRAKOLA_LIBEXECDIR_FROM_BINDIR)) ==
             QDir::cleanPath(places.executableFolder) &&
         QFileInfo(bin + QStringLiteral("/trakola-cli")).isFile())

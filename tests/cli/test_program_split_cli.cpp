@@ -26,9 +26,9 @@ QStringList loadedObjects(const QByteArray &debugOutput)
 }
 
 // The libraries trakola-cli must not load for the commands on files alone.
-const QStringList catalogueLibraries = {QStringLiteral("libtag"),      QStringLiteral("libsqlite3"),
+const QStringList catalogueLibraries = {QStringLiteral("libtag"),        QStringLiteral("libsqlite3"),
                                         QStringLiteral("libxlsxwriter"), QStringLiteral("libminizip"),
-                                        QStringLiteral("libcrypto"),   QStringLiteral("libQt6Gui")};
+                                        QStringLiteral("libcrypto"),     QStringLiteral("libQt6Gui")};
 
 QStringList among(const QStringList &objects, const QStringList &prefixes)
 {
@@ -77,10 +77,8 @@ TEST_F(ProgramSplitCli, TheCommandsOnFilesLoadQtCoreAndNoneOfTheCatalogueLibrari
 {
     const QString cli = QStringLiteral(TRAKOLA_CLI_PATH);
     const QList<QStringList> onFiles = {
-        {QStringLiteral("info"), mp3},
-        {QStringLiteral("info"), QStringLiteral("--json"), mp3},
-        {QStringLiteral("scan"), music},
-        {QStringLiteral("attrib"), mp3},
+        {QStringLiteral("info"), mp3},   {QStringLiteral("info"), QStringLiteral("--json"), mp3},
+        {QStringLiteral("scan"), music}, {QStringLiteral("attrib"), mp3},
         {QStringLiteral("--version")},
     };
     for (const QStringList &args : onFiles) {
@@ -94,7 +92,8 @@ TEST_F(ProgramSplitCli, TheCommandsOnFilesLoadQtCoreAndNoneOfTheCatalogueLibrari
         {{QStringLiteral("list"), QStringLiteral("--catalogue"), catalogue},
          {QStringLiteral("libsqlite3"), QStringLiteral("libxlsxwriter"), QStringLiteral("libtag")}},
         {{QStringLiteral("info"), QStringLiteral("--exact"), mp3}, {QStringLiteral("libtag")}},
-        {{QStringLiteral("tag"), QStringLiteral("--title"), QStringLiteral("Titre"), mp3}, {QStringLiteral("libtag")}},
+        {{QStringLiteral("tag"), QStringLiteral("--title"), QStringLiteral("Titre"), mp3},
+         {QStringLiteral("libtag")}},
     };
     for (const auto &[args, libraries] : handedOver) {
         const auto [code, objects] = loadsOf(cli, args);
@@ -108,8 +107,8 @@ TEST_F(ProgramSplitCli, InfoExactReadsItsListFromStandardInputInTheHelper)
 {
     CliSetup setup;
     setup.input = mp3.toUtf8() + '\n';
-    const CliRun r = runCli({QStringLiteral("info"), QStringLiteral("--exact"), QStringLiteral("--files-from"),
-                             QStringLiteral("-")},
+    const CliRun r = runCli({QStringLiteral("info"), QStringLiteral("--exact"),
+                             QStringLiteral("--files-from"), QStringLiteral("-")},
                             setup);
     EXPECT_EQ(r.exitCode, 0) << r.err.constData();
     EXPECT_TRUE(r.out.contains("Exact : trames : 2\n")) << r.out.constData();
@@ -140,7 +139,8 @@ TEST_F(ProgramSplitCli, AMissingHelperIsSaidInFrenchAndTheCommandFails)
         EXPECT_FALSE(out.isEmpty()) << qPrintable(args.join(' '));
     }
     const QList<std::pair<QStringList, QString>> handedOver = {
-        {{QStringLiteral("list"), QStringLiteral("--catalogue"), catalogue}, QStringLiteral("trakola-cli-catalogue")},
+        {{QStringLiteral("list"), QStringLiteral("--catalogue"), catalogue},
+         QStringLiteral("trakola-cli-catalogue")},
         {{QStringLiteral("add"), QStringLiteral("--catalogue"), catalogue, music},
          QStringLiteral("trakola-cli-catalogue")},
         {{QStringLiteral("info"), QStringLiteral("--exact"), mp3}, QStringLiteral("trakola-cli-catalogue")},
@@ -153,8 +153,9 @@ TEST_F(ProgramSplitCli, AMissingHelperIsSaidInFrenchAndTheCommandFails)
         const auto [code, out, err] = run(args);
         EXPECT_EQ(code, 1) << qPrintable(args.join(' '));
         EXPECT_EQ(out, QByteArray()) << qPrintable(args.join(' '));
-        EXPECT_EQ(QString::fromUtf8(err),
-                  QStringLiteral("Impossible de lancer « %1/%2 » : programme introuvable\n").arg(alone, helper));
+        EXPECT_EQ(
+            QString::fromUtf8(err),
+            QStringLiteral("Impossible de lancer « %1/%2 » : programme introuvable\n").arg(alone, helper));
     }
 }
 

@@ -48,8 +48,8 @@ QString reachableCopy(const QString &program, const QString &folder)
     const QByteArray encoded = QFile::encodeName(folder);
     if (!QDir().mkpath(folder) || ::chmod(encoded.constData(), 0755) != 0)
         return QString();
-    const QStringList helpers =
-        original.dir().entryList({original.fileName() + QStringLiteral("-*")}, QDir::Files | QDir::Executable);
+    const QStringList helpers = original.dir().entryList({original.fileName() + QStringLiteral("-*")},
+                                                         QDir::Files | QDir::Executable);
     for (const QString &name : QStringList{original.fileName()} + helpers) {
         const QString target = QDir(folder).filePath(name);
         QFile::remove(target);
