@@ -5,24 +5,33 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 namespace
 {
 
-// The shared objects the dynamic loader opened for a run ("file=NAME [0];  needed by..." or
-// "...dynamically loaded by..." of LD_DEBUG=files), after the exec of a helper too.
-QStringList loadedObjects(const QByteArray &debugOutput)
+// What the dynamic loader said of a run with LD_DEBUG=files, after the exec of a helper too: the
+// shared objects it opened ("file=NAME [0];  needed by..." or "...dynamically loaded by...") and
+// the process ids its lines begin with.
+struct Loads {
+    int exitCode = -1;
+    QStringList objects;
+    QSet<QByteArray> processes;
+};
+
+Loads loadsIn(const QByteArray &debugOutput)
 {
-    QStringList names;
+    Loads loads;
     for (const QByteArray &line : debugOutput.split('\n')) {
         const qsizetype at = line.indexOf("file=");
         if (at < 0 || (!line.contains("needed by") && !line.contains("loaded by")))
             continue;
+        loads.processes.insert(line.left(line.indexOf(':')).trimmed());
         const QByteArray rest = line.mid(at + 5);
-        names.append(QFileInfo(QString::fromLocal8Bit(rest.left(rest.indexOf(' ')))).fileName());
+        loads.objects.append(QFileInfo(QString::fromLocal8Bit(rest.left(rest.indexOf(' ')))).fileName());
     }
-    names.removeDuplicates();
-    return names;
+    loads.objects.removeDuplicates();
+    return loads;
 }
 
 // The libraries trakola-cli must not load for the commands on files alone.
@@ -56,8 +65,8 @@ protected:
         f.write(frame + frame);
     }
 
-    // Runs program with args and LD_DEBUG=files: its exit code and the objects it loaded.
-    std::pair<int, QStringList> loadsOf(const QString &program, const QStringList &args)
+    // Runs program with args and LD_DEBUG=files.
+    Loads loadsOf(const QString &program, const QStringList &args)
     {
         QProcess p;
         QProcessEnvironment env = localeEnvironment();
@@ -66,8 +75,10 @@ protected:
         p.setProcessEnvironment(env);
         p.start(program, args);
         if (!p.waitForFinished(60000))
-            return {-1, {}};
-        return {p.exitCode(), loadedObjects(p.readAllStandardError())};
+            return {};
+        Loads loads = loadsIn(p.readAllStandardError());
+        loads.exitCode = p.exitCode();
+        return loads;
     }
 
     QString music, mp3;
@@ -82,12 +93,13 @@ TEST_F(ProgramSplitCli, TheCommandsOnFilesLoadQtCoreAndNoneOfTheCatalogueLibrari
         {QStringLiteral("--version")},
     };
     for (const QStringList &args : onFiles) {
-        const auto [code, objects] = loadsOf(cli, args);
-        EXPECT_EQ(code, 0) << qPrintable(args.join(' '));
-        EXPECT_TRUE(objects.contains(QStringLiteral("libQt6Core.so.6"))) << qPrintable(objects.join(' '));
-        EXPECT_EQ(among(objects, catalogueLibraries), QStringList()) << qPrintable(args.join(' '));
+        const Loads l = loadsOf(cli, args);
+        EXPECT_EQ(l.exitCode, 0) << qPrintable(args.join(' '));
+        EXPECT_TRUE(l.objects.contains(QStringLiteral("libQt6Core.so.6"))) << qPrintable(l.objects.join(' '));
+        EXPECT_EQ(among(l.objects, catalogueLibraries), QStringList()) << qPrintable(args.join(' '));
     }
-    // The commands handed over load them, in their helper: the check above sees them when they are there.
+    // The commands handed over load them, in their helper, which replaced trakola-cli in its own
+    // process (no second one): the check above sees them when they are there.
     const QList<std::pair<QStringList, QStringList>> handedOver = {
         {{QStringLiteral("list"), QStringLiteral("--catalogue"), catalogue},
          {QStringLiteral("libsqlite3"), QStringLiteral("libxlsxwriter"), QStringLiteral("libtag")}},
@@ -96,10 +108,11 @@ TEST_F(ProgramSplitCli, TheCommandsOnFilesLoadQtCoreAndNoneOfTheCatalogueLibrari
          {QStringLiteral("libtag")}},
     };
     for (const auto &[args, libraries] : handedOver) {
-        const auto [code, objects] = loadsOf(cli, args);
-        EXPECT_EQ(code, 0) << qPrintable(args.join(' '));
-        EXPECT_EQ(among(objects, libraries).size(), libraries.size())
-            << qPrintable(args.join(' ') + QStringLiteral(": ") + objects.join(' '));
+        const Loads l = loadsOf(cli, args);
+        EXPECT_EQ(l.exitCode, 0) << qPrintable(args.join(' '));
+        EXPECT_EQ(among(l.objects, libraries).size(), libraries.size())
+            << qPrintable(args.join(' ') + QStringLiteral(": ") + l.objects.join(' '));
+        EXPECT_EQ(l.processes.size(), 1) << qPrintable(args.join(' '));
     }
 }
 
