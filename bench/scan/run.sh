@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Folder search speed on the benchmark corpus (20,000 MP3 files in ~1,000 folders), warm cache:
 #   - trakola-cli scan DIR (whole processes, hyperfine); reference: find DIR -iname '*.mp3'; goal:
-#     at most 1.3x;
+#     at most 1.0x;
 #   - the search window (offscreen) from the click on "Rechercher" to the result message with the
 #     lists filled; reference: trakola-cli scan; goal: at most 1.5x;
 #   - the time a click on "Annuler" takes to be handled during that search (goal: under 100 ms);
@@ -48,7 +48,7 @@ def cpu(name):
 (m_find, m_scan), (md_find, md_scan) = means("cli.json")
 c_find, c_scan = cpu("cli.json")
 print(f"  find -iname '*.mp3'          {m_find:8.1f} ms (médiane {md_find:.1f})")
-print(f"  trakola-cli scan             {m_scan:8.1f} ms (médiane {md_scan:.1f})   x{m_scan / m_find:.2f} de find (objectif <= 1,3)")
+print(f"  trakola-cli scan             {m_scan:8.1f} ms (médiane {md_scan:.1f})   x{m_scan / m_find:.2f} de find (objectif <= 1,0)")
 print(f"    temps processeur (user + system) : find {c_find:.1f} ms, trakola-cli {c_scan:.1f} ms, x{c_scan / c_find:.2f}")
 start = means("start.json")
 if start:

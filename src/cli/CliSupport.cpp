@@ -1,12 +1,7 @@
 #include "CliSupport.h"
 
-#include "TerminalText.h"
-
-#include "CatalogueFields.h"
-#include "CatalogueStore.h"
 #include "PathCodec.h"
-#include "RecordStream.h"
-#include "StoreRecordStream.h"
+#include "TerminalText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,30 +21,6 @@ QString existingFolder(const QString &dir)
         return QString();
     }
     return QDir::cleanPath(info.absoluteFilePath());
-}
-
-bool openCatalogue(CatalogueStore &store, const QString &path, CatalogueStore::Access access)
-{
-    if (store.open(path, access))
-        return true;
-    QTextStream(stderr) << store.errorText() << "\n";
-    return false;
-}
-
-bool openRows(StoreRecordStream &rows, const QString &sortField)
-{
-    if (rows.open(RecordFilter::everyRow(), sortField.isEmpty() ? 0 : CatalogueFields::position(sortField)))
-        return true;
-    QTextStream(stderr) << rows.errorText() << "\n";
-    return false;
-}
-
-bool readWhole(const RecordStream &rows)
-{
-    if (!rows.failed())
-        return true;
-    QTextStream(stderr) << rows.errorText() << "\n";
-    return false;
 }
 
 QString counted(qint64 count, const char *singular, const char *plural)
@@ -91,20 +62,6 @@ void refuseField(const QString &field, const QString &what, const QStringList &p
 {
     QTextStream(stderr) << "« " << field << " » n'est pas un " << what
                         << ". Champs possibles : " << possible.join(QStringLiteral(", ")) << ".\n";
-}
-
-bool isCatalogueField(const QString &field)
-{
-    if (CatalogueFields::position(field) >= 0)
-        return true;
-    refuseField(field, QStringLiteral("champ du catalogue"), CatalogueFields::names());
-    return false;
-}
-
-QString sortFieldsHelp()
-{
-    return QStringLiteral("  Champs de --sort : ") + CatalogueFields::names().join(QStringLiteral(", ")) +
-           QLatin1Char('\n');
 }
 
 } // namespace CliSupport

@@ -1,32 +1,16 @@
 #pragma once
-// What the trakola-cli commands share: checking the folder to list, opening the catalogue and its
-// rows, refusing a field name. Each prints its French message on standard error.
-
-#include "CatalogueStore.h"
+// What the trakola-cli commands share: checking the folder to list, counting, showing names on a
+// terminal, refusing a field name (the catalogue's share is CatalogueSupport.h). Each prints its
+// French message on standard error.
 
 #include <QString>
 #include <QStringList>
-
-class RecordStream;
-class StoreRecordStream;
 
 namespace CliSupport
 {
 
 // DIR as a clean absolute path; null, after "Dossier introuvable : DIR", when DIR is not a folder.
 QString existingFolder(const QString &dir);
-
-// Opens the catalogue file; false after the store's message (missing file, not a catalogue, a
-// damaged file refused for writing...). Commands that only read open it read-only: the file is then
-// left exactly as it was.
-bool openCatalogue(CatalogueStore &store, const QString &path,
-                   CatalogueStore::Access access = CatalogueStore::Access::ReadWrite);
-
-// Opens every row of the store, in the order of sortField (the catalogue window's sort; the
-// store's own order when it is empty), read as they are asked for; false after the reason.
-bool openRows(StoreRecordStream &rows, const QString &sortField);
-// Whether every row of rows could be read; false after the reason.
-bool readWhole(const RecordStream &rows);
 
 // "1 fichier" / "2 fichiers": the count and the words that agree with it (French: 0 and 1 take
 // the singular).
@@ -43,9 +27,5 @@ void reportSkippedFolder(const QString &folder, int error);
 
 // "« FIELD » n'est pas un <what>. Champs possibles : a, b, c."
 void refuseField(const QString &field, const QString &what, const QStringList &possible);
-// Whether field names a catalogue field (the value of --sort); false after refuseField's message.
-bool isCatalogueField(const QString &field);
-// The line of a command's help that lists the fields --sort takes (the bash completion reads it).
-QString sortFieldsHelp();
 
 } // namespace CliSupport

@@ -2,11 +2,18 @@
 // The commands of trakola-cli. Each takes the arguments after its name, prints through the one
 // standard output writer and returns the exit code.
 
+#include "ExactResult.h"
+
 #include <QStringList>
 
 class StdoutWriter;
 
-int cmdInfo(const QStringList &args, StdoutWriter &out);   // info [--json] [--exact] FILE...
+// The whole-file analysis of info --exact (analyseExactly, through TagLib). trakola-cli runs info
+// without one and hands info --exact over to trakola-cli-catalogue, which passes analyseExactly.
+using ExactReader = ExactAnalysis (*)(const QString &path, std::optional<bool> hasId3v1);
+
+int cmdInfo(const QStringList &args, StdoutWriter &out,
+            ExactReader exactReader);                      // info [--json] [--exact] FILE...
 int cmdScan(const QStringList &args, StdoutWriter &out);   // scan [--no-recursive] [--folders] DIR
 int cmdAdd(const QStringList &args, StdoutWriter &out);    // add [--catalogue FILE] [--archive NAME] ... DIR
 int cmdList(const QStringList &args, StdoutWriter &out);   // list [--catalogue FILE] [--sort FIELD] [--json]

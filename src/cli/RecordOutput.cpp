@@ -1,6 +1,6 @@
 #include "RecordOutput.h"
 
-#include "CliSupport.h"
+#include "CatalogueSupport.h"
 #include "RecordStream.h"
 #include "RecordText.h"
 #include "StdoutWriter.h"

@@ -11,6 +11,7 @@
 #include "CatalogueAdder.h"
 #include "CatalogueBatchSink.h"
 #include "CatalogueStore.h"
+#include "CatalogueSupport.h"
 #include "CliSupport.h"
 #include "CommandLine.h"
 #include "Mp3Search.h"

@@ -7,6 +7,7 @@
 
 #include "CatalogueDuplicates.h"
 #include "CatalogueStore.h"
+#include "CatalogueSupport.h"
 #include "CliSupport.h"
 #include "CommandLine.h"
 #include "RecordText.h"

@@ -9,7 +9,7 @@
 #include "CatalogueCopy.h"
 #include "CatalogueFields.h"
 #include "CatalogueStore.h"
-#include "CliSupport.h"
+#include "CatalogueSupport.h"
 #include "CommandLine.h"
 #include "SpreadsheetExport.h"
 #include "StoreRecordStream.h"

@@ -7,10 +7,11 @@
 #include "CliSupport.h"
 #include "CommandLine.h"
 #include "DecimalDigits.h"
-#include "ExactAnalysis.h"
+#include "ExactResult.h"
 #include "FileAttributes.h"
 #include "FileSample.h"
 #include "Genres.h"
+#include "HelperProgram.h"
 #include "JsonObject.h"
 #include "JsonText.h"
 #include "Mp3Header.h"
@@ -594,7 +595,7 @@ QString listProblem(const QString &from)
 
 } // namespace
 
-int cmdInfo(const QStringList &args, StdoutWriter &out)
+int cmdInfo(const QStringList &args, StdoutWriter &out, ExactReader exactReader)
 {
     CommandLine line(usage());
     line.addFlag(QStringLiteral("json"));
@@ -605,6 +606,9 @@ int cmdInfo(const QStringList &args, StdoutWriter &out)
         return *end;
     const bool json = line.isSet(QStringLiteral("json"));
     const bool exact = line.isSet(QStringLiteral("exact"));
+    if (exact && !exactReader) // before any list is read: standard input is the helper's
+        return HelperProgram::run(QStringLiteral("trakola-cli-catalogue"),
+                                  QStringList{QStringLiteral("info")} + args);
     QStringList files = line.positional();
     int tooLong = 0;
     for (const QString &list : line.values(QStringLiteral("files-from"))) {
@@ -652,7 +656,7 @@ int cmdInfo(const QStringList &args, StdoutWriter &out)
             status = 1;
         }
         if (exact && r.read())
-            r.exact = analyseExactly(r.path, r.texts.hasTag);
+            r.exact = exactReader(r.path, r.texts.hasTag);
         {
             InPlace w(out.buffer(), encoder);
             if (json)

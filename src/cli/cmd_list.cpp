@@ -6,7 +6,7 @@
 
 #include "CatalogueFields.h"
 #include "CatalogueStore.h"
-#include "CliSupport.h"
+#include "CatalogueSupport.h"
 #include "CommandLine.h"
 #include "RecordOutput.h"
 #include "StoreRecordStream.h"

@@ -7,6 +7,7 @@
 
 #include "CatalogueFields.h"
 #include "CatalogueStore.h"
+#include "CatalogueSupport.h"
 #include "CatalogueTransaction.h"
 #include "CliSupport.h"
 #include "CommandLine.h"

@@ -1,94 +1,54 @@
-// trakola-cli: the scriptable front end over the same core as the windows.
-#include "CatalogueStore.h"
+// trakola-cli: the scriptable front end over the same core as the windows. The commands on files
+// alone (info, scan, attrib) run here, with Qt Core and the analysis of a file's first and last
+// bytes only; the others are handed over, with the same arguments, to the helper that loads what
+// they need (HelperProgram.h): a start loads only what the command uses.
 #include "Commands.h"
+#include "HelperProgram.h"
 #include "PathCodec.h"
 #include "ProcessStart.h"
 #include "ProgramFolder.h"
-#include "SiblingFile.h"
 #include "StdoutWriter.h"
 
-#include <QCoreApplication>
 #include <QTextStream>
 
-#include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <optional>
-#include <unistd.h>
 
 namespace
 {
 
-// Ctrl-C during a catalogue command stops the statement that runs (sqlite3_interrupt, which
-// SQLite allows from a signal handler): the command fails at once and its transaction is rolled
-// back. Whatever is not a statement (writing out rows, looking at files) ends within two seconds.
-std::atomic<bool> interrupted{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
-
-extern "C" void endCommandNow(int)
+int infoHere(const QStringList &args, StdoutWriter &out)
 {
-    ::_exit(130);
-}
-
-extern "C" void onCommandInterrupt(int)
-{
-    // A file being written (export): its hidden file goes and the old file stays, as on any
-    // ending signal.
-    if (SiblingFile::writingHiddenFile()) {
-        SiblingFile::removeHiddenFilesAndEndBy(SIGINT); // ends the process once this handler returns
-        return;
-    }
-    interrupted.store(true);
-    CatalogueStore::interruptEveryConnection();
-    struct sigaction late = {};
-    late.sa_handler = endCommandNow;
-    sigemptyset(&late.sa_mask);
-    sigaction(SIGALRM, &late, nullptr);
-    sigaction(SIGINT, &late, nullptr); // a second Ctrl-C ends the command at once
-    ::alarm(2);
-}
-
-void catchInterruptions()
-{
-    struct sigaction action = {};
-    action.sa_handler = onCommandInterrupt;
-    action.sa_flags = SA_RESTART;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
+    return cmdInfo(args, out, nullptr); // info --exact goes to trakola-cli-catalogue
 }
 
 struct Command {
     const char *name;
+    // Run here; nullptr: run by trakola-cli-catalogue (the catalogue, the spreadsheet writer,
+    // TagLib).
     int (*run)(const QStringList &, StdoutWriter &);
-    // The application object (event dispatcher, the C library's locale) is built only for the
-    // catalogue commands, which sort and compare texts; info and scan do without it (and print,
-    // which hands over to trakola-cli-print).
-    bool needsApplication;
     const char *usage;
 };
 
 const Command commands[] = {
-    {"info", cmdInfo, false, "info [--json] [--exact] FICHIER...  textes des panneaux Détails et TAG ID3"},
-    {"scan", cmdScan, false, "scan [--no-recursive] [--folders] DOSSIER   liste des MP3 comme la recherche"},
-    {"add", cmdAdd, true,
+    {"info", infoHere, "info [--json] [--exact] FICHIER...  textes des panneaux Détails et TAG ID3"},
+    {"scan", cmdScan, "scan [--no-recursive] [--folders] DOSSIER   liste des MP3 comme la recherche"},
+    {"add", nullptr,
      "add [--catalogue F] [--archive NOM] [--name-only] [--no-extension] [--no-recursive] "
      "[--skip-existing|--update] DOSSIER"},
-    {"prune", cmdPrune, true,
+    {"prune", nullptr,
      "prune [--catalogue F] [--archive NOM [--offline]] [--dry-run]   retire les lignes des fichiers "
      "disparus"},
-    {"list", cmdList, true, "list [--catalogue F] [--sort CHAMP] [--json]"},
-    {"duplicates", cmdDuplicates, true,
-     "duplicates [--catalogue F] [--by audio|tags] [--json]   les doublons"},
-    {"archives", cmdArchives, true,
-     "archives [--catalogue F] [--json]   chaque archive, sa taille, son dossier"},
-    {"search", cmdSearch, true, "search [--catalogue F] CHAMP TEXTE [--json]"},
-    {"tag", cmdTag, false,
+    {"list", nullptr, "list [--catalogue F] [--sort CHAMP] [--json]"},
+    {"duplicates", nullptr, "duplicates [--catalogue F] [--by audio|tags] [--json]   les doublons"},
+    {"archives", nullptr, "archives [--catalogue F] [--json]   chaque archive, sa taille, son dossier"},
+    {"search", nullptr, "search [--catalogue F] CHAMP TEXTE [--json]"},
+    {"tag", nullptr,
      "tag [--title T] [--artist A] [--album B] [--year A] [--comment C] [--genre G] [--track N] [--v1-only] "
      "FICHIER..."},
-    {"attrib", cmdAttrib, false, "attrib [+r|-r] [+h|-h] [+a|-a] [+s|-s] [--json] FICHIER..."},
-    {"print", cmdPrint, false, "print --pdf FICHIER [--catalogue F] [--sort CHAMP] [--title TEXTE]"},
-    {"export", cmdExport, true,
+    {"attrib", cmdAttrib, "attrib [+r|-r] [+h|-h] [+a|-a] [+s|-s] [--json] FICHIER..."},
+    {"print", cmdPrint, "print --pdf FICHIER [--catalogue F] [--sort CHAMP] [--title TEXTE]"},
+    {"export", nullptr,
      "export (--xlsx F | --copy F) [--catalogue F] [--sort CHAMP]   feuille de calcul ou copie"},
 };
 
@@ -105,7 +65,7 @@ QString usageText()
                                  "  enregistrées restent dans le catalogue).\n");
 }
 
-int run(int &argc, char **argv, StdoutWriter &out)
+int run(int argc, char **argv, StdoutWriter &out)
 {
     // Decoded losslessly: a file name that is not UTF-8 still names its file.
     QStringList args;
@@ -129,19 +89,9 @@ int run(int &argc, char **argv, StdoutWriter &out)
     for (const Command &c : commands) {
         if (name != QLatin1String(c.name))
             continue;
-        std::optional<QCoreApplication> app;
-        if (c.needsApplication) {
-            app.emplace(argc, argv);
-            QCoreApplication::setApplicationName(QStringLiteral("trakola-cli"));
-            QCoreApplication::setApplicationVersion(QStringLiteral(TRAKOLA_VERSION));
-            catchInterruptions();
-        }
-        const int code = c.run(args, out);
-        if (interrupted.load() && code != 130) {
-            QTextStream(stderr) << "trakola-cli " << name << " : interrompu par Ctrl-C.\n";
-            return 130;
-        }
-        return code;
+        if (!c.run)
+            return HelperProgram::run(QStringLiteral("trakola-cli-catalogue"), QStringList{name} + args);
+        return c.run(args, out);
     }
     QTextStream(stderr) << "Commande inconnue : " << name << "\n" << usageText();
     return 2;

@@ -24,6 +24,12 @@
 #ifndef TRAKOLA_TEMPLATE_FROM_LIBEXECDIR
 #define TRAKOLA_TEMPLATE_FROM_LIBEXECDIR "../../share/trakola/template"
 #endif
+#ifndef TRAKOLA_BINDIR_FROM_LIBEXECDIR
+#define TRAKOLA_BINDIR_FROM_LIBEXECDIR "../../bin"
+#endif
+#ifndef TRAKOLA_LIBEXECDIR_FROM_BINDIR
+#define TRAKOLA_LIBEXECDIR_FROM_BINDIR "../libexec/trakola"
+#endif
 
 namespace ProgramFolder
 {
@@ -158,6 +164,14 @@ Places current()
     Places places;
     places.environment = qEnvironmentVariable("TRAKOLA_DIR");
     places.executableFolder = executableFolder();
+    // A helper of trakola-cli installed in libexec/trakola/ (trakola-cli-catalogue, trakola-cli-print)
+    // stands for the trakola-cli of bin/ that ran it: a catalogue beside that one is theirs too.
+    const QString bin =
+        QDir::cleanPath(places.executableFolder + QStringLiteral("/" TRAKOLA_BINDIR_FROM_LIBEXECDIR));
+    if (QDir::cleanPath(bin + QStringLiteral("/" TRAKOLA_LIBEXECDIR_FROM_BINDIR)) ==
+            QDir::cleanPath(places.executableFolder) &&
+        QFileInfo(bin + QStringLiteral("/trakola-cli")).isFile())
+        places.executableFolder = bin;
     std::tie(places.userDataFolder, places.userDataRoot) = userDataPlace();
     const QDir exe(places.executableFolder);
     // Installed: the template under share/trakola/template, seen from bin/ (trakola, trakola-cli) or from

@@ -26,7 +26,7 @@ struct Choice {
 // What decides the folder; current() reads it from the environment and the running executable.
 struct Places {
     QString environment;      // TRAKOLA_DIR, empty when unset
-    QString executableFolder; // the folder of the running executable
+    QString executableFolder; // the folder of the running executable (bin/ for a helper of trakola-cli)
     QString userDataFolder;   // the user's data folder for Trakola
     QStringList templates;    // the installed empty catalogues, most likely first
     QString userDataRoot;     // the folder above userDataFolder that must exist already (the home), or empty

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, as `cmake --install` does for a user, and checks what
-# an installed copy needs and does: the GNU layout (programs in bin/, the print helper in
+# an installed copy needs and does: the GNU layout (programs in bin/, the helpers of trakola-cli in
 # libexec/trakola/, the empty catalogue in share/trakola/template/), a valid desktop entry and AppStream
 # description, and, used from two home folders, two catalogues of their own, each in its user's data
 # folder, with nothing written under the prefix; uninstalling leaves those catalogues alone. Then the
@@ -15,7 +15,8 @@ prefix="$work/prefix"
 fail() { echo "$*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for f in bin/trakola bin/trakola-cli libexec/trakola/trakola-cli-print share/trakola/template/Trakola.mdb \
+for f in bin/trakola bin/trakola-cli libexec/trakola/trakola-cli-catalogue libexec/trakola/trakola-cli-print \
+         share/trakola/template/Trakola.mdb \
          share/applications/fr.trakola.trakola.desktop share/icons/hicolor/scalable/apps/trakola.svg \
          share/metainfo/fr.trakola.trakola.metainfo.xml share/man/fr/man1/trakola.1.gz \
          share/man/fr/man1/trakola-cli.1.gz share/man/man1/trakola.1.gz \
@@ -79,6 +80,7 @@ for user in lea marc; do
   [ "$(sed -n 2p <<<"$version")" = "Dossier des données : $data (dossier de l'utilisateur)" ] \
     || fail "--version : $version"
   [ ! -e "$data" ] || fail "--version a créé $data"
+  # add and list run in the helper trakola-cli-catalogue, found in libexec/trakola/.
   as_user "$home" add --archive "CD de $user" "$music" >/dev/null
   [ -f "$data/Trakola.mdb" ] || fail "pas de catalogue dans $data"
   grep -q "CD de $user" <<<"$(as_user "$home" list)" || fail "la ligne ajoutée manque au catalogue de $user"
@@ -108,6 +110,25 @@ saved="$(md5sum "$work"/home-*/.local/share/trakola/*)"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 (cd "$prefix" && find . -type f -delete)
 [ "$(md5sum "$work"/home-*/.local/share/trakola/*)" = "$saved" ] || fail "données des utilisateurs touchées"
+
+# A copy whose bin/ holds a catalogue its user may write: trakola-cli and its helpers of
+# libexec/trakola/ (add and list, print) all use that one, and no data folder is made.
+portable="$work/portable"
+cmake --install "$build" --prefix "$portable" >/dev/null
+cp "$portable/share/trakola/template/Trakola.mdb" "$portable/bin/Trakola.mdb"
+chmod u+w "$portable/bin/Trakola.mdb"
+home="$work/home-portable"
+mkdir -p "$home"
+carried() { env -u TRAKOLA_DIR -u XDG_DATA_HOME -u DISPLAY -u WAYLAND_DISPLAY HOME="$home" LC_ALL=C.UTF-8 \
+              "$portable/bin/trakola-cli" "$@"; }
+[ "$(sed -n 2p <<<"$(carried --version)")" = "Dossier des données : $portable/bin (dossier du programme)" ] \
+  || fail "--version de la copie portable : $(carried --version)"
+carried add --archive "CD portable" "$music" >/dev/null
+[ "$(sqlite3 "$portable/bin/Trakola.mdb" 'SELECT count(*) FROM ListeMP3')" = 1 ] || fail "add hors du catalogue de bin/"
+grep -q "CD portable" <<<"$(carried list)" || fail "list hors du catalogue de bin/ : $(carried list)"
+carried print --pdf "$work/portable.pdf"
+[ "$(head -c 5 "$work/portable.pdf")" = "%PDF-" ] || fail "pas de PDF pour la copie portable"
+[ ! -e "$home/.local" ] || fail "la copie portable a créé $(find "$home/.local" | head -3)"
 
 # One user installs into ~/.local, uses the program, installs again (an update) and uninstalls.
 home="$work/home-zoe"

@@ -34,9 +34,11 @@ faults="$(grep -E '^(E|W): |^I: [^ ]+ (hardening-|binary-has-unneeded-section)' 
 [ -z "$faults" ] || fail "lintian :
 $faults"
 
-# The file list, exactly: programs, helper, template, desktop files, man pages, completion, licence.
+# The file list, exactly: programs, helpers, template, desktop files, man pages, completion, licence,
+# lintian's overrides.
 expected="./usr/bin/trakola
 ./usr/bin/trakola-cli
+./usr/libexec/trakola/trakola-cli-catalogue
 ./usr/libexec/trakola/trakola-cli-print
 ./usr/share/applications/fr.trakola.trakola.desktop
 ./usr/share/bash-completion/completions/trakola-cli
@@ -50,6 +52,7 @@ expected="./usr/bin/trakola
 ./usr/share/icons/hicolor/48x48/apps/trakola.png
 ./usr/share/icons/hicolor/64x64/apps/trakola.png
 ./usr/share/icons/hicolor/scalable/apps/trakola.svg
+./usr/share/lintian/overrides/trakola
 ./usr/share/man/fr/man1/trakola-cli.1.gz
 ./usr/share/man/fr/man1/trakola.1.gz
 ./usr/share/man/man1/trakola-cli.1.gz
@@ -67,13 +70,14 @@ dpkg-deb -c "$deb" | awk '$1 ~ /^d/ {next}
 
 root="$work/root"
 dpkg -x "$deb" "$root"
-for program in usr/bin/trakola usr/bin/trakola-cli usr/libexec/trakola/trakola-cli-print; do
+for program in usr/bin/trakola usr/bin/trakola-cli usr/libexec/trakola/trakola-cli-catalogue \
+               usr/libexec/trakola/trakola-cli-print; do
   ! grep -q '\.debug_info' <<<"$(readelf -S "$root/$program")" || fail "$program n'est pas dépouillé"
 done
 grep -q 'License: GPL-3.0-or-later' "$root/usr/share/doc/trakola/copyright" || fail "copyright sans licence"
 
 # The unpacked trakola-cli works from the package's tree: a data folder of its own, seeded from the
-# packaged template, and the helper found in libexec/trakola/ for print.
+# packaged template, and the helpers found in libexec/trakola/ for add and list, and for print.
 home="$work/home"
 template="$(md5sum <"$root/usr/share/trakola/template/Trakola.mdb")"
 mkdir -p "$home" "$work/musique"

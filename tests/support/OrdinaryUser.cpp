@@ -43,13 +43,20 @@ int runWithReadOnlyFolder(const QString &folder, const std::function<int()> &che
 
 QString reachableCopy(const QString &program, const QString &folder)
 {
-    const QString copy = QDir(folder).filePath(QFileInfo(program).fileName());
+    const QFileInfo original(program);
+    const QString copy = QDir(folder).filePath(original.fileName());
     const QByteArray encoded = QFile::encodeName(folder);
     if (!QDir().mkpath(folder) || ::chmod(encoded.constData(), 0755) != 0)
         return QString();
-    QFile::remove(copy);
-    if (!QFile::copy(program, copy) || ::chmod(QFile::encodeName(copy).constData(), 0755) != 0)
-        return QString();
+    const QStringList helpers = original.dir().entryList({original.fileName() + QStringLiteral("-*")},
+                                                         QDir::Files | QDir::Executable);
+    for (const QString &name : QStringList{original.fileName()} + helpers) {
+        const QString target = QDir(folder).filePath(name);
+        QFile::remove(target);
+        if (!QFile::copy(original.dir().filePath(name), target) ||
+            ::chmod(QFile::encodeName(target).constData(), 0755) != 0)
+            return QString();
+    }
     // Every folder above it must let others through.
     for (QDir up(folder); up.cdUp() && !up.isRoot();) {
         const QFileInfo info(up.path());

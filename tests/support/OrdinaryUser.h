@@ -16,5 +16,6 @@ int runWithReadOnlyFolder(const QString &folder, const std::function<int()> &che
 
 // A copy of program in folder (made if needed) that any user may reach and run, for a check that
 // runs it as an ordinary user: the build tree may sit where only its owner can go (a clone in
-// /root, mode 700). Empty when the copy cannot be made.
+// /root, mode 700). Its helpers beside it (PROGRAM-*: trakola-cli-catalogue, trakola-cli-print) are
+// copied with it. Empty when the copy cannot be made.
 QString reachableCopy(const QString &program, const QString &folder);

@@ -5,7 +5,7 @@
 
 #include "CatalogueFields.h"
 #include "CatalogueStore.h"
-#include "CliSupport.h"
+#include "CatalogueSupport.h"
 #include "CommandLine.h"
 #include "DataR1.h"
 #include "OptionsFile.h"
