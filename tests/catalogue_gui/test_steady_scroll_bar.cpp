@@ -55,8 +55,9 @@ TEST(SteadyScrollBar, ARangeThatLeavesEveryPartInPlaceIsNotRepaintedAndTheBarSho
         EXPECT_EQ(paints.count > 0, c.repainted);
         const QImage shown = ScreenPixels::shown(&bar);
         EXPECT_TRUE(shown == ScreenPixels::repaintedWhole(&bar));
-        if (!c.repainted)
+        if (!c.repainted) {
             EXPECT_TRUE(shown == before);
+        }
     }
 }
 
