@@ -16,12 +16,19 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <algorithm>
 
 CurrentFileDisplay::CurrentFileDisplay(Ui::frmMain *form, QWidget *window, const QString &readingFile)
-    : QObject(window), ui(form), m_window(window), m_readingFile(readingFile)
+    : QObject(window), ui(form), m_window(window), m_readingFile(readingFile), m_showDue(new QTimer(this))
 {
+    m_showDue->setSingleShot(true);
+    connect(m_showDue, &QTimer::timeout, this, [this] {
+        if (m_pendingEntry)
+            ui->lblNom->update(); // asks the window to paint; it shows the pending entry first
+    });
+    m_sinceShown.start();
 }
 
 void CurrentFileDisplay::setUpLook()
@@ -112,6 +119,9 @@ void CurrentFileDisplay::showEntry(int i, const QString &path)
     m_shownSeconds = texts.seconds;
     if (inQuietWalk()) {
         m_pendingEntry = PendingEntry{i, path, std::move(texts)};
+        // The window paints at the end of the frame, showing the entry pending then.
+        if (!m_showDue->isActive())
+            m_showDue->start(int(std::max<qint64>(0, FrameMs - m_sinceShown.elapsed())));
         return;
     }
     display(i, path, texts);
@@ -155,6 +165,7 @@ void CurrentFileDisplay::showPendingEntry()
         return;
     const PendingEntry entry = std::move(*m_pendingEntry);
     m_pendingEntry.reset();
+    m_sinceShown.restart();
     // The entry becomes File1's current one as a selection makes it (an entry already current keeps
     // the selection); the display that asks for is this one, from the texts computed.
     QAbstractItemModel *model = ui->File1->model();

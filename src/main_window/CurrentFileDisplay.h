@@ -11,6 +11,7 @@
 
 #include "PanelTexts.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -19,6 +20,7 @@
 
 class QLabel;
 class QLineEdit;
+class QTimer;
 class QWidget;
 class clsMP3;
 namespace Ui
@@ -114,4 +116,7 @@ private:
         PanelTexts texts;
     };
     std::optional<PendingEntry> m_pendingEntry; // computed, not shown yet (quiet walk)
+    static constexpr qint64 FrameMs = 16;       // a quiet walk shows its entry once per screen frame at most
+    QTimer *m_showDue;                          // asks for the paint that shows the pending entry
+    QElapsedTimer m_sinceShown;                 // since a pending entry was last shown
 };
