@@ -283,7 +283,7 @@ TEST_F(QuietAddWindow, TheSingleFileAddStoresTheRowOfThePanelsAndShowsTheFile)
     EXPECT_EQ(ui->File1->currentIndex().row(), 0);
 }
 
-TEST_F(QuietAddWindow, DuringTheAddTheMainWindowShowsTheFileTakenLastWhenItPaints)
+TEST_F(QuietAddWindow, DuringTheAddTheWindowsShowTheFileAndRowTakenLastWhenTheyPaint)
 {
     // A list long enough for the windows to paint during the add: two files over and over.
     makeFile("a.mp3", Mp3Builder(20000).header(0, Mpeg1Layer3).id3v1({"Titre a", "", "", "", "", 3}));
@@ -323,9 +323,25 @@ TEST_F(QuietAddWindow, DuringTheAddTheMainWindowShowsTheFileTakenLastWhenItPaint
             ui->lblTaille2->text() != expected.taille2 || ui->genre->currentText() != expected.genreText)
             wrong << QStringLiteral("%1: %2 (%3)").arg(i).arg(path, taken);
     };
+    // And whenever the catalogue's grid paints, its current row is the one the add filled last.
+    int gridPaints = 0;
+    QStringList wrongRows;
+    PaintProbe gridProbe;
+    gridProbe.onPaint = [&] {
+        if (!base->ExitAjout())
+            return;
+        ++gridPaints;
+        if (bui->DataGrid1->currentIndex().row() != rs().currentRow())
+            wrongRows << QStringLiteral("%1/%2").arg(bui->DataGrid1->currentIndex().row()).arg(rs().currentRow());
+    };
     ui->lblNom->installEventFilter(&probe);
+    bui->DataGrid1->viewport()->installEventFilter(&gridProbe);
     addAll();
     ui->lblNom->removeEventFilter(&probe);
+    bui->DataGrid1->viewport()->removeEventFilter(&gridProbe);
+    EXPECT_GT(gridPaints, 0) << "the grid never painted during the add";
+    EXPECT_TRUE(wrongRows.isEmpty()) << wrongRows.join(", ").toStdString();
+    EXPECT_EQ(bui->DataGrid1->currentIndex().row(), entries - 1) << "the last row added";
 
     EXPECT_EQ(rs().RecordCount(), entries);
     EXPECT_GT(paints, 1) << "the main window never painted during the add";

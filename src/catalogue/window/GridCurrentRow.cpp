@@ -27,10 +27,21 @@ GridCurrentRow::GridCurrentRow(QTableView *grid, RecordSetModel *model, Batch ba
     // A grid that gets the focus without a current row makes its first row current by itself;
     // the record set keeps no current row until the user chooses one.
     grid->installEventFilter(this);
+    grid->window()->installEventFilter(this);
 }
 
 void GridCurrentRow::showCurrentRow()
 {
+    if (m_batch.adding()) {
+        m_rowDue = true;
+        return;
+    }
+    selectCurrentRow();
+}
+
+void GridCurrentRow::selectCurrentRow()
+{
+    m_rowDue = false;
     QTableView *grid = m_grid;
     QItemSelectionModel *selection = grid->selectionModel();
     const int row = m_model->currentRow();
@@ -55,6 +66,11 @@ void GridCurrentRow::showCurrentRow()
 
 bool GridCurrentRow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::UpdateRequest && watched == m_grid->window()) {
+        if (m_rowDue)
+            selectCurrentRow(); // the window is about to paint: the grid shows the add's row
+        return QObject::eventFilter(watched, event);
+    }
     if (watched != m_grid || event->type() != QEvent::FocusIn)
         return QObject::eventFilter(watched, event);
     m_syncingRow = true;

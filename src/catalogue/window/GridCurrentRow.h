@@ -28,14 +28,19 @@ public:
     GridCurrentRow(QTableView *grid, RecordSetModel *model, Batch batch, QObject *parent = nullptr);
 
     // Makes the record set's current row the grid's (selected, scrolled to unless a batch runs).
+    // While a batch is added, the grid takes it when the window is about to paint, not for every
+    // row (each would lay the whole grid out again); the window asks once more at the batch's end.
     void showCurrentRow();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void selectCurrentRow();
+
     QTableView *m_grid;
     RecordSetModel *m_model;
     Batch m_batch;
     bool m_syncingRow = false;
+    bool m_rowDue = false; // the record set's row changed during an add, not shown yet
 };

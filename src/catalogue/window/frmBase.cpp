@@ -342,6 +342,7 @@ void frmBase::addAll()
     const AddLoop::End end = loop.run(hooks);
     m_addLoop = nullptr;
     m_adding = false;
+    m_currentRow->showCurrentRow(); // the grid takes the last row added now, if it has not yet
     m_gridPaintDue->stop();
     ui->DataGrid1->setUpdatesEnabled(true);
     if (ui->DataGrid1->currentIndex().isValid())
