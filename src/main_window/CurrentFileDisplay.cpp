@@ -247,7 +247,8 @@ int CurrentFileDisplay::boxLimit(const QLineEdit *box, const PanelTexts &t, cons
         return box->maxLength();
     static const int noLimit = QLineEdit().maxLength(); // a box's own limit when none is set
     const QVariant typed = box->property("typedLimit");
-    return t.hasId3v2 ? noLimit : std::max(typed.isValid() ? typed.toInt() : box->maxLength(), int(text.size()));
+    return t.hasId3v2 ? noLimit
+                      : std::max(typed.isValid() ? typed.toInt() : box->maxLength(), int(text.size()));
 }
 
 int CurrentFileDisplay::genreShown(const PanelTexts &t) const

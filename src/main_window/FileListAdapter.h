@@ -34,8 +34,8 @@ public:
     // Current (focused) entry of File1, -1 when none; during a quiet walk the entry made current
     // last, which File1 shows when the window repaints.
     int currentIndex() const;
-    QList<int> selectedIndexes() const;    // selected entries of File1, ascending
-    void removeFileAt(int index);          // removes entry index from File1 and File2 together
+    QList<int> selectedIndexes() const; // selected entries of File1, ascending
+    void removeFileAt(int index);       // removes entry index from File1 and File2 together
     // Removes the selected entries; no entry is current any more (the current file empties once).
     void removeSelectedEntries();
     // The entry that holds path: the current one when it does (the lists may hold a path twice),

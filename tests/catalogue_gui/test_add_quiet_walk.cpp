@@ -47,7 +47,8 @@ const QByteArray kWorked("\xFF\xFB\x90\x64", 4);
 Id3v1Fields tag(QByteArray title, QByteArray artist = "Artiste", QByteArray album = "Album",
                 QByteArray year = "1999", QByteArray comment = "Commentaire", quint8 genre = 12)
 {
-    return {std::move(title), std::move(artist), std::move(album), std::move(year), std::move(comment), genre};
+    return {std::move(title), std::move(artist),  std::move(album),
+            std::move(year),  std::move(comment), genre};
 }
 
 struct Variant {
@@ -86,14 +87,17 @@ protected:
         ASSERT_TRUE(b.writeTo(folderWithSlash + name)) << qPrintable(name);
         QFile file(folderWithSlash + name);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(QDateTime::fromSecsSinceEpoch(1600000000), QFileDevice::FileModificationTime));
+        ASSERT_TRUE(
+            file.setFileTime(QDateTime::fromSecsSinceEpoch(1600000000), QFileDevice::FileModificationTime));
     }
 
     // The first and the second version of the two files an update finds changed.
     void writeChanging(int version)
     {
         write(music(), "change 1.mp3",
-              Mp3Builder(30000 + version).header(0, kWorked).id3v1(tag("Version " + QByteArray::number(version))));
+              Mp3Builder(30000 + version)
+                  .header(0, kWorked)
+                  .id3v1(tag("Version " + QByteArray::number(version))));
         write(music(), "change 2.mp3", Mp3Builder(version == 1 ? 9000 : 0));
     }
 
@@ -108,8 +112,9 @@ protected:
             write(m, name, b);
             names << name;
         };
-        add("worked.mp3", Mp3Builder(4000000).header(0, kWorked).id3v1(tag("Titre", "Artiste", "Album", "1999",
-                                                                            "Commentaire", 0)));
+        add("worked.mp3", Mp3Builder(4000000)
+                              .header(0, kWorked)
+                              .id3v1(tag("Titre", "Artiste", "Album", "1999", "Commentaire", 0)));
         add("vide.mp3", Mp3Builder(0));
         add("sans tag.mp3", Mp3Builder(5000).header(0, kWorked));
         add("petit.mp3", Mp3Builder(130).id3v1(tag("Petit")));
@@ -130,12 +135,14 @@ protected:
                 .header(0, kWorked)
                 .id3v1(tag("Caf\xE9 \x80 \x9C\x8A \xFF", "\x81\x8D\x8F\x90\x9D", "\x01\x09\x0A\x0D\x1F\x7F",
                            "\xA0\xB2\xBD\xDF", "\x85\x91\x92\x93\x94\x96\x97\x99", 80)));
-        add("piste.mp3", Mp3Builder(9000).header(0, kWorked).id3v1(tag("Piste", "A", "B", "2001",
-                                                                        QByteArray(28, 'c') + '\0' + '\7', 1)));
+        add("piste.mp3", Mp3Builder(9000)
+                             .header(0, kWorked)
+                             .id3v1(tag("Piste", "A", "B", "2001", QByteArray(28, 'c') + '\0' + '\7', 1)));
         const QString longName = QString(90, QChar(0xE9)) + QStringLiteral(" ") + QString(60, 'n') + ".mp3";
-        add(longName, Mp3Builder(7000).header(0, kWorked).id3v1(tag(QByteArray(30, 'x'), QByteArray(30, 'y'),
-                                                                     QByteArray(30, 'z'), "2024",
-                                                                     QByteArray(30, 'w'), 147)));
+        add(longName, Mp3Builder(7000)
+                          .header(0, kWorked)
+                          .id3v1(tag(QByteArray(30, 'x'), QByteArray(30, 'y'), QByteArray(30, 'z'), "2024",
+                                     QByteArray(30, 'w'), 147)));
         add("abc", Mp3Builder(5000).header(0, kWorked)); // shorter than an extension
         names << "absent.mp3";
         QDir().mkpath(m + "dossier.mp3");
@@ -144,18 +151,20 @@ protected:
         if (mkfifo(QFile::encodeName(m + "tube.mp3").constData(), 0600) != 0)
             ADD_FAILURE() << "mkfifo";
         writeChanging(1);
-        names << "change 1.mp3" << "change 2.mp3";
+        names << "change 1.mp3"
+              << "change 2.mp3";
 
         // Encoder-made files, one of them with an ID3v2 title no text box takes whole.
         QString error;
         ASSERT_FALSE(EncodedFiles::folder(&error).isEmpty()) << qPrintable(error);
-        for (const Kind kind : {Kind::Id3v24Picture, Kind::Id3v23Picture, Kind::VbrWithoutXing, Kind::Id3v11Track,
-                                Kind::Mpeg2Mono, Kind::Cbr}) {
+        for (const Kind kind : {Kind::Id3v24Picture, Kind::Id3v23Picture, Kind::VbrWithoutXing,
+                                Kind::Id3v11Track, Kind::Mpeg2Mono, Kind::Cbr}) {
             ASSERT_FALSE(EncodedFiles::copy(kind, m).isEmpty());
             names << EncodedFiles::fileName(kind);
         }
         {
-            TagLib::MPEG::File file(QFile::encodeName(m + EncodedFiles::fileName(Kind::Id3v24Picture)).constData());
+            TagLib::MPEG::File file(
+                QFile::encodeName(m + EncodedFiles::fileName(Kind::Id3v24Picture)).constData());
             const std::string title(40000, 'T');
             file.ID3v2Tag()->setTitle(TagLib::String(title, TagLib::String::UTF8));
             file.ID3v2Tag()->setArtist(TagLib::String("Artiste \xC3\xA9\x00 v2", TagLib::String::UTF8));
@@ -164,7 +173,8 @@ protected:
         w->addFiles(names, m);
 
         // A long folder path, with the same names as above.
-        const QString deep = folder(QString(100, 'd') + "/" + QString(100, QChar(0x00C7)) + "/" + QString(80, 'e'));
+        const QString deep =
+            folder(QString(100, 'd') + "/" + QString(100, QChar(0x00C7)) + "/" + QString(80, 'e'));
         write(deep, "worked.mp3", Mp3Builder(4000000).header(0, kWorked).id3v1(tag("Profond")));
         write(deep, longName, Mp3Builder(6000).header(0, kWorked));
         w->addFiles({"worked.mp3", longName}, deep);
@@ -332,7 +342,8 @@ TEST_F(QuietAddWindow, DuringTheAddTheWindowsShowTheFileAndRowTakenLastWhenTheyP
             return;
         ++gridPaints;
         if (bui->DataGrid1->currentIndex().row() != rs().currentRow())
-            wrongRows << QStringLiteral("%1/%2").arg(bui->DataGrid1->currentIndex().row()).arg(rs().currentRow());
+            wrongRows
+                << QStringLiteral("%1/%2").arg(bui->DataGrid1->currentIndex().row()).arg(rs().currentRow());
     };
     ui->lblNom->installEventFilter(&probe);
     bui->DataGrid1->viewport()->installEventFilter(&gridProbe);
@@ -346,7 +357,8 @@ TEST_F(QuietAddWindow, DuringTheAddTheWindowsShowTheFileAndRowTakenLastWhenTheyP
     EXPECT_EQ(rs().RecordCount(), entries);
     EXPECT_GT(paints, 1) << "the main window never painted during the add";
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(", ").toStdString();
-    EXPECT_LT(shown, entries / 2) << "the panels are filled when the window can show them, not for every file";
+    EXPECT_LT(shown, entries / 2)
+        << "the panels are filled when the window can show them, not for every file";
     EXPECT_EQ(w->currentIndex(), entries - 1);
     EXPECT_EQ(ui->File1->currentIndex().row(), entries - 1);
     EXPECT_EQ(ui->lblNom->text(), music() + "b.mp3");

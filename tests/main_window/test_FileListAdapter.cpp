@@ -126,7 +126,9 @@ TEST_F(FileListAdapterTest, AQuietWalkMakesTheEntryCurrentInTheListOnlyWhenItIsS
 {
     QDir().mkpath(music());
     for (const char *name : {"a", "b", "c"})
-        ASSERT_TRUE(Mp3Builder(5000).id3v1({QByteArray("Titre ") + name, "", "", "", "", 1}).writeTo(music() + name + ".mp3"));
+        ASSERT_TRUE(Mp3Builder(5000)
+                        .id3v1({QByteArray("Titre ") + name, "", "", "", "", 1})
+                        .writeTo(music() + name + ".mp3"));
     lists.addFiles({"a.mp3", "b.mp3", "c.mp3"}, music());
     files->selectFile(0);
     QSignalSpy shown(display.get(), &CurrentFileDisplay::currentEntryShown);

@@ -207,7 +207,9 @@ TEST_F(WalkTest, AQuietWalkIsOneFromBeforeTheFirstEntryToAfterTheLastWhateverEnd
         EXPECT_EQ(list.log.first(), "begin quiet") << c.name;
         EXPECT_EQ(list.log.last(), "end quiet") << c.name;
         EXPECT_EQ(list.log.filter("quiet").size(), 2) << c.name;
-        EXPECT_EQ(list.log.filter("act ").size(), c.end == FileListWalk::End::Stopped ? 1 : c.actSaysNo ? 1 : 3)
+        EXPECT_EQ(list.log.filter("act ").size(), c.end == FileListWalk::End::Stopped ? 1
+                                                  : c.actSaysNo                       ? 1
+                                                                                      : 3)
             << c.name;
     }
     list = LoggedList(2);
