@@ -1,6 +1,6 @@
 // The grid and the record set keeping one current row, on a real grid over a copy of the empty
 // catalogue, without the catalogue window: both ways, undone while every row is deleted, no
-// scrolling along during a batch (and during an add the row taken when the window paints), no
+// scrolling along during a batch (and during an add the row taken when the window asks), no
 // first row chosen by a grid taking the focus.
 
 #include "CatalogueFields.h"
@@ -113,13 +113,12 @@ TEST_F(GridCurrentRowTest, DuringABatchTheBindingDoesNotScrollTheGrid)
 
     adding = true;
     rs().MoveLast();
-    EXPECT_EQ(gridRow(), 0) << "adding: the grid takes the row when it paints";
-    grid.viewport()->update();
-    QCoreApplication::processEvents();
+    EXPECT_EQ(gridRow(), 0) << "adding: the grid takes the row when the window asks";
+    current->showDueRow();
     EXPECT_EQ(gridRow(), 99);
     EXPECT_EQ(bar->value(), 0) << "adding";
     rs().MovePrevious();
-    current->showCurrentRow(); // asked again at the batch's end, still adding: the paint shows it
+    current->showCurrentRow(); // still adding: held back
     EXPECT_EQ(gridRow(), 99);
     adding = false;
     current->showCurrentRow();

@@ -27,7 +27,6 @@ GridCurrentRow::GridCurrentRow(QTableView *grid, RecordSetModel *model, Batch ba
     // A grid that gets the focus without a current row makes its first row current by itself;
     // the record set keeps no current row until the user chooses one.
     grid->installEventFilter(this);
-    grid->window()->installEventFilter(this);
 }
 
 void GridCurrentRow::showCurrentRow()
@@ -37,6 +36,12 @@ void GridCurrentRow::showCurrentRow()
         return;
     }
     selectCurrentRow();
+}
+
+void GridCurrentRow::showDueRow()
+{
+    if (m_rowDue)
+        selectCurrentRow();
 }
 
 void GridCurrentRow::selectCurrentRow()
@@ -66,11 +71,6 @@ void GridCurrentRow::selectCurrentRow()
 
 bool GridCurrentRow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::UpdateRequest && watched == m_grid->window()) {
-        if (m_rowDue)
-            selectCurrentRow(); // the window is about to paint: the grid shows the add's row
-        return QObject::eventFilter(watched, event);
-    }
     if (watched != m_grid || event->type() != QEvent::FocusIn)
         return QObject::eventFilter(watched, event);
     m_syncingRow = true;

@@ -28,9 +28,11 @@ public:
     GridCurrentRow(QTableView *grid, RecordSetModel *model, Batch batch, QObject *parent = nullptr);
 
     // Makes the record set's current row the grid's (selected, scrolled to unless a batch runs).
-    // While a batch is added, the grid takes it when the window is about to paint, not for every
-    // row (each would lay the whole grid out again); the window asks once more at the batch's end.
+    // While a batch is added, the grid takes it only when the window asks (showDueRow(), before it
+    // paints), not for every row (each would lay the whole grid out again).
     void showCurrentRow();
+    // The record set's row held back during an add, now (nothing when none is).
+    void showDueRow();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -549,6 +549,7 @@ bool frmBase::event(QEvent *event)
         // at most, not one per row.
         if (m_addLoop)
             m_addLoop->makeTakenRowsDurable();
+        m_currentRow->showDueRow(); // the grid shows the row the add filled last
         const bool handled = QMainWindow::event(event);
         // The grid, whose rows change with every file or group, is painted four times a second.
         if (m_adding || m_deleting)
