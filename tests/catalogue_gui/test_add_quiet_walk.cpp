@@ -333,7 +333,8 @@ TEST_F(QuietAddWindow, DuringTheAddTheWindowsShowTheFileAndRowTakenLastWhenTheyP
             ui->lblTaille2->text() != expected.taille2 || ui->genre->currentText() != expected.genreText)
             wrong << QStringLiteral("%1: %2 (%3)").arg(i).arg(path, taken);
     };
-    // And whenever the catalogue's grid paints, its current row is the one the add filled last.
+    // And whenever the catalogue's grid paints, it holds every row added so far and its current row
+    // is the one the add filled last.
     int gridPaints = 0;
     QStringList wrongRows;
     PaintProbe gridProbe;
@@ -341,7 +342,8 @@ TEST_F(QuietAddWindow, DuringTheAddTheWindowsShowTheFileAndRowTakenLastWhenTheyP
         if (!base->ExitAjout())
             return;
         ++gridPaints;
-        if (bui->DataGrid1->currentIndex().row() != rs().currentRow())
+        if (bui->DataGrid1->currentIndex().row() != rs().currentRow() ||
+            bui->DataGrid1->model()->rowCount() != rs().RecordCount())
             wrongRows
                 << QStringLiteral("%1/%2").arg(bui->DataGrid1->currentIndex().row()).arg(rs().currentRow());
     };
