@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Adding 5,000 files to the catalogue, warm cache:
 #   - the catalogue window's "&Ajouter tout" (offscreen, over the real main window, every file
-#     selected there and its texts read back); reference: trakola-cli add of the same files; goal:
-#     at most 1.5x;
+#     made current there in a quiet walk, the windows following when they paint); reference:
+#     trakola-cli add of the same files; goal: at most 1.5x;
 #   - the time a click on "Arrêter" takes to be handled during the add (goal: under 100 ms).
 # Then "Supprimer tout" of N rows, for N = 5,000 and 20,000; reference: "&Ajouter tout" of the same
 # N files in the same run; goal: at most 1x (the deletion takes no longer than the add).

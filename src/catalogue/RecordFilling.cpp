@@ -4,6 +4,10 @@
 #include "PanelTexts.h"
 #include "RecordSet.h"
 
+#include <iterator>
+#include <utility>
+#include <vector>
+
 namespace
 {
 
@@ -59,6 +63,9 @@ void fillRecord(RecordSet &records, const PackedRecord::Values &values)
 {
     records.MoveLast();
     records.AddNew();
+    std::vector<std::pair<int, QString>> fields;
+    fields.reserve(std::size(writeOrder));
     for (int position : writeOrder)
-        records.SetField(position, values[size_t(position)]); // a refused field keeps its content
+        fields.emplace_back(position, values[size_t(position)]);
+    records.SetFields(fields); // a refused field keeps its content; the row is reported changed once
 }

@@ -189,6 +189,24 @@ QString RecordSet::Field(const QString &name) const
 
 bool RecordSet::SetField(int position, const QString &value)
 {
+    if (!writeField(position, value))
+        return false;
+    emit rowChanged(m_pos);
+    return true;
+}
+
+int RecordSet::SetFields(const std::vector<std::pair<int, QString>> &fields)
+{
+    int written = 0;
+    for (const auto &[position, value] : fields)
+        written += writeField(position, value) ? 1 : 0;
+    if (written > 0)
+        emit rowChanged(m_pos);
+    return written;
+}
+
+bool RecordSet::writeField(int position, const QString &value)
+{
     m_lastError.clear();
     if (!hasCurrent())
         return fail(QStringLiteral("Aucune ligne courante."));
@@ -204,7 +222,6 @@ bool RecordSet::SetField(int position, const QString &value)
     }
     m_pending[size_t(position)] = value;
     m_changed.set(size_t(position));
-    emit rowChanged(m_pos);
     return true;
 }
 

@@ -36,6 +36,7 @@
 #include <bitset>
 #include <memory>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 class CatalogueTransaction;
@@ -72,6 +73,9 @@ public:
     // current row, for Compteur, or for an unknown field.
     bool SetField(int position, const QString &value);
     bool SetField(const QString &name, const QString &value);
+    // Writes the fields in turn as SetField() does each (a refused one keeps its content); the row
+    // is reported changed once, not once per field. Returns how many were written.
+    int SetFields(const std::vector<std::pair<int, QString>> &fields);
     bool Update();
     // Drops the pending edit or new row; after AddNew the row current before it is current again.
     void CancelUpdate();
@@ -140,6 +144,7 @@ signals:
 
 private:
     bool hasCurrent() const;
+    bool writeField(int position, const QString &value); // SetField() without the report
     bool storePending(); // stores any pending row; false when the file refused it
     void dropPendingNewRow();
     void cancelPendingNewRow(); // drops it and goes back to where AddNew began

@@ -10,11 +10,23 @@ RecordSetModel::RecordSetModel(RecordSet *records, QObject *parent)
     connect(records, &RecordSet::resetDone, this, [this] {
         // The record set's current row is already the right one in the new order.
         m_markedRow = m_records->currentRow();
+        m_held = 0;
         endResetModel();
     });
-    connect(records, &RecordSet::aboutToAppendRow, this, [this](int row) { beginInsertRows({}, row, row); });
-    connect(records, &RecordSet::rowAppended, this, [this](int) { endInsertRows(); });
-    connect(records, &RecordSet::aboutToRemoveRow, this, [this](int row) { beginRemoveRows({}, row, row); });
+    connect(records, &RecordSet::aboutToAppendRow, this, [this](int row) {
+        if (!m_holding)
+            beginInsertRows({}, row, row);
+    });
+    connect(records, &RecordSet::rowAppended, this, [this](int) {
+        if (m_holding)
+            ++m_held;
+        else
+            endInsertRows();
+    });
+    connect(records, &RecordSet::aboutToRemoveRow, this, [this](int row) {
+        announceHeldRows();
+        beginRemoveRows({}, row, row);
+    });
     connect(records, &RecordSet::rowRemoved, this, [this](int row) {
         if (m_markedRow == row)
             m_markedRow = -1;
@@ -22,8 +34,10 @@ RecordSetModel::RecordSetModel(RecordSet *records, QObject *parent)
             --m_markedRow;
         endRemoveRows();
     });
-    connect(records, &RecordSet::aboutToRemoveRows, this,
-            [this](int first, int last) { beginRemoveRows({}, first, last); });
+    connect(records, &RecordSet::aboutToRemoveRows, this, [this](int first, int last) {
+        announceHeldRows();
+        beginRemoveRows({}, first, last);
+    });
     connect(records, &RecordSet::rowsRemoved, this, [this](int first, int last) {
         if (m_markedRow >= first && m_markedRow <= last)
             m_markedRow = -1;
@@ -32,6 +46,8 @@ RecordSetModel::RecordSetModel(RecordSet *records, QObject *parent)
         endRemoveRows();
     });
     connect(records, &RecordSet::rowChanged, this, [this](int row) {
+        if (row >= rowCount())
+            return; // not announced yet: the views read it whole when it is
         emit dataChanged(index(row, 0), index(row, CatalogueFields::Count - 1));
         emit headerDataChanged(Qt::Vertical, row, row);
     });
@@ -59,7 +75,25 @@ void RecordSetModel::markCurrentRow(int row)
 
 int RecordSetModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_records->RecordCount();
+    return parent.isValid() ? 0 : m_records->RecordCount() - m_held;
+}
+
+void RecordSetModel::holdAppendedRows(bool hold)
+{
+    m_holding = hold;
+    if (!hold)
+        announceHeldRows();
+}
+
+void RecordSetModel::announceHeldRows()
+{
+    if (m_held == 0)
+        return;
+    const int last = m_records->RecordCount() - 1;
+    beginInsertRows({}, last - m_held + 1, last);
+    m_held = 0;
+    endInsertRows();
+    refreshMarker(m_markedRow);
 }
 
 int RecordSetModel::columnCount(const QModelIndex &parent) const

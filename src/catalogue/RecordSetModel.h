@@ -32,6 +32,13 @@ public:
     // Makes row current in the record set (a pending row is stored first).
     void setCurrentRow(int row);
 
+    // While held (the catalogue window's add), the rows the record set appends reach the views only
+    // when announceHeldRows() is called, as the window is about to paint: every row announced alone
+    // would lay the whole grid out again. Ending the hold announces them; so does any removal or
+    // reset. Meanwhile rowCount() leaves them out.
+    void holdAppendedRows(bool hold);
+    void announceHeldRows();
+
 signals:
     void currentRowChanged(int row); // -1: no current row
 
@@ -41,4 +48,6 @@ private:
 
     RecordSet *m_records;
     int m_markedRow = -1; // the row whose margin shows the marker
+    bool m_holding = false;
+    int m_held = 0; // rows appended and not announced yet
 };

@@ -10,16 +10,25 @@
 #include "clsMP3.h"
 
 #include <QCheckBox>
+#include <QEvent>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <algorithm>
 
 CurrentFileDisplay::CurrentFileDisplay(Ui::frmMain *form, QWidget *window, const QString &readingFile)
-    : QObject(window), ui(form), m_window(window), m_readingFile(readingFile)
+    : QObject(window), ui(form), m_window(window), m_readingFile(readingFile), m_showDue(new QTimer(this))
 {
+    m_showDue->setSingleShot(true);
+    connect(m_showDue, &QTimer::timeout, this, [this] {
+        if (m_pendingEntry)
+            ui->lblNom->update(); // asks the window to paint; it shows the pending entry first
+    });
+    m_sinceShown.start();
 }
 
 void CurrentFileDisplay::setUpLook()
@@ -52,11 +61,13 @@ void CurrentFileDisplay::loadReadingChoice()
 
 QString CurrentFileDisplay::currentPath() const
 {
-    return ui->lblNom->text();
+    return m_pendingEntry ? m_pendingEntry->path : ui->lblNom->text();
 }
 
 PanelTexts CurrentFileDisplay::currentPanelTexts() const
 {
+    if (m_pendingEntry)
+        return shownForm(m_pendingEntry->texts);
     PanelTexts t;
     t.tailleFichier = ui->lblTailleFichier->text();
     t.taille2 = ui->lblTaille2->text();
@@ -93,6 +104,8 @@ QList<QLineEdit *> CurrentFileDisplay::tagBoxes() const
 
 void CurrentFileDisplay::showEntry(int i, const QString &path)
 {
+    if (m_makingCurrent)
+        return; // the pending entry made current in File1: it is shown from its texts
     if (path.isEmpty()) {
         m_pendingEntry.reset();
         setCurrentPath(QString());
@@ -104,8 +117,11 @@ void CurrentFileDisplay::showEntry(int i, const QString &path)
                                          : panelTextsFor(path, mp3(), QLocale());
     m_shownLength = texts.fileLength;
     m_shownSeconds = texts.seconds;
-    if (m_quietWalk) {
+    if (inQuietWalk()) {
         m_pendingEntry = PendingEntry{i, path, std::move(texts)};
+        // The window paints at the end of the frame, showing the entry pending then.
+        if (!m_showDue->isActive())
+            m_showDue->start(int(std::max<qint64>(0, FrameMs - m_sinceShown.elapsed())));
         return;
     }
     display(i, path, texts);
@@ -127,10 +143,20 @@ void CurrentFileDisplay::display(int index, const QString &path, const PanelText
 
 void CurrentFileDisplay::beginQuietWalk()
 {
-    m_quietWalk = true;
+    if (m_quietWalks++ > 0)
+        return;
     // The list scrolls to the shown entry only, not past every entry in between.
     m_quietAutoScroll = ui->File1->hasAutoScroll();
     ui->File1->setAutoScroll(false);
+    // Whenever the window is about to paint, it shows the entry pending then.
+    m_window->installEventFilter(this);
+}
+
+bool CurrentFileDisplay::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && (event->type() == QEvent::UpdateRequest || event->type() == QEvent::Show))
+        showPendingEntry();
+    return QObject::eventFilter(watched, event);
 }
 
 void CurrentFileDisplay::showPendingEntry()
@@ -139,6 +165,19 @@ void CurrentFileDisplay::showPendingEntry()
         return;
     const PendingEntry entry = std::move(*m_pendingEntry);
     m_pendingEntry.reset();
+    m_sinceShown.restart();
+    // The entry becomes File1's current one as a selection makes it (an entry already current keeps
+    // the selection); the display that asks for is this one, from the texts computed.
+    QAbstractItemModel *model = ui->File1->model();
+    if (model && entry.index >= 0 && entry.index < model->rowCount()) {
+        QItemSelectionModel *selection = ui->File1->selectionModel();
+        const QModelIndex row = model->index(entry.index, 0);
+        if (selection->currentIndex() != row) {
+            m_makingCurrent = true;
+            selection->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
+            m_makingCurrent = false;
+        }
+    }
     display(entry.index, entry.path, entry.texts);
     if (m_quietAutoScroll && ui->File1->isVisible())
         ui->File1->scrollTo(ui->File1->model()->index(entry.index, 0));
@@ -146,7 +185,9 @@ void CurrentFileDisplay::showPendingEntry()
 
 void CurrentFileDisplay::endQuietWalk()
 {
-    m_quietWalk = false;
+    if (m_quietWalks == 0 || --m_quietWalks > 0)
+        return;
+    m_window->removeEventFilter(this);
     showPendingEntry();
     ui->File1->setAutoScroll(m_quietAutoScroll);
 }
@@ -184,21 +225,54 @@ void CurrentFileDisplay::applyTexts(const PanelTexts &t)
                                                              {ui->txtAnnee, &t.annee},
                                                              {ui->txtCommentaire, &t.commentaire}};
     for (const auto &[box, text] : boxes) {
-        // The complete reading shows an ID3v2 text whole, and the ID3v2 tag takes a typed text whole
-        // too; without that tag, the box's limit holds for typing (the ID3v1 block's 30 characters).
         if (m_completeReading && box != ui->txtAnnee) {
-            const int typed = box->property("typedLimit").isValid() ? box->property("typedLimit").toInt()
-                                                                    : box->maxLength();
-            box->setProperty("typedLimit", typed);
-            box->setMaxLength(t.hasId3v2 ? QLineEdit().maxLength() : std::max(typed, int(text->size())));
+            if (!box->property("typedLimit").isValid())
+                box->setProperty("typedLimit", box->maxLength());
+            box->setMaxLength(boxLimit(box, t, *text));
         }
         if (box->text() != *text)
             box->setText(*text);
     }
     ui->lblGenreNum->setText(t.genreNum);
-    const int genre = t.genreIndex >= 0 && t.genreIndex < ui->genre->count() ? t.genreIndex : Genres::Other;
+    const int genre = genreShown(t);
     if (ui->genre->currentIndex() != genre)
         ui->genre->setCurrentIndex(genre);
+}
+
+int CurrentFileDisplay::boxLimit(const QLineEdit *box, const PanelTexts &t, const QString &text) const
+{
+    // The complete reading shows an ID3v2 text whole, and the ID3v2 tag takes a typed text whole
+    // too; without that tag, the box's limit holds for typing (the ID3v1 block's 30 characters).
+    if (!m_completeReading || box == ui->txtAnnee)
+        return box->maxLength();
+    static const int noLimit = QLineEdit().maxLength(); // a box's own limit when none is set
+    const QVariant typed = box->property("typedLimit");
+    return t.hasId3v2 ? noLimit
+                      : std::max(typed.isValid() ? typed.toInt() : box->maxLength(), int(text.size()));
+}
+
+int CurrentFileDisplay::genreShown(const PanelTexts &t) const
+{
+    return t.genreIndex >= 0 && t.genreIndex < ui->genre->count() ? t.genreIndex : Genres::Other;
+}
+
+PanelTexts CurrentFileDisplay::shownForm(PanelTexts t) const
+{
+    const std::pair<const QLineEdit *, QString *> boxes[] = {{ui->txtTitre, &t.titre},
+                                                             {ui->txtArtiste, &t.artiste},
+                                                             {ui->txtAlbum, &t.album},
+                                                             {ui->txtAnnee, &t.annee},
+                                                             {ui->txtCommentaire, &t.commentaire}};
+    for (const auto &[box, text] : boxes) {
+        const int limit = boxLimit(box, t, *text);
+        if (text->size() > limit)
+            text->truncate(limit);
+    }
+    // The genre list selects the genre shown (none while the list is empty).
+    const int genre = genreShown(t);
+    t.genreIndex = genre < ui->genre->count() ? genre : -1;
+    t.genreText = ui->genre->itemText(t.genreIndex);
+    return t;
 }
 
 void CurrentFileDisplay::chckget(const QString &fichier)

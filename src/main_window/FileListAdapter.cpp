@@ -38,6 +38,13 @@ QString FileListAdapter::fullPathAt(int index) const
 
 int FileListAdapter::currentIndex() const
 {
+    // During a quiet walk the entry made current last, which File1 shows when it repaints.
+    const int pending = m_display.pendingIndex();
+    return pending >= 0 ? pending : viewCurrentIndex();
+}
+
+int FileListAdapter::viewCurrentIndex() const
+{
     const QModelIndex current = m_selection.currentIndex();
     return current.isValid() ? current.row() : -1;
 }
@@ -87,6 +94,10 @@ void FileListAdapter::selectFile(int index)
 {
     if (index < 0 || index >= fileCount())
         return;
+    if (m_display.inQuietWalk()) {
+        m_display.showEntry(index, fullPathAt(index)); // made File1's current entry when shown
+        return;
+    }
     if (currentIndex() == index) {
         showCurrentEntry();
         return;
@@ -136,9 +147,19 @@ void FileListAdapter::selectGroups(const std::vector<std::vector<int>> &groups)
     m_selection.select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
+void FileListAdapter::beginQuietWalk()
+{
+    m_display.beginQuietWalk();
+}
+
+void FileListAdapter::endQuietWalk()
+{
+    m_display.endQuietWalk();
+}
+
 void FileListAdapter::showCurrentEntry()
 {
-    const int i = currentIndex();
+    const int i = viewCurrentIndex();
     m_display.showEntry(i, fullPathAt(i));
 }
 

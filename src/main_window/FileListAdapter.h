@@ -27,11 +27,15 @@ public:
     void selectFile(int index) override;           // makes entry index current and shows it
     QString currentPath() const override;          // caption of lblNom
     PanelTexts currentPanelTexts() const override; // texts of the detail and tag controls
+    void beginQuietWalk() override;                // see CurrentFileDisplay::beginQuietWalk
+    void endQuietWalk() override;
 
     QString folderOfFile(int index) const; // File2 item: the folder followed by "/"
-    int currentIndex() const;              // current (focused) entry of File1, -1 when none
-    QList<int> selectedIndexes() const;    // selected entries of File1, ascending
-    void removeFileAt(int index);          // removes entry index from File1 and File2 together
+    // Current (focused) entry of File1, -1 when none; during a quiet walk the entry made current
+    // last, which File1 shows when the window repaints.
+    int currentIndex() const;
+    QList<int> selectedIndexes() const; // selected entries of File1, ascending
+    void removeFileAt(int index);       // removes entry index from File1 and File2 together
     // Removes the selected entries; no entry is current any more (the current file empties once).
     void removeSelectedEntries();
     // The entry that holds path: the current one when it does (the lists may hold a path twice),
@@ -47,6 +51,8 @@ public:
     void showCurrentEntry();
 
 private:
+    int viewCurrentIndex() const; // File1's own current entry
+
     SearchResultLists &m_lists;
     QItemSelectionModel &m_selection;
     CurrentFileDisplay &m_display;

@@ -403,6 +403,16 @@ PanelTexts frmMain::currentPanelTexts() const
     return m_display->currentPanelTexts();
 }
 
+void frmMain::beginQuietWalk()
+{
+    m_files->beginQuietWalk();
+}
+
+void frmMain::endQuietWalk()
+{
+    m_files->endQuietWalk();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Detail display
 

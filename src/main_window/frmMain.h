@@ -69,6 +69,8 @@ public:
     void selectFile(int index) override;
     QString currentPath() const override;
     PanelTexts currentPanelTexts() const override;
+    void beginQuietWalk() override;
+    void endQuietWalk() override;
     QString folderOfFile(int index) const;
     int currentIndex() const;
     QList<int> selectedIndexes() const;

@@ -21,6 +21,12 @@ public:
     virtual QString currentPath() const = 0; // caption of lblNom, empty when none
     // What the detail panel and the tag editor show now (texts of their controls, genre box text).
     virtual PanelTexts currentPanelTexts() const = 0;
+    // A walk over the list (FileListWalk::setQuiet) between these two calls: each entry made current
+    // is read as a click reads it, but the window shows only the entry current when it repaints,
+    // and the last one at the end; currentPath() and currentPanelTexts() answer for the entry made
+    // current last. Nothing to put off for a list that shows nothing.
+    virtual void beginQuietWalk() {}
+    virtual void endQuietWalk() {}
 
     // The full path of every entry, in list order (what a walk over the list will read).
     QStringList fullPaths() const

@@ -35,6 +35,8 @@ FileListWalk::End FileListWalk::run(const Act &act, const Hooks &hooks)
         if (hooks.yield)
             hooks.yield();
     };
+    if (m_quiet)
+        m_files.beginQuietWalk();
     End end = End::Done;
     for (int k = 0; k < total; ++k) {
         yield();
@@ -58,6 +60,8 @@ FileListWalk::End FileListWalk::run(const Act &act, const Hooks &hooks)
             break;
         }
     }
+    if (m_quiet)
+        m_files.endQuietWalk();
     ahead->stop();
     return end;
 }

@@ -58,6 +58,10 @@ public:
     // files itself leaves the current entry and the window's panels alone.
     void setSelecting(bool selecting) { m_selecting = selecting; }
 
+    // Whether the walk is a quiet one (FileListAccess::beginQuietWalk): each entry is read as it is
+    // made current, the window follows it only when it repaints and at the end of the walk.
+    void setQuiet(bool quiet) { m_quiet = quiet; }
+
     // Replaces the reading ahead chosen from the files' device (tests give their own readers).
     void setReadAhead(ReadAheadMaker maker) { m_makeReadAhead = std::move(maker); }
 
@@ -76,4 +80,5 @@ private:
     QVector<int> m_entries;
     bool m_someEntries = false;
     bool m_selecting = true;
+    bool m_quiet = false;
 };

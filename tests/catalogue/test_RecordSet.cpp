@@ -102,6 +102,28 @@ TEST_F(RecordSetTest, MovingPastEitherEndLeavesNoCurrentRow)
     EXPECT_EQ(rs.Field(CatalogueFields::Titre), QStringLiteral("a"));
 }
 
+TEST_F(RecordSetTest, SeveralFieldsAreWrittenAsOneByOneAndTheRowIsReportedChangedOnce)
+{
+    QSignalSpy changed(&rs, &RecordSet::rowChanged);
+    EXPECT_EQ(rs.SetFields({{CatalogueFields::Titre, QStringLiteral("x")}}), 0) << "no current row";
+    EXPECT_EQ(changed.size(), 0);
+    ASSERT_TRUE(rs.AddNew());
+    changed.clear();
+    const int written = rs.SetFields({{CatalogueFields::Titre, QStringLiteral("titre")},
+                                      {CatalogueFields::Compteur, QStringLiteral("7")},
+                                      {CatalogueFields::Count, QStringLiteral("hors")},
+                                      {CatalogueFields::Artiste, QString()},
+                                      {CatalogueFields::Titre, QStringLiteral("titre 2")}});
+    EXPECT_EQ(written, 3) << "Compteur and an unknown field are refused, the others written in turn";
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toInt(), rs.currentRow());
+    EXPECT_EQ(rs.Field(CatalogueFields::Titre), QStringLiteral("titre 2"));
+    EXPECT_TRUE(rs.Field(CatalogueFields::Compteur).isNull());
+    ASSERT_TRUE(rs.Update());
+    EXPECT_EQ(fileColumn(QStringLiteral("Titre")), QStringList{QStringLiteral("titre 2")});
+    EXPECT_EQ(rs.SetFields({}), 0);
+}
+
 TEST_F(RecordSetTest, ANewRowIsCountedAtOnceAndStoredByUpdateOrByMoving)
 {
     ASSERT_TRUE(rs.AddNew());

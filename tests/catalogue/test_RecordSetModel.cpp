@@ -118,3 +118,56 @@ TEST_F(RecordSetModelTest, TheMarginMarksTheCurrentRowOnly)
     rs.Sort(QString());
     EXPECT_EQ(marks(), cur + QStringLiteral("."));
 }
+
+TEST_F(RecordSetModelTest, HeldAppendsReachTheViewsTogetherWhenAnnounced)
+{
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    rs.AddNew();
+    rs.SetField(CatalogueFields::Titre, QStringLiteral("avant"));
+    ASSERT_TRUE(rs.Update());
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+    model.holdAppendedRows(true);
+    for (int i = 0; i < 3; ++i) {
+        rs.AddNew();
+        rs.SetField(CatalogueFields::Titre, QStringLiteral("t%1").arg(i));
+    }
+    ASSERT_TRUE(rs.Update());
+    EXPECT_EQ(rs.RecordCount(), 4);
+    EXPECT_EQ(model.rowCount(), 1) << "held";
+    EXPECT_EQ(inserted.size(), 0);
+    EXPECT_EQ(changed.size(), 0) << "nothing said of rows the views do not know";
+
+    model.announceHeldRows();
+    EXPECT_EQ(model.rowCount(), 4);
+    ASSERT_EQ(inserted.size(), 1) << "one announce for every row held";
+    EXPECT_EQ(inserted.at(0).at(1).toInt(), 1);
+    EXPECT_EQ(inserted.at(0).at(2).toInt(), 3);
+    EXPECT_EQ(model.index(3, CatalogueFields::Titre).data().toString(), QStringLiteral("t2"));
+    model.announceHeldRows(); // nothing held
+    EXPECT_EQ(inserted.size(), 1);
+
+    // A removal announces the rows held first; so does the end of the hold.
+    rs.AddNew();
+    EXPECT_EQ(model.rowCount(), 4);
+    rs.CancelUpdate();
+    EXPECT_EQ(model.rowCount(), rs.RecordCount());
+    rs.AddNew();
+    ASSERT_TRUE(rs.Update());
+    EXPECT_EQ(model.rowCount(), 4);
+    model.holdAppendedRows(false);
+    EXPECT_EQ(model.rowCount(), 5);
+    rs.AddNew();
+    EXPECT_EQ(model.rowCount(), 6) << "no hold: at once";
+    rs.CancelUpdate();
+
+    // A reset (a sort) shows every row, held or not.
+    model.holdAppendedRows(true);
+    rs.AddNew();
+    ASSERT_TRUE(rs.Update());
+    rs.Sort(QStringLiteral("Titre"));
+    EXPECT_EQ(model.rowCount(), rs.RecordCount());
+    model.holdAppendedRows(false);
+    EXPECT_EQ(model.rowCount(), rs.RecordCount());
+}

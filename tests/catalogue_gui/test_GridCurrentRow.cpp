@@ -1,6 +1,7 @@
 // The grid and the record set keeping one current row, on a real grid over a copy of the empty
 // catalogue, without the catalogue window: both ways, undone while every row is deleted, no
-// scrolling along during a batch, no first row chosen by a grid taking the focus.
+// scrolling along during a batch (and during an add the row taken when the window asks), no
+// first row chosen by a grid taking the focus.
 
 #include "CatalogueFields.h"
 #include "DataE1.h"
@@ -112,8 +113,17 @@ TEST_F(GridCurrentRowTest, DuringABatchTheBindingDoesNotScrollTheGrid)
 
     adding = true;
     rs().MoveLast();
+    EXPECT_EQ(gridRow(), 0) << "adding: the grid takes the row when the window asks";
+    current->showDueRow();
     EXPECT_EQ(gridRow(), 99);
     EXPECT_EQ(bar->value(), 0) << "adding";
+    rs().MovePrevious();
+    current->showCurrentRow(); // still adding: held back
+    EXPECT_EQ(gridRow(), 99);
+    adding = false;
+    current->showCurrentRow();
+    EXPECT_EQ(gridRow(), 98) << "the batch's end";
+    rs().MoveLast();
 
     adding = false;
     rs().MovePrevious();

@@ -122,4 +122,65 @@ TEST_F(FileListAdapterTest, DuplicateGroupsAreTheSelectionTheFirstOfThemCurrent)
     EXPECT_EQ(files->selectedIndexes(), (QList<int>{0, 2, 3, 4})) << "no groups: nothing changes";
 }
 
+TEST_F(FileListAdapterTest, AQuietWalkMakesTheEntryCurrentInTheListOnlyWhenItIsShown)
+{
+    QDir().mkpath(music());
+    for (const char *name : {"a", "b", "c"})
+        ASSERT_TRUE(Mp3Builder(5000)
+                        .id3v1({QByteArray("Titre ") + name, "", "", "", "", 1})
+                        .writeTo(music() + name + ".mp3"));
+    lists.addFiles({"a.mp3", "b.mp3", "c.mp3"}, music());
+    files->selectFile(0);
+    QSignalSpy shown(display.get(), &CurrentFileDisplay::currentEntryShown);
+    files->beginQuietWalk();
+    files->selectFile(1);
+    files->selectFile(2);
+    EXPECT_EQ(selection()->currentIndex().row(), 0) << "the list follows only when shown";
+    EXPECT_EQ(files->currentIndex(), 2);
+    EXPECT_EQ(files->currentPath(), music() + "c.mp3");
+    EXPECT_EQ(form.lblNom->text(), music() + "a.mp3");
+    EXPECT_EQ(files->currentPanelTexts().titre, "Titre c") << "the texts the panels will show";
+    EXPECT_EQ(form.txtTitre->text(), "Titre a");
+    EXPECT_EQ(shown.size(), 0);
+
+    display->showPendingEntry(); // as the window does when it is about to paint
+    EXPECT_EQ(selection()->currentIndex().row(), 2);
+    EXPECT_EQ(files->selectedIndexes(), QList<int>{2});
+    EXPECT_EQ(form.txtTitre->text(), "Titre c");
+    ASSERT_EQ(shown.size(), 1) << "shown once, from the texts computed";
+
+    files->selectFile(1);
+    files->endQuietWalk();
+    EXPECT_EQ(selection()->currentIndex().row(), 1);
+    EXPECT_EQ(form.lblNom->text(), music() + "b.mp3");
+    EXPECT_EQ(form.txtTitre->text(), "Titre b");
+    EXPECT_EQ(shown.size(), 2);
+    form.txtTitre->setText("Tapé");
+    EXPECT_EQ(files->currentPanelTexts().titre, "Tapé") << "the controls again";
+}
+
+TEST_F(FileListAdapterTest, TheTextsOfAPendingEntryAreThoseItsBoxesWillHold)
+{
+    list({"a.mp3"});
+    for (const bool complete : {false, true}) {
+        display->setCompleteReading(complete);
+        PanelTexts t;
+        t.hasId3v2 = true;
+        t.titre = QString(40000, 'T');
+        t.annee = QStringLiteral("123456");
+        t.genreIndex = 500;
+        const PanelTexts shownForm = display->shownForm(t);
+        EXPECT_EQ(shownForm.titre.size(), complete ? 32767 : 30) << complete;
+        EXPECT_EQ(shownForm.annee, "1234") << complete;
+        EXPECT_EQ(shownForm.genreText, form.genre->itemText(shownForm.genreIndex)) << complete;
+
+        display->display(0, music() + "a.mp3", t);
+        const PanelTexts fromControls = files->currentPanelTexts();
+        EXPECT_EQ(fromControls.titre, shownForm.titre) << complete;
+        EXPECT_EQ(fromControls.annee, shownForm.annee) << complete;
+        EXPECT_EQ(fromControls.genreIndex, shownForm.genreIndex) << complete;
+        EXPECT_EQ(fromControls.genreText, shownForm.genreText) << complete;
+    }
+}
+
 } // namespace

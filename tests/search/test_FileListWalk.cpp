@@ -37,6 +37,8 @@ public:
     }
     QString currentPath() const override { return fullPathAt(current); }
     PanelTexts currentPanelTexts() const override { return PanelTexts(); }
+    void beginQuietWalk() override { log.append(QStringLiteral("begin quiet")); }
+    void endQuietWalk() override { log.append(QStringLiteral("end quiet")); }
 };
 
 class WalkTest : public ::testing::Test
@@ -179,6 +181,42 @@ TEST_F(WalkTest, AnActThatSaysNoEndsTheWalkThere)
     EXPECT_EQ(walk.walked(), 2);
     EXPECT_EQ(list.log.last(), "act 1 current 1");
     EXPECT_TRUE(ahead->stopped());
+}
+
+TEST_F(WalkTest, AQuietWalkIsOneFromBeforeTheFirstEntryToAfterTheLastWhateverEndsIt)
+{
+    // Done, stopped before the second entry, ended by the act on the first one.
+    struct Case {
+        const char *name;
+        int stopAtYield;
+        bool actSaysNo;
+        FileListWalk::End end;
+    };
+    const Case cases[] = {{"Done", 0, false, FileListWalk::End::Done},
+                          {"Stopped", 3, false, FileListWalk::End::Stopped},
+                          {"Ended", 0, true, FileListWalk::End::Ended}};
+    for (const Case &c : cases) {
+        list = LoggedList(3);
+        stop = false;
+        yields = 0;
+        onYield = [&](int number) { stop = stop || number == c.stopAtYield; };
+        FileListWalk walk(list);
+        walk.setQuiet(true);
+        watchReadAhead(walk);
+        EXPECT_EQ(walk.run(logAct([&](int) { return !c.actSaysNo; }), hooks), c.end) << c.name;
+        EXPECT_EQ(list.log.first(), "begin quiet") << c.name;
+        EXPECT_EQ(list.log.last(), "end quiet") << c.name;
+        EXPECT_EQ(list.log.filter("quiet").size(), 2) << c.name;
+        EXPECT_EQ(list.log.filter("act ").size(), c.end == FileListWalk::End::Stopped ? 1
+                                                  : c.actSaysNo                       ? 1
+                                                                                      : 3)
+            << c.name;
+    }
+    list = LoggedList(2);
+    FileListWalk loud(list);
+    watchReadAhead(loud);
+    loud.run(logAct(), hooks);
+    EXPECT_TRUE(list.log.filter("quiet").isEmpty()) << "a walk is not quiet unless asked";
 }
 
 TEST_F(WalkTest, AListThatLosesEntriesMeanwhileEndsAtItsNewEnd)

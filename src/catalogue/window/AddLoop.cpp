@@ -142,8 +142,10 @@ AddLoop::End AddLoop::addSingle()
     m_withStates = m_records.store()->hasFileStates();
     bool taken = true;
     if (m_files.fileCount() > 0) {
+        m_files.beginQuietWalk();
         m_files.selectFile(0);
         taken = take(0);
+        m_files.endQuietWalk();
     }
     return finish() && taken ? End::Done : End::Refused;
 }
@@ -151,6 +153,7 @@ AddLoop::End AddLoop::addSingle()
 AddLoop::End AddLoop::run(const Hooks &hooks)
 {
     FileListWalk walk(m_files);
+    walk.setQuiet(true);
     CatalogueStore *store = m_records.store();
     std::optional<UpdatePlan> plan;
     std::unordered_map<int, const UpdatePlan::ToRead *> toRead;

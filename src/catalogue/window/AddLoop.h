@@ -1,7 +1,8 @@
 #pragma once
 // The catalogue window's add of the search result, without the window: every file of the main
-// window's list is selected there in turn (which shows it exactly as a click does), and one record
-// is filled from the texts its panels then show, through the one add core (CatalogueAdder) into
+// window's list is made current there in turn, in a quiet walk (it is read as a click reads it, the
+// window shows the file current whenever it repaints and the last one at the end), and one record
+// is filled from the texts its panels show for it, through the one add core (CatalogueAdder) into
 // the shared record set, each record stored as the next one begins (a batch commits the stored
 // rows to the file a group at a time, and whenever the window is about to paint: see
 // makeTakenRowsDurable).

@@ -31,9 +31,29 @@ GridCurrentRow::GridCurrentRow(QTableView *grid, RecordSetModel *model, Batch ba
 
 void GridCurrentRow::showCurrentRow()
 {
+    if (m_batch.adding()) {
+        m_rowDue = true;
+        return;
+    }
+    selectCurrentRow();
+}
+
+void GridCurrentRow::showDueRow()
+{
+    if (m_rowDue)
+        selectCurrentRow();
+}
+
+void GridCurrentRow::selectCurrentRow()
+{
+    m_rowDue = false;
     QTableView *grid = m_grid;
     QItemSelectionModel *selection = grid->selectionModel();
     const int row = m_model->currentRow();
+    if (row >= m_model->rowCount()) {
+        m_rowDue = true; // a row the grid does not know yet: shown once it is announced
+        return;
+    }
     m_syncingRow = true;
     if (row < 0) {
         // Through the view, so that the grid taking the focus back does not make its first row

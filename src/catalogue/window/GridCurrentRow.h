@@ -28,14 +28,21 @@ public:
     GridCurrentRow(QTableView *grid, RecordSetModel *model, Batch batch, QObject *parent = nullptr);
 
     // Makes the record set's current row the grid's (selected, scrolled to unless a batch runs).
+    // While a batch is added, the grid takes it only when the window asks (showDueRow(), before it
+    // paints), not for every row (each would lay the whole grid out again).
     void showCurrentRow();
+    // The record set's row held back during an add, now (nothing when none is).
+    void showDueRow();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void selectCurrentRow();
+
     QTableView *m_grid;
     RecordSetModel *m_model;
     Batch m_batch;
     bool m_syncingRow = false;
+    bool m_rowDue = false; // the record set's row changed during an add, not shown yet
 };

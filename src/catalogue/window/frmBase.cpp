@@ -343,9 +343,12 @@ void frmBase::addAll()
     };
     m_gridPaintDue->start();
     m_addLoop = &loop;
+    m_model->holdAppendedRows(true);
     const AddLoop::End end = loop.run(hooks);
     m_addLoop = nullptr;
     m_adding = false;
+    m_model->holdAppendedRows(false);
+    m_currentRow->showCurrentRow(); // the grid takes the last row added now, if it has not yet
     m_gridPaintDue->stop();
     ui->DataGrid1->setUpdatesEnabled(true);
     if (ui->DataGrid1->currentIndex().isValid())
@@ -554,6 +557,8 @@ bool frmBase::event(QEvent *event)
         // at most, not one per row.
         if (m_addLoop)
             m_addLoop->makeTakenRowsDurable();
+        m_model->announceHeldRows(); // the grid shows the rows added so far,
+        m_currentRow->showDueRow();  // and the row the add filled last
         const bool handled = QMainWindow::event(event);
         // The grid, whose rows change with every file or group, is painted four times a second.
         if (m_adding || m_deleting)
