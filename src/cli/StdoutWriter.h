@@ -37,6 +37,9 @@ public:
     // Writes what is left. False when standard output refused a write, after saying so on standard
     // error.
     bool finish();
+    // finish(), then the process's exit status for a command that ended with code: output the
+    // command could not write turns its success into a failure.
+    int finishWith(int code) { return finish() || code != 0 ? code : 1; }
 
 private:
     QByteArray m_buffer;

@@ -102,8 +102,5 @@ int main(int argc, char **argv)
 {
     ProcessStart::prepare();
     StdoutWriter out;
-    const int code = run(argc, argv, out);
-    const bool written = out.finish();
-    // Output the command could not write turns its success into a failure.
-    return written || code != 0 ? code : 1;
+    return out.finishWith(run(argc, argv, out));
 }

@@ -36,7 +36,5 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         args.append(PathCodec::decode(argv[i], qsizetype(std::strlen(argv[i]))));
     StdoutWriter out;
-    const int code = printCatalogue(args, out);
-    const bool written = out.finish();
-    return written || code != 0 ? code : 1;
+    return out.finishWith(printCatalogue(args, out));
 }
