@@ -60,6 +60,22 @@ FolderLister::EntryReader &entryReader()
     return reader;
 }
 
+// "*.ext" where ext is one or more ASCII letters, digits, '_' or '-' (checked by hand: compiling a
+// regular expression for it cost more than a short scan's walk).
+bool isSimpleSuffix(const QString &pattern)
+{
+    if (pattern.size() < 3 || pattern[0] != u'*' || pattern[1] != u'.')
+        return false;
+    for (qsizetype i = 2; i < pattern.size(); ++i) {
+        const char16_t c = pattern[i].unicode();
+        const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+                           c == u'_' || c == u'-';
+        if (!plain)
+            return false;
+    }
+    return true;
+}
+
 long readEntries(int fd, char *buffer, size_t size)
 {
     if (const FolderLister::EntryReader &reader = entryReader())
@@ -83,10 +99,8 @@ FolderLister::FolderLister(const QString &pattern) : m_collator(Collation::local
     m_tables = CollationTables::of(m_collator);
     // "*.ext" with a plain ASCII extension is tested on the raw bytes; anything else goes through
     // a wildcard expression.
-    static const QRegularExpression simpleSuffix(QStringLiteral("^\\*(\\.[A-Za-z0-9_-]+)$"));
-    const QRegularExpressionMatch m = simpleSuffix.match(pattern);
-    if (m.hasMatch())
-        m_suffix = m.captured(1).toLower();
+    if (isSimpleSuffix(pattern))
+        m_suffix = pattern.mid(1).toLower();
     else
         m_pattern = pattern;
 }

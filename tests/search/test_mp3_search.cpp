@@ -91,6 +91,25 @@ TEST(FolderLister, MatchesMp3WhateverTheCaseAndKeepsOnlyRegularFiles)
     EXPECT_EQ(c.folders, QStringList({d + "/.cachee", d + "/cible.mp3", d + "/dossier.mp3"}));
 }
 
+TEST(FolderLister, MatchesNamesByPatternOnBothWays)
+{
+    // "*.ext" with a plain extension is tested as a suffix; any other pattern as a wildcard.
+    const struct {
+        const char *pattern, *name;
+        bool matches;
+    } cases[] = {
+        {"*.mp3", "a.MP3", true}, {"*.mp3", ".mp3", true},      {"*.mp3", "a.mp3x", false},
+        {"*.mp3", "amp3", false}, {"*.m-p_3", "x.M-P_3", true}, {"*.MP3", "x.mp3", true},
+        {"*.mp?", "x.mp4", true}, {"*.mp?", "x.mp", false},     {"*.", "x.", true},
+        {"*.", "x", false},       {"a*.mp3", "ab.mp3", true},   {"a*.mp3", "b.mp3", false},
+        {"*.é", "x.É", true},     {"*.[m]p3", "x.mp3", true},   {"*.mp3", "x.mp3.txt", false},
+    };
+    for (const auto &c : cases) {
+        const FolderLister lister(QString::fromUtf8(c.pattern));
+        EXPECT_EQ(lister.matches(QString::fromUtf8(c.name)), c.matches) << c.pattern << " " << c.name;
+    }
+}
+
 TEST(FolderLister, OrdersNamesLikeAFileManager)
 {
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
