@@ -1,11 +1,13 @@
 // The start-up's thread rule: Qt's global thread pool runs one thread from the start until the
 // first window has been painted, then gets its own count back (also when the window never paints).
+// The window here is an object that receives the paint event a window gets, and only the calls
+// queued to the rule are delivered (processing every pending event here would deliver what earlier
+// tests of this executable left queued); bench/app/run.sh checks the real start.
 #include "FirstPaintThreads.h"
 
 #include <QCoreApplication>
-#include <QTest>
+#include <QEvent>
 #include <QThreadPool>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,18 @@ int poolCount()
     return QThreadPool::globalInstance()->maxThreadCount();
 }
 
+void paint(QObject &window)
+{
+    QEvent event(QEvent::Paint);
+    QCoreApplication::sendEvent(&window, &event);
+}
+
+// Delivers the calls queued to threads.
+void deliverQueued(FirstPaintThreads &threads)
+{
+    QCoreApplication::sendPostedEvents(&threads, QEvent::MetaCall);
+}
+
 } // namespace
 
 TEST(FirstPaintThreads, OneThreadUntilTheWindowHasPaintedThenItsOwnCountBack)
@@ -40,17 +54,18 @@ TEST(FirstPaintThreads, OneThreadUntilTheWindowHasPaintedThenItsOwnCountBack)
     const PoolCount count(6);
     FirstPaintThreads threads;
     EXPECT_EQ(poolCount(), 1);
-    QWidget window;
-    window.resize(320, 200);
+    QObject window;
     threads.watch(&window);
-    QCoreApplication::processEvents();
+    deliverQueued(threads);
     EXPECT_EQ(poolCount(), 1) << "the window has not painted yet";
-    window.show();
-    EXPECT_TRUE(QTest::qWaitFor([] { return poolCount() == 6; }, 5000)) << poolCount();
+    paint(window);
+    EXPECT_EQ(poolCount(), 1) << "the count comes back once the paint is over";
+    deliverQueued(threads);
+    EXPECT_EQ(poolCount(), 6);
     // Later paints change nothing.
     QThreadPool::globalInstance()->setMaxThreadCount(5);
-    window.update();
-    QTest::qWait(50);
+    paint(window);
+    deliverQueued(threads);
     EXPECT_EQ(poolCount(), 5);
 }
 
@@ -59,7 +74,7 @@ TEST(FirstPaintThreads, ItsOwnCountBackWhenTheWindowNeverPaints)
     const PoolCount count(6);
     {
         FirstPaintThreads threads;
-        QWidget window;
+        QObject window;
         threads.watch(&window);
         EXPECT_EQ(poolCount(), 1);
     }
