@@ -31,7 +31,8 @@ if command -v Xvfb >/dev/null; then
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
   [ -s "$work/display" ] || { echo "Xvfb n'a pas démarré" >&2; exit 1; }
-  export DISPLAY=":$(head -n 1 "$work/display")"
+  DISPLAY=":$(head -n 1 "$work/display")"
+  export DISPLAY
   platforms+=(xcb)
 else
   echo "  Xvfb absent (scripts/setup.sh l'installe) : plateforme xcb sautée"

@@ -2,7 +2,9 @@
 
 #include <dlfcn.h>
 
-LateLibrary::LateLibrary(const char *soname) : m_soname(soname) {}
+LateLibrary::LateLibrary(const char *soname) : m_soname(soname)
+{
+}
 
 bool LateLibrary::open(QString *reason)
 {

@@ -28,8 +28,7 @@ public:
 
     // Sets f to the function `name` of the library (or of a library it depends on), opening it
     // first. False (f left null) with the French reason when the library or the function is missing.
-    template <typename Function>
-    bool find(const char *name, Function &f, QString *reason = nullptr)
+    template <typename Function> bool find(const char *name, Function &f, QString *reason = nullptr)
     {
         f = reinterpret_cast<Function>(symbol(name, reason));
         return f != nullptr;

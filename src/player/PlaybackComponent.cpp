@@ -44,8 +44,9 @@ private:
 // place is fixed from the executable's folder, as installed and in the build.
 LateLibrary &playbinLibrary()
 {
-    static const QByteArray path =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(TRAKOLA_PLAYBIN_FROM_BINDIR)).toLocal8Bit();
+    static const QByteArray path = QDir(QCoreApplication::applicationDirPath())
+                                       .filePath(QStringLiteral(TRAKOLA_PLAYBIN_FROM_BINDIR))
+                                       .toLocal8Bit();
     static LateLibrary library(path.constData());
     return library;
 }
