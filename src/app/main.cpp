@@ -8,6 +8,7 @@
 
 #include "AppContext.h"
 #include "ApplicationLook.h"
+#include "FirstPaintThreads.h"
 #include "Messages.h"
 #include "PngPictures.h"
 #include "ProcessStart.h"
@@ -48,6 +49,7 @@ int main(int argc, char **argv)
     if (request.exitCode)
         return *request.exitCode;
     QApplication app(argc, argv);
+    FirstPaintThreads threads; // one thread for Qt's picture work until the window has painted
     QApplication::setApplicationName(QStringLiteral("Trakola"));
     QApplication::setApplicationVersion(QStringLiteral(TRAKOLA_VERSION));
     QStringList iconFiles;
@@ -76,6 +78,7 @@ int main(int argc, char **argv)
     // What the windows share, for the whole run; it goes after the windows and before the application.
     AppContext context(programFolder);
     frmMain window(context);
+    threads.watch(&window);
     window.show();
     const StartOptions::Opening opening = StartOptions::opening(request.paths);
     if (!opening.folder.isEmpty())

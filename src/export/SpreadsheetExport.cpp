@@ -2,6 +2,7 @@
 
 #include "CatalogueFields.h"
 #include "GuardedFile.h"
+#include "LateLibrary.h"
 #include "PackedRecord.h"
 #include "RecordSet.h"
 #include "RecordStream.h"
@@ -224,19 +225,61 @@ constexpr qint64 SmallPartsRoom = qint64(256) * 1024;
 // its temporary files. So the rows' file is watched here (its error flag after each row, a flush
 // before the close), the copy is given room and a size limit it fits in before it starts, and
 // the container's sheet is checked after the close to hold at least every byte of the rows.
+// The functions of libxlsxwriter and of the zip reader it is built on (minizip), found at the first
+// export: a run that exports nothing neither loads them nor the libraries behind them (libcrypto).
+// Each has the library's own name and type.
+struct Xlsx {
+    decltype(&::workbook_new_opt) workbook_new_opt = nullptr;
+    decltype(&::workbook_add_worksheet) workbook_add_worksheet = nullptr;
+    decltype(&::worksheet_write_string) worksheet_write_string = nullptr;
+    decltype(&::lxw_worksheet_write_single_row) lxw_worksheet_write_single_row = nullptr;
+    decltype(&::workbook_close) workbook_close = nullptr;
+    decltype(&::lxw_workbook_free) lxw_workbook_free = nullptr;
+    decltype(&::unzOpen64) unzOpen64 = nullptr;
+    decltype(&::unzLocateFile) unzLocateFile = nullptr;
+    decltype(&::unzGetCurrentFileInfo64) unzGetCurrentFileInfo64 = nullptr;
+    decltype(&::unzClose) unzClose = nullptr;
+};
+
+// The functions, or null with the French reason when the library cannot be loaded.
+const Xlsx *xlsx(QString *reason)
+{
+    static LateLibrary library(TRAKOLA_XLSXWRITER_SONAME);
+    static Xlsx functions;
+    static QString failure;
+    static const bool found = [] {
+        Xlsx &f = functions;
+        return library.find("workbook_new_opt", f.workbook_new_opt, &failure) &&
+               library.find("workbook_add_worksheet", f.workbook_add_worksheet, &failure) &&
+               library.find("worksheet_write_string", f.worksheet_write_string, &failure) &&
+               library.find("lxw_worksheet_write_single_row", f.lxw_worksheet_write_single_row, &failure) &&
+               library.find("workbook_close", f.workbook_close, &failure) &&
+               library.find("lxw_workbook_free", f.lxw_workbook_free, &failure) &&
+               library.find("unzOpen64", f.unzOpen64, &failure) &&
+               library.find("unzLocateFile", f.unzLocateFile, &failure) &&
+               library.find("unzGetCurrentFileInfo64", f.unzGetCurrentFileInfo64, &failure) &&
+               library.find("unzClose", f.unzClose, &failure);
+    }();
+    if (!found) {
+        fail(reason, failure);
+        return nullptr;
+    }
+    return &functions;
+}
+
 class Workbook
 {
 public:
-    explicit Workbook(const QByteArray &path) : m_folder(folderOf(path))
+    Workbook(const Xlsx &lxw, const QByteArray &path) : m_lxw(lxw), m_folder(folderOf(path))
     {
         lxw_workbook_options options = {};
         options.constant_memory = LXW_TRUE; // rows go to disk as they are written: any number of them
         options.tmpdir = m_folder.data();
         const CNumbers numbers;
         const QuietStandardError quiet;
-        m_book = workbook_new_opt(path.constData(), &options);
+        m_book = m_lxw.workbook_new_opt(path.constData(), &options);
         if (m_book)
-            m_sheet = workbook_add_worksheet(m_book, sheetName().toUtf8().constData());
+            m_sheet = m_lxw.workbook_add_worksheet(m_book, sheetName().toUtf8().constData());
         if (m_sheet && !m_sheet->optimize_tmpfile)
             m_sheet = nullptr; // no file for the rows could be made
     }
@@ -260,7 +303,7 @@ public:
         const CNumbers numbers;
         errno = 0;
         const lxw_error written =
-            worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), text.c_str(), nullptr);
+            m_lxw.worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), text.c_str(), nullptr);
         return written == LXW_NO_ERROR && rowsFileSound();
     }
 
@@ -274,7 +317,7 @@ public:
         const QuietStandardError quiet;
         errno = 0;
         if (m_sheet->optimize_row)
-            lxw_worksheet_write_single_row(m_sheet);
+            m_lxw.lxw_worksheet_write_single_row(m_sheet);
         if (std::fflush(m_sheet->optimize_tmpfile) != 0 || !rowsFileSound())
             return abandon(book);
         m_rowBytes = ::ftello(m_sheet->optimize_tmpfile);
@@ -283,7 +326,7 @@ public:
         if (const int problem = roomProblem(m_folder, m_rowBytes + SmallPartsRoom))
             return abandon(book, problem);
         errno = 0;
-        const lxw_error closed = workbook_close(book);
+        const lxw_error closed = m_lxw.workbook_close(book);
         if (closed != LXW_NO_ERROR)
             m_error = errno; // why the library's last write failed, when it did
         return closed;
@@ -292,13 +335,14 @@ public:
     // library's copy of them leaves it shorter).
     bool holdsEveryRow(const QByteArray &path) const
     {
-        const unzFile zip = unzOpen64(path.constData());
+        const unzFile zip = m_lxw.unzOpen64(path.constData());
         if (!zip)
             return false;
         unz_file_info64 info = {};
-        const bool found = unzLocateFile(zip, "xl/worksheets/sheet1.xml", 1) == UNZ_OK &&
-                           unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK;
-        unzClose(zip);
+        const bool found =
+            m_lxw.unzLocateFile(zip, "xl/worksheets/sheet1.xml", 1) == UNZ_OK &&
+            m_lxw.unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK;
+        m_lxw.unzClose(zip);
         return found && qint64(info.uncompressed_size) >= m_rowBytes;
     }
     // The errno of the failed write, 0 when none is known.
@@ -321,7 +365,7 @@ private:
             m_sheet->optimize_tmpfile = nullptr;
             m_sheet->file = nullptr;
         }
-        lxw_workbook_free(book);
+        m_lxw.lxw_workbook_free(book);
     }
     lxw_error abandon(lxw_workbook *book, int error = 0)
     {
@@ -331,6 +375,7 @@ private:
         return LXW_ERROR_CREATING_TMPFILE;
     }
 
+    const Xlsx &m_lxw;
     QByteArray m_folder;
     lxw_workbook *m_book = nullptr;
     lxw_worksheet *m_sheet = nullptr;
@@ -392,6 +437,9 @@ bool write(RecordStream &rows, const QString &path, QString *reason, const RowDo
         return fail(
             reason,
             QStringLiteral("une feuille de calcul ne peut pas contenir plus de %L1 lignes").arg(RowLimit));
+    const Xlsx *lxw = xlsx(reason);
+    if (!lxw)
+        return false;
 
     GuardedFile file(path, rows.cataloguePath());
     if (!file.isReady())
@@ -402,7 +450,7 @@ bool write(RecordStream &rows, const QString &path, QString *reason, const RowDo
                    : QStringLiteral("l'écriture de « %1 » a échoué (disque plein ?)").arg(path);
     };
     {
-        Workbook book(file.siblingPath());
+        Workbook book(*lxw, file.siblingPath());
         if (!book.isOpen())
             return fail(reason, writeFailure(book.error()));
         std::string cell;

@@ -18,6 +18,23 @@ std::unique_ptr<QLockFile> lockAt(const QString &path)
     lock->setStaleLockTime(0);
     return lock;
 }
+
+// Takes the lock, also over a lock file that names no process: one left empty or cut short by a
+// copy that ended (killed, or the machine stopped) between creating it and writing it, which would
+// otherwise refuse every later start, a dead holder never being known. Such a file is removed only
+// when no live process holds it (QLockFile::removeStaleLockFile takes the file's own lock first, as
+// a running holder keeps it), so a copy starting at that very moment keeps its lock.
+bool takeLock(QLockFile &lock)
+{
+    if (lock.tryLock(0))
+        return true;
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (lock.error() != QLockFile::LockFailedError || lock.getLockInfo(&pid, &host, &application))
+        return false;
+    return lock.removeStaleLockFile() && lock.tryLock(0);
+}
 } // namespace
 
 QString SingleInstance::lockFilePath()
@@ -45,11 +62,13 @@ SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::tryAcquire()
 {
-    if (!acquireUserLock())
+    const bool catalogueWasHeld = holdsCatalogue();
+    if (!acquireCatalogueLock())
         return false;
-    if (acquireCatalogueLock())
+    if (acquireUserLock())
         return true;
-    m_lock->unlock(); // this copy ends: it holds nothing
+    if (m_catalogueLock && !catalogueWasHeld)
+        m_catalogueLock->unlock(); // this copy ends: it holds nothing
     return false;
 }
 
@@ -57,8 +76,8 @@ bool SingleInstance::acquireUserLock()
 {
     if (m_lock->isLocked())
         return true;
-    // tryLock takes over the lock file of a process that no longer runs on this machine.
-    if (m_lock->tryLock(0))
+    // The lock file of a process that no longer runs on this machine is taken over.
+    if (takeLock(*m_lock))
         return true;
     if (m_lock->error() == QLockFile::LockFailedError || m_inCacheFolder)
         return false;
@@ -68,14 +87,14 @@ bool SingleInstance::acquireUserLock()
         return false;
     m_inCacheFolder = true;
     m_lock = lockAt(QDir(cache).filePath(m_fileName));
-    return m_lock->tryLock(0);
+    return takeLock(*m_lock);
 }
 
 bool SingleInstance::acquireCatalogueLock()
 {
     if (!m_catalogueLock || m_catalogueLock->isLocked())
         return true;
-    if (m_catalogueLock->tryLock(0))
+    if (takeLock(*m_catalogueLock))
         return true;
     // Refused only by a live holder; a folder where no lock file can be made leaves the catalogue
     // unwritable for this copy too, so it may run.

@@ -3,7 +3,9 @@
 //   - one per user in the temporary folder (the same user's second copy is refused);
 //   - one beside the catalogue, in its program folder, so that two copies never hold one catalogue
 //     whatever their environment (another TMPDIR, another user, another machine on a shared folder).
-// A lock left behind by a process that died is taken over.
+// A lock left behind by a process that died is taken over, also one it left empty or cut short
+// (killed while writing it). The catalogue's lock is taken first and the user's last, so that a
+// user's lock naming a process says that this process holds both.
 
 #include <QLockFile>
 #include <QString>

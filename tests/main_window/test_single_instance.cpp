@@ -14,6 +14,7 @@
 #include <memory>
 
 #include <csignal>
+#include <sys/file.h>
 #include <unistd.h>
 
 TEST(SingleInstanceLock, SecondHolderIsRefusedUntilTheFirstEnds)
@@ -93,6 +94,50 @@ TEST(SingleInstanceLock, AProgramFolderThatRefusesTheLockFileIsNoOtherCopy)
     EXPECT_TRUE(instance.tryAcquire());
     EXPECT_TRUE(instance.isHeld());
     EXPECT_FALSE(instance.holdsCatalogue());
+}
+
+// A copy killed between creating a lock file and writing it leaves a file that names no process
+// (empty or cut short): the next start takes it over, the user's lock as the catalogue's, unless a
+// live process holds it (a copy writing it at that very moment keeps the file's own lock).
+TEST(SingleInstanceLock, ALockFileThatNamesNoProcessIsTakenOverUnlessHeld)
+{
+    struct Case {
+        const char *name;
+        QByteArray content;
+        bool catalogue; // the lock beside the catalogue, else the user's
+        bool held;      // a live process holds the file's own lock
+        bool taken;
+    };
+    const Case cases[] = {
+        {"empty user lock", "", false, false, true},
+        {"empty catalogue lock", "", true, false, true},
+        {"user lock cut short", "12", false, false, true},
+        {"catalogue lock cut short", "1234\ntrak", true, false, true},
+        {"empty user lock being written", "", false, true, false},
+        {"empty catalogue lock being written", "", true, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir tmp;
+        const QString user = tmp.filePath("trakola.lock");
+        const QString catalogue = tmp.filePath("Trakola.mdb.lock");
+        const QString left = c.catalogue ? catalogue : user;
+        QFile file(left);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(c.content), c.content.size());
+        ASSERT_TRUE(file.flush());
+        if (c.held)
+            ASSERT_EQ(::flock(file.handle(), LOCK_EX | LOCK_NB), 0);
+        SingleInstance instance(user, catalogue);
+        EXPECT_EQ(instance.tryAcquire(), c.taken);
+        EXPECT_EQ(instance.isHeld(), c.taken);
+        EXPECT_EQ(instance.holdsCatalogue(), c.taken);
+        file.close(); // the live holder ends
+        if (c.taken) {
+            SingleInstance second(user, catalogue);
+            EXPECT_FALSE(second.tryAcquire()) << "the lock taken over is held";
+        }
+    }
 }
 
 TEST(SingleInstanceLock, LockPathIsPerUserInTheTemporaryFolder)
