@@ -102,7 +102,7 @@ TEST_F(ProgramSplitCli, TheCommandsOnFilesLoadQtCoreAndNoneOfTheCatalogueLibrari
     // process (no second one): the check above sees them when they are there.
     const QList<std::pair<QStringList, QStringList>> handedOver = {
         {{QStringLiteral("list"), QStringLiteral("--catalogue"), catalogue},
-         {QStringLiteral("libsqlite3"), QStringLiteral("libxlsxwriter"), QStringLiteral("libtag")}},
+         {QStringLiteral("libsqlite3")}}, // libxlsxwriter waits for the first export
         {{QStringLiteral("info"), QStringLiteral("--exact"), mp3}, {QStringLiteral("libtag")}},
         {{QStringLiteral("tag"), QStringLiteral("--title"), QStringLiteral("Titre"), mp3},
          {QStringLiteral("libtag")}},

@@ -126,8 +126,9 @@ TEST(SingleInstanceLock, ALockFileThatNamesNoProcessIsTakenOverUnlessHeld)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_EQ(file.write(c.content), c.content.size());
         ASSERT_TRUE(file.flush());
-        if (c.held)
+        if (c.held) {
             ASSERT_EQ(::flock(file.handle(), LOCK_EX | LOCK_NB), 0);
+        }
         SingleInstance instance(user, catalogue);
         EXPECT_EQ(instance.tryAcquire(), c.taken);
         EXPECT_EQ(instance.isHeld(), c.taken);
