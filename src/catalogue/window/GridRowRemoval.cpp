@@ -68,7 +68,7 @@ void GridRowRemoval::watch(Changes &changes)
     QAbstractItemModel *model = m_grid->model();
     QHeaderView *margin = m_grid->verticalHeader();
     connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-            [this, &changes, margin](const QModelIndex &parent, int first, int last) {
+            [&changes, margin](const QModelIndex &parent, int first, int last) {
                 if (parent.isValid() || ++changes.removals > 1)
                     return;
                 changes.first = first;
@@ -137,6 +137,7 @@ void GridRowRemoval::run(const std::function<void()> &remove)
                                           grid->verticalScrollBar()->parentWidget(),
                                           grid->horizontalScrollBar()->parentWidget()};
     std::vector<QRect> partsAt;
+    partsAt.reserve(parts.size());
     for (QWidget *widget : parts)
         partsAt.push_back(widget->isVisible() ? widget->geometry() : QRect());
     std::vector<QWidget *> held;
