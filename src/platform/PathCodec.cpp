@@ -49,7 +49,37 @@ int validSequence(const unsigned char *p, const unsigned char *end)
     return length;
 }
 
+// Bytes known to be UTF-8, as text. Qt's decoder takes a leading EF BB BF for a byte order mark
+// and drops it; in a name it is the character U+FEFF, kept.
+QString fromValidUtf8(const char *bytes, qsizetype size)
+{
+    QString marks;
+    while (size >= 3 && bytes[0] == '\xEF' && bytes[1] == '\xBB' && bytes[2] == '\xBF') {
+        marks += QChar(0xFEFF);
+        bytes += 3;
+        size -= 3;
+    }
+    return marks.isEmpty() ? QString::fromUtf8(bytes, size) : marks + QString::fromUtf8(bytes, size);
+}
+
 } // namespace
+
+bool isText(const char *bytes, qsizetype size)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes);
+    const auto *end = p + size;
+    while (p < end) {
+        if (*p < 0x80) { // most names are ASCII
+            ++p;
+            continue;
+        }
+        const int n = validSequence(p, end);
+        if (n == 0)
+            return false;
+        p += n;
+    }
+    return true;
+}
 
 QString decode(const char *bytes, qsizetype size)
 {
@@ -64,15 +94,15 @@ QString decode(const char *bytes, qsizetype size)
         scan += n;
     }
     if (scan == end)
-        return QString::fromUtf8(bytes, size);
-    QString text = QString::fromUtf8(bytes, qsizetype(scan - p));
+        return fromValidUtf8(bytes, size);
+    QString text = fromValidUtf8(bytes, qsizetype(scan - p));
     while (scan < end) {
         const int n = validSequence(scan, end);
         if (n == 0) {
             text += QChar(char16_t(EscapeBase + *scan));
             ++scan;
         } else {
-            text += QString::fromUtf8(reinterpret_cast<const char *>(scan), n);
+            text += fromValidUtf8(reinterpret_cast<const char *>(scan), n);
             scan += n;
         }
     }
