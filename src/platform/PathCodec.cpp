@@ -2,6 +2,8 @@
 
 #include <QStringEncoder>
 
+#include <cstring>
+
 namespace PathCodec
 {
 
@@ -69,7 +71,13 @@ bool isText(const char *bytes, qsizetype size)
     const auto *p = reinterpret_cast<const unsigned char *>(bytes);
     const auto *end = p + size;
     while (p < end) {
-        if (*p < 0x80) { // most names are ASCII
+        // Most names are ASCII: eight bytes at a time while none has its high bit set.
+        quint64 eight;
+        if (end - p >= 8 && (std::memcpy(&eight, p, 8), (eight & 0x8080808080808080ULL) == 0)) {
+            p += 8;
+            continue;
+        }
+        if (*p < 0x80) {
             ++p;
             continue;
         }
