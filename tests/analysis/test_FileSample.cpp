@@ -147,4 +147,38 @@ TEST(SampleBytes, HeadAndTailOfEveryLengthWithOrWithoutAskingMemory)
     EXPECT_FALSE(missing.headInMemory().has_value());
 }
 
+// A head out of memory is told as such, and read all the same; read, it is in memory. The system
+// sometimes keeps a page or reads it back before the question, so a few tries.
+TEST(SampleBytes, AHeadOutOfMemoryIsToldAndReadAllTheSame)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("a.mp3"));
+    const QByteArray bytes = Mp3Builder(20000).header(0, kFrame).bytes();
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+    f.close();
+    bool seenCold = false;
+    for (int attempt = 0; attempt < 10 && !seenCold; ++attempt) {
+        const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        const bool evicted =
+            ::fdatasync(fd) == 0 && ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0;
+        ::close(fd);
+        if (!evicted)
+            GTEST_SKIP() << "this file system does not let the test put a file out of memory";
+        const FileSample s = FileSample::read(QFile::encodeName(name), true, true, false, false, true);
+        ASSERT_TRUE(s.headInMemory().has_value());
+        seenCold = !*s.headInMemory();
+        ASSERT_EQ(s.headSize(), FileSample::HeadSize);
+        EXPECT_EQ(QByteArray(s.head(), FileSample::HeadSize), bytes.left(FileSample::HeadSize));
+        ASSERT_TRUE(s.hasTail());
+        EXPECT_EQ(QByteArray(s.tail(), FileSample::TailSize), bytes.right(FileSample::TailSize));
+    }
+    if (!seenCold)
+        GTEST_SKIP() << "this file system keeps the files in memory (tmpfs)";
+    const FileSample again = FileSample::read(QFile::encodeName(name), true, true, false, false, true);
+    EXPECT_EQ(again.headInMemory(), std::optional<bool>(true));
+}
+
 } // namespace
