@@ -5,7 +5,9 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 
 FileSample FileSample::read(const QString &path, bool wantHead, bool wantTail, bool skipWhenEmpty,
@@ -39,7 +41,7 @@ bool takeStatus(FileSample::Status &status, int &error, qint64 &size, mode_t &mo
 } // namespace
 
 FileSample FileSample::read(const QByteArray &encodedPath, bool wantHead, bool wantTail, bool skipWhenEmpty,
-                            bool keepOpen)
+                            bool keepOpen, bool askInMemory)
 {
     FileSample s;
     const bool wantBytes = wantHead || wantTail;
@@ -67,11 +69,30 @@ FileSample FileSample::read(const QByteArray &encodedPath, bool wantHead, bool w
     if (!takeStatus(s.m_status, s.m_errno, s.m_size, s.m_mode, st ? &*st : nullptr, wantBytes, skipWhenEmpty))
         return s;
     s.m_opened = true;
-    if (wantTail && s.m_size >= TailSize)
+    // A file no longer than the head is read whole by the head's read, its tail included.
+    const bool tailInHead = wantHead && s.m_size <= HeadSize;
+    const bool tailWanted = wantTail && s.m_size >= TailSize;
+    if (tailWanted && !tailInHead)
         s.m_hasTail = PosixFile::readAt(fd.get(), s.m_tail, TailSize, s.m_size - TailSize) == TailSize;
     if (wantHead) {
-        const qint64 got = PosixFile::readAt(fd.get(), s.m_head, HeadSize, 0);
-        s.m_headSize = got < 0 ? 0 : got;
+        qint64 got = 0;
+        if (askInMemory) {
+            got = PosixFile::readInMemory(fd.get(), s.m_head, HeadSize, 0);
+            s.m_headInMemory = got >= 0;
+            got = std::max<qint64>(got, 0);
+        }
+        // The rest (all of it when nothing was in memory), up to the length taken above.
+        const qint64 rest = PosixFile::readAt(fd.get(), s.m_head + got, HeadSize - got, got, s.m_size);
+        s.m_headSize = rest < 0 ? 0 : got + rest;
+    }
+    if (tailWanted && tailInHead) {
+        if (s.m_headSize >= s.m_size) {
+            std::memcpy(s.m_tail, s.m_head + s.m_size - TailSize, TailSize);
+            s.m_hasTail = true;
+        } else { // shorter than its length said: asked of the file as for a longer one
+            s.m_hasTail =
+                PosixFile::readAt(fd.get(), s.m_tail, TailSize, s.m_size - TailSize) == TailSize;
+        }
     }
     if (keepOpen)
         s.m_fd = std::move(fd);

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 #include <sys/types.h>
 
 class FileSample
@@ -33,8 +35,10 @@ public:
     // caller that asks more of the same file without resolving its path again.
     static FileSample read(const QString &path, bool wantHead, bool wantTail, bool skipWhenEmpty = false,
                            bool keepOpen = false);
+    // With askInMemory, the first read of the head takes only what is in memory already
+    // (PosixFile::readInMemory()), and headInMemory() tells what it found; the bytes read are the same.
     static FileSample read(const QByteArray &encodedPath, bool wantHead, bool wantTail,
-                           bool skipWhenEmpty = false, bool keepOpen = false);
+                           bool skipWhenEmpty = false, bool keepOpen = false, bool askInMemory = false);
 
     Status status() const { return m_status; }
     int error() const { return m_errno; } // errno of the failed step, 0 otherwise
@@ -51,6 +55,9 @@ public:
     // The last 128 bytes, when the file is that long and the read went through.
     bool hasTail() const { return m_hasTail; }
     const char *tail() const { return m_tail; }
+    // With askInMemory: whether the first byte was in memory when the head was read (false too when
+    // the file system cannot tell); nothing when the head was not read.
+    std::optional<bool> headInMemory() const { return m_headInMemory; }
 
     // A French description of the status ("" for Ok).
     QString problem() const;
@@ -63,6 +70,7 @@ private:
     qint64 m_size = -1;
     qint64 m_headSize = 0;
     mode_t m_mode = 0;
+    std::optional<bool> m_headInMemory;
     PosixFile::Fd m_fd;
     char m_head[HeadSize];
     char m_tail[TailSize];

@@ -194,9 +194,9 @@ FileSample sampleForPanels(const QString &path, bool keepOpen)
     return FileSample::read(path, true, true, true, keepOpen);
 }
 
-FileSample sampleForPanels(const QByteArray &encodedPath, bool keepOpen)
+FileSample sampleForPanels(const QByteArray &encodedPath, bool keepOpen, bool askInMemory)
 {
-    return FileSample::read(encodedPath, true, true, true, keepOpen);
+    return FileSample::read(encodedPath, true, true, true, keepOpen, askInMemory);
 }
 
 PanelTexts panelTextsFor(const QString &path, const QLocale &locale)

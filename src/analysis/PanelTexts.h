@@ -130,8 +130,8 @@ PanelTexts panelTextsFor(const QString &path, clsMP3 &analyser, const QLocale &l
 // The bytes the panels need from path (as the calls above read them); with keepOpen, the file read
 // stays open in the sample, for a caller that asks more of it.
 FileSample sampleForPanels(const QString &path, bool keepOpen = false);
-// The same for a name already encoded (PathCodec::encode()).
-FileSample sampleForPanels(const QByteArray &encodedPath, bool keepOpen = false);
+// The same for a name already encoded (PathCodec::encode()); askInMemory as FileSample::read().
+FileSample sampleForPanels(const QByteArray &encodedPath, bool keepOpen = false, bool askInMemory = false);
 // The texts for a sample read by sampleForPanels().
 PanelTexts panelTextsFor(const FileSample &sample, Mp3Header &header, const QLocale &locale);
 

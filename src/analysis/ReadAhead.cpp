@@ -28,9 +28,8 @@ struct RegularFile {
     qint64 size = 0;
 };
 
-RegularFile openRegular(const QString &path)
+RegularFile openRegular(const QByteArray &name)
 {
-    const QByteArray name = PathCodec::encode(path);
     const std::optional<struct stat> st = PosixFile::status(name);
     if (!st || !S_ISREG(st->st_mode))
         return {};
@@ -40,9 +39,9 @@ RegularFile openRegular(const QString &path)
 }
 
 // Starts the reads of the bytes the analysis takes from path, without waiting for them.
-void hint(const QString &path)
+void hint(const QByteArray &name)
 {
-    const RegularFile file = openRegular(path);
+    const RegularFile file = openRegular(name);
     if (!file.fd.isOpen())
         return;
     PosixFile::adviseWillNeed(file.fd.get(), 0, FileSample::HeadSize);
@@ -70,7 +69,12 @@ QByteArray rotationalFlag(dev_t device)
 
 int ReadAhead::readersFor(const QString &path)
 {
-    const std::optional<struct stat> st = PosixFile::status(PathCodec::encode(path));
+    return readersForName(PathCodec::encode(path));
+}
+
+int ReadAhead::readersForName(const QByteArray &name)
+{
+    const std::optional<struct stat> st = PosixFile::status(name);
     if (!st)
         return UnknownDeviceReaders;
     const QByteArray rotational = rotationalFlag(st->st_dev);
@@ -83,7 +87,7 @@ int ReadAhead::readersFor(const QString &path)
 
 // TRAKOLA_READERS, when set to a number, overrides the choice (0: no reading ahead) and starts the
 // readers at once, to measure a device's best or the walk without readers.
-ReadAhead::Choice ReadAhead::choiceFor(int count, const PathAt &pathAt)
+ReadAhead::Choice ReadAhead::choiceFor(int count, const NameAt &nameAt, Start start)
 {
     if (count < 2)
         return {0, Start::Now};
@@ -91,7 +95,7 @@ ReadAhead::Choice ReadAhead::choiceFor(int count, const PathAt &pathAt)
     const int readers = qEnvironmentVariableIntValue("TRAKOLA_READERS", &given);
     if (given)
         return {readers, Start::Now};
-    return {readersFor(pathAt(0)), Start::WhenCold};
+    return {readersForName(nameAt(0)), start};
 }
 
 namespace
@@ -100,30 +104,49 @@ ReadAhead::PathAt pathsOf(const QStringList &paths)
 {
     return [paths](int index) { return paths.at(index); };
 }
+ReadAhead::NameAt namesOf(const ReadAhead::PathAt &pathAt)
+{
+    return [pathAt](int index) { return PathCodec::encode(pathAt(index)); };
+}
+bool coldName(const QByteArray &name);
 } // namespace
 
 ReadAhead::ReadAhead(const QStringList &paths) : ReadAhead(int(paths.size()), pathsOf(paths))
 {
 }
 
-ReadAhead::ReadAhead(int count, const PathAt &pathAt) : ReadAhead(count, pathAt, choiceFor(count, pathAt))
+ReadAhead::ReadAhead(int count, const PathAt &pathAt)
+    : ReadAhead(count, namesOf(pathAt), choiceFor(count, namesOf(pathAt), Start::WhenCold), {})
 {
 }
 
-ReadAhead::ReadAhead(int count, PathAt pathAt, Choice choice)
-    : ReadAhead(count, std::move(pathAt), choice.readers, choice.start, {})
+ReadAhead::ReadAhead(int count, const NameAt &nameAt, Start start)
+    : ReadAhead(count, nameAt, choiceFor(count, nameAt, start), {})
+{
+}
+
+ReadAhead::ReadAhead(int count, NameAt nameAt, int readers, Start start)
+    : ReadAhead(count, std::move(nameAt), readers, start, {})
+{
+}
+
+ReadAhead::ReadAhead(int count, NameAt nameAt, Choice choice, IsCold isCold)
+    : ReadAhead(count, std::move(nameAt), choice.readers, choice.start, std::move(isCold))
 {
 }
 
 ReadAhead::ReadAhead(const QStringList &paths, int readers, Start start, ColdProbe probe)
-    : ReadAhead(int(paths.size()), pathsOf(paths), readers, start, std::move(probe))
+    : ReadAhead(int(paths.size()), namesOf(pathsOf(paths)), readers, start,
+                probe ? IsCold([paths, probe = std::move(probe)](int index) { return probe(paths.at(index)); })
+                      : IsCold())
 {
 }
 
-ReadAhead::ReadAhead(int count, PathAt pathAt, int readers, Start start, ColdProbe probe)
-    : m_count(count), m_pathAt(std::move(pathAt)),
-      m_probe(probe ? std::move(probe) : ColdProbe(&ReadAhead::isCold))
+ReadAhead::ReadAhead(int count, NameAt nameAt, int readers, Start start, IsCold isCold)
+    : m_count(count), m_nameAt(std::move(nameAt)), m_isCold(std::move(isCold))
 {
+    if (!m_isCold)
+        m_isCold = [this](int index) { return coldName(m_nameAt(index)); };
     readers = std::clamp(readers, 0, MaxReaders);
     if (m_count < 2)
         readers = 0;
@@ -132,12 +155,20 @@ ReadAhead::ReadAhead(int count, PathAt pathAt, int readers, Start start, ColdPro
     m_start = start;
 }
 
-bool ReadAhead::isCold(const QString &path)
+namespace
 {
-    const RegularFile file = openRegular(path);
+bool coldName(const QByteArray &name)
+{
+    const RegularFile file = openRegular(name);
     if (!file.fd.isOpen())
         return false; // its turn will tell what is wrong with it
     return !PosixFile::isInMemory(file.fd.get(), 0).value_or(false);
+}
+} // namespace
+
+bool ReadAhead::isCold(const QString &path)
+{
+    return coldName(PathCodec::encode(path));
 }
 
 void ReadAhead::startReaders()
@@ -180,7 +211,7 @@ void ReadAhead::readerLoop()
             return;
         const int index = m_next++;
         lock.unlock();
-        hint(m_pathAt(index));
+        hint(m_nameAt(index));
         lock.lock();
         ++m_prepared;
     }
@@ -188,6 +219,12 @@ void ReadAhead::readerLoop()
 
 void ReadAhead::reached(int index)
 {
+    if (!m_running && m_start == Start::WhenTold) {
+        // The question stays asked until a file answers it.
+        m_turn = index;
+        m_asking = m_readers > 0 && index + 1 < m_count && (m_asking || index % ProbeEvery == 0);
+        return;
+    }
     if (!m_running) {
         // The readers start at a turn of the walk, never before its first: they begin with the
         // file after it.
@@ -202,7 +239,7 @@ void ReadAhead::reached(int index)
             m_taken = index;
             m_next = index + 1;
         }
-        if (m_start == Start::Now || m_probe(m_pathAt(index + 1)))
+        if (m_start == Start::Now || m_isCold(index + 1))
             startReaders();
         return;
     }
@@ -216,6 +253,23 @@ void ReadAhead::reached(int index)
     }
     if (wake)
         m_wake.notify_all();
+}
+
+void ReadAhead::told(bool inMemory)
+{
+    if (!m_asking)
+        return;
+    m_asking = false;
+    if (inMemory)
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_stopped)
+            return;
+        m_taken = m_turn;
+        m_next = m_turn + 1;
+    }
+    startReaders();
 }
 
 void ReadAhead::stop()

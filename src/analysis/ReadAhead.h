@@ -18,8 +18,12 @@
 // Files already in memory need no help, and hinting them would only take processor time from the
 // walk. So, as a rule, the readers start only once the walk meets a file whose bytes are not in
 // memory: every ProbeEvery files, the file after the one being taken is asked, without waiting,
-// whether its first byte is in memory (a file system that cannot tell counts as cold).
+// whether its first byte is in memory (a file system that cannot tell counts as cold). A walk that
+// reads each file's first bytes itself can answer that question with its own read instead
+// (Start::WhenTold): the file it takes is then read without waiting for what is not in memory
+// (FileSample's askInMemory), which costs no call of its own.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +42,7 @@ public:
     enum class Start {
         WhenCold, // once the walk meets a file not in memory
         Now,      // at the walk's first turn
+        WhenTold, // once the walk's own read of a file finds it not in memory (asking(), told())
     };
 
     // Readers for paths, in this order, their number chosen from the device holding the first path
@@ -53,12 +58,26 @@ public:
     using ColdProbe = std::function<bool(const QString &path)>;
 
     ReadAhead(const QStringList &paths, int readers, Start start, ColdProbe probe = {});
+    // Over count names already encoded (PathCodec::encode()) given by nameAt (safe to call from
+    // several threads at once), for a walk that tells what its reads find (Start::WhenTold; with
+    // TRAKOLA_READERS set, Start::Now as above).
+    using NameAt = std::function<QByteArray(int index)>;
+    ReadAhead(int count, const NameAt &nameAt, Start start);
+    // The same with a given number of readers.
+    ReadAhead(int count, NameAt nameAt, int readers, Start start);
     ~ReadAhead();
     ReadAhead(const ReadAhead &) = delete;
     ReadAhead &operator=(const ReadAhead &) = delete;
 
     // The loop takes file index now: the readers work on the files after it.
     void reached(int index);
+    // With Start::WhenTold, before the readers have started: whether the walk should read the file
+    // it has just reached without waiting for what is not in memory, and tell what it found. Asked
+    // every ProbeEvery files; a file that is not read (missing, not regular) passes the question on
+    // to the next one.
+    bool asking() const { return m_asking; }
+    // What that read found: a file not in memory starts the readers, on the files after it.
+    void told(bool inMemory);
     // No reader begins another file; returns once every reader has ended.
     void stop();
 
@@ -85,19 +104,23 @@ private:
         int readers;
         Start start;
     };
-    static Choice choiceFor(int count, const PathAt &pathAt);
-    ReadAhead(int count, PathAt pathAt, Choice choice);
-    ReadAhead(int count, PathAt pathAt, int readers, Start start, ColdProbe probe);
+    using IsCold = std::function<bool(int index)>;
+    static Choice choiceFor(int count, const NameAt &nameAt, Start start);
+    static int readersForName(const QByteArray &name);
+    ReadAhead(int count, NameAt nameAt, Choice choice, IsCold isCold);
+    ReadAhead(int count, NameAt nameAt, int readers, Start start, IsCold isCold);
     void startReaders();
     void readerLoop();
     bool hasWork() const; // with m_mutex held
 
     const int m_count;
-    const PathAt m_pathAt;
+    const NameAt m_nameAt;
     int m_readers = 0;
     Start m_start = Start::WhenCold;
-    ColdProbe m_probe;
-    bool m_running = false; // touched by the walking thread only
+    IsCold m_isCold;
+    bool m_running = false; // touched by the walking thread only, as the two below
+    bool m_asking = false;
+    int m_turn = -1; // the file reached last
     int m_window = 0;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;

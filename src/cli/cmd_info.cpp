@@ -16,6 +16,7 @@
 #include "JsonText.h"
 #include "Mp3Header.h"
 #include "PanelTexts.h"
+#include "PathList.h"
 #include "PosixFile.h"
 #include "ReadAhead.h"
 #include "StdoutWriter.h"
@@ -268,9 +269,9 @@ const Field kFields[] = {
 
 // What is known of one file.
 struct FileReport {
-    QString path;
-    QByteArray name;        // the path's bytes (PathCodec::encode())
+    QByteArray name;        // the path's bytes
     bool nameIsText = true; // the name is UTF-8 (no escaped byte): name is also its output text
+    QString path;           // the name as decoded by PathCodec, when it is not text
     PanelBytes texts;
     Mp3Header header;
     std::optional<ExactAnalysis> exact;
@@ -281,6 +282,12 @@ struct FileReport {
     // The file could be read (a header could have been looked for).
     bool read() const { return texts.problem.isEmpty() && texts.fileLength > 0; }
 };
+
+// The file's path as text (PathCodec::decode()), for the rare uses that need it.
+QString pathOf(const FileReport &r)
+{
+    return r.nameIsText ? PathCodec::decode(r.name) : r.path;
+}
 
 // The members that the window's header and the exact analysis share, in this order.
 struct StreamMembers {
@@ -529,7 +536,7 @@ void appendBlock(InPlace &w, const FileReport &r, bool first, bool terminal)
 // time. A line longer than any path the system takes (PATH_MAX bytes) is no path: it is reported
 // with its number (tooLong) and left out, and only PATH_MAX of its bytes are ever held, so that
 // no input (/dev/zero) grows the reader's memory. False with errno set when the list cannot be read.
-bool readList(const QString &from, bool nulSeparated, QStringList &into, int &tooLong)
+bool readList(const QString &from, bool nulSeparated, PathList &into, int &tooLong)
 {
     QFile f;
     bool opened = from == QLatin1String("-")
@@ -539,13 +546,13 @@ bool readList(const QString &from, bool nulSeparated, QStringList &into, int &to
         return false;
     const char sep = nulSeparated ? '\0' : '\n';
     QByteArray block(1 << 16, Qt::Uninitialized);
-    QByteArray current;
     bool skipping = false;
     qint64 number = 1;
     const auto endLine = [&] {
-        if (!skipping && !current.isEmpty())
-            into.append(PathCodec::decode(current));
-        current.clear();
+        if (!skipping && into.pendingSize() > 0)
+            into.endPath();
+        else
+            into.dropPath();
         skipping = false;
         ++number;
     };
@@ -561,15 +568,15 @@ bool readList(const QString &from, bool nulSeparated, QStringList &into, int &to
                 static_cast<const char *>(std::memchr(block.constData() + start, sep, size_t(n - start)));
             const qsizetype end = at ? at - block.constData() : qsizetype(n);
             if (!skipping) {
-                current.append(block.constData() + start, end - start);
-                if (current.size() > PATH_MAX) {
+                into.extend(block.constData() + start, end - start);
+                if (into.pendingSize() > PATH_MAX) {
                     QTextStream(stderr)
                         << "trakola-cli info : " << CliSupport::terminalSafe(PathCodec::displayed(from))
                         << ", ligne " << number << " : plus longue que le plus long chemin possible ("
                         << PATH_MAX << " octets), laissée de côté\n";
                     ++tooLong;
                     skipping = true;
-                    current.clear();
+                    into.dropPath();
                 }
             }
             if (!at)
@@ -609,7 +616,9 @@ int cmdInfo(const QStringList &args, StdoutWriter &out, ExactReader exactReader)
     if (exact && !exactReader) // before any list is read: standard input is the helper's
         return HelperProgram::run(QStringLiteral("trakola-cli-catalogue"),
                                   QStringList{QStringLiteral("info")} + args);
-    QStringList files = line.positional();
+    PathList files;
+    for (const QString &path : line.positional())
+        files.append(path);
     int tooLong = 0;
     for (const QString &list : line.values(QStringLiteral("files-from"))) {
         if (!readList(list, line.isSet(QStringLiteral("null")), files, tooLong)) {
@@ -630,33 +639,34 @@ int cmdInfo(const QStringList &args, StdoutWriter &out, ExactReader exactReader)
     if (json)
         out.append('[');
     bool first = true;
-    QByteArray name; // each path's bytes, in one buffer for all files
-    ReadAhead ahead(files);
+    ReadAhead ahead(files.size(), [&files](int index) { return files.at(index); },
+                    ReadAhead::Start::WhenTold);
     for (int i = 0; i < files.size(); ++i) {
         FileReport r;
-        r.path = files.at(i);
-        r.nameIsText = !PathCodec::hasEscapedBytes(r.path);
-        name.truncate(0);
-        PathCodec::appendEncoded(r.path, name); // once for the read and the output
-        r.name = name;
+        r.name = files.at(i);
+        r.nameIsText = PathCodec::isText(r.name.constData(), r.name.size());
+        if (!r.nameIsText)
+            r.path = PathCodec::decode(r.name);
         ahead.reached(i);
         {
             // For --json, the file read stays open for its attributes: its path is resolved once.
-            const FileSample sample = sampleForPanels(r.name, json);
+            const FileSample sample = sampleForPanels(r.name, json, ahead.asking());
+            if (const std::optional<bool> inMemory = sample.headInMemory())
+                ahead.told(*inMemory);
             r.texts = panelBytesFor(sample, r.header, point);
             if (json)
                 r.attributes = sample.descriptor() >= 0
                                    ? FileAttributes::read(sample.descriptor(), sample.mode())
-                                   : FileAttributes::read(r.path);
+                                   : FileAttributes::read(pathOf(r));
         }
         if (!r.texts.problem.isEmpty()) {
             out.flush(); // keep stdout and stderr in order on a terminal
-            QTextStream(stderr) << CliSupport::terminalSafe(PathCodec::displayed(r.path)) << " : "
+            QTextStream(stderr) << CliSupport::terminalSafe(PathCodec::displayed(pathOf(r))) << " : "
                                 << r.texts.problem << "\n";
             status = 1;
         }
         if (exact && r.read())
-            r.exact = exactReader(r.path, r.texts.hasTag);
+            r.exact = exactReader(pathOf(r), r.texts.hasTag);
         {
             InPlace w(out.buffer(), encoder);
             if (json)

@@ -2,6 +2,8 @@
 
 #include <QStringEncoder>
 
+#include <cstring>
+
 namespace PathCodec
 {
 
@@ -49,7 +51,43 @@ int validSequence(const unsigned char *p, const unsigned char *end)
     return length;
 }
 
+// Bytes known to be UTF-8, as text. Qt's decoder takes a leading EF BB BF for a byte order mark
+// and drops it; in a name it is the character U+FEFF, kept.
+QString fromValidUtf8(const char *bytes, qsizetype size)
+{
+    QString marks;
+    while (size >= 3 && bytes[0] == '\xEF' && bytes[1] == '\xBB' && bytes[2] == '\xBF') {
+        marks += QChar(0xFEFF);
+        bytes += 3;
+        size -= 3;
+    }
+    return marks.isEmpty() ? QString::fromUtf8(bytes, size) : marks + QString::fromUtf8(bytes, size);
+}
+
 } // namespace
+
+bool isText(const char *bytes, qsizetype size)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes);
+    const auto *end = p + size;
+    while (p < end) {
+        // Most names are ASCII: eight bytes at a time while none has its high bit set.
+        quint64 eight;
+        if (end - p >= 8 && (std::memcpy(&eight, p, 8), (eight & 0x8080808080808080ULL) == 0)) {
+            p += 8;
+            continue;
+        }
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        const int n = validSequence(p, end);
+        if (n == 0)
+            return false;
+        p += n;
+    }
+    return true;
+}
 
 QString decode(const char *bytes, qsizetype size)
 {
@@ -64,15 +102,15 @@ QString decode(const char *bytes, qsizetype size)
         scan += n;
     }
     if (scan == end)
-        return QString::fromUtf8(bytes, size);
-    QString text = QString::fromUtf8(bytes, qsizetype(scan - p));
+        return fromValidUtf8(bytes, size);
+    QString text = fromValidUtf8(bytes, qsizetype(scan - p));
     while (scan < end) {
         const int n = validSequence(scan, end);
         if (n == 0) {
             text += QChar(char16_t(EscapeBase + *scan));
             ++scan;
         } else {
-            text += QString::fromUtf8(reinterpret_cast<const char *>(scan), n);
+            text += fromValidUtf8(reinterpret_cast<const char *>(scan), n);
             scan += n;
         }
     }

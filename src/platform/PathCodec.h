@@ -23,6 +23,9 @@ void appendEncoded(QStringView path, QByteArray &to);
 
 // True when the name holds bytes that are not UTF-8.
 bool hasEscapedBytes(QStringView path);
+// True when the bytes of a name are UTF-8 throughout: decode() escapes none of them, and they are
+// the name's text as they stand.
+bool isText(const char *bytes, qsizetype size);
 // The name as text to show or store: every escaped byte (and any other lone surrogate) U+FFFD.
 QString displayed(QStringView path);
 

@@ -81,10 +81,10 @@ std::optional<struct stat> status(int fd)
     return st;
 }
 
-qint64 readAt(int fd, char *into, qint64 n, qint64 offset)
+qint64 readAt(int fd, char *into, qint64 n, qint64 offset, qint64 length)
 {
     qint64 done = 0;
-    while (done < n) {
+    while (done < n && (length < 0 || offset + done < length)) {
         const ssize_t r = ::pread(fd, into + done, size_t(n - done), off_t(offset + done));
         if (r < 0) {
             if (errno == EINTR)
@@ -128,20 +128,24 @@ void adviseWillNeed(int fd, qint64 offset, qint64 length)
     ::posix_fadvise(fd, off_t(offset), off_t(length), POSIX_FADV_WILLNEED);
 }
 
+qint64 readInMemory(int fd, char *into, qint64 n, qint64 offset)
+{
+    struct iovec range = {into, size_t(n)};
+    for (;;) {
+        const ssize_t r = ::preadv2(fd, &range, 1, off_t(offset), RWF_NOWAIT);
+        if (r >= 0 || errno != EINTR)
+            return qint64(r);
+    }
+}
+
 std::optional<bool> isInMemory(int fd, qint64 offset)
 {
     char byte;
-    struct iovec into = {&byte, 1};
-    for (;;) {
-        const ssize_t r = ::preadv2(fd, &into, 1, off_t(offset), RWF_NOWAIT);
-        if (r >= 0)
-            return true;
-        if (errno == EINTR)
-            continue;
-        if (errno == EAGAIN)
-            return false;
-        return std::nullopt; // EOPNOTSUPP and the like: the file system does not say
-    }
+    if (readInMemory(fd, &byte, 1, offset) >= 0)
+        return true;
+    if (errno == EAGAIN)
+        return false;
+    return std::nullopt; // EOPNOTSUPP and the like: the file system does not say
 }
 
 bool copyRange(int in, qint64 from, qint64 count, int out, qint64 to, const WriteFunction &write)

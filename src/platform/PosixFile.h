@@ -47,8 +47,15 @@ std::optional<struct stat> status(const QByteArray &path);
 std::optional<struct stat> status(int fd);
 
 // Reads up to n bytes at offset, going on after interrupted and partial reads until n bytes, the
-// end of the file or an error: the count read, or -1 on an error.
-qint64 readAt(int fd, char *into, qint64 n, qint64 offset);
+// end of the file or an error: the count read, or -1 on an error. With the file's length known
+// (length >= 0), a read that reaches it ends there, without one more call to find the end.
+qint64 readAt(int fd, char *into, qint64 n, qint64 offset, qint64 length = -1);
+
+// One read of up to n bytes at offset that takes only what is in memory already (preadv2 with
+// RWF_NOWAIT): the count read, fewer than n when the rest is not in memory (or past the end), or -1
+// with errno: EAGAIN when the first byte would have to come from the device, EOPNOTSUPP and the
+// like when the file system cannot tell.
+qint64 readInMemory(int fd, char *into, qint64 n, qint64 offset);
 
 // A positioned write with pwrite's contract: bytes written, or -1 with errno.
 using WriteFunction = std::function<qint64(int fd, const char *data, qint64 size, qint64 offset)>;

@@ -110,4 +110,75 @@ TEST_F(Sample, FileWithoutReadPermissionKeepsItsLength)
     EXPECT_EQ(result, 0);
 }
 
+// The bytes read are the file's own whatever its length (a short file is read whole at once, its
+// tail taken from that read) and whether the head is first asked of memory alone.
+TEST(SampleBytes, HeadAndTailOfEveryLengthWithOrWithoutAskingMemory)
+{
+    QTemporaryDir dir;
+    for (const int length : {1, 127, 128, 129, 4000, 4095, 4096, 4097, 4223, 4224, 4225, 10000}) {
+        QByteArray bytes(length, '\0');
+        for (int i = 0; i < length; ++i)
+            bytes[i] = char((i * 7 + i / 251) & 0xFF);
+        const QString name = dir.filePath(QStringLiteral("f%1").arg(length));
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), length);
+        f.close();
+        for (const bool ask : {false, true}) {
+            SCOPED_TRACE(std::to_string(length) + (ask ? " asked" : ""));
+            const FileSample s =
+                FileSample::read(QFile::encodeName(name), true, true, false, false, ask);
+            ASSERT_EQ(s.status(), FileSample::Status::Ok);
+            EXPECT_EQ(s.size(), length);
+            const int head = std::min(length, FileSample::HeadSize);
+            ASSERT_EQ(s.headSize(), head);
+            EXPECT_EQ(QByteArray(s.head(), head), bytes.left(head));
+            ASSERT_EQ(s.hasTail(), length >= FileSample::TailSize);
+            if (s.hasTail()) {
+                EXPECT_EQ(QByteArray(s.tail(), FileSample::TailSize), bytes.right(FileSample::TailSize));
+            }
+            EXPECT_EQ(s.headInMemory().has_value(), ask);
+        }
+    }
+    // Nothing read, nothing told.
+    const FileSample missing =
+        FileSample::read(QFile::encodeName(dir.filePath(QStringLiteral("absent"))), true, true, false,
+                         false, true);
+    EXPECT_FALSE(missing.headInMemory().has_value());
+}
+
+// A head out of memory is told as such, and read all the same; read, it is in memory. The system
+// sometimes keeps a page or reads it back before the question, so a few tries.
+TEST(SampleBytes, AHeadOutOfMemoryIsToldAndReadAllTheSame)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("a.mp3"));
+    const QByteArray bytes = Mp3Builder(20000).header(0, kFrame).bytes();
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+    f.close();
+    bool seenCold = false;
+    for (int attempt = 0; attempt < 10 && !seenCold; ++attempt) {
+        const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        const bool evicted =
+            ::fdatasync(fd) == 0 && ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0;
+        ::close(fd);
+        if (!evicted)
+            GTEST_SKIP() << "this file system does not let the test put a file out of memory";
+        const FileSample s = FileSample::read(QFile::encodeName(name), true, true, false, false, true);
+        ASSERT_TRUE(s.headInMemory().has_value());
+        seenCold = !*s.headInMemory();
+        ASSERT_EQ(s.headSize(), FileSample::HeadSize);
+        EXPECT_EQ(QByteArray(s.head(), FileSample::HeadSize), bytes.left(FileSample::HeadSize));
+        ASSERT_TRUE(s.hasTail());
+        EXPECT_EQ(QByteArray(s.tail(), FileSample::TailSize), bytes.right(FileSample::TailSize));
+    }
+    if (!seenCold)
+        GTEST_SKIP() << "this file system keeps the files in memory (tmpfs)";
+    const FileSample again = FileSample::read(QFile::encodeName(name), true, true, false, false, true);
+    EXPECT_EQ(again.headInMemory(), std::optional<bool>(true));
+}
+
 } // namespace

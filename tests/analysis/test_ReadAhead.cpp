@@ -305,4 +305,59 @@ TEST_F(ReadAheadTest, ReadersStartOnlyOnceTheWalkMeetsAFileOutOfMemory)
     }
 }
 
+// A walk that reads its files itself answers the question with its own reads: it is asked at the
+// first file and every ProbeEvery files, a file it could not read passes the question on to the
+// next, and the first file found out of memory starts the readers on the files after it. No file is
+// probed besides.
+TEST_F(ReadAheadTest, AWalkThatTellsStartsTheReadersAtTheFirstFileItFindsOutOfMemory)
+{
+    const QStringList paths = makeFiles(3 * ReadAhead::ProbeEvery);
+    QList<QByteArray> names;
+    for (const QString &p : paths)
+        names.append(QFile::encodeName(p));
+    const int every = ReadAhead::ProbeEvery;
+    struct Case {
+        const char *name;
+        int cold;               // the file out of memory, -1: none
+        int unread;             // a file the walk could not read, -1: none
+        int startsAtFile;       // -1: never
+        QList<int> asked;       // the files the walk is asked about
+    };
+    const Case cases[] = {
+        {"all in memory", -1, -1, -1, {0, every, 2 * every}},
+        {"the first file out of memory", 0, -1, 0, {0}},
+        {"a file between questions", 5, -1, -1, {0, every, 2 * every}},
+        {"the file asked about out of memory", every, -1, every, {0, every}},
+        {"an unread file passes the question on", every + 1, every, every + 1, {0, every, every + 1}},
+    };
+    const int threadsBefore = threads();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ReadAhead ahead(int(names.size()), [&names](int index) { return names.at(index); }, 3,
+                        ReadAhead::Start::WhenTold);
+        QList<int> asked;
+        int startedAt = -1;
+        for (int i = 0; i < names.size() && startedAt < 0; ++i) {
+            ahead.reached(i);
+            if (ahead.asking()) {
+                asked.append(i);
+                if (i != c.unread)
+                    ahead.told(i != c.cold);
+            }
+            if (ahead.running())
+                startedAt = i;
+            else
+                EXPECT_EQ(threads(), threadsBefore);
+        }
+        EXPECT_EQ(startedAt, c.startsAtFile);
+        EXPECT_EQ(asked, c.asked);
+        if (startedAt >= 0) {
+            const int expected = std::min(ahead.window(), int(names.size()) - 1 - startedAt);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return ahead.prepared() == expected; }, 10000));
+        }
+        ahead.stop();
+        EXPECT_EQ(threads(), threadsBefore);
+    }
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -365,6 +366,95 @@ TEST(CliInfoOutput, WholeOutputOfVariedFiles)
     for (const WholeOutputCase &c : cases)
         if (QString::fromUtf8(c.name).toUtf8() != c.name)
             ::unlink((QFile::encodeName(dir.path()) + '/' + c.name).constData());
+}
+
+// The paths of a list, whatever its form: one per line or NUL-separated, from a file or standard
+// input, empty lines and a missing last separator, a carriage return kept as part of its name, and
+// names as their bytes stand (not UTF-8, or beginning with U+FEFF). Each named file prints the block
+// it prints alone, in list order.
+TEST(CliInfoOutput, EveryFormOfListNamesItsFilesByTheirBytes)
+{
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path()) + '/';
+    const QByteArray latin1("\xe9t\xe9.mp3"), bom("\xef\xbb\xbf" "b.mp3");
+    const QByteArray file = Mp3Builder(20000).header(0, kMpeg1).bytes();
+    for (const QByteArray &name : {QByteArray("a.mp3"), latin1, bom}) {
+        const int fd = ::open((folder + name).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0) << name.constData();
+        ASSERT_EQ(::write(fd, file.constData(), size_t(file.size())), file.size());
+        ::close(fd);
+    }
+    CliSetup setup;
+    setup.workingDirectory = dir.path();
+    // The blocks of a file and of a missing one, with their path line taken out.
+    const CliRun found = runCli({"info", "a.mp3"}, setup);
+    const CliRun absent = runCli({"info", "absent.mp3"}, setup);
+    ASSERT_EQ(found.exitCode, 0);
+    ASSERT_EQ(absent.exitCode, 1);
+    ASSERT_TRUE(found.out.startsWith("Chemin : a.mp3\n"));
+    ASSERT_TRUE(absent.out.startsWith("Chemin : absent.mp3\n"));
+    const QByteArray foundRest = found.out.mid(int(qstrlen("Chemin : a.mp3\n")));
+    const QByteArray absentRest = absent.out.mid(int(qstrlen("Chemin : absent.mp3\n")));
+
+    struct Listed {
+        QByteArray shown; // its path line's text
+        bool exists;
+    };
+    const Listed a{"a.mp3", true};
+    struct Case {
+        const char *what;
+        QByteArray list;
+        bool null;
+        bool fromStandardInput;
+        std::vector<Listed> files;
+    };
+    const QByteArray replaced("\xef\xbf\xbd"); // U+FFFD
+    const std::vector<Case> cases = {
+        {"one per line", "a.mp3\n" + latin1 + "\n" + bom + "\n", false, false,
+         {a, {replaced + "t" + replaced + ".mp3", true}, {bom, true}}},
+        {"no last line feed", "a.mp3\n" + bom, false, false, {a, {bom, true}}},
+        {"empty lines", "\n\na.mp3\n\n\na.mp3\n\n", false, false, {a, a}},
+        {"carriage returns", "a.mp3\r\na.mp3\n", false, false, {{"a.mp3\r", false}, a}},
+        {"a NUL inside a line", QByteArray("a.mp3\0x\na.mp3\n", 14), false, false,
+         {{QByteArray("a.mp3\0x", 7), false}, a}},
+        {"NUL-separated", QByteArray("a.mp3\0\0", 7) + bom + '\0', true, false, {a, {bom, true}}},
+        {"NUL-separated, no last NUL, a line feed inside", QByteArray("a.mp3\na.mp3\0a.mp3", 17), true, false,
+         {{"a.mp3\na.mp3", false}, a}},
+        {"standard input", "a.mp3\n" + bom + "\nabsent.mp3", false, true,
+         {a, {bom, true}, {"absent.mp3", false}}},
+        {"standard input, NUL-separated", QByteArray("a.mp3\0", 6) + bom, true, true, {a, {bom, true}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList args = {"info"};
+        if (c.null)
+            args << "--null";
+        CliSetup run = setup;
+        if (c.fromStandardInput) {
+            args << "--files-from" << "-";
+            run.input = c.list;
+        } else {
+            QFile listFile(dir.filePath(QStringLiteral("list.txt")));
+            ASSERT_TRUE(listFile.open(QIODevice::WriteOnly));
+            listFile.write(c.list);
+            listFile.close();
+            args << "--files-from" << "list.txt";
+        }
+        QByteArray expected;
+        bool failed = false;
+        for (const Listed &f : c.files) {
+            expected += (expected.isEmpty() ? "" : "\n") + ("Chemin : " + f.shown + "\n") +
+                        (f.exists ? foundRest : absentRest);
+            failed = failed || !f.exists;
+        }
+        const CliRun r = runCli(args, run);
+        EXPECT_EQ(r.out, expected);
+        EXPECT_EQ(r.exitCode, failed ? 1 : 0);
+        EXPECT_EQ(r.err.count('\n'), std::count_if(c.files.begin(), c.files.end(),
+                                                   [](const Listed &f) { return !f.exists; }));
+    }
+    for (const QByteArray &name : {latin1, bom})
+        ::unlink((folder + name).constData());
 }
 
 } // namespace

@@ -25,6 +25,9 @@ TEST(PathCodec, NamesComeBackAsTheSameBytes)
         {"beyond U+10FFFF", "/\xf5\x80\x80\x80", 4},
         {"lone continuation", "/\x80x\xbf", 2},
         {"every high byte", QByteArray::fromHex("80818283f8f9fafbfcfdfeff"), 12},
+        // U+FEFF is a character of the name, not a byte order mark to drop.
+        {"leading U+FEFF", "\xef\xbb\xbf" "bom.mp3", 0},
+        {"U+FEFF twice after a Latin-1 byte", "\xe9\xef\xbb\xbf\xef\xbb\xbf" "b.mp3", 1},
     };
     for (const Case &c : cases) {
         const QString decoded = PathCodec::decode(c.bytes);
@@ -36,8 +39,10 @@ TEST(PathCodec, NamesComeBackAsTheSameBytes)
         const QString shown = PathCodec::displayed(decoded);
         EXPECT_EQ(shown.count(QChar::ReplacementCharacter), c.replaced) << c.what;
         EXPECT_FALSE(PathCodec::hasEscapedBytes(shown)) << c.what;
+        EXPECT_EQ(PathCodec::isText(c.bytes.constData(), c.bytes.size()), c.replaced == 0) << c.what;
+        EXPECT_EQ(decoded.count(QChar(0xFEFF)), c.bytes.count("\xef\xbb\xbf")) << c.what;
         if (c.replaced == 0) {
-            EXPECT_EQ(decoded, QString::fromUtf8(c.bytes)) << c.what;
+            EXPECT_EQ(decoded.toUtf8(), c.bytes) << c.what;
         }
     }
 }
