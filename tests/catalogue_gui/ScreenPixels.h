@@ -5,6 +5,7 @@
 #include <QBackingStore>
 #include <QCoreApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QWidget>
 
 namespace ScreenPixels
@@ -32,5 +33,23 @@ inline QImage repaintedWhole(QWidget *widget)
     QCoreApplication::processEvents();
     return shown(widget);
 }
+
+// The paint events a widget received since it was watched, and the area they covered.
+class Paints : public QObject
+{
+public:
+    explicit Paints(QWidget *widget) { widget->installEventFilter(this); }
+    int count = 0;
+    qint64 pixels = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        ++count;
+        for (const QRect &r : static_cast<QPaintEvent *>(event)->region())
+            pixels += qint64(r.width()) * r.height();
+        return false;
+    }
+};
 
 } // namespace ScreenPixels

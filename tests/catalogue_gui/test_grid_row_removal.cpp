@@ -19,20 +19,7 @@
 namespace
 {
 
-// The area a widget's paint events covered since the last reset.
-class PaintedArea : public QObject
-{
-public:
-    explicit PaintedArea(QWidget *widget) { widget->installEventFilter(this); }
-    qint64 pixels = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            for (const QRect &r : static_cast<QPaintEvent *>(event)->region())
-                pixels += qint64(r.width()) * r.height();
-        return false;
-    }
-};
+using ScreenPixels::Paints;
 
 struct RemovalCase {
     const char *name;
@@ -93,7 +80,7 @@ TEST_P(GridRowRemovalInWindow, TheGridShowsWhatAWholeRepaintShows)
     const QImage before = ScreenPixels::repaintedWhole(grid);
     ASSERT_FALSE(before.isNull());
 
-    PaintedArea painted(grid->viewport());
+    Paints painted(grid->viewport());
     recorder.answerNext(Messages::Answer::Yes);
     QTest::mouseClick(bui->btnSuppr, Qt::LeftButton);
     QTest::qWait(30); // anything the view does later, painted too
@@ -171,7 +158,7 @@ TEST(GridRowRemoval, TheSelectionAndChangedTextsShowAsAWholeRepaintShowsThem)
             grid.model.index(c.selected, 1), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         const QImage before = ScreenPixels::repaintedWhole(&grid.view);
         ASSERT_FALSE(before.isNull());
-        PaintedArea painted(grid.view.viewport());
+        Paints painted(grid.view.viewport());
         grid.removal.run([&] {
             grid.model.removeRow(c.removed);
             if (c.changed >= 0)

@@ -11,17 +11,7 @@
 namespace
 {
 
-class Paints : public QObject
-{
-public:
-    explicit Paints(QWidget *widget) { widget->installEventFilter(this); }
-    int count = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        count += event->type() == QEvent::Paint;
-        return false;
-    }
-};
+using ScreenPixels::Paints;
 
 TEST(SteadyScrollBar, ARangeThatLeavesEveryPartInPlaceIsNotRepaintedAndTheBarShowsAsRepaintedWhole)
 {
