@@ -15,7 +15,8 @@ namespace
 
 char *put(char *to, std::string_view text)
 {
-    std::memcpy(to, text.data(), text.size());
+    if (!text.empty()) // an empty view may hold no pointer at all, which memcpy may not be given
+        std::memcpy(to, text.data(), text.size());
     return to + text.size();
 }
 

@@ -56,7 +56,8 @@ const char kNoHeader[] = "Aucun en-tête MPEG trouvé dans les 4096 premiers oct
 // Copies text at to; returns the end of the copy.
 char *put(char *to, std::string_view text)
 {
-    std::memcpy(to, text.data(), text.size());
+    if (!text.empty()) // an empty view may hold no pointer at all, which memcpy may not be given
+        std::memcpy(to, text.data(), text.size());
     return to + text.size();
 }
 
@@ -81,6 +82,8 @@ public:
     }
     void append(const char *bytes, qsizetype n)
     {
+        if (n == 0)
+            return;
         room(n);
         std::memcpy(m_p, bytes, size_t(n));
         m_p += n;
@@ -639,8 +642,8 @@ int cmdInfo(const QStringList &args, StdoutWriter &out, ExactReader exactReader)
     if (json)
         out.append('[');
     bool first = true;
-    ReadAhead ahead(files.size(), [&files](int index) { return files.at(index); },
-                    ReadAhead::Start::WhenTold);
+    ReadAhead ahead(
+        files.size(), [&files](int index) { return files.at(index); }, ReadAhead::Start::WhenTold);
     for (int i = 0; i < files.size(); ++i) {
         FileReport r;
         r.name = files.at(i);
