@@ -90,8 +90,7 @@ FileSample FileSample::read(const QByteArray &encodedPath, bool wantHead, bool w
             std::memcpy(s.m_tail, s.m_head + s.m_size - TailSize, TailSize);
             s.m_hasTail = true;
         } else { // shorter than its length said: asked of the file as for a longer one
-            s.m_hasTail =
-                PosixFile::readAt(fd.get(), s.m_tail, TailSize, s.m_size - TailSize) == TailSize;
+            s.m_hasTail = PosixFile::readAt(fd.get(), s.m_tail, TailSize, s.m_size - TailSize) == TailSize;
         }
     }
     if (keepOpen)

@@ -137,8 +137,9 @@ ReadAhead::ReadAhead(int count, NameAt nameAt, Choice choice, IsCold isCold)
 
 ReadAhead::ReadAhead(const QStringList &paths, int readers, Start start, ColdProbe probe)
     : ReadAhead(int(paths.size()), namesOf(pathsOf(paths)), readers, start,
-                probe ? IsCold([paths, probe = std::move(probe)](int index) { return probe(paths.at(index)); })
-                      : IsCold())
+                probe
+                    ? IsCold([paths, probe = std::move(probe)](int index) { return probe(paths.at(index)); })
+                    : IsCold())
 {
 }
 

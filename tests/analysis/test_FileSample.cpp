@@ -126,8 +126,7 @@ TEST(SampleBytes, HeadAndTailOfEveryLengthWithOrWithoutAskingMemory)
         f.close();
         for (const bool ask : {false, true}) {
             SCOPED_TRACE(std::to_string(length) + (ask ? " asked" : ""));
-            const FileSample s =
-                FileSample::read(QFile::encodeName(name), true, true, false, false, ask);
+            const FileSample s = FileSample::read(QFile::encodeName(name), true, true, false, false, ask);
             ASSERT_EQ(s.status(), FileSample::Status::Ok);
             EXPECT_EQ(s.size(), length);
             const int head = std::min(length, FileSample::HeadSize);
@@ -141,9 +140,8 @@ TEST(SampleBytes, HeadAndTailOfEveryLengthWithOrWithoutAskingMemory)
         }
     }
     // Nothing read, nothing told.
-    const FileSample missing =
-        FileSample::read(QFile::encodeName(dir.filePath(QStringLiteral("absent"))), true, true, false,
-                         false, true);
+    const FileSample missing = FileSample::read(QFile::encodeName(dir.filePath(QStringLiteral("absent"))),
+                                                true, true, false, false, true);
     EXPECT_FALSE(missing.headInMemory().has_value());
 }
 
@@ -162,8 +160,7 @@ TEST(SampleBytes, AHeadOutOfMemoryIsToldAndReadAllTheSame)
     for (int attempt = 0; attempt < 10 && !seenCold; ++attempt) {
         const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY);
         ASSERT_GE(fd, 0);
-        const bool evicted =
-            ::fdatasync(fd) == 0 && ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0;
+        const bool evicted = ::fdatasync(fd) == 0 && ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0;
         ::close(fd);
         if (!evicted)
             GTEST_SKIP() << "this file system does not let the test put a file out of memory";

@@ -318,10 +318,10 @@ TEST_F(ReadAheadTest, AWalkThatTellsStartsTheReadersAtTheFirstFileItFindsOutOfMe
     const int every = ReadAhead::ProbeEvery;
     struct Case {
         const char *name;
-        int cold;               // the file out of memory, -1: none
-        int unread;             // a file the walk could not read, -1: none
-        int startsAtFile;       // -1: never
-        QList<int> asked;       // the files the walk is asked about
+        int cold;         // the file out of memory, -1: none
+        int unread;       // a file the walk could not read, -1: none
+        int startsAtFile; // -1: never
+        QList<int> asked; // the files the walk is asked about
     };
     const Case cases[] = {
         {"all in memory", -1, -1, -1, {0, every, 2 * every}},
@@ -333,8 +333,9 @@ TEST_F(ReadAheadTest, AWalkThatTellsStartsTheReadersAtTheFirstFileItFindsOutOfMe
     const int threadsBefore = threads();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ReadAhead ahead(int(names.size()), [&names](int index) { return names.at(index); }, 3,
-                        ReadAhead::Start::WhenTold);
+        ReadAhead ahead(
+            int(names.size()), [&names](int index) { return names.at(index); }, 3,
+            ReadAhead::Start::WhenTold);
         QList<int> asked;
         int startedAt = -1;
         for (int i = 0; i < names.size() && startedAt < 0; ++i) {

@@ -376,7 +376,8 @@ TEST(CliInfoOutput, EveryFormOfListNamesItsFilesByTheirBytes)
 {
     QTemporaryDir dir;
     const QByteArray folder = QFile::encodeName(dir.path()) + '/';
-    const QByteArray latin1("\xe9t\xe9.mp3"), bom("\xef\xbb\xbf" "b.mp3");
+    const QByteArray latin1("\xe9t\xe9.mp3"), bom("\xef\xbb\xbf"
+                                                  "b.mp3");
     const QByteArray file = Mp3Builder(20000).header(0, kMpeg1).bytes();
     for (const QByteArray &name : {QByteArray("a.mp3"), latin1, bom}) {
         const int fd = ::open((folder + name).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -410,17 +411,29 @@ TEST(CliInfoOutput, EveryFormOfListNamesItsFilesByTheirBytes)
     };
     const QByteArray replaced("\xef\xbf\xbd"); // U+FFFD
     const std::vector<Case> cases = {
-        {"one per line", "a.mp3\n" + latin1 + "\n" + bom + "\n", false, false,
+        {"one per line",
+         "a.mp3\n" + latin1 + "\n" + bom + "\n",
+         false,
+         false,
          {a, {replaced + "t" + replaced + ".mp3", true}, {bom, true}}},
         {"no last line feed", "a.mp3\n" + bom, false, false, {a, {bom, true}}},
         {"empty lines", "\n\na.mp3\n\n\na.mp3\n\n", false, false, {a, a}},
         {"carriage returns", "a.mp3\r\na.mp3\n", false, false, {{"a.mp3\r", false}, a}},
-        {"a NUL inside a line", QByteArray("a.mp3\0x\na.mp3\n", 14), false, false,
+        {"a NUL inside a line",
+         QByteArray("a.mp3\0x\na.mp3\n", 14),
+         false,
+         false,
          {{QByteArray("a.mp3\0x", 7), false}, a}},
         {"NUL-separated", QByteArray("a.mp3\0\0", 7) + bom + '\0', true, false, {a, {bom, true}}},
-        {"NUL-separated, no last NUL, a line feed inside", QByteArray("a.mp3\na.mp3\0a.mp3", 17), true, false,
+        {"NUL-separated, no last NUL, a line feed inside",
+         QByteArray("a.mp3\na.mp3\0a.mp3", 17),
+         true,
+         false,
          {{"a.mp3\na.mp3", false}, a}},
-        {"standard input", "a.mp3\n" + bom + "\nabsent.mp3", false, true,
+        {"standard input",
+         "a.mp3\n" + bom + "\nabsent.mp3",
+         false,
+         true,
          {a, {bom, true}, {"absent.mp3", false}}},
         {"standard input, NUL-separated", QByteArray("a.mp3\0", 6) + bom, true, true, {a, {bom, true}}},
     };
@@ -431,14 +444,16 @@ TEST(CliInfoOutput, EveryFormOfListNamesItsFilesByTheirBytes)
             args << "--null";
         CliSetup run = setup;
         if (c.fromStandardInput) {
-            args << "--files-from" << "-";
+            args << "--files-from"
+                 << "-";
             run.input = c.list;
         } else {
             QFile listFile(dir.filePath(QStringLiteral("list.txt")));
             ASSERT_TRUE(listFile.open(QIODevice::WriteOnly));
             listFile.write(c.list);
             listFile.close();
-            args << "--files-from" << "list.txt";
+            args << "--files-from"
+                 << "list.txt";
         }
         QByteArray expected;
         bool failed = false;
@@ -450,8 +465,8 @@ TEST(CliInfoOutput, EveryFormOfListNamesItsFilesByTheirBytes)
         const CliRun r = runCli(args, run);
         EXPECT_EQ(r.out, expected);
         EXPECT_EQ(r.exitCode, failed ? 1 : 0);
-        EXPECT_EQ(r.err.count('\n'), std::count_if(c.files.begin(), c.files.end(),
-                                                   [](const Listed &f) { return !f.exists; }));
+        EXPECT_EQ(r.err.count('\n'),
+                  std::count_if(c.files.begin(), c.files.end(), [](const Listed &f) { return !f.exists; }));
     }
     for (const QByteArray &name : {latin1, bom})
         ::unlink((folder + name).constData());

@@ -26,8 +26,14 @@ TEST(PathCodec, NamesComeBackAsTheSameBytes)
         {"lone continuation", "/\x80x\xbf", 2},
         {"every high byte", QByteArray::fromHex("80818283f8f9fafbfcfdfeff"), 12},
         // U+FEFF is a character of the name, not a byte order mark to drop.
-        {"leading U+FEFF", "\xef\xbb\xbf" "bom.mp3", 0},
-        {"U+FEFF twice after a Latin-1 byte", "\xe9\xef\xbb\xbf\xef\xbb\xbf" "b.mp3", 1},
+        {"leading U+FEFF",
+         "\xef\xbb\xbf"
+         "bom.mp3",
+         0},
+        {"U+FEFF twice after a Latin-1 byte",
+         "\xe9\xef\xbb\xbf\xef\xbb\xbf"
+         "b.mp3",
+         1},
     };
     for (const Case &c : cases) {
         const QString decoded = PathCodec::decode(c.bytes);
