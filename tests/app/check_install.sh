@@ -16,7 +16,7 @@ fail() { echo "$*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/trakola bin/trakola-cli libexec/trakola/trakola-cli-catalogue libexec/trakola/trakola-cli-print \
-         libexec/trakola/libtrakola-playbin.so share/trakola/template/Trakola.mdb \
+         libexec/trakola/libtrakola-playbin.so libexec/trakola/libtrakola-taglib.so share/trakola/template/Trakola.mdb \
          share/applications/fr.trakola.trakola.desktop share/icons/hicolor/scalable/apps/trakola.svg \
          share/metainfo/fr.trakola.trakola.metainfo.xml share/man/fr/man1/trakola.1.gz \
          share/man/fr/man1/trakola-cli.1.gz share/man/man1/trakola.1.gz \
