@@ -1,9 +1,9 @@
 #pragma once
 // The way to TagLib's functions (TagLibTags.h). A program links one of two libraries that give it:
-// trakola_taglib_linked, TagLib linked in (trakola-cli's helper, the tests, the fuzz targets), or
-// trakola_taglib_late (trakola and the window's tests, whose targets set TRAKOLA_TAGLIB_LATE), which opens
-// libtrakola-taglib.so at the first tag read or written: from libexec/trakola beside the
-// executable's bin/ folder, as installed and in the build.
+// trakola_taglib_linked, TagLib linked in (trakola-cli's helper, most tests, the fuzz targets), or
+// trakola_taglib_late (trakola and the window's tests, whose targets set TRAKOLA_TAGLIB_LATE),
+// which opens libtrakola-taglib.so at the first tag read or written: from libexec/trakola beside
+// the executable's bin/ folder, as installed and in the build.
 
 #include "TagLibTags.h"
 
