@@ -5,6 +5,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +156,67 @@ TEST(TagLibLibrary, AMissingLibraryGivesAFrenchReason)
         EXPECT_EQ(TagLibLibrary::openAt(c.path, &again), nullptr);
         EXPECT_EQ(again, reason);
     }
+}
+
+// What the probe (a program that reads and writes tags as trakola does) printed for the file.
+QStringList probe(const QString &program, const QString &file)
+{
+    QProcess p;
+    p.start(program, {file});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {QStringLiteral("échec : ") + QString::fromUtf8(p.readAllStandardError())};
+    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(TagLibLibrary, AProgramWithoutTheLibraryKeepsTheId3v2TagAndSaysWhy)
+{
+    QTemporaryDir dir;
+    QByteArray audio;
+    for (int k = 0; k < 30; ++k)
+        audio += QByteArray("\xFF\xFB\x90\x64", 4) + QByteArray(413, '\0');
+    const QByteArray original = tag() + audio;
+    auto fileWith = [&](const QString &name) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(original) == original.size());
+        return path;
+    };
+
+    // Beside the library, as trakola runs: both tags read and written.
+    const QString withLibrary = fileWith(QStringLiteral("avec.mp3"));
+    const QStringList found = probe(QStringLiteral(TRAKOLA_TAGLIB_PROBE), withLibrary);
+    ASSERT_GE(found.size(), 3) << qPrintable(found.join('|'));
+    EXPECT_EQ(found[0], QStringLiteral("id3v2 Été indien"));
+    EXPECT_EQ(found[1], QStringLiteral("result 0"));
+    EXPECT_EQ(found[2], QStringLiteral("refusal "));
+    const std::optional<Texts> written = read(*tagLibCalls(), fileBytes(withLibrary));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->title, QStringLiteral("Nouveau titre"));
+
+    // A copy far from any libexec/trakola: no crash, no ID3v2 texts, the tag kept as it was and
+    // the French reason given; the ID3v1 block written alone.
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("ailleurs/bin")));
+    const QString copy = dir.filePath(QStringLiteral("ailleurs/bin/trakola-taglib-probe"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TRAKOLA_TAGLIB_PROBE), copy));
+    const QString withoutLibrary = fileWith(QStringLiteral("sans.mp3"));
+    const QStringList without = probe(copy, withoutLibrary);
+    ASSERT_GE(without.size(), 3) << qPrintable(without.join('|'));
+    EXPECT_EQ(without[0], QStringLiteral("id3v2 -"));
+    EXPECT_EQ(without[1], QStringLiteral("result 0"));
+    EXPECT_TRUE(without[2].startsWith(QStringLiteral("refusal Impossible de charger la bibliothèque ") +
+                                      dir.filePath(QStringLiteral("ailleurs/bin/../libexec/trakola/"
+                                                                  "libtrakola-taglib.so : "))))
+        << qPrintable(without[2]);
+    const QByteArray after = fileBytes(withoutLibrary);
+    EXPECT_EQ(after.left(original.size()), original);
+    ASSERT_EQ(after.size(), original.size() + 128);
+    EXPECT_TRUE(after.right(128).startsWith("TAGNouveau titre"));
 }
 
 } // namespace
