@@ -140,8 +140,8 @@ TEST(TagLibLibrary, AMissingLibraryGivesAFrenchReason)
         QByteArray path;
         QString reasonStart;
     };
-    const QByteArray other = QFile::encodeName(
-        QDir(QCoreApplication::applicationDirPath()).filePath("../libexec/trakola/libtrakola-playbin.so"));
+    // TagLib's own library: a library, but not ours.
+    const QByteArray other("libtag.so.1");
     for (const Case &c :
          {Case{"/nulle/part/libtrakola-taglib.so",
                QStringLiteral("Impossible de charger la bibliothèque /nulle/part/libtrakola-taglib.so : ")},
