@@ -3,13 +3,7 @@
 #include "Id3v2Frames.h"
 #include "PathCodec.h"
 #include "PosixFile.h"
-#include "TagLibText.h"
-
-#include <taglib/id3v2framefactory.h>
-#include <taglib/id3v2header.h>
-#include <taglib/id3v2tag.h>
-#include <taglib/mpegfile.h>
-#include <taglib/tbytevectorstream.h>
+#include "TagLibCalls.h"
 
 #include <algorithm>
 #include <array>
@@ -494,48 +488,30 @@ std::optional<ExactStream> streamOf(int fd, qint64 size, qint64 start, QByteArra
     return s;
 }
 
-// The year of the recording time (TDRC), else of the year frame (TYER, which TagLib turns into
-// TDRC in a 2.3 tag but keeps in a 2.4 one), else of the release time (TDRL); 0 when none holds one.
-int yearOf(const TagLib::ID3v2::Tag &tag)
-{
-    const TagLib::ID3v2::FrameListMap &frames = tag.frameListMap();
-    for (const char *id : {"TDRC", "TYER", "TDRL"}) {
-        const auto it = frames.find(id);
-        if (it == frames.end() || it->second.isEmpty())
-            continue;
-        const QString text = TagLibText::toQString(it->second.front()->toString());
-        int digits = 0;
-        while (digits < text.size() && digits < 4 && text.at(digits).isDigit() &&
-               text.at(digits).unicode() < 128)
-            ++digits;
-        if (digits == 4 && text.left(4).toInt() > 0)
-            return text.left(4).toInt();
-    }
-    return 0;
-}
-
-Id3v2Texts id3v2TextsOf(TagLib::ID3v2::Tag &tag)
-{
-    Id3v2Texts t;
-    t.version = QStringLiteral("2.%1").arg(tag.header()->majorVersion());
-    t.title = TagLibText::toQString(tag.title());
-    t.artist = TagLibText::toQString(tag.artist());
-    t.album = TagLibText::toQString(tag.album());
-    t.comment = TagLibText::toQString(tag.comment());
-    t.genre = TagLibText::toQString(tag.genre());
-    t.year = yearOf(tag);
-    t.track = int(tag.track());
-    return t;
-}
-
-// The text frames of the ID3v2 tag held by bytes (the tag alone), read by TagLib.
+// The text frames of the ID3v2 tag held by bytes (the tag alone), read by TagLib; nothing (the
+// reason on the standard error) when TagLib's library cannot be opened.
 std::optional<Id3v2Texts> id3v2Of(const QByteArray &bytes)
 {
-    TagLib::ByteVectorStream stream(TagLib::ByteVector(bytes.constData(), unsigned(bytes.size())));
-    TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
-    if (!file.isValid() || !file.hasID3v2Tag())
+    QString reason;
+    const TagLibCalls *taglib = tagLibCalls(&reason);
+    if (!taglib) {
+        qWarning("%s", qPrintable(reason));
         return std::nullopt;
-    return id3v2TextsOf(*file.ID3v2Tag());
+    }
+    TrakolaId3v2Texts read;
+    if (!taglib->readTexts(bytes.constData(), size_t(bytes.size()), &read))
+        return std::nullopt;
+    Id3v2Texts t;
+    t.version = QStringLiteral("2.%1").arg(read.major);
+    t.title = QString::fromUtf8(read.title);
+    t.artist = QString::fromUtf8(read.artist);
+    t.album = QString::fromUtf8(read.album);
+    t.comment = QString::fromUtf8(read.comment);
+    t.genre = QString::fromUtf8(read.genre);
+    t.year = read.year;
+    t.track = int(read.track);
+    taglib->freeTexts(&read);
+    return t;
 }
 
 // The length of the ID3v2 tag that starts block (header, body and footer), 0 when none does.

@@ -5,13 +5,7 @@
 #include "Id3v2Frames.h"
 #include "PathCodec.h"
 #include "PosixFile.h"
-#include "TagLibText.h"
-
-#include <taglib/id3v2framefactory.h>
-#include <taglib/id3v2header.h>
-#include <taglib/id3v2tag.h>
-#include <taglib/mpegfile.h>
-#include <taglib/tbytevectorstream.h>
+#include "TagLibCalls.h"
 
 #include <cerrno>
 #include <climits>
@@ -29,52 +23,47 @@ constexpr qint64 kBlock = 128;
 // What TagLib is given after the tag, to stand for the audio: a frame header.
 const QByteArray kAudioStandIn("\xFF\xFB\x90\x64", 4);
 
-void applyTo(TagLib::ID3v2::Tag &tag, const TagChange &change)
-{
-    auto text = [](const std::optional<QString> &given,
-                   void (TagLib::ID3v2::Tag::*set)(const TagLib::String &), TagLib::ID3v2::Tag &t) {
-        if (given)
-            (t.*set)(TagLibText::fromQString(*given));
-    };
-    text(change.title, &TagLib::ID3v2::Tag::setTitle, tag);
-    text(change.artist, &TagLib::ID3v2::Tag::setArtist, tag);
-    text(change.album, &TagLib::ID3v2::Tag::setAlbum, tag);
-    text(change.comment, &TagLib::ID3v2::Tag::setComment, tag);
-    if (change.year)
-        tag.setYear(TagRules::yearDigits(*change.year).toUInt());
-    if (change.genre)
-        tag.setGenre(TagLibText::fromQString(Genres::name(*change.genre)));
-    if (change.track)
-        tag.setTrack(unsigned(*change.track));
-}
-
 // The old tag (header, body and footer) with the change: the new tag alone, or nothing when TagLib
 // cannot read or write it (refusal says why when TagLib reads the tag at another size than its
-// header gives: a footer flag in a version that has no footer).
+// header gives: a footer flag in a version that has no footer; or when TagLib's library cannot be
+// opened).
 std::optional<QByteArray> changedTag(const QByteArray &old, const TagChange &change, int major,
                                      QString &refusal)
 {
+    const TagLibCalls *taglib = tagLibCalls(&refusal);
+    if (!taglib)
+        return std::nullopt;
+    // The texts given, in UTF-8 (kept alive through the call).
+    auto utf8 = [](const std::optional<QString> &given) {
+        return given ? std::optional<QByteArray>(given->toUtf8()) : std::nullopt;
+    };
+    const std::optional<QByteArray> title = utf8(change.title), artist = utf8(change.artist),
+                                    album = utf8(change.album), comment = utf8(change.comment),
+                                    genre = utf8(change.genre
+                                                     ? std::optional<QString>(Genres::name(*change.genre))
+                                                     : std::nullopt);
+    auto text = [](const std::optional<QByteArray> &given) { return given ? given->constData() : nullptr; };
+    TrakolaId3v2Change asked{text(title),
+                             text(artist),
+                             text(album),
+                             text(comment),
+                             text(genre),
+                             change.year ? int(TagRules::yearDigits(*change.year).toUInt()) : -1,
+                             change.track ? *change.track : -1};
+
     const QByteArray given = old + kAudioStandIn;
-    TagLib::ByteVectorStream stream(TagLib::ByteVector(given.constData(), unsigned(given.size())));
-    {
-        TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
-        if (!file.isValid() || !file.hasID3v2Tag())
-            return std::nullopt;
-        // TagLib would replace that many bytes of the stream with the new tag.
-        if (qint64(file.ID3v2Tag(false)->header()->completeTagSize()) != old.size()) {
-            refusal =
-                QStringLiteral("son en-tête se lit de deux façons (un drapeau de fin de tag dans une version "
-                               "qui n'en a pas)");
-            return std::nullopt;
-        }
-        applyTo(*file.ID3v2Tag(false), change);
-        const TagLib::ID3v2::Version version = major == 4 ? TagLib::ID3v2::v4 : TagLib::ID3v2::v3;
-        if (!file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, version,
-                       TagLib::File::DoNotDuplicate))
-            return std::nullopt;
-    }
-    const TagLib::ByteVector *data = stream.data();
-    const QByteArray bytes(data->data(), qsizetype(data->size()));
+    char *saved = nullptr;
+    size_t savedSize = 0;
+    const int result = taglib->save(given.constData(), size_t(given.size()), size_t(old.size()), &asked,
+                                    major, &saved, &savedSize);
+    if (result == TrakolaTagLibOtherSize)
+        refusal =
+            QStringLiteral("son en-tête se lit de deux façons (un drapeau de fin de tag dans une version "
+                           "qui n'en a pas)");
+    if (result != TrakolaTagLibSaved)
+        return std::nullopt;
+    const QByteArray bytes(saved, qsizetype(savedSize));
+    taglib->free(saved);
     if (bytes.size() < 10 + kAudioStandIn.size() || !bytes.endsWith(kAudioStandIn))
         return std::nullopt;
     const std::optional<Id3v2Frames::Header> h =

@@ -1,5 +1,7 @@
 #include "ApplicationLook.h"
 
+#include "ProgramStyle.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QStyleFactory>
@@ -10,7 +12,7 @@ namespace ApplicationLook
 void apply(QApplication &app)
 {
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        app.setStyle(fusion);
+        app.setStyle(new ProgramStyle(fusion));
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(FontPixelSize);

@@ -1,7 +1,7 @@
 #pragma once
 // The look the windows were drawn for: their geometry assumes an 8-point sans-serif at 96 dots per
-// inch (15 twips per pixel). Applies the Fusion style and a sans-serif sized in pixels, so every
-// caption fits its control whatever the screen's dots per inch.
+// inch (15 twips per pixel). Applies the Fusion style (through ProgramStyle) and a sans-serif sized
+// in pixels, so every caption fits its control whatever the screen's dots per inch.
 
 class QApplication;
 

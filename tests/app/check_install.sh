@@ -16,7 +16,8 @@ fail() { echo "$*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/trakola bin/trakola-cli libexec/trakola/trakola-cli-catalogue libexec/trakola/trakola-cli-print \
-         libexec/trakola/libtrakola-playbin.so share/trakola/template/Trakola.mdb \
+         libexec/trakola/libtrakola-playbin.so libexec/trakola/libtrakola-taglib.so \
+         share/trakola/template/Trakola.mdb \
          share/applications/fr.trakola.trakola.desktop share/icons/hicolor/scalable/apps/trakola.svg \
          share/metainfo/fr.trakola.trakola.metainfo.xml share/man/fr/man1/trakola.1.gz \
          share/man/fr/man1/trakola-cli.1.gz share/man/man1/trakola.1.gz \
@@ -24,6 +25,12 @@ for f in bin/trakola bin/trakola-cli libexec/trakola/trakola-cli-catalogue libex
          share/doc/trakola/copyright; do
   [ -e "$prefix/$f" ] || fail "absent après installation : $f"
 done
+# trakola opens TagLib's library (libexec/trakola/libtrakola-taglib.so) at its first tag, not at start;
+# that library exports TagLib's functions the program looks up.
+! readelf -d "$prefix/bin/trakola" | grep -q 'NEEDED.*libtag' || fail "trakola est lié à TagLib au démarrage"
+exported="$(nm -D --defined-only "$prefix/libexec/trakola/libtrakola-taglib.so" | awk '$3 ~ /^trakola_/ {print $3}' | sort | tr '\n' ' ')"
+[ "$exported" = "trakola_taglib_free trakola_taglib_free_texts trakola_taglib_read_texts trakola_taglib_save " ] \
+  || fail "fonctions de libtrakola-taglib.so : $exported"
 # The icon in every fixed size of the theme beside the SVG, each picture of its own size.
 for size in 16 24 32 48 64 128 256; do
   png="$prefix/share/icons/hicolor/${size}x${size}/apps/trakola.png"

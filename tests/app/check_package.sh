@@ -39,6 +39,7 @@ $faults"
 expected="./usr/bin/trakola
 ./usr/bin/trakola-cli
 ./usr/libexec/trakola/libtrakola-playbin.so
+./usr/libexec/trakola/libtrakola-taglib.so
 ./usr/libexec/trakola/trakola-cli-catalogue
 ./usr/libexec/trakola/trakola-cli-print
 ./usr/share/applications/fr.trakola.trakola.desktop
@@ -63,7 +64,7 @@ expected="./usr/bin/trakola
 listed="$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)"
 [ "$listed" = "$expected" ] || fail "liste des fichiers du paquet :
 $(diff <(echo "$expected") <(echo "$listed") || true)"
-# Programs executable by all, the playback library and data read-only for all but root.
+# Programs executable by all, the playback and tag libraries and data read-only for all but root.
 dpkg-deb -c "$deb" | awk '$1 ~ /^d/ {next}
                            $6 ~ /\.so$/ {if ($1 != "-rw-r--r--") bad = bad " " $6; next}
                            $6 ~ /bin\/|libexec\// && $1 != "-rwxr-xr-x" {bad = bad " " $6}

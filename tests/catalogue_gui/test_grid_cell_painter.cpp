@@ -6,6 +6,8 @@
 #include "RecordSetModel.h"
 
 #include <QImage>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -109,6 +111,49 @@ TEST_F(GridCellPainterTest, PageOfVariedRowsLooksAsQtPaintsIt)
     QCoreApplication::processEvents();
     ASSERT_TRUE(gridColumn(Titre).contains(QStringLiteral("Autre titre, changé")));
     expectSamePixels("a title changed");
+}
+
+// Fusion under a proxy (as the program's style is): counts the cells the style is asked to draw
+// whole, which Qt's painter does for each cell and the grid's painter for none of its plain cells
+// (only the focused one).
+class CountingFusion : public QProxyStyle
+{
+public:
+    CountingFusion() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        if (element == CE_ItemViewItem)
+            ++wholeCells;
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    mutable int wholeCells = 0;
+};
+
+TEST_F(GridCellPainterTest, FusionUnderAProxyIsStillDrawnAsFusion)
+{
+    using namespace CatalogueFields;
+    appendRows({{{Titre, "Été indien"}, {Artiste, "Joë Dassin"}, {Annee, "1975"}},
+                {{Titre, "Ñandú"}, {Album, "Ünïcödé"}, {Duree, "3:05"}}});
+    rs().MoveFirst();
+    ASSERT_NE(openBase(), nullptr);
+    QTableView *grid = bui->DataGrid1;
+    CountingFusion style;
+    grid->setStyle(&style);
+    base->model()->setCurrentRow(1);
+    QCoreApplication::processEvents();
+
+    QStyledItemDelegate qtPainter;
+    gridWith(&qtPainter);
+    const int everyCell = style.wholeCells;
+    EXPECT_GT(everyCell, 2) << "Qt's painter draws every cell through the style";
+    style.wholeCells = 0;
+    gridWith(nullptr);
+    // At most the focused cell goes to Qt's painter.
+    EXPECT_LE(style.wholeCells, 1) << "the grid's plain cells go to Qt's painter under a proxy (of "
+                                   << everyCell << " cells)";
+    expectSamePixels("Fusion under a proxy");
+    grid->setStyle(nullptr);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QTextLayout>
 #include <QTextOption>
@@ -83,8 +84,12 @@ bool GridCellPainter::paintPlain(QPainter *painter, const QStyleOptionViewItem &
         return false;
     const QWidget *widget = opt.widget;
     const QStyle *style = widget ? widget->style() : QApplication::style();
-    // The cell is drawn as Fusion (the program's style) draws it; another style may draw its own.
-    if (style->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
+    // The cell is drawn as Fusion (the program's style, under a proxy that draws the same) draws it;
+    // another style may draw its own.
+    const QStyle *drawing = style;
+    while (const auto *proxy = qobject_cast<const QProxyStyle *>(drawing))
+        drawing = proxy->baseStyle();
+    if (drawing->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
         return false;
 
     // Without an icon or a check box, the text takes the whole cell, less the style's margins.

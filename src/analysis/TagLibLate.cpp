@@ -1,0 +1,6 @@
+#include "TagLibCalls.h"
+
+const TagLibCalls *tagLibCalls(QString *reason)
+{
+    return TagLibLibrary::openAt(TagLibLibrary::installedPath(), reason);
+}
