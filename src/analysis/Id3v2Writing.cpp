@@ -192,7 +192,11 @@ BothTagsOutcome refused(const QString &reason, const QString &path, const Id3v1T
                         const FileIdentity &expected)
 {
     BothTagsOutcome out;
+    // The reason follows a colon in the messages that show it ("Tag ID3v2 laissé tel quel : …"):
+    // it begins in lower case, also when it comes from elsewhere (a library that cannot be opened).
     out.id3v2Refusal = reason;
+    if (!out.id3v2Refusal.isEmpty())
+        out.id3v2Refusal[0] = out.id3v2Refusal[0].toLower();
     out.result = writeId3v1(path, id3v1, expected);
     return out;
 }

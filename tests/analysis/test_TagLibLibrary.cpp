@@ -209,7 +209,7 @@ TEST(TagLibLibrary, AProgramWithoutTheLibraryKeepsTheId3v2TagAndSaysWhy)
     ASSERT_GE(without.size(), 3) << qPrintable(without.join('|'));
     EXPECT_EQ(without[0], QStringLiteral("id3v2 -"));
     EXPECT_EQ(without[1], QStringLiteral("result 0"));
-    EXPECT_TRUE(without[2].startsWith(QStringLiteral("refusal Impossible de charger la bibliothèque ") +
+    EXPECT_TRUE(without[2].startsWith(QStringLiteral("refusal impossible de charger la bibliothèque ") +
                                       dir.filePath(QStringLiteral("ailleurs/bin/../libexec/trakola/"
                                                                   "libtrakola-taglib.so : "))))
         << qPrintable(without[2]);

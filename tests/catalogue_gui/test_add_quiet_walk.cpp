@@ -295,10 +295,11 @@ TEST_F(QuietAddWindow, TheSingleFileAddStoresTheRowOfThePanelsAndShowsTheFile)
 
 TEST_F(QuietAddWindow, DuringTheAddTheWindowsShowTheFileAndRowTakenLastWhenTheyPaint)
 {
-    // A list long enough for the windows to paint during the add: two files over and over.
+    // A list long enough for the windows to paint several times during the add (once per 16 ms
+    // frame at most; a row takes some 20 microseconds): two files over and over.
     makeFile("a.mp3", Mp3Builder(20000).header(0, Mpeg1Layer3).id3v1({"Titre a", "", "", "", "", 3}));
     makeFile("b.mp3", Mp3Builder(2000));
-    constexpr int entries = 3000;
+    constexpr int entries = 8000;
     QStringList names;
     for (int i = 0; i < entries; ++i)
         names << (i % 2 == 0 ? QStringLiteral("a.mp3") : QStringLiteral("b.mp3"));

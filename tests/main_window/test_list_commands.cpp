@@ -574,10 +574,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ListCommandsTest, DuringTheTotalsTheWindowShowsTheEntryCurrentWhenItRepaints)
 {
-    // A list long enough for the window to repaint during the walk: the files over and over.
+    // A list long enough for the window to repaint during the walk (it lets the event loop run
+    // every 15 ms; a cached file takes a few microseconds): the files over and over.
     makeFile("a.mp3", titled("Titre a").header(0, Mpeg1Layer3));
     makeFile("b.mp3", Mp3Builder(2000));
-    constexpr int entries = 4000;
+    constexpr int entries = 40000;
     QStringList names;
     for (int i = 0; i < entries; ++i)
         names << (i % 2 == 0 ? QStringLiteral("a.mp3") : QStringLiteral("b.mp3"));
@@ -604,7 +605,7 @@ TEST_F(ListCommandsTest, DuringTheTotalsTheWindowShowsTheEntryCurrentWhenItRepai
     probe.stop();
 
     ASSERT_EQ(recorder.boxes.size(), 1);
-    EXPECT_TRUE(recorder.boxes[0].text.startsWith("Résultat pour cette liste ( 4000 fichiers )"));
+    EXPECT_TRUE(recorder.boxes[0].text.startsWith("Résultat pour cette liste ( 40000 fichiers )"));
     EXPECT_GT(looks, 0) << "the window never repainted during the walk";
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(", ").toStdString();
     EXPECT_LT(shown, entries) << "the panels are filled when the window can show them, not for every entry";
