@@ -49,6 +49,23 @@ long peakKib(const QStringList &args, int &exitCode)
     return usage.ru_maxrss;
 }
 
+// AddressSanitizer keeps freed memory in quarantine (256 MB by default) and adds its own: a peak
+// measured in such a build is the sanitizer's, not the program's.
+bool memoryIsTheSanitizers()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
+}
+
 // A copy of the empty catalogue, with rows rows whose texts have the lengths of a real collection,
 // at *path. Called through ASSERT_NO_FATAL_FAILURE: a copy that cannot be made ends the test.
 void catalogue(const QTemporaryDir &dir, const QString &name, int rows, QString *made)
@@ -78,6 +95,8 @@ void catalogue(const QTemporaryDir &dir, const QString &name, int rows, QString 
 
 TEST(CliMemory, ListSearchAndExportReadTheCatalogueAFewRowsAtATime)
 {
+    if (memoryIsTheSanitizers())
+        GTEST_SKIP() << "the peak of a sanitizer build is the sanitizer's";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QString empty, large;
@@ -107,6 +126,8 @@ TEST(CliMemory, ListSearchAndExportReadTheCatalogueAFewRowsAtATime)
 
 TEST(CliMemory, AddHoldsLittleMoreThanTheNamesOfTheFiles)
 {
+    if (memoryIsTheSanitizers())
+        GTEST_SKIP() << "the peak of a sanitizer build is the sanitizer's";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString tree = dir.filePath(QStringLiteral("arbre"));
