@@ -6,6 +6,7 @@
 #include "PackedRecord.h"
 #include "RecordSet.h"
 #include "RecordStream.h"
+#include "SiblingFile.h"
 
 #include <QLocale>
 
@@ -270,11 +271,15 @@ const Xlsx *xlsx(QString *reason)
 class Workbook
 {
 public:
-    Workbook(const Xlsx &lxw, const QByteArray &path) : m_lxw(lxw), m_folder(folderOf(path))
+    Workbook(const Xlsx &lxw, const QByteArray &path)
+        : m_lxw(lxw), m_folder(folderOf(path)), m_scratch(m_folder)
     {
         lxw_workbook_options options = {};
         options.constant_memory = LXW_TRUE; // rows go to disk as they are written: any number of them
-        options.tmpdir = m_folder.data();
+        // The library's temporary files, on the destination's disk, in a folder of their own: one the
+        // library has made and not yet removed when the process is ended by a signal goes with it.
+        m_tmpdir = m_scratch.isMade() ? m_scratch.path() : m_folder; // held as long as the workbook
+        options.tmpdir = m_tmpdir.data();
         const CNumbers numbers;
         const QuietStandardError quiet;
         m_book = m_lxw.workbook_new_opt(path.constData(), &options);
@@ -377,6 +382,8 @@ private:
 
     const Xlsx &m_lxw;
     QByteArray m_folder;
+    ScratchFolder m_scratch;
+    QByteArray m_tmpdir;
     lxw_workbook *m_book = nullptr;
     lxw_worksheet *m_sheet = nullptr;
     int m_error = 0;

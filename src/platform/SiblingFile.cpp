@@ -14,6 +14,7 @@
 #include <pthread.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace
@@ -27,6 +28,7 @@ constexpr size_t NameRoom = 4096; // PATH_MAX: the system refuses longer names a
 enum SlotState : int { Free, Taken, Live };
 struct Slot {
     std::atomic<int> state{Free};
+    bool folder = false; // a scratch folder: its files go first
     char name[NameRoom];
 };
 Slot hiddenFiles[SlotCount];
@@ -56,13 +58,14 @@ private:
 };
 
 // The slot now holding name, -1 when none is free (the file is then not removed on a signal).
-int remember(const QByteArray &name)
+int remember(const QByteArray &name, bool folder = false)
 {
     if (size_t(name.size()) >= NameRoom)
         return -1;
     for (int i = 0; i < SlotCount; ++i) {
         int expected = Free;
         if (hiddenFiles[i].state.compare_exchange_strong(expected, Taken)) {
+            hiddenFiles[i].folder = folder;
             std::memcpy(hiddenFiles[i].name, name.constData(), size_t(name.size()) + 1);
             hiddenFiles[i].state.store(Live);
             return i;
@@ -77,11 +80,45 @@ void forget(int slot)
         hiddenFiles[slot].state.store(Free);
 }
 
+// Removes a folder and the files in it with system calls only (safe in a signal handler): the
+// entries are read by getdents64 rather than through readdir, which allocates.
+void removeFolder(const char *name)
+{
+    struct Entry {
+        ino64_t ino;
+        off64_t off;
+        unsigned short reclen;
+        unsigned char type;
+        char name[1];
+    };
+    const int fd = ::open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd >= 0) {
+        alignas(8) char buffer[4096];
+        for (;;) {
+            const long n = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            for (long at = 0; at < n;) {
+                const auto *e = reinterpret_cast<const Entry *>(buffer + at);
+                at += e->reclen;
+                if (std::strcmp(e->name, ".") != 0 && std::strcmp(e->name, "..") != 0)
+                    ::unlinkat(fd, e->name, 0);
+            }
+        }
+        ::close(fd);
+    }
+    ::rmdir(name);
+}
+
 extern "C" void removeHiddenFilesAndEnd(int signal)
 {
     const int saved = errno;
     for (Slot &slot : hiddenFiles) {
-        if (slot.state.load() == Live)
+        if (slot.state.load() != Live)
+            continue;
+        if (slot.folder)
+            removeFolder(slot.name);
+        else
             ::unlink(slot.name);
     }
     // Then the signal's own ending, as without this handler (the shell sees the same status).
@@ -200,6 +237,25 @@ void SiblingFile::removeOnTerminationSignals()
             sigaddset(&cleanup.sa_mask, other);
         ::sigaction(signal, &cleanup, nullptr);
     }
+}
+
+ScratchFolder::ScratchFolder(const QByteArray &folder)
+{
+    QByteArray name = folder + "/.trakola-XXXXXX";
+    const SignalsHeldBack held;
+    if (!::mkdtemp(name.data()))
+        return;
+    m_slot = remember(name, true);
+    m_path = name;
+}
+
+ScratchFolder::~ScratchFolder()
+{
+    if (m_path.isEmpty())
+        return;
+    const SignalsHeldBack held;
+    removeFolder(m_path.constData());
+    forget(m_slot);
 }
 
 QString fileFailureText(int error, const QString &target)

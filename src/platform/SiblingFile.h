@@ -46,5 +46,25 @@ private:
     int m_slot = -1; // where the signal handler finds the name
 };
 
+// A new, empty hidden folder of its own inside a folder (".trakola-XXXXXX"), for the temporary files
+// a library makes and removes itself (the spreadsheet writer's). It goes with whatever it still
+// holds when it goes, and when the process is ended by SIGINT, SIGTERM or SIGHUP, as the hidden
+// files do: a file the library had made and not yet removed at that moment goes with it.
+class ScratchFolder
+{
+public:
+    explicit ScratchFolder(const QByteArray &folder);
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder &) = delete;
+    ScratchFolder &operator=(const ScratchFolder &) = delete;
+
+    bool isMade() const { return !m_path.isEmpty(); }
+    const QByteArray &path() const { return m_path; }
+
+private:
+    QByteArray m_path;
+    int m_slot = -1;
+};
+
 // Why a file could not be made or renamed at `target`, in French, from the system's errno.
 QString fileFailureText(int error, const QString &target);

@@ -4,14 +4,19 @@
 #include "ProcessStart.h"
 #include "SiblingFile.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -62,6 +67,46 @@ TEST(SiblingFile, GetsTheUsersPermissionsAndLeavesTheMaskAsItIs)
     EXPECT_TRUE(allMade);
     EXPECT_EQ(otherMaskSeen.load(), -1) << "the mask was changed to " << std::oct << otherMaskSeen.load();
     EXPECT_EQ(int(ProcessStart::fileCreationMask()), mask);
+}
+
+// A scratch folder goes with the files still in it, when it goes and when a signal ends the process.
+TEST(ScratchFolder, GoesWithWhatItHoldsAtItsEndAndOnATerminationSignal)
+{
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const auto fileIn = [](const QByteArray &scratch) {
+        FILE *f = std::fopen((scratch + "/tmp.reste").constData(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    };
+    QByteArray made;
+    {
+        const ScratchFolder scratch(folder);
+        ASSERT_TRUE(scratch.isMade());
+        made = scratch.path();
+        EXPECT_TRUE(made.startsWith(folder + "/.trakola-"));
+        fileIn(made);
+    }
+    EXPECT_NE(::access(made.constData(), F_OK), 0) << "the folder and its file are gone";
+
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            SiblingFile::removeOnTerminationSignals();
+            const ScratchFolder scratch(folder);
+            FILE *f = std::fopen((scratch.path() + "/tmp.reste").constData(), "w");
+            if (f)
+                std::fclose(f);
+            ::raise(signal);
+            ::_exit(0); // not reached: the signal ends the process
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "ended by the signal " << signal;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList())
+            << "signal " << signal;
+    }
 }
 
 } // namespace
