@@ -100,11 +100,8 @@ TEST_F(Sample, FileWithoutReadPermissionKeepsItsLength)
             return 1;
         return s.problem() == QStringLiteral("lecture refusée (droits insuffisants)") ? 0 : 2;
     };
-    if (::geteuid() != 0) {
-        EXPECT_EQ(check(), 0);
-        return;
-    }
-    const int result = runAsOrdinaryUser(check);
+    // The superuser reads anything: the check runs as an ordinary user then.
+    const int result = runWithoutPrivileges(check);
     if (result < 0)
         GTEST_SKIP() << "cannot switch to an ordinary user";
     EXPECT_EQ(result, 0);

@@ -247,12 +247,8 @@ TEST_F(Panel, FileWithoutReadPermission)
             return 1;
         return t.problem.isEmpty() ? 2 : 0;
     };
-    if (::geteuid() != 0) {
-        EXPECT_EQ(check(), 0);
-        return;
-    }
-    // The superuser reads anything: check as an ordinary user in a child process.
-    const int result = runAsOrdinaryUser(check);
+    // The superuser reads anything: the check runs as an ordinary user then.
+    const int result = runWithoutPrivileges(check);
     if (result < 0)
         GTEST_SKIP() << "cannot switch to an ordinary user";
     EXPECT_EQ(result, 0);

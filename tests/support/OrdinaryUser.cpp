@@ -36,9 +36,14 @@ int runWithReadOnlyFolder(const QString &folder, const std::function<int()> &che
     const QByteArray parent = QFile::encodeName(QFileInfo(folder).absolutePath());
     if (::chmod(path.constData(), 0555) != 0 || ::chmod(parent.constData(), 0755) != 0)
         return -1;
-    const int result = ::geteuid() != 0 ? check() : runAsOrdinaryUser(check);
+    const int result = runWithoutPrivileges(check);
     ::chmod(path.constData(), 0755);
     return result;
+}
+
+int runWithoutPrivileges(const std::function<int()> &check)
+{
+    return ::geteuid() != 0 ? check() : runAsOrdinaryUser(check);
 }
 
 QString reachableCopy(const QString &program, const QString &folder)

@@ -9,6 +9,9 @@
 // The child's exit code (the check's result), or -1 when the child cannot switch to that user.
 int runAsOrdinaryUser(const std::function<int()> &check);
 
+// Runs check without the superuser's rights: in this process when it has none, else as above.
+int runWithoutPrivileges(const std::function<int()> &check);
+
 // Runs check while folder is read-only (mode 0555, its parent open to all), as an ordinary user when
 // running as the superuser (who writes anywhere), then gives the folder its write bits back. The
 // check's result, or -1 when no ordinary user could run it.
